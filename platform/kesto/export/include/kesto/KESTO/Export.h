@@ -1,0 +1,2 @@
+#pragma once
+#define KESTO_EXPORT __attribute__((visibility("default")))

@@ -1,0 +1,2 @@
+#pragma once
+#define NIMBA_EXPORT __attribute__((visibility("default")))
