@@ -20,6 +20,10 @@ class any {
     virtual ~placeholder() {}
     virtual const std::type_info& type() const = 0;
     virtual placeholder* clone() const = 0;
+    // 0 for a value held by value (every holder here).
+    virtual int pointerLevel() const { return 0; }
+    // Same type and equal value; false for a type without ==.
+    virtual bool equals(const placeholder* other) const = 0;
   };
   template <class T>
   class holder : public placeholder {
@@ -27,7 +31,21 @@ class any {
     explicit holder(const T& value) : held(value) {}
     const std::type_info& type() const override { return typeid(T); }
     placeholder* clone() const override { return new holder(held); }
+    bool equals(const placeholder* other) const override {
+      if (other == nullptr || other->type() != typeid(T)) return false;
+      return equalValues(held, static_cast<const holder*>(other)->held, 0);
+    }
     T held;
+
+   private:
+    template <class U>
+    static auto equalValues(const U& a, const U& b, int) -> decltype(bool(a == b)) {
+      return a == b;
+    }
+    template <class U>
+    static bool equalValues(const U&, const U&, long) {
+      return false;
+    }
   };
 
   any() : content(nullptr) {}
@@ -42,6 +60,12 @@ class any {
   }
   bool empty() const { return content == nullptr; }
   const std::type_info& type() const { return content ? content->type() : typeid(void); }
+  const placeholder* getContent() const { return content; }
+  // Both empty, or the same type holding equal values.
+  bool equals(const any& other) const {
+    if (!content || !other.content) return !content && !other.content;
+    return content->equals(other.content);
+  }
 
   template <class T>
   friend T* any_cast(any* operand);
@@ -50,11 +74,17 @@ class any {
   placeholder* content;
 };
 
+// Types are compared by identity (type names, so that holders made in
+// different libraries agree). GCC cannot see that the branch below is dead
+// for a mismatching type and warns about the static_cast; it is not reached.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
 template <class T>
 T* any_cast(any* operand) {
   if (operand && operand->type() == typeid(T)) return &static_cast<any::holder<T>*>(operand->content)->held;
   return nullptr;
 }
+#pragma GCC diagnostic pop
 template <class T>
 const T* any_cast(const any* operand) {
   return any_cast<T>(const_cast<any*>(operand));

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -45,17 +46,47 @@ class NIMBA_EXPORT Deviant {
   bool isWithinTransaction() const;
   bool hasUndoStack() const;
   NSInterface::ObjectIntf* getSavedOldStateOfObject(NSInterface::ClassObjectIntf* object) const;
-  // Takes the state as the object's undo state in the current transaction;
-  // NIMBA owns a record passed here from then on.
+  // Takes the state as the object's undo state in the current transaction
+  // (replacing one saved before); NIMBA owns a record passed here from then
+  // on. Null is kept as FallbackToRoot, which reads the same. Outside a
+  // transaction a record passed here is deleted.
   void saveOldStateOfObject(NSInterface::ClassObjectIntf* object, NSInterface::ObjectIntf* state) const;
 
-  // Model membership.
+  // Opening and closing transactions; NIMBA::Transaction is the usual way.
+  // Nested begins join the open transaction.
+  void beginTransaction() const;
+  void commitTransaction() const;
+  void rollbackTransaction() const;
+  int getTransactionDepth() const;
+  // Undo information (on by default): inside a transaction each object's
+  // state before its first write is saved, which is what rollback restores,
+  // what a root commit hands to the deviants that fall back to it, and what
+  // undo and redo of committed transactions use. Switched off, nothing is
+  // saved: rollback, commit hand-over and undo then have nothing to work
+  // with, and the history is dropped.
+  void setHasUndoStack(bool keep) const;
+  bool canUndo() const;
+  bool canRedo() const;
+  void undo() const;
+  void redo() const;
+  size_t getUndoCount() const;
+  size_t getRedoCount() const;
+  // Drops every undoable and redoable transaction.
+  void clearUndoHistory() const;
+
+  // Model membership: every object of a model is added once (through any
+  // deviant of it) and removed when it is freed, which releases every state
+  // the model's deviants and their undo history still hold for it.
+  // markObjectCreated makes rollback and undo of the open transaction treat
+  // the object as absent before it.
   void addObjectToModel(NSInterface::ClassObjectIntf* object) const;
   void removeObjectFromModel(NSInterface::ClassObjectIntf* object) const;
   void markObjectCreated(NSInterface::ClassObjectIntf* object) const;
 
   // Link records of association ends, named by the declaring class's
-  // introspection record and the property id.
+  // introspection record and the property id. isInDifferentModel: `other`
+  // belongs to another model than this deviant. The links themselves live in
+  // the state records of both ends, so NIMBA keeps nothing for the other two.
   bool isInDifferentModel(const Deviant& other, const IntrospectiveMethods* end, int propertyId) const;
   void setOrAddReferred(const Deviant& other, const IntrospectiveMethods* end, int propertyId) const;
   void removeReferred(const Deviant& other, const IntrospectiveMethods* end, int propertyId) const;
@@ -81,8 +112,9 @@ class NIMBA_EXPORT DeviantAssertions {
   static bool sAssertionsEnabled;
   // Sets the switch, answers the previous setting.
   static bool enableAssertions(bool enabled);
-  // Throws NIMBA::Exception when `d` may not be written (removed, read-only,
-  // or the null deviant).
+  // Throws NIMBA::Exception when `d` may not be written: removed (or of a
+  // destroyed model) or read-only. The null deviant passes: it stands for an
+  // empty model handle, which its user refuses with its own message.
   static void internal_assertWritable(const Deviant& d, NSInterface::ClassObjectIntf* object);
   // Told that `object` is absent from `d`; refuses (throws) while assertions
   // are enabled and absence checking is on, else returns.

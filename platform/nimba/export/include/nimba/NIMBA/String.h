@@ -4,6 +4,7 @@
 #include <string>
 
 #include "nimba/NIMBA/Export.h"
+#include "nimba/NIMBA/Fwd.h"
 
 namespace NIMBA {
 
@@ -17,6 +18,9 @@ class NIMBA_EXPORT String {
   static String fromUtf8(const std::string& utf8);
   String(const char* utf8) : String(fromUtf8(utf8 ? utf8 : "")) {}
   String(const String& other) : fText(other.fText) {}
+  // Unboxing and boxing as a value object "NIMBA.String".
+  explicit String(const Object& object);
+  operator Object() const;
   String& operator=(const String& other) {
     if (this != &other) {
       fText = other.fText;
@@ -58,10 +62,13 @@ class Integer {
 };
 
 // A flag; default false.
-class Boolean {
+class NIMBA_EXPORT Boolean {
  public:
   Boolean() = default;
   Boolean(bool v) : fValue(v) {}
+  // Unboxing and boxing as a value object "NIMBA.Boolean".
+  explicit Boolean(const Object& object);
+  operator Object() const;
   operator bool() const { return fValue; }
   bool value() const { return fValue; }
 

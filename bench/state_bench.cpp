@@ -1,0 +1,190 @@
+// The per-object state table against a plain struct doing the same work:
+// read and write of a property in the root deviant, the first write in a
+// second deviant (a private copy of the record), and a transaction touching
+// n objects that is committed and undone. Each pair runs in the same process;
+// the ratios are printed at the end.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "TRAMEL/Handles.h"
+#include "TRAMEL/NSImplementation/Implementations.h"
+#include "nimba/NIMBA/Model.h"
+#include "nimba/NIMBA/Transaction.h"
+
+namespace {
+
+using NIMBA::Deviant;
+using TRAMEL::NSImplementation::GraphEdgeImpl;
+typedef diagram::PointTemplate<double> Point;
+
+// The baseline's object: the edge's stored values in one struct.
+struct PlainEdge {
+  diagram::Path path;
+  void* srcElement = nullptr;
+  void* dstElement = nullptr;
+  void* semanticModel = nullptr;
+  bool isVisible = false;
+  Point position;
+  Point size;
+};
+
+// A model with n edges made the way creation makes them.
+struct Edges {
+  explicit Edges(size_t n) : model(NIMBA::NSInterface::ModelIntf::createNewEmptyModel()), root(model.getDeviant()) {
+    for (size_t i = 0; i < n; ++i) {
+      GraphEdgeImpl* impl = new GraphEdgeImpl();
+      impl->bindRootDeviant(root);
+      root.addObjectToModel(impl);
+      impl->internal_createDeviation(root);
+      handles.emplace_back(impl, root);
+      impls.push_back(impl);
+    }
+  }
+  ~Edges() {
+    handles.clear();
+    model->destroyModel();
+  }
+  NIMBA::Model model;
+  Deviant root;
+  std::vector<TRAMEL::GraphEdge> handles;
+  std::vector<GraphEdgeImpl*> impls;
+};
+
+void Tbl_ReadRoot(benchmark::State& state) {
+  Edges e(1);
+  GraphEdgeImpl* o = e.impls[0];
+  for (auto _ : state) benchmark::DoNotOptimize(o->deviations.getReadState(e.root)->getPosition(e.root));
+}
+void Base_ReadRoot(benchmark::State& state) {
+  PlainEdge edge;
+  PlainEdge* o = &edge;
+  benchmark::DoNotOptimize(o);
+  for (auto _ : state) benchmark::DoNotOptimize(o->position);
+}
+
+void Tbl_WriteRoot(benchmark::State& state) {
+  Edges e(1);
+  GraphEdgeImpl* o = e.impls[0];
+  double x = 0;
+  for (auto _ : state) {
+    x += 1;
+    o->deviations.getWriteState(e.root)->setPosition(e.root, Point(x, x));
+  }
+}
+void Base_WriteRoot(benchmark::State& state) {
+  PlainEdge edge;
+  PlainEdge* o = &edge;
+  benchmark::DoNotOptimize(o);
+  double x = 0;
+  for (auto _ : state) {
+    x += 1;
+    o->position = Point(x, x);
+    benchmark::ClobberMemory();
+  }
+}
+
+// Each iteration drops the deviant's copy and writes again, so every write is
+// a first write that copies the record.
+void Tbl_FirstWriteInDeviant(benchmark::State& state) {
+  Edges e(1);
+  GraphEdgeImpl* o = e.impls[0];
+  Deviant d = e.model->createDeviant();
+  for (auto _ : state) {
+    o->internal_setDeviation(d, nullptr);
+    o->deviations.getWriteState(d)->setPosition(d, Point(1, 1));
+  }
+}
+void Base_FirstWriteInDeviant(benchmark::State& state) {
+  PlainEdge root;
+  std::unordered_map<const void*, PlainEdge*> deviant;
+  for (auto _ : state) {
+    auto at = deviant.find(&root);
+    if (at != deviant.end()) {
+      delete at->second;
+      deviant.erase(at);
+    }
+    PlainEdge*& copy = deviant[&root];
+    copy = new PlainEdge(root);
+    copy->position = Point(1, 1);
+    benchmark::ClobberMemory();
+  }
+  for (auto& entry : deviant) delete entry.second;
+}
+
+// A transaction writing one property of each of n objects, committed, then
+// undone.
+void Tbl_UndoTransaction(benchmark::State& state) {
+  Edges e(state.range(0));
+  double x = 0;
+  for (auto _ : state) {
+    x += 1;
+    {
+      NIMBA::Transaction t(e.root);
+      for (GraphEdgeImpl* o : e.impls) o->deviations.getWriteState(e.root)->setPosition(e.root, Point(x, x));
+      t.commit();
+    }
+    NIMBA::Transaction::undo(e.root);
+  }
+}
+void Base_UndoTransaction(benchmark::State& state) {
+  std::vector<PlainEdge> objects(state.range(0));
+  double x = 0;
+  for (auto _ : state) {
+    x += 1;
+    std::vector<std::pair<PlainEdge*, PlainEdge> > saved;
+    for (PlainEdge& o : objects) {
+      saved.emplace_back(&o, o);
+      o.position = Point(x, x);
+    }
+    for (auto it = saved.rbegin(); it != saved.rend(); ++it) *it->first = it->second;
+    benchmark::ClobberMemory();
+  }
+}
+
+BENCHMARK(Tbl_ReadRoot);
+BENCHMARK(Base_ReadRoot);
+BENCHMARK(Tbl_WriteRoot);
+BENCHMARK(Base_WriteRoot);
+BENCHMARK(Tbl_FirstWriteInDeviant);
+BENCHMARK(Base_FirstWriteInDeviant);
+BENCHMARK(Tbl_UndoTransaction)->Arg(10)->Arg(1000);
+BENCHMARK(Base_UndoTransaction)->Arg(10)->Arg(1000);
+
+// Prints the usual table, then each state-table figure as a ratio to its baseline.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (run.run_type == Run::RT_Iteration) fTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nState table / plain struct (same work, same run):\n");
+    for (const auto& entry : fTimes) {
+      if (entry.first.rfind("Tbl_", 0) != 0) continue;
+      auto base = fTimes.find("Base_" + entry.first.substr(4));
+      if (base == fTimes.end() || base->second <= 0) continue;
+      std::printf("  %-26s %12.1f ns vs %12.1f ns  ratio %8.2f\n", entry.first.substr(4).c_str(), entry.second,
+                  base->second, entry.second / base->second);
+    }
+  }
+
+ private:
+  std::map<std::string, double> fTimes;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

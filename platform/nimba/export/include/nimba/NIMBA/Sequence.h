@@ -1,0 +1,17 @@
+#pragma once
+// Everything users of NIMBA's sequences need: the typed handles
+// NIMBA::Sequence<T> / NIMBA::Iterator<T> / NIMBA::SequenceForEachRange<T>,
+// the generic layer (NIMBA::Generic::SequenceIntf, Ref, SmartPtr), the proxies,
+// the containers NIMBA::MultiIndexImpl<T> and the converters.
+#include "nimba/NIMBA/ClassObject.h"
+#include "nimba/NIMBA/ExternalToolInfo.h"
+#include "nimba/kernel/containers/sequence/GenericVectorSequence.h"
+#include "nimba/kernel/containers/sequence/SequenceConverters.h"
+#include "nimba/kernel/containers/sequence/SequenceIntf.h"
+#include "nimba/kernel/containers/sequence/SequenceProxy.h"
+#include "nimba/kernel/containers/sequence/SequenceRef.h"
+#include "nimba/kernel/containers/sequence/multi_index/MultiIndexImpl.h"
+
+NIMBA_SEQUENCE_ELEMENT_NAME(NIMBA::ClassObject, "NIMBA", "ClassObject")
+NIMBA_SEQUENCE_ELEMENT_NAME(NIMBA::StereotypeObject, "NIMBA", "StereotypeObject")
+NIMBA_SEQUENCE_ELEMENT_NAME(NIMBA::ExternalToolInfo, "NIMBA", "ExternalToolInfo")

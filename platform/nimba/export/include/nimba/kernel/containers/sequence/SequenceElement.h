@@ -1,0 +1,76 @@
+#pragma once
+#include <string>
+#include <type_traits>
+
+#include "nimba/kernel/containers/sequence/SequenceIntf.h"
+
+namespace NIMBA {
+
+struct TRUE_TYPE {};
+struct FALSE_TYPE {};
+
+// Handles are classes with a nested IntfType, getIntf(), getDeviant() and a
+// constructor (IntfType*, Deviant); every other element type is a value.
+template <class T, class = void>
+struct IsHandleElement : std::false_type {};
+template <class T>
+struct IsHandleElement<T, std::void_t<typename T::IntfType> > : std::true_type {};
+
+// How elements of type T travel as Generic::Ref.
+template <class T, class = void>
+struct SequenceElement {
+  // Values travel as counted copies.
+  typedef TRUE_TYPE IsPrimitive;
+  static Generic::Ref toRef(const T& value) { return Generic::makeValueRef<T>(value); }
+  // A copy of the value; a default value for an empty Ref.
+  static T fromRef(const Generic::Ref& ref, const Deviant&) {
+    const T* value = Generic::valueOf<T>(ref);
+    return value ? *value : T();
+  }
+};
+
+template <class H>
+struct SequenceElement<H, std::enable_if_t<IsHandleElement<H>::value> > {
+  typedef FALSE_TYPE IsPrimitive;
+  typedef typename H::IntfType Intf;
+  // The handle's interface as a counted object reference with its deviant; an
+  // empty handle gives a null object.
+  static Generic::Ref toRef(const H& handle) {
+    const ReferenceCountingIntf* object = handle.getIntf();
+    return Generic::Ref(const_cast<ReferenceCountingIntf*>(object), handle.getDeviant(), &Generic::manageObjectRef,
+                        nullptr);
+  }
+  // A handle on ref's object bound to d; empty (keeping d) when the object is
+  // not of H's interface.
+  static H fromRef(const Generic::Ref& ref, const Deviant& d) { return H(visitorCast<Intf>(ref.object()), d); }
+};
+
+// The registered names of the sequences of T: Space ".SequenceOf" Name and its
+// immutable variants. Specialize with NIMBA_SEQUENCE_ELEMENT_NAME at global
+// scope before a container of T is instantiated.
+template <class T>
+struct SequenceElementName;
+
+#define NIMBA_SEQUENCE_ELEMENT_NAME(Type, Space, Name) \
+  namespace NIMBA {                                    \
+  template <>                                          \
+  struct SequenceElementName<Type> {                   \
+    static const char* space() { return Space; }       \
+    static const char* name() { return Name; }         \
+  };                                                   \
+  }
+
+// Space + ".SequenceOf" / ".SequenceOfImmutable" / ".ImmutableSequenceOf" /
+// ".ImmutableSequenceOfImmutable" + Name, by the two flags; made once.
+template <class T>
+const char* sequenceLumoName(bool immutableSequence, bool immutableElements) {
+  static const std::string names[4] = {
+      std::string(SequenceElementName<T>::space()) + ".SequenceOf" + SequenceElementName<T>::name(),
+      std::string(SequenceElementName<T>::space()) + ".SequenceOfImmutable" + SequenceElementName<T>::name(),
+      std::string(SequenceElementName<T>::space()) + ".ImmutableSequenceOf" + SequenceElementName<T>::name(),
+      std::string(SequenceElementName<T>::space()) + ".ImmutableSequenceOfImmutable" +
+          SequenceElementName<T>::name()};
+  return names[(immutableSequence ? 2 : 0) + (immutableElements ? 1 : 0)].c_str();
+}
+
+}  // namespace NIMBA

@@ -1,0 +1,167 @@
+#pragma once
+#include <cstddef>
+#include <iterator>
+
+#include "nimba/kernel/containers/sequence/SequenceElement.h"
+
+namespace NIMBA {
+
+// The typed iterator handle: a counted generic iterator and the deviant its
+// elements are bound to. A copy holds a clone, so copies advance
+// independently.
+template <class T>
+class Iterator {
+ public:
+  typedef std::forward_iterator_tag iterator_category;
+  typedef T value_type;
+  typedef std::ptrdiff_t difference_type;
+  typedef const T* pointer;
+  typedef T reference;
+
+  Iterator() {}
+  // Takes the first count of a new iterator.
+  Iterator(Generic::IteratorIntf* iterator, const Deviant& d) : fIterator(iterator), fDeviant(d) {}
+  Iterator(const Iterator& other)
+      : fIterator(other.fIterator ? other.fIterator->generic_clone() : nullptr), fDeviant(other.fDeviant) {}
+  Iterator(Iterator&& other) noexcept = default;
+  Iterator& operator=(const Iterator& other) {
+    if (this != &other) *this = Iterator(other);
+    return *this;
+  }
+  Iterator& operator=(Iterator&& other) noexcept = default;
+
+  // The element, bound to this handle's deviant.
+  T operator*() const { return SequenceElement<T>::fromRef(checked()->generic_deref(fDeviant), fDeviant); }
+  Iterator& operator++() {
+    checked()->generic_next();
+    return *this;
+  }
+  Iterator& operator--() {
+    checked()->generic_previous();
+    return *this;
+  }
+  // Same position; two null iterators are equal.
+  friend bool operator==(const Iterator& a, const Iterator& b) {
+    if (!a.fIterator || !b.fIterator) return a.fIterator.get() == b.fIterator.get();
+    return a.fIterator->generic_equals(b.fIterator.get());
+  }
+  friend bool operator!=(const Iterator& a, const Iterator& b) { return !(a == b); }
+
+  Generic::IteratorIntf* getIntf() const { return fIterator.get(); }
+  const Deviant& getDeviant() const { return fDeviant; }
+  bool isNull() const { return !fIterator; }
+
+ private:
+  Generic::IteratorIntf* checked() const {
+    if (!fIterator) fail(kSequenceRefPath, 60, kNullRefText);
+    return fIterator.get();
+  }
+
+  Generic::SmartPtr<Generic::IteratorIntf> fIterator;
+  Deviant fDeviant;
+};
+
+// The typed sequence handle: a counted generic sequence and the deviant every
+// operation passes on. Every operation refuses a handle without a sequence.
+// Usable in range-for: for (TRAMEL::GraphEdge e : node.getEdges(d)) ...
+template <class T>
+class Sequence {
+ public:
+  typedef T value_type;
+  typedef Iterator<T> iterator;
+  typedef Iterator<T> const_iterator;
+
+  Sequence() {}
+  Sequence(Generic::SequenceIntf* sequence, const Deviant& d) : fSequence(sequence), fDeviant(d) {}
+
+  Generic::SequenceIntf* getIntf() const { return fSequence.get(); }
+  const Deviant& getDeviant() const { return fDeviant; }
+  void setDeviant(const Deviant& d) { fDeviant = d; }
+  bool isNull() const { return !fSequence; }
+  bool isValid() const { return static_cast<bool>(fSequence); }
+
+  Iterator<T> begin() const { return Iterator<T>(checked()->generic_begin(fDeviant), fDeviant); }
+  Iterator<T> end() const { return Iterator<T>(checked()->generic_end(fDeviant), fDeviant); }
+  void clear() const { checked()->generic_clear(fDeviant); }
+  // How many elements were removed (0 or 1 for NIMBA's containers).
+  uint32_t remove(const T& value) const { return checked()->generic_remove(fDeviant, SequenceElement<T>::toRef(value)); }
+  void push_back(const T& value) const { checked()->generic_push_back(fDeviant, SequenceElement<T>::toRef(value)); }
+  void push_front(const T& value) const {
+    checked()->generic_push_front(fDeviant, SequenceElement<T>::toRef(value));
+  }
+  // Before index; index == size() appends.
+  void insert(int index, const T& value) const {
+    checked()->generic_insert(fDeviant, index, SequenceElement<T>::toRef(value));
+  }
+  void set(int index, const T& value) const { checked()->generic_set(fDeviant, index, SequenceElement<T>::toRef(value)); }
+  void erase(int index) const { checked()->generic_erase(fDeviant, index); }
+  void pop_back() const { checked()->generic_pop_back(fDeviant); }
+  void pop_front() const { checked()->generic_pop_front(fDeviant); }
+  bool contains(const T& value) const { return checked()->generic_contains(fDeviant, SequenceElement<T>::toRef(value)); }
+  T at(int index) const { return SequenceElement<T>::fromRef(checked()->generic_at(fDeviant, index), fDeviant); }
+  T operator[](int index) const { return at(index); }
+  T front() const { return SequenceElement<T>::fromRef(checked()->generic_front(fDeviant), fDeviant); }
+  T back() const { return SequenceElement<T>::fromRef(checked()->generic_back(fDeviant), fDeviant); }
+  uint32_t size() const { return checked()->generic_size(fDeviant); }
+  bool empty() const { return checked()->generic_empty(fDeviant); }
+  // Same elements in the same order.
+  bool equals(const Sequence& other) const {
+    return checked()->generic_equal(fDeviant, other.checked(), other.fDeviant);
+  }
+  // This sequence takes other's elements.
+  void assign(const Sequence& other) const { checked()->generic_assign(fDeviant, other.checked(), other.fDeviant); }
+
+ private:
+  Generic::SequenceIntf* checked() const {
+    if (!fSequence) Asserter::MakeAlways<Exception>("%s", kNullSequenceText).handle(kSequenceRefPath, 108, "");
+    return fSequence.get();
+  }
+
+  Generic::SmartPtr<Generic::SequenceIntf> fSequence;
+  Deviant fDeviant;
+};
+
+// The range a for-each loop owns: a copy of the sequence handle and its begin
+// and end. The loop visits elements from begin until begin equals end,
+// dereferencing and then advancing begin; destruction (also when the body
+// throws) releases end, then begin, then the sequence copy.
+//   for (TRAMEL::ElementTag t : NIMBA::SequenceForEachRange<TRAMEL::ElementTag>(tags)) ...
+// or NIMBA_FOREACH(TRAMEL::ElementTag, t, tags) { ... }
+template <class T>
+class SequenceForEachRange {
+ public:
+  explicit SequenceForEachRange(const Sequence<T>& sequence)
+      : fSequence(sequence), fLoopControl(0), fBegin(fSequence.begin()), fEnd(fSequence.end()) {}
+  SequenceForEachRange(const SequenceForEachRange&) = delete;
+  SequenceForEachRange& operator=(const SequenceForEachRange&) = delete;
+
+  // The loop's view of the range: every cursor works on the range's own begin.
+  class Cursor {
+   public:
+    explicit Cursor(SequenceForEachRange* range) : fRange(range) {}
+    T operator*() const { return *fRange->fBegin; }
+    Cursor& operator++() {
+      ++fRange->fBegin;
+      return *this;
+    }
+    bool operator!=(const Cursor&) const { return fRange->fBegin != fRange->fEnd; }
+
+   private:
+    SequenceForEachRange* fRange;
+  };
+  Cursor begin() { return Cursor(this); }
+  Cursor end() { return Cursor(this); }
+
+  const Sequence<T>& getSequence() const { return fSequence; }
+  int& loopControl() { return fLoopControl; }
+
+ private:
+  Sequence<T> fSequence;
+  int fLoopControl;
+  Iterator<T> fBegin;
+  Iterator<T> fEnd;
+};
+
+#define NIMBA_FOREACH(Type, var, sequence) for (Type var : ::NIMBA::SequenceForEachRange<Type>(sequence))
+
+}  // namespace NIMBA

@@ -1,0 +1,135 @@
+#pragma once
+#include <boost/multi_index/identity.hpp>
+#include <boost/multi_index/ordered_index.hpp>
+#include <boost/multi_index/random_access_index.hpp>
+#include <boost/multi_index_container.hpp>
+
+#include "nimba/kernel/containers/sequence/multi_index/MultiIndexCommon.h"
+
+namespace NIMBA {
+namespace MultiIndexImplInternal {
+
+constexpr const char* kPrimitivesPath =
+    "src/nimba/export/include/nimba/kernel/containers/sequence/multi_index/MultiIndexImplForPrimitives";
+
+// An ordered list of distinct values (distinct: neither less than the other),
+// copied in and out: readers get counted copies, never the stored values. The
+// container exists from construction; the sequence itself is not counted.
+template <class V, bool Unique, class KeyExtractor>
+class MultiIndexImplForPrimitives : public Generic::SequenceIntf {
+  static_assert(Unique, "value sequences are unique by value");
+
+ public:
+  typedef boost::multi_index::multi_index_container<
+      V, boost::multi_index::indexed_by<boost::multi_index::random_access<>,
+                                        boost::multi_index::ordered_non_unique<KeyExtractor>,
+                                        boost::multi_index::ordered_unique<KeyExtractor> > >
+      Container;
+  typedef IndexIterator<MultiIndexImplForPrimitives, typename Container::iterator> Iterator;
+
+  MultiIndexImplForPrimitives() {}
+  MultiIndexImplForPrimitives(const MultiIndexImplForPrimitives&) = delete;
+  MultiIndexImplForPrimitives& operator=(const MultiIndexImplForPrimitives&) = delete;
+  ~MultiIndexImplForPrimitives() override {}
+
+  NIMBA_VISIT_CHAIN(MultiIndexImplForPrimitives, Generic::SequenceIntf, ReferenceCountingIntf)
+
+  void incRef() override {}
+  void decRef() override {}
+  int numRef() const override { return 0; }
+
+  static Generic::Ref refOf(const V& value, const Deviant&) { return Generic::makeValueRef<V>(value); }
+
+  Generic::Ref generic_at(const Deviant& d, int index) const override {
+    checkIndex(kPrimitivesPath, index, size(), false);
+    return refOf(fContainer[index], d);
+  }
+  Generic::Ref generic_front(const Deviant& d) const override {
+    checkNotEmpty(kPrimitivesPath, size());
+    return refOf(fContainer.front(), d);
+  }
+  Generic::Ref generic_back(const Deviant& d) const override {
+    checkNotEmpty(kPrimitivesPath, size());
+    return refOf(fContainer.back(), d);
+  }
+  Generic::IteratorIntf* generic_begin(const Deviant&) const override {
+    return new Iterator(const_cast<Container&>(fContainer).begin());
+  }
+  Generic::IteratorIntf* generic_end(const Deviant&) const override {
+    return new Iterator(const_cast<Container&>(fContainer).end());
+  }
+  void generic_clear(const Deviant&) override { fContainer.clear(); }
+  uint32_t generic_size(const Deviant&) const override { return size(); }
+  bool generic_empty(const Deviant&) const override { return fContainer.empty(); }
+  void generic_insert(const Deviant&, int index, Generic::Ref ref) override {
+    checkIndex(kPrimitivesPath, index, size(), true);
+    fContainer.insert(fContainer.begin() + index, valueIn(ref));
+  }
+  Generic::IteratorIntf* generic_insert(const Deviant&, Generic::IteratorIntf* position, Generic::Ref ref) override {
+    typename Container::iterator at = Iterator::positionOf(position, kPrimitivesPath);
+    const V& value = valueIn(ref);
+    auto& unique = fContainer.template get<2>();
+    auto found = unique.find(value);
+    if (found != unique.end()) return new Iterator(fContainer.template project<0>(found));
+    return new Iterator(fContainer.insert(at, value).first);
+  }
+  Generic::IteratorIntf* generic_erase(const Deviant&, Generic::IteratorIntf* position) override {
+    typename Container::iterator at = Iterator::positionOf(position, kPrimitivesPath);
+    if (at == fContainer.end()) fail(kPrimitivesPath, 90, kIndexOutOfBoundsText);
+    return new Iterator(fContainer.erase(at));
+  }
+  Generic::IteratorIntf* generic_erase(const Deviant&, Generic::IteratorIntf* first,
+                                       Generic::IteratorIntf* last) override {
+    typename Container::iterator from = Iterator::positionOf(first, kPrimitivesPath);
+    typename Container::iterator to = Iterator::positionOf(last, kPrimitivesPath);
+    return new Iterator(fContainer.erase(from, to));
+  }
+  void generic_erase(const Deviant&, int index) override {
+    checkIndex(kPrimitivesPath, index, size(), false);
+    fContainer.erase(fContainer.begin() + index);
+  }
+  void generic_pop_back(const Deviant&) override {
+    checkNotEmpty(kPrimitivesPath, size());
+    fContainer.pop_back();
+  }
+  void generic_pop_front(const Deviant&) override {
+    checkNotEmpty(kPrimitivesPath, size());
+    fContainer.pop_front();
+  }
+  void generic_push_back(const Deviant&, Generic::Ref ref) override { fContainer.push_back(valueIn(ref)); }
+  void generic_push_front(const Deviant&, Generic::Ref ref) override { fContainer.push_front(valueIn(ref)); }
+  // Replaced in place, unless another position holds an equal value.
+  void generic_set(const Deviant&, int index, Generic::Ref ref) override {
+    checkIndex(kPrimitivesPath, index, size(), false);
+    fContainer.replace(fContainer.begin() + index, valueIn(ref));
+  }
+  bool generic_contains(const Deviant&, Generic::Ref ref) const override {
+    return fContainer.template get<2>().count(valueIn(ref)) != 0;
+  }
+  const char* getSequenceLumoName(bool immutableSequence, bool) const override {
+    return sequenceLumoName<V>(immutableSequence, false);
+  }
+  uint32_t generic_remove(const Deviant&, Generic::Ref ref) override {
+    return static_cast<uint32_t>(fContainer.template get<2>().erase(valueIn(ref)));
+  }
+
+ private:
+  uint32_t size() const { return static_cast<uint32_t>(fContainer.size()); }
+  // The value a Ref given to an operation points at; one without a value is refused.
+  static const V& valueIn(const Generic::Ref& ref) {
+    const V* value = Generic::valueOf<V>(ref);
+    if (value == nullptr) fail(kPrimitivesPath, 140, kNoMessageText);
+    return *value;
+  }
+
+  Container fContainer;
+};
+
+}  // namespace MultiIndexImplInternal
+
+// The value level of a container of values V.
+template <class V, bool Unique, class KeyExtractor>
+class MultiIndexImplBase<V, Unique, KeyExtractor, TRUE_TYPE>
+    : public MultiIndexImplInternal::MultiIndexImplForPrimitives<V, Unique, KeyExtractor> {};
+
+}  // namespace NIMBA

@@ -1,0 +1,228 @@
+#pragma once
+#include "nimba/NIMBA/Asserter.h"
+#include "nimba/NIMBA/Deviant.h"
+#include "nimba/NIMBA/NSInterface/ClassObjectIntf.h"
+#include "nimba/kernel/visitor/CooperativeVisitor.h"
+
+namespace NIMBA {
+
+// How the state table of one interface class makes its records. A package
+// specialises it for each of its interface classes:
+//   template <> struct NIMBA::DeviationRecordTraits<DiagramIntf> {
+//     static DiagramIntf* create() { return DiagramDeviantImpl::create(); }
+//     static DiagramIntf* createRoot(NIMBA::Deviant d) { return DiagramImpl::createRootDeviation(d); }
+//   };
+// create() makes every copy and every record of a deviant other than the
+// root; createRoot(d) the root record (a class without a root-specific
+// factory answers create() there too).
+template <class XIntf>
+struct DeviationRecordTraits {
+  static XIntf* create();
+  static XIntf* createRoot(Deviant root);
+};
+
+// The per-object state table: the owning object and the root deviant's state.
+// The states of all other deviants and the saved undo states live in the
+// deviants, keyed by `object`. A state is null, a record of XIntf, or one of
+// the three markers of Deviant (compared by identity, never dereferenced).
+template <class XIntf, class Traits = DeviationRecordTraits<XIntf> >
+class Deviations {
+ public:
+  typedef NSInterface::ObjectIntf ObjectIntf;
+
+  NSInterface::ClassObjectIntf* object;
+  XIntf* rootState;
+
+  explicit Deviations(NSInterface::ClassObjectIntf* owner = nullptr) : object(owner), rootState(nullptr) {}
+  // The record in rootState belongs to the owning object, which deletes it
+  // (deleteState(rootState)) in its own destructor.
+  ~Deviations() {}
+  Deviations(const Deviations&) = delete;
+  Deviations& operator=(const Deviations&) = delete;
+
+  // --- conversions: markers and null pass unchanged, records go through cast.
+  static const CooperativeVisitor::internal::ClassInfo& classInfo() {
+    return CooperativeVisitor::internal::GetClassInfo<XIntf>();
+  }
+  static bool isMarkerState(const XIntf* s) { return Deviant::isMarker(rawObject(s)); }
+  static bool isRecordState(const XIntf* s) { return s != nullptr && !isMarkerState(s); }
+  // The state as NIMBA's object pointer (a marker keeps its value).
+  static ObjectIntf* asObject(XIntf* s) { return isMarkerState(s) ? rawObject(s) : static_cast<ObjectIntf*>(s); }
+  static XIntf* castState(ObjectIntf* s) {
+    if (s == nullptr) return nullptr;
+    if (Deviant::isMarker(s)) return markerAsIntf(s);
+    return static_cast<XIntf*>(s->cast(classInfo()));
+  }
+  static XIntf* castToIntf(ObjectIntf* p) { return p ? static_cast<XIntf*>(p->cast(classInfo())) : nullptr; }
+  static void deleteState(ObjectIntf* s) {
+    if (Deviant::isRecord(s)) delete s;
+  }
+  static void deleteState(XIntf* s) {
+    if (isRecordState(s)) delete static_cast<ObjectIntf*>(s);
+  }
+  static XIntf* createRecord() { return Traits::create(); }
+  static XIntf* createRootRecord(Deviant root) { return Traits::createRoot(root); }
+
+  // --- raw states.
+  // d's own state, no fall-back: rootState for the root, else d's entry.
+  XIntf* getState(const Deviant& d) const {
+    if (d.getDeviantId() == 0) return rootState;
+    return castState(d.getStateOfObject(object));
+  }
+  // What the root shows the other deviants: its saved pre-change copy while
+  // it has one, else rootState.
+  XIntf* getRootState(const Deviant& d) const {
+    XIntf* saved = castState(d.getRootDeviant().getSavedOldStateOfObject(object));
+    return saved ? saved : rootState;
+  }
+  // Stores s for d; deletes nothing.
+  void setState(Deviant d, ObjectIntf* s) {
+    if (d.getDeviantId() == 0)
+      rootState = castState(s);
+    else
+      d.setStateOfObject(object, s);
+  }
+  // Deletes d's record and stores s. Handing back the record already stored
+  // keeps it.
+  void replaceState(const Deviant& d, ObjectIntf* s) {
+    XIntf* current = getState(d);
+    XIntf* next = castState(s);
+    if (isRecordState(current) && current == next) return;
+    deleteState(current);
+    setState(d, asObject(next));
+  }
+  // A fresh record with the values of s (a state in `source`), rebound to
+  // `target`; null and markers are returned as they are.
+  ObjectIntf* cloneState(Deviant target, ObjectIntf* s, const Deviant& source) const {
+    if (s == nullptr || Deviant::isMarker(s)) return s;
+    XIntf* copy = createRecord();
+    try {
+      copy->internal_deviationAssign(target, s, source);
+    } catch (...) {
+      deleteState(copy);
+      throw;
+    }
+    return copy;
+  }
+  // The undo save of a state d had before its first write.
+  void saveOldStateIfNeeded(Deviant d, ObjectIntf* old) {
+    if (d.hasUndoStack() && d.isWithinTransaction() && d.getSavedOldStateOfObject(object) == nullptr)
+      d.saveOldStateOfObject(object, cloneState(d, old, d));
+  }
+
+  // --- the two lookups.
+  XIntf* getReadState(Deviant d) const {
+    d = checkedDeviant(d);
+    XIntf* s = getState(d);
+    if (isRecordState(s)) return s;
+    if (is(s, Deviant::InvalidObject)) return reportAbsent(d, s);
+    if (is(s, Deviant::ModelDestroyed)) return s;
+    XIntf* t = castState(d.getRootDeviant().getSavedOldStateOfObject(object));
+    if (isRecordState(t)) return t;
+    if (is(t, Deviant::InvalidObject)) return reportAbsent(d, t);
+    if (t != nullptr) return t;  // FallbackToRoot or ModelDestroyed
+    XIntf* u = rootState;
+    if (u == nullptr || is(u, Deviant::InvalidObject)) return reportAbsent(d, u);
+    return u;
+  }
+
+  XIntf* getWriteState(Deviant d) {
+    d = checkedDeviant(d);
+    if (DeviantAssertions::sAssertionsEnabled) DeviantAssertions::internal_assertWritable(d, object);
+    XIntf* s = getState(d);
+    if (isRecordState(s) || is(s, Deviant::InvalidObject) || is(s, Deviant::ModelDestroyed)) {
+      if (is(s, Deviant::InvalidObject)) DeviantAssertions::assertObjectNotPresentInDeviant(d, object);
+      if (d.hasUndoStack() && d.isWithinTransaction() && d.getSavedOldStateOfObject(object) == nullptr)
+        d.saveOldStateOfObject(object, cloneState(d, asObject(s), d));
+      return s;
+    }
+    // First write in d: a private copy of what d has been reading.
+    XIntf* base = getRootState(d);
+    ObjectIntf* copy = cloneState(d, asObject(base), d.getRootDeviant());
+    setState(d, copy);
+    saveOldStateIfNeeded(d, asObject(s));
+    return castState(copy);
+  }
+
+  // Called for a root deviant when it commits: every other deviant that still
+  // falls back to the root gets a private copy of the root's pre-commit state.
+  void commitTransientState(Deviant root) {
+    std::vector<Deviant> all;
+    root.getAllDeviants(all);
+    XIntf* old = castState(root.getRootDeviant().getSavedOldStateOfObject(object));
+    if (old == nullptr) old = rootState;
+    if (old == nullptr) return;
+    for (const Deviant& other : all) {
+      if (other == root) continue;
+      if (other.isWithinTransaction() && is(castState(other.getSavedOldStateOfObject(object)), Deviant::FallbackToRoot)) {
+        // Its undo state becomes the root's pre-commit state; its current
+        // state stays. The pass goes on with the remaining deviants.
+        other.saveOldStateOfObject(object, cloneState(other, asObject(old), root));
+        continue;
+      }
+      XIntf* s = getState(other);
+      if (s == nullptr || is(s, Deviant::FallbackToRoot)) setState(other, cloneState(other, asObject(old), root));
+    }
+  }
+
+  // --- the deviation operations of an implementation object, built from the
+  // table (the object forwards its virtual operations here).
+  bool isValidIn(const Deviant& d) const {
+    if (is(rootState, Deviant::ModelDestroyed)) return false;
+    if (!d.isValid()) return false;
+    XIntf* s = getState(d);
+    if (s == nullptr || is(s, Deviant::FallbackToRoot)) {
+      s = castState(d.getRootDeviant().getSavedOldStateOfObject(object));
+      if (s == nullptr) s = rootState;
+      else return !is(s, Deviant::InvalidObject);
+    }
+    return s != nullptr && !is(s, Deviant::InvalidObject);
+  }
+  static void destroyState(ObjectIntf* s) { deleteState(castState(s)); }
+  void markModelDestroyed() {
+    deleteState(rootState);
+    rootState = markerAsIntf(Deviant::ModelDestroyed);
+  }
+  void commitIfRoot(const Deviant& d) {
+    if (d.getDeviantId() == 0) commitTransientState(d);
+  }
+  ObjectIntf* getCopyOfDeviation(const Deviant& d) const { return cloneState(d, asObject(getState(d)), d); }
+  ObjectIntf* getDeviation(const Deviant& d) const { return asObject(getState(d)); }
+  void setDeviation(const Deviant& d, ObjectIntf* s) { replaceState(d, s); }
+  ObjectIntf* createDeviation(const Deviant& d) {
+    if (isRecordState(getState(d))) return nullptr;
+    XIntf* record = d.getDeviantId() == 0 ? createRootRecord(d) : createRecord();
+    setState(d, record);
+    return record;
+  }
+  void destroyDeviation(const Deviant& d) {
+    deleteState(getState(d));
+    setState(d, Deviant::InvalidObject);
+  }
+
+ private:
+  static ObjectIntf* rawObject(const XIntf* s) {
+    return reinterpret_cast<ObjectIntf*>(const_cast<void*>(static_cast<const void*>(s)));
+  }
+  static XIntf* markerAsIntf(ObjectIntf* marker) { return reinterpret_cast<XIntf*>(static_cast<void*>(marker)); }
+  static bool is(const XIntf* s, ObjectIntf* marker) { return rawObject(s) == marker; }
+
+  XIntf* reportAbsent(const Deviant& d, XIntf* s) const {
+    DeviantAssertions::assertObjectNotPresentInDeviant(d, object);
+    return s;
+  }
+
+  // The checks both lookups begin with, and the deviant they go on with: a
+  // deviant of another model reads and writes the object's root deviant.
+  Deviant checkedDeviant(const Deviant& d) const {
+    static const char* const kPath = "src/nimba/export/include/nimba/kernel/deviant/Deviations";
+    if (is(rootState, Deviant::ModelDestroyed)) fail(kPath, 412, "object accessed after its model has been destroyed");
+    if (!d.isValid()) fail(kPath, 415, "object accessed after its deviant has been removed");
+    Deviant root = object->getRootDeviant();
+    if (root.isNull() || root.getDeviantId() != 0) fail(kPath, 216, kNoMessageText);
+    if (d == root || d.getRootDeviant() == root) return d;
+    return root;
+  }
+};
+
+}  // namespace NIMBA

@@ -1,0 +1,84 @@
+#include <vector>
+
+#include "nimba/kernel/containers/sequence/GenericVectorSequence.h"
+#include "nimba/kernel/containers/sequence/SequenceIntf.h"
+#include "nimba/kernel/containers/sequence/SequenceProxy.h"
+
+namespace NIMBA {
+namespace Generic {
+
+void manageObjectRef(ReferenceCountingIntf* object, bool add) {
+  if (object == nullptr) return;
+  if (add)
+    object->incRef();
+  else
+    object->decRef();
+}
+
+IteratorIntf::~IteratorIntf() {}
+SequenceIntf::~SequenceIntf() {}
+
+bool SequenceIntf::specialized_equal(const Deviant&, const SequenceIntf*, const Deviant&, bool&) const {
+  return false;
+}
+
+void SequenceIntf::specialized_assign(const Deviant&, const SequenceIntf*, const Deviant&, bool&) {}
+
+namespace {
+// The elements of a sequence in order, each a Ref of its own.
+std::vector<Ref> elementsOf(const SequenceIntf* sequence, const Deviant& d) {
+  std::vector<Ref> elements;
+  elements.reserve(sequence->generic_size(d));
+  SmartPtr<IteratorIntf> at(sequence->generic_begin(d));
+  SmartPtr<IteratorIntf> end(sequence->generic_end(d));
+  while (!at->generic_equals(end.get())) {
+    elements.push_back(at->generic_deref(d));
+    at->generic_next();
+  }
+  return elements;
+}
+}  // namespace
+
+bool SequenceIntf::generic_equal(const Deviant& d, const SequenceIntf* other, const Deviant& otherDeviant) const {
+  if (other == nullptr) return false;
+  if (other == this && d == otherDeviant) return true;
+  bool handled = false;
+  bool equal = specialized_equal(d, other, otherDeviant, handled);
+  if (handled) return equal;
+  if (generic_size(d) != other->generic_size(otherDeviant)) return false;
+  SmartPtr<IteratorIntf> a(generic_begin(d));
+  SmartPtr<IteratorIntf> aEnd(generic_end(d));
+  SmartPtr<IteratorIntf> b(other->generic_begin(otherDeviant));
+  SmartPtr<IteratorIntf> bEnd(other->generic_end(otherDeviant));
+  while (!a->generic_equals(aEnd.get())) {
+    if (b->generic_equals(bEnd.get())) return false;
+    if (!sameElement(a->generic_deref(d), b->generic_deref(otherDeviant))) return false;
+    a->generic_next();
+    b->generic_next();
+  }
+  return b->generic_equals(bEnd.get());
+}
+
+void SequenceIntf::generic_assign(const Deviant& d, const SequenceIntf* other, const Deviant& otherDeviant) {
+  if (other == this && d == otherDeviant) return;
+  if (other == nullptr) {
+    generic_clear(d);
+    return;
+  }
+  bool handled = false;
+  specialized_assign(d, other, otherDeviant, handled);
+  if (handled) return;
+  // Read other completely first: it may be a view of this very sequence.
+  std::vector<Ref> elements = elementsOf(other, otherDeviant);
+  generic_clear(d);
+  for (Ref& element : elements) generic_push_back(d, std::move(element));
+}
+
+}  // namespace Generic
+
+IteratorProxy::~IteratorProxy() {}
+SequenceProxy::~SequenceProxy() {}
+GenericReferenceCountingSequenceProxy::~GenericReferenceCountingSequenceProxy() {}
+GenericVectorSequence::~GenericVectorSequence() {}
+
+}  // namespace NIMBA

@@ -1,0 +1,233 @@
+#include "nimba/NIMBA/Transaction.h"
+
+#include <exception>
+
+#include "DeviantImpl.h"
+#include "../model/ModelImpl.h"
+#include "nimba/NIMBA/Asserter.h"
+
+namespace NIMBA {
+
+using NSInterface::ClassObjectIntf;
+using NSInterface::ObjectIntf;
+
+namespace {
+
+const char* const kPath = "nimba/NIMBA/Transaction";
+
+// Holds a reference on each object of a list of states while they are
+// handled, so that records released on the way free none of them midway.
+class Pins {
+ public:
+  explicit Pins(const std::vector<SavedState>& states) {
+    fObjects.reserve(states.size());
+    for (const SavedState& s : states) {
+      if (s.object == nullptr) continue;  // an entry blanked when its object left
+      s.object->incRef();
+      fObjects.push_back(s.object);
+    }
+  }
+  ~Pins() {
+    for (ClassObjectIntf* o : fObjects) {
+      try {
+        o->decRef();
+      } catch (...) {
+      }
+    }
+  }
+
+ private:
+  std::vector<ClassObjectIntf*> fObjects;
+};
+
+DeviantImpl* usable(const Deviant& d, int line, const char* what) {
+  DeviantImpl* impl = d.getImpl();
+  if (impl == nullptr) fail(kPath, line, "transaction operation on the null deviant");
+  if (!impl->valid || impl->model == nullptr) fail(kPath, line, what);
+  return impl;
+}
+
+// Puts each saved state back and keeps the state it replaces in its place.
+void swapStates(const Deviant& d, TransactionRecord& record) {
+  if (d.getDeviantId() == 0) {
+    // Deviants that fall back to the root keep what they saw before.
+    for (SavedState& s : record.states)
+      if (s.object) s.object->deviant_commitTransientState(d);
+  }
+  for (auto it = record.states.rbegin(); it != record.states.rend(); ++it) {
+    if (it->object == nullptr) continue;
+    ObjectIntf* current = it->object->deviant_getCopyOfDeviation(d);
+    it->object->internal_setDeviation(d, it->state);
+    it->state = current;
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Deviant
+
+void Deviant::beginTransaction() const {
+  DeviantImpl* impl = usable(*this, 60, "cannot begin a transaction in a removed deviant");
+  ++impl->depth;
+}
+
+int Deviant::getTransactionDepth() const { return fImpl ? fImpl->depth + fImpl->abandonedLevels : 0; }
+
+void Deviant::commitTransaction() const {
+  DeviantImpl* impl = fImpl;
+  if (impl != nullptr && impl->abandonedLevels > 0) {
+    --impl->abandonedLevels;
+    fail(kPath, 70, "commit of a transaction that a nested transaction has rolled back");
+  }
+  impl = usable(*this, 73, "cannot commit in a removed deviant");
+  if (impl->depth == 0) fail(kPath, 74, "commit without an open transaction");
+  if (impl->depth > 1) {
+    --impl->depth;
+    return;
+  }
+  // The pins outlive the storing of the record: an object freed afterwards
+  // finds its states in the history and takes them with it.
+  Pins pins(impl->saved);
+  std::exception_ptr error;
+  if (impl->id == 0) {
+    // The root hands its pre-commit states to the deviants that fall back to
+    // it, while the saved states are still there to read.
+    try {
+      std::vector<SavedState> touched(impl->saved);
+      for (const SavedState& s : touched)
+        if (s.object) s.object->deviant_commitTransientState(*this);
+    } catch (...) {
+      error = std::current_exception();
+    }
+  }
+  TransactionRecord record;
+  record.states.swap(impl->saved);
+  impl->savedIndex.clear();
+  impl->depth = 0;
+  if (!record.states.empty()) {
+    if (impl->keepsUndo) {
+      impl->pushCommitted(std::move(record));
+    } else {
+      std::vector<TransactionRecord> dropped;
+      dropped.push_back(std::move(record));
+      impl->discardHistory(dropped);
+    }
+  }
+  if (error) std::rethrow_exception(error);
+}
+
+void Deviant::rollbackTransaction() const {
+  DeviantImpl* impl = fImpl;
+  if (impl != nullptr && impl->abandonedLevels > 0) {
+    --impl->abandonedLevels;
+    return;
+  }
+  impl = usable(*this, 112, "cannot roll back in a removed deviant");
+  if (impl->depth == 0) fail(kPath, 113, "rollback without an open transaction");
+  TransactionRecord record;
+  record.states.swap(impl->saved);
+  impl->savedIndex.clear();
+  impl->abandonedLevels = impl->depth - 1;
+  impl->depth = 0;
+  {
+    Pins pins(record.states);
+    for (auto it = record.states.rbegin(); it != record.states.rend(); ++it) {
+      if (it->object == nullptr) continue;
+      ObjectIntf* state = it->state;
+      it->state = nullptr;
+      try {
+        it->object->internal_setDeviation(*this, state);  // the object's entry owns it now
+      } catch (...) {
+        // Go on with the others; the state could not be put back.
+      }
+    }
+  }
+}
+
+void Deviant::setHasUndoStack(bool keep) const {
+  DeviantImpl* impl = usable(*this, 133, "cannot change a removed deviant");
+  impl->keepsUndo = keep;
+  if (!keep) clearUndoHistory();
+}
+
+bool Deviant::canUndo() const { return isValid() && !fImpl->withinTransaction() && !fImpl->undoStack.empty(); }
+bool Deviant::canRedo() const { return isValid() && !fImpl->withinTransaction() && !fImpl->redoStack.empty(); }
+size_t Deviant::getUndoCount() const { return fImpl ? fImpl->undoStack.size() : 0; }
+size_t Deviant::getRedoCount() const { return fImpl ? fImpl->redoStack.size() : 0; }
+
+void Deviant::undo() const {
+  DeviantImpl* impl = usable(*this, 145, "cannot undo in a removed deviant");
+  if (impl->withinTransaction()) fail(kPath, 146, "cannot undo inside a transaction");
+  if (impl->readOnly) fail(kPath, 147, "cannot undo in a read-only deviant");
+  if (impl->undoStack.empty()) fail(kPath, 148, "nothing to undo");
+  TransactionRecord record = std::move(impl->undoStack.back());
+  impl->undoStack.pop_back();
+  Pins pins(record.states);  // released once the record is stored again
+  swapStates(*this, record);
+  impl->redoStack.push_back(std::move(record));
+}
+
+void Deviant::redo() const {
+  DeviantImpl* impl = usable(*this, 156, "cannot redo in a removed deviant");
+  if (impl->withinTransaction()) fail(kPath, 157, "cannot redo inside a transaction");
+  if (impl->readOnly) fail(kPath, 158, "cannot redo in a read-only deviant");
+  if (impl->redoStack.empty()) fail(kPath, 159, "nothing to redo");
+  TransactionRecord record = std::move(impl->redoStack.back());
+  impl->redoStack.pop_back();
+  Pins pins(record.states);  // released once the record is stored again
+  swapStates(*this, record);
+  impl->undoStack.push_back(std::move(record));
+}
+
+void Deviant::clearUndoHistory() const {
+  if (fImpl == nullptr) return;
+  fImpl->discardHistory(fImpl->undoStack);
+  fImpl->discardHistory(fImpl->redoStack);
+}
+
+// ---------------------------------------------------------------- Transaction
+
+Transaction::Transaction(const Deviant& d) : fDeviant(d), fActive(false) {
+  fDeviant.beginTransaction();
+  fActive = true;
+}
+
+namespace {
+Deviant deviantOf(const ImmutableModel& model) {
+  if (model.isNull()) fail("src/nimba/export/include/nimba/NIMBA/Model_h", 84, kNullRefText);
+  return model.getDeviant().isNull() ? model->getRootDeviant() : model.getDeviant();
+}
+}  // namespace
+
+Transaction::Transaction(const ImmutableModel& model) : fDeviant(deviantOf(model)), fActive(false) {
+  fDeviant.beginTransaction();
+  fActive = true;
+}
+
+Transaction::~Transaction() {
+  if (!fActive) return;
+  try {
+    rollback();
+  } catch (...) {
+    // A destructor must not throw.
+  }
+}
+
+void Transaction::commit() {
+  if (!fActive) fail(kPath, 202, "commit of a transaction that is no longer open");
+  fActive = false;
+  fDeviant.commitTransaction();
+}
+
+void Transaction::rollback() {
+  if (!fActive) return;
+  fActive = false;
+  fDeviant.rollbackTransaction();
+}
+
+bool Transaction::canUndo(const Deviant& d) { return d.canUndo(); }
+bool Transaction::canRedo(const Deviant& d) { return d.canRedo(); }
+void Transaction::undo(const Deviant& d) { d.undo(); }
+void Transaction::redo(const Deviant& d) { d.redo(); }
+
+}  // namespace NIMBA

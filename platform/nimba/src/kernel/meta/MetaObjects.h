@@ -1,0 +1,267 @@
+#pragma once
+// NIMBA's meta objects. Each lives in the meta registry's root deviant only
+// (it has no per-deviant states); it counts as existing while the registry
+// model lists it, so a rolled-back creation leaves an object that answers
+// deviant_isValid false. The registry keeps every meta object allocated for
+// the life of the process, so plain slots that point at one never dangle.
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "nimba/NIMBA/MetaRegistry.h"
+#include "nimba/NIMBA/Model.h"
+#include "nimba/NIMBA/Sequence.h"
+
+NIMBA_SEQUENCE_ELEMENT_NAME(NIMBA::Package, "NIMBA", "Package")
+NIMBA_SEQUENCE_ELEMENT_NAME(NIMBA::Type, "NIMBA", "Type")
+
+namespace NIMBA {
+namespace meta {
+
+const char* const kMetaPath = "nimba/kernel/meta/MetaRegistry";
+
+// The registry's model and root deviant, and whether it lists an object.
+Model registryModel();
+Deviant registryDeviant();
+bool isListed(const NSInterface::ClassObjectIntf* object);
+// Makes a new meta object known: kept allocated, and listed in the model in d.
+void adopt(NSInterface::ClassObjectIntf* object, Deviant d);
+// Unlists a meta object (it stays allocated).
+void unlist(NSInterface::ClassObjectIntf* object, Deviant d);
+
+// What every meta object answers alike.
+template <class Intf>
+class MetaObject : public Intf {
+ public:
+  MetaObject() : fCount(0), fModelDestroyed(false), fHasObjectId(false) {}
+
+  void incRef() override { ++fCount; }
+  // The registry owns the memory: the count never frees the object.
+  void decRef() override {
+    if (fCount > 0) --fCount;
+  }
+  int numRef() const override { return fCount; }
+
+  void unlinkAssociations(Deviant) override {}
+  void destroyWithContents(Deviant d, bool) override { this->destroy(d); }
+  bool deviant_isValid(Deviant) const override { return !isDestroyed(); }
+  void deviant_destroyState(NSInterface::ObjectIntf*) override {}
+  void deviant_markModelDestroyed() override { fModelDestroyed = true; }
+  void deviant_commitTransientState(Deviant) override {}
+  NSInterface::ObjectIntf* deviant_getCopyOfDeviation(Deviant) override { return nullptr; }
+  NSInterface::ObjectIntf* internal_getDeviation(Deviant) override { return this; }
+  void internal_setDeviation(Deviant, NSInterface::ObjectIntf*) override {}
+  NSInterface::ObjectIntf* internal_createDeviation(Deviant) override { return this; }
+  void internal_destroyDeviation(Deviant) override {}
+  void internal_deviationAssign(Deviant, NSInterface::ObjectIntf*, Deviant) override {}
+  Deviant getRootDeviant() const override { return registryDeviant(); }
+  ImmutableObject getEmptyStringObject() const override { return ImmutableObject(); }
+  // Meta objects have no meta-meta classes.
+  ImmutableClass getMetaClass() const override { return ImmutableClass(); }
+
+  bool hasObjectId(Deviant) const override { return fHasObjectId; }
+  void removeObjectId(Deviant) override { fHasObjectId = false; }
+  void setObjectId(Deviant, const Integer& id) override {
+    fObjectId = id;
+    fHasObjectId = true;
+  }
+  Integer getObjectId(Deviant) const override { return fObjectId; }
+
+  // The model is always the registry; there is no container object.
+  bool hasModelNIMBA(Deviant) const override { return true; }
+  Model getModelNIMBA(Deviant d) const override { return registryModel().inDeviant(d); }
+  void setModelNIMBA(Deviant d, const Model& model) override { setOnlyModelNIMBA(d, model); }
+  void setOnlyModelNIMBA(Deviant, const Model& model) override {
+    if (model.getIntf() != registryModel().getIntf())
+      fail(kMetaPath, 70, "a meta object belongs to the meta registry and to no other model");
+  }
+  void removeModelNIMBA(Deviant) override {}
+  void removeOnlyModelNIMBA(Deviant) override {}
+  bool hasContainerNIMBA(Deviant) const override { return false; }
+  ClassObject getContainerNIMBA(Deviant d) const override { return ClassObject(nullptr, d); }
+  void setContainerNIMBA(Deviant, const ClassObject&) override {}
+  void setOnlyContainerNIMBA(Deviant, const ClassObject&) override {}
+  void removeContainerNIMBA(Deviant) override {}
+  void removeOnlyContainerNIMBA(Deviant) override {}
+  bool hasRootModel(Deviant) const override { return true; }
+  Model getRootModel(Deviant d) const override { return registryModel().inDeviant(d); }
+  void removeRootModel(Deviant) override {}
+  void removeOnlyRootModel(Deviant) override {}
+  bool hasUri(Deviant) const override { return !fUri.empty(); }
+  void removeUri(Deviant) override { fUri = String(); }
+  void setUri(Deviant, const String& uri) override { fUri = uri; }
+  String getUri(Deviant) const override { return fUri; }
+
+  NSInterface::ClassObjectIntf* getReadDeviantI(Deviant, const NSInterface::ClassObjectIntf*) const override {
+    return const_cast<MetaObject*>(this);
+  }
+  NSInterface::ClassObjectIntf* getWriteDeviantI(Deviant, const NSInterface::ClassObjectIntf*) const override {
+    return const_cast<MetaObject*>(this);
+  }
+  using Intf::getReadDeviantI;
+  using Intf::getWriteDeviantI;
+
+  // Gone: no longer listed by the registry (destroyed, or its creation rolled
+  // back), or the registry itself is gone. A rolled-back destruction lists
+  // the object again, and it exists again.
+  bool isDestroyed() const { return fModelDestroyed || !isListed(this); }
+
+ protected:
+  // Unlists the object; the registry model's list is what transactions cover.
+  void retire(Deviant d) { unlist(this, d); }
+
+  std::atomic<int> fCount;
+  bool fModelDestroyed;
+  bool fHasObjectId;
+  Integer fObjectId;
+  String fUri;
+};
+
+class PackageImpl;
+class ClassImpl;
+
+// The common part of classes and primitive types.
+template <class Intf>
+class TypeBase : public MetaObject<Intf> {
+ public:
+  TypeBase() : fPackage(nullptr) {}
+  String getName(Deviant) const override { return fName; }
+  void setName(Deviant, const String& name) override { fName = name; }
+  String getQualifiedName(Deviant d) const override;
+  bool hasPackage(Deviant) const override { return fPackage != nullptr; }
+  Package getPackage(Deviant d) const override;
+  void setOnlyPackage(Deviant d, const Package& package) override;
+  void removeOnlyPackage(Deviant) override { fPackage = nullptr; }
+  // Leaves the registry; its package's list passes over it from then on.
+  void destroy(Deviant d) override;
+
+ protected:
+  String fName;
+  NSInterface::PackageIntf* fPackage;
+};
+
+class PrimitiveTypeImpl : public TypeBase<NSInterface::PrimitiveTypeIntf> {
+ public:
+  NIMBA_VISIT_CHAIN(PrimitiveTypeImpl, NSInterface::PrimitiveTypeIntf, NSInterface::DataTypeIntf,
+                    NSInterface::TypeIntf, NSInterface::ClassObjectIntf, NSInterface::ObjectIntf,
+                    ReferenceCountingIntf)
+  const char* getLumoName(bool immutable) const override {
+    return immutable ? "NIMBA.ImmutablePrimitiveType" : "NIMBA.PrimitiveType";
+  }
+};
+
+class PropertyImpl : public MetaObject<NSInterface::PropertyIntf> {
+ public:
+  PropertyImpl(const MetaPropertyDescription* description, ClassImpl* owner)
+      : fDescription(description), fOwner(owner) {}
+  NIMBA_VISIT_CHAIN(PropertyImpl, NSInterface::PropertyIntf, NSInterface::ClassObjectIntf, NSInterface::ObjectIntf,
+                    ReferenceCountingIntf)
+  const char* getLumoName(bool immutable) const override {
+    return immutable ? "NIMBA.ImmutableProperty" : "NIMBA.Property";
+  }
+  String getName(Deviant) const override { return String(fDescription->fName); }
+  unsigned int getPropertyId(Deviant) const override { return fDescription->fPropertyId; }
+  const MetaPropertyDescription* getDescription() const override { return fDescription; }
+  const IntrospectiveMethods* getDeclaringRecord() const override;
+  ImmutableClass getDeclaringClass(Deviant d) const override;
+  bool isMultiValued(Deviant) const override { return fDescription->isMultiValued(); }
+  void destroy(Deviant d) override { retire(d); }
+
+ private:
+  const MetaPropertyDescription* fDescription;
+  ClassImpl* fOwner;
+};
+
+class ClassImpl : public TypeBase<NSInterface::ClassIntf> {
+ public:
+  ClassImpl() : fAbstract(false), fRecord(nullptr) {}
+  NIMBA_VISIT_CHAIN(ClassImpl, NSInterface::ClassIntf, NSInterface::TypeIntf, NSInterface::ClassObjectIntf,
+                    NSInterface::ObjectIntf, ReferenceCountingIntf)
+  const char* getLumoName(bool immutable) const override { return immutable ? "NIMBA.ImmutableClass" : "NIMBA.Class"; }
+
+  String getQualifiedName(Deviant d) const override {
+    return fQualifiedName.empty() ? TypeBase::getQualifiedName(d) : String(fQualifiedName.c_str());
+  }
+  bool isAbstract(Deviant) const override { return fAbstract; }
+  void setIsAbstract(Deviant, bool isAbstract) override { fAbstract = isAbstract; }
+  const IntrospectiveMethods* getIntrospectiveMethods() const override { return fRecord; }
+  bool isCompleted() const override { return fRecord != nullptr; }
+  unsigned int getOwnPropertyCount(Deviant) const override { return static_cast<unsigned int>(fProperties.size()); }
+  ImmutableProperty getOwnProperty(Deviant d, unsigned int id) const override;
+  std::vector<ImmutableProperty> getOwnProperties(Deviant d) const override;
+  std::vector<ImmutableClass> getSuperClasses(Deviant d) const override;
+  ImmutableProperty findProperty(Deviant d, const String& name) const override;
+  bool conformsTo(Deviant d, const ImmutableClass& other) const override;
+  void destroy(Deviant d) override;
+
+  // Creation and completion.
+  void setProperties(std::vector<PropertyImpl*> properties) { fProperties = std::move(properties); }
+  void complete(std::vector<ClassImpl*> superClasses, const IntrospectiveMethods* record) {
+    fSuperClasses = std::move(superClasses);
+    fRecord = record;
+  }
+  const std::string& qualifiedNameGiven() const { return fQualifiedName; }
+  void setQualifiedNameGiven(const std::string& name) { fQualifiedName = name; }
+
+ private:
+  bool fAbstract;
+  const IntrospectiveMethods* fRecord;
+  std::vector<PropertyImpl*> fProperties;  // index id - 1
+  std::vector<ClassImpl*> fSuperClasses;
+  std::string fQualifiedName;
+};
+
+class PackageImpl : public MetaObject<NSInterface::PackageIntf> {
+ public:
+  PackageImpl() : fParent(nullptr) {}
+  NIMBA_VISIT_CHAIN(PackageImpl, NSInterface::PackageIntf, NSInterface::ClassObjectIntf, NSInterface::ObjectIntf,
+                    ReferenceCountingIntf)
+  const char* getLumoName(bool immutable) const override {
+    return immutable ? "NIMBA.ImmutablePackage" : "NIMBA.Package";
+  }
+  String getName(Deviant) const override { return fName; }
+  void setName(Deviant, const String& name) override { fName = name; }
+  String getQualifiedName(Deviant d) const override;
+  bool hasNestingPackage(Deviant) const override { return fParent != nullptr; }
+  Package getNestingPackage(Deviant d) const override { return Package(fParent, d); }
+  void setOnlyNestingPackage(Deviant d, const Package& parent) override;
+  void removeOnlyNestingPackage(Deviant) override { fParent = nullptr; }
+  Sequence<Package> getNestedPackagesWithoutAssociation(Deviant d) override;
+  Sequence<Type> getOwnedTypesWithoutAssociation(Deviant d) override;
+  std::vector<Package> getNestedPackageList(Deviant d) const override;
+  std::vector<Type> getOwnedTypeList(Deviant d) const override;
+  Package findNestedPackage(Deviant d, const String& name) const override;
+  Type findOwnedType(Deviant d, const String& name) const override;
+  // Destroys the nested packages and owned types first, then itself. The
+  // member lists keep gone members; readers pass over them.
+  void destroy(Deviant d) override;
+
+  // Drops members that no longer exist from the lists themselves, before a
+  // caller gets the plain sequences.
+  void purge() const;
+
+ private:
+  String fName;
+  NSInterface::PackageIntf* fParent;
+  mutable MultiIndexImpl<Package> fNested;
+  mutable MultiIndexImpl<Type> fTypes;
+};
+
+class FactoryImpl : public MetaObject<NSInterface::FactoryIntf> {
+ public:
+  NIMBA_VISIT_CHAIN(FactoryImpl, NSInterface::FactoryIntf, NSInterface::FactoryObjectIntf,
+                    NSInterface::ClassObjectIntf, NSInterface::ObjectIntf, ReferenceCountingIntf)
+  const char* getLumoName(bool immutable) const override {
+    return immutable ? "NIMBA.ImmutableFactory" : "NIMBA.Factory";
+  }
+  Package createPackage(Deviant d) override;
+  PrimitiveType createPrimitiveType(Deviant d) override;
+  Class createClass(Deviant d) override;
+  Property createProperty(Deviant d, const Class& owner, const MetaPropertyDescription* description) override;
+  // The factory itself is not destroyed.
+  void destroy(Deviant) override {}
+  bool deviant_isValid(Deviant) const override { return true; }
+};
+
+}  // namespace meta
+}  // namespace NIMBA

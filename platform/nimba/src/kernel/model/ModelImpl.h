@@ -1,0 +1,164 @@
+#pragma once
+// NIMBA's model: its deviants, the objects bound to it, and its own state per
+// deviant (object list, id table, URI) kept in a state table like any object's.
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "../deviant/DeviantImpl.h"
+#include "nimba/NIMBA/Model.h"
+#include "nimba/NIMBA/Sequence.h"
+#include "nimba/kernel/deviant/Deviations.h"
+
+namespace NIMBA {
+
+// The state of a model in one deviant.
+class ModelState : public NSInterface::ObjectIntf {
+ public:
+  typedef CooperativeVisitor::internal::ChainCast<ModelState, ModelState, NSInterface::ObjectIntf,
+                                                 ReferenceCountingIntf>
+      Cast;
+
+  // The live objects and the top-level packages, one counted reference each.
+  MultiIndexImpl<ClassObject> objects;
+  MultiIndexImpl<ClassObject> packages;
+  // id -> (object, its membership serial); an entry whose object has left the
+  // model no longer matches its serial and is ignored.
+  std::map<int32_t, std::pair<NSInterface::ClassObjectIntf*, uint64_t> > ids;
+  bool hasUri = false;
+  String uri;
+
+  static ModelState* create() { return new ModelState(); }
+
+  void incRef() override {}
+  void decRef() override {}
+  int numRef() const override { return 0; }
+  CooperativeVisitor::internal::VisitMethod getVisitMethod(
+      const CooperativeVisitor::internal::VisitTable&) const override {
+    return CooperativeVisitor::internal::VisitMethod{0, nullptr};
+  }
+  void* cast(const CooperativeVisitor::internal::ClassInfo& info) const override { return Cast::cast(this, info); }
+  void unlinkAssociations(Deviant) override {}
+  void destroyWithContents(Deviant, bool) override {}
+  void destroy(Deviant) override {}
+  bool deviant_isValid(Deviant) const override { return false; }
+  void deviant_destroyState(ObjectIntf*) override {}
+  void deviant_markModelDestroyed() override {}
+  void deviant_commitTransientState(Deviant) override {}
+  ObjectIntf* deviant_getCopyOfDeviation(Deviant) override { return nullptr; }
+  ObjectIntf* internal_getDeviation(Deviant) override { return nullptr; }
+  void internal_setDeviation(Deviant, ObjectIntf*) override {}
+  ObjectIntf* internal_createDeviation(Deviant) override { return nullptr; }
+  void internal_destroyDeviation(Deviant) override {}
+  void internal_deviationAssign(Deviant target, ObjectIntf* source, Deviant sourceDeviant) override;
+  Deviant getRootDeviant() const override { return Deviant(); }
+  const char* getLumoName(bool) const override { return "NIMBA.ModelState"; }
+  ImmutableObject getEmptyStringObject() const override { return ImmutableObject(); }
+};
+
+struct ModelStateTraits {
+  static ModelState* create() { return ModelState::create(); }
+  static ModelState* createRoot(Deviant) { return ModelState::create(); }
+};
+
+class ModelImpl : public NSInterface::ModelIntf {
+ public:
+  typedef CooperativeVisitor::internal::ChainCast<ModelImpl, NSInterface::ModelIntf, NSInterface::ClassObjectIntf,
+                                                 NSInterface::ObjectIntf, ReferenceCountingIntf>
+      Cast;
+
+  ModelImpl();
+  ~ModelImpl() override;
+
+  // --- the deviant machinery
+  DeviantImpl* rootImpl() const { return fDeviants.empty() ? nullptr : fDeviants.front(); }
+  const std::vector<DeviantImpl*>& deviants() const { return fDeviants; }
+  void addMember(NSInterface::ClassObjectIntf* object);
+  void removeMember(NSInterface::ClassObjectIntf* object);
+  bool isMember(const NSInterface::ClassObjectIntf* object) const { return fMembers.count(object) != 0; }
+  // Releases the states every deviant of the model holds for `object`.
+  void purgeObject(NSInterface::ClassObjectIntf* object);
+
+  // --- ModelIntf
+  Integer getNextObjectId(Deviant d) override;
+  void bindObjectId(Deviant d, const ClassObject& object, const Integer& id) override;
+  ClassObject getObjectById(Deviant d, const Integer& id) const override;
+  Sequence<ClassObject> getObjects(Deviant d) override;
+  Sequence<ClassObject> getObjectsWithoutAssociation(Deviant d) const override;
+  Sequence<ClassObject> getPackages(Deviant d) override;
+  Sequence<ClassObject> getPackagesWithoutAssociation(Deviant d) const override;
+  Sequence<ClassObject> getContaineeNIMBAs(Deviant d) override { return getObjects(d); }
+  Sequence<ClassObject> getContaineeNIMBAsWithoutAssociation(Deviant d) const override {
+    return getObjectsWithoutAssociation(d);
+  }
+  void getObjectList(Deviant d, std::vector<ClassObject>& out) const override;
+  void appendObject(Deviant d, const ClassObject& object) override;
+  int removeObject(Deviant d, const ClassObject& object) override;
+  bool containsObject(Deviant d, const NSInterface::ClassObjectIntf* object) const override;
+  Deviant createDeviant() override;
+  void removeDeviant(const Deviant& d) override;
+  void destroyModel() override;
+  bool isModelDestroyed() const override { return fDestroyed; }
+
+  // --- ClassObjectIntf
+  ImmutableClass getMetaClass() const override;
+  bool hasObjectId(Deviant) const override { return false; }
+  void removeObjectId(Deviant) override {}
+  void setObjectId(Deviant, const Integer&) override {}
+  Integer getObjectId(Deviant) const override { return Integer(-1); }
+  bool hasUri(Deviant d) const override;
+  void removeUri(Deviant d) override;
+  void setUri(Deviant d, const String& uri) override;
+  String getUri(Deviant d) const override;
+
+  // --- ObjectIntf
+  void incRef() override { ++fRefCount; }
+  void decRef() override;
+  int numRef() const override { return fRefCount; }
+  CooperativeVisitor::internal::VisitMethod getVisitMethod(
+      const CooperativeVisitor::internal::VisitTable&) const override {
+    return CooperativeVisitor::internal::VisitMethod{0, nullptr};
+  }
+  void* cast(const CooperativeVisitor::internal::ClassInfo& info) const override { return Cast::cast(this, info); }
+  void unlinkAssociations(Deviant) override {}
+  void destroyWithContents(Deviant, bool) override {}
+  void destroy(Deviant) override {}
+  bool deviant_isValid(Deviant d) const override { return fStates.isValidIn(d); }
+  void deviant_destroyState(ObjectIntf* state) override { fStates.destroyState(state); }
+  void deviant_markModelDestroyed() override { fStates.markModelDestroyed(); }
+  void deviant_commitTransientState(Deviant d) override { fStates.commitIfRoot(d); }
+  ObjectIntf* deviant_getCopyOfDeviation(Deviant d) override { return fStates.getCopyOfDeviation(d); }
+  ObjectIntf* internal_getDeviation(Deviant d) override { return fStates.getDeviation(d); }
+  void internal_setDeviation(Deviant d, ObjectIntf* state) override { fStates.setDeviation(d, state); }
+  ObjectIntf* internal_createDeviation(Deviant d) override { return fStates.createDeviation(d); }
+  void internal_destroyDeviation(Deviant d) override { fStates.destroyDeviation(d); }
+  void internal_deviationAssign(Deviant, ObjectIntf*, Deviant) override {}
+  Deviant getRootDeviant() const override { return Deviant(fDestroyed ? nullptr : rootImpl()); }
+  const char* getLumoName(bool immutable) const override { return immutable ? "NIMBA.ImmutableModel" : "NIMBA.Model"; }
+  ImmutableObject getEmptyStringObject() const override { return ImmutableObject(); }
+
+ public:
+  // The model's state for reading and for writing in d (a deviant of another
+  // model, or the null deviant, uses the root).
+  const ModelState* readState(Deviant d) const;
+  ModelState* writeState(Deviant d);
+
+ private:
+  Deviant own(Deviant d) const;
+
+  Deviations<ModelState, ModelStateTraits> fStates;
+  std::vector<DeviantImpl*> fDeviants;  // the root first
+  std::unordered_map<const NSInterface::ClassObjectIntf*, uint64_t> fMembers;
+  uint64_t fSerial = 0;
+  int32_t fNextId = 1;
+  int fNextDeviantId = 1;
+  int fRefCount = 0;
+  bool fDestroyed = false;
+  bool fInDestruction = false;
+};
+
+// The model a deviant belongs to, or null.
+inline ModelImpl* modelOf(const Deviant& d) { return d.isNull() ? nullptr : d.getImpl()->model; }
+
+}  // namespace NIMBA

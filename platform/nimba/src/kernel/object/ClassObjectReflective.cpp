@@ -1,0 +1,227 @@
+// NIMBA's generic operations of every object: its text, its meta type, and
+// reflective access to a class object's properties by name or by property.
+#include "nimba/NIMBA/Class.h"
+#include "nimba/NIMBA/ClassObject.h"
+
+namespace NIMBA {
+namespace NSInterface {
+
+String ObjectIntf::toString(Deviant d) const {
+  // A class object names its meta class; other objects their kind.
+  ImmutableClass meta = getMetaType(d);
+  if (!meta.isNull()) return meta->getQualifiedName(meta.getDeviant());
+  return String(getLumoName(true));
+}
+
+ImmutableClass ObjectIntf::getMetaType(Deviant) const {
+  const ClassObjectIntf* object = visitorCast<ClassObjectIntf>(this);
+  return object ? object->getMetaClass() : ImmutableClass();
+}
+
+}  // namespace NSInterface
+}  // namespace NIMBA
+
+#include <string>
+
+#include "kesto/KESTO/EnumType.h"
+#include "nimba/NIMBA/MetaRegistry.h"
+#include "nimba/NIMBA/Sequence.h"
+#include "nimba/NIMBA/TypeInfoRegistry.h"
+#include "nimba/NIMBA/ValueObject.h"
+
+namespace NIMBA {
+namespace {
+
+const char* const kReflectivePath = "nimba/kernel/object/ClassObjectReflective";
+
+// The property a name designates for an object: its meta class's own or an
+// inherited one. Refused when the object has no meta class or no such property.
+ImmutableProperty propertyByName(const NSInterface::ClassObjectIntf* object, const String& name) {
+  ImmutableClass meta = object->getMetaClass();
+  if (meta.isNull()) {
+    std::string message = "the object has no meta class; property \"" + name.narrow() + "\" cannot be reached";
+    fail(kReflectivePath, 30, message.c_str());
+  }
+  ImmutableProperty property = meta->findProperty(meta.getDeviant(), name);
+  if (property.isNull()) {
+    std::string message = meta->getQualifiedName(meta.getDeviant()).narrow() + " has no property \"" +
+                          name.narrow() + "\"";
+    fail(kReflectivePath, 37, message.c_str());
+  }
+  return property;
+}
+
+// The record and id that serve a property, checked once for every operation.
+struct Served {
+  const IntrospectiveMethods* record;
+  unsigned int id;
+  bool multi;
+};
+
+Served serve(const NSInterface::ClassObjectIntf* object, const ImmutableProperty& property) {
+  if (property.isNull()) fail("src/nimba/export/include/nimba/NIMBA/Property_h", 84, kNullRefText);
+  Deviant pd = property.getDeviant();
+  const IntrospectiveMethods* record = property->getDeclaringRecord();
+  if (record == nullptr) {
+    std::string message = "property \"" + property->getName(pd).narrow() +
+                          "\" belongs to a meta class that is not completed";
+    fail(kReflectivePath, 52, message.c_str());
+  }
+  // The object must be an instance of the declaring class.
+  ImmutableClass meta = object->getMetaClass();
+  ImmutableClass declaring = property->getDeclaringClass(pd);
+  if (meta.isNull() || !meta->conformsTo(meta.getDeviant(), declaring)) {
+    std::string message = "property \"" + property->getName(pd).narrow() + "\" is not a property of the object's class";
+    fail(kReflectivePath, 59, message.c_str());
+  }
+  return Served{record, property->getPropertyId(pd), property->isMultiValued(pd)};
+}
+
+template <class Fn>
+Fn operation(Fn fn, const char* what) {
+  if (fn == nullptr) {
+    std::string message = std::string("the introspection record offers no ") + what;
+    fail(kReflectivePath, 68, message.c_str());
+  }
+  return fn;
+}
+
+Sequence<Object> sequenceOf(NSInterface::ClassObjectIntf* object, Deviant d, const Served& s, bool only) {
+  GetMultiValuedFn fn = operation(only ? s.record->fGetOnlyMultiValued : s.record->fGetMultiValued,
+                                  only ? "getOnlyMultiValued" : "getMultiValued");
+  Sequence<Object> seq = fn(object, d, s.id, false);
+  if (seq.isNull()) fail(kReflectivePath, 76, "the multi-valued property has no sequence");
+  return seq;
+}
+
+bool sameObject(const Object& a, const Object& b) {
+  if (a.getIntf() == b.getIntf()) return true;
+  ValueObject va = objectTo<ValueObject>(a), vb = objectTo<ValueObject>(b);
+  if (va.isNull() || vb.isNull() || va.getTypeName() != vb.getTypeName()) return false;
+  return va.getAny().equals(vb.getAny());
+}
+
+}  // namespace
+
+namespace NSInterface {
+
+Sequence<Object> ClassObjectIntf::get(Deviant d, const ImmutableProperty& property) const {
+  Served s = serve(this, property);
+  ClassObjectIntf* self = const_cast<ClassObjectIntf*>(this);
+  if (s.multi) return sequenceOf(self, d, s, false);
+  // A single value as a sequence of at most one element.
+  Sequence<Object> one = MakeVectorSequence<Object>(d);
+  if (operation(s.record->fHasSingleValued, "hasSingleValued")(this, d, s.id)) {
+    Object value = operation(s.record->fGetSingleValued, "getSingleValued")(this, d, s.id);
+    if (!value.isNull()) one.push_back(value);
+  }
+  return one;
+}
+
+Object ClassObjectIntf::getOne(Deviant d, const ImmutableProperty& property) const {
+  Served s = serve(this, property);
+  if (s.multi) {
+    Sequence<Object> seq = sequenceOf(const_cast<ClassObjectIntf*>(this), d, s, false);
+    return seq.empty() ? Object(nullptr, d) : seq.front();
+  }
+  return operation(s.record->fGetSingleValued, "getSingleValued")(this, d, s.id);
+}
+
+bool ClassObjectIntf::has(Deviant d, const ImmutableProperty& property) const {
+  Served s = serve(this, property);
+  if (s.multi) return !sequenceOf(const_cast<ClassObjectIntf*>(this), d, s, false).empty();
+  return operation(s.record->fHasSingleValued, "hasSingleValued")(this, d, s.id);
+}
+
+void ClassObjectIntf::setOrAdd(Deviant d, const ImmutableProperty& property, Object value) {
+  Served s = serve(this, property);
+  if (s.multi) return sequenceOf(this, d, s, false).push_back(value);
+  operation(s.record->fSetSingleValued, "setSingleValued")(this, d, s.id, value);
+}
+
+void ClassObjectIntf::setOrAddOnly(Deviant d, const ImmutableProperty& property, Object value) {
+  Served s = serve(this, property);
+  if (s.multi) return sequenceOf(this, d, s, true).push_back(value);
+  operation(s.record->fSetOnlySingleValued, "setOnlySingleValued")(this, d, s.id, value);
+}
+
+void ClassObjectIntf::remove(Deviant d, const ImmutableProperty& property, Object value) {
+  Served s = serve(this, property);
+  if (s.multi) {
+    sequenceOf(this, d, s, false).remove(value);
+    return;
+  }
+  // A single value is removed only when it is the one given.
+  if (!operation(s.record->fHasSingleValued, "hasSingleValued")(this, d, s.id)) return;
+  if (sameObject(operation(s.record->fGetSingleValued, "getSingleValued")(this, d, s.id), value))
+    operation(s.record->fRemoveSingleValued, "removeSingleValued")(this, d, s.id);
+}
+
+void ClassObjectIntf::remove(Deviant d, const ImmutableProperty& property) {
+  Served s = serve(this, property);
+  if (s.multi) return sequenceOf(this, d, s, false).clear();
+  operation(s.record->fRemoveSingleValued, "removeSingleValued")(this, d, s.id);
+}
+
+void ClassObjectIntf::removeOnly(Deviant d, const ImmutableProperty& property, Object value) {
+  Served s = serve(this, property);
+  if (s.multi) {
+    sequenceOf(this, d, s, true).remove(value);
+    return;
+  }
+  if (!operation(s.record->fHasSingleValued, "hasSingleValued")(this, d, s.id)) return;
+  if (sameObject(operation(s.record->fGetSingleValued, "getSingleValued")(this, d, s.id), value))
+    operation(s.record->fRemoveOnlySingleValued, "removeOnlySingleValued")(this, d, s.id);
+}
+
+void ClassObjectIntf::removeOne(Deviant d, const ImmutableProperty& property) {
+  Served s = serve(this, property);
+  if (s.multi) fail(kReflectivePath, 160, "removeOne needs a single-valued property; use remove with the value");
+  operation(s.record->fRemoveSingleValued, "removeSingleValued")(this, d, s.id);
+}
+
+void ClassObjectIntf::removeOneOnly(Deviant d, const ImmutableProperty& property) {
+  Served s = serve(this, property);
+  if (s.multi) fail(kReflectivePath, 166, "removeOneOnly needs a single-valued property; use removeOnly with the value");
+  operation(s.record->fRemoveOnlySingleValued, "removeOnlySingleValued")(this, d, s.id);
+}
+
+// By name: the property found in the object's meta class, then as above.
+Sequence<Object> ClassObjectIntf::get(Deviant d, String name) const { return get(d, propertyByName(this, name)); }
+Object ClassObjectIntf::getOne(Deviant d, String name) const { return getOne(d, propertyByName(this, name)); }
+bool ClassObjectIntf::has(Deviant d, String name) const { return has(d, propertyByName(this, name)); }
+void ClassObjectIntf::setOrAdd(Deviant d, String name, Object value) {
+  setOrAdd(d, propertyByName(this, name), value);
+}
+void ClassObjectIntf::setOrAddOnly(Deviant d, String name, Object value) {
+  setOrAddOnly(d, propertyByName(this, name), value);
+}
+void ClassObjectIntf::remove(Deviant d, String name, Object value) { remove(d, propertyByName(this, name), value); }
+void ClassObjectIntf::remove(Deviant d, String name) { remove(d, propertyByName(this, name)); }
+void ClassObjectIntf::removeOnly(Deviant d, String name, Object value) {
+  removeOnly(d, propertyByName(this, name), value);
+}
+void ClassObjectIntf::removeOne(Deviant d, String name) { removeOne(d, propertyByName(this, name)); }
+void ClassObjectIntf::removeOneOnly(Deviant d, String name) { removeOneOnly(d, propertyByName(this, name)); }
+
+// Values from text.
+
+Object FactoryObjectIntf::createFromString(Deviant, String typeName) {
+  return ValueObjectFactory::createDefault(typeName.narrow());
+}
+
+Object FactoryObjectIntf::createFromString(Deviant, String typeName, String value) {
+  return ValueObjectFactory::createFromString(typeName.narrow(), value);
+}
+
+Object FactoryObjectIntf::createFromString(Deviant, String typeName, Integer value) {
+  const std::string name = typeName.narrow();
+  KESTO::TypeInfo info = TypeInfoRegistry::lookup(name);
+  // An enumeration takes the number as its value, named or not.
+  if (const KESTO::EnumType* e = dynamic_cast<const KESTO::EnumType*>(info.type()))
+    return ValueObjectFactory::create(name, e->toAny(value.value()));
+  return ValueObjectFactory::createFromString(name, String(std::to_string(value.value()).c_str()));
+}
+
+}  // namespace NSInterface
+}  // namespace NIMBA

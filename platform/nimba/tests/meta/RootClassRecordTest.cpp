@@ -1,0 +1,41 @@
+// The record of NIMBA's root class serves every model object's own ends by
+// id: 1 model, 2 root model, 3 container, 4 contained elements.
+#include <gtest/gtest.h>
+
+#include "../support/TestObject.h"
+#include "nimba/NIMBA/MetaRegistry.h"
+
+namespace {
+
+using namespace NIMBA;
+
+TEST(RootClassRecord, ServesTheModelAndContainerEnds) {
+  initialize();
+  const IntrospectiveMethods& r = NSInterface::ClassObjectIntf::sIntrospectiveMethods;
+  Model m = NSInterface::ModelIntf::createNewEmptyModel();
+  Deviant d = m.getDeviant();
+  nimbatest::TestObject owner = nimbatest::TestObject::create(m);
+  nimbatest::TestObject part = nimbatest::TestObject::create(m);
+
+  EXPECT_FALSE(r.fHasSingleValued(part.getIntf(), d, CLASS_OBJECT_CONTAINER));
+  r.fSetOnlySingleValued(part.getIntf(), d, CLASS_OBJECT_CONTAINER, Object(owner.getIntf(), d));
+  EXPECT_TRUE(r.fHasSingleValued(part.getIntf(), d, CLASS_OBJECT_CONTAINER));
+  EXPECT_EQ(r.fGetSingleValued(part.getIntf(), d, CLASS_OBJECT_CONTAINER).getIntf(), owner.getIntf());
+  EXPECT_EQ(r.fGetSingleValued(part.getIntf(), d, 1).getIntf(), m.getIntf());
+  r.fRemoveOnlySingleValued(part.getIntf(), d, CLASS_OBJECT_CONTAINER);
+  EXPECT_FALSE(r.fHasSingleValued(part.getIntf(), d, CLASS_OBJECT_CONTAINER));
+
+  // The contained end is multi-valued: no single value, a sequence instead.
+  EXPECT_FALSE(r.fHasSingleValued(part.getIntf(), d, CLASS_OBJECT_CONTAINED));
+  EXPECT_THROW(r.fGetSingleValued(part.getIntf(), d, CLASS_OBJECT_CONTAINED), Exception);
+  EXPECT_FALSE(r.fGetOnlyMultiValued(part.getIntf(), d, CLASS_OBJECT_CONTAINED, false).isNull());
+  EXPECT_TRUE(r.fGetMultiValued(part.getIntf(), d, CLASS_OBJECT_CONTAINER, false).isNull());
+
+  // Id 0 and ids past the last property are refused.
+  for (unsigned int id : {0u, 5u}) {
+    EXPECT_THROW(r.fGetSingleValued(part.getIntf(), d, id), Exception) << id;
+    EXPECT_THROW(r.fHasSingleValued(part.getIntf(), d, id), Exception) << id;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,394 @@
+#include <gtest/gtest.h>
+
+#include "../support/TestObject.h"
+#include "nimba/NIMBA/Transaction.h"
+
+using namespace nimbatest;
+using NIMBA::Deviant;
+using NIMBA::Model;
+using NIMBA::Transaction;
+
+namespace {
+
+std::string failureText(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const NIMBA::Exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// A model in its root deviant and a deviant beside it; every test checks
+// that nothing leaks.
+class DeviantTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    model = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+    root = model.getDeviant();
+    side = model->createDeviant();
+  }
+  void TearDown() override {
+    model = Model();
+    EXPECT_EQ(0, TestCounters::liveObjects());
+    EXPECT_EQ(0, TestCounters::liveRecords());
+  }
+  std::vector<int> idsIn(Deviant d) {
+    std::vector<int> ids;
+    for (NIMBA::ClassObject o : model->getObjectsWithoutAssociation(d)) ids.push_back(o->getObjectId(d).value());
+    return ids;
+  }
+
+  Model model;
+  Deviant root;
+  Deviant side;
+};
+
+TEST_F(DeviantTest, RootAndSideDeviantsOfAModel) {
+  EXPECT_EQ(0, root.getDeviantId());
+  EXPECT_GT(side.getDeviantId(), 0);
+  EXPECT_EQ(root, side.getRootDeviant());
+  EXPECT_EQ(root, root.getRootDeviant());
+  std::vector<Deviant> all;
+  side.getAllDeviants(all);
+  ASSERT_EQ(2u, all.size());
+  EXPECT_EQ(root, all[0]);
+  EXPECT_EQ(side, all[1]);
+  EXPECT_EQ(-1, Deviant().getDeviantId());
+  EXPECT_FALSE(Deviant().isValid());
+  EXPECT_EQ(model.getIntf(), side.getModel().getIntf());
+}
+
+TEST_F(DeviantTest, DeviantsAreIsolated) {
+  TestObject a = TestObject::create(model);
+  a.setValue(1);
+  TestObject inSide = a.in(side);
+  EXPECT_EQ(1, inSide.value());  // falls back to the root
+  inSide.setValue(2);
+  EXPECT_EQ(2, inSide.value());
+  EXPECT_EQ(1, a.value());
+  a.setValue(3);
+  EXPECT_EQ(2, inSide.value());
+  // An object created in the side deviant exists only there.
+  TestObject b = TestObject::create(model.inDeviant(side));
+  EXPECT_TRUE(b.isValid());
+  EXPECT_FALSE(b.in(root).isValid());
+  EXPECT_EQ(std::vector<int>({a.id()}), idsIn(root));
+  EXPECT_EQ(std::vector<int>({a.id(), b.id()}), idsIn(side));
+}
+
+TEST_F(DeviantTest, CopyOnFirstWriteOnly) {
+  TestObject a = TestObject::create(model);
+  a.setName("a");
+  TestObject inSide = a.in(side);
+  int made = TestCounters::recordsMade();
+  EXPECT_EQ("a", inSide.name());
+  EXPECT_EQ(made, TestCounters::recordsMade());  // reads copy nothing
+  inSide.setValue(5);
+  EXPECT_EQ(made + 1, TestCounters::recordsMade());
+  EXPECT_EQ("a", inSide.name());  // the copy holds what the deviant read
+  inSide.setValue(6);
+  inSide.setName("b");
+  EXPECT_EQ(made + 1, TestCounters::recordsMade());
+}
+
+TEST_F(DeviantTest, UndoSaveOncePerObjectAndTransaction) {
+  TestObject a = TestObject::create(model);
+  TestObject b = TestObject::create(model);
+  int made = TestCounters::recordsMade();
+  {
+    Transaction t(root);
+    a.setValue(1);
+    a.setValue(2);
+    a.setName("x");
+    b.setValue(1);
+    EXPECT_EQ(made + 2, TestCounters::recordsMade());  // one undo copy each
+    EXPECT_NE(nullptr, root.getSavedOldStateOfObject(a.getIntf()));
+    t.commit();
+  }
+  EXPECT_EQ(nullptr, root.getSavedOldStateOfObject(a.getIntf()));
+  made = TestCounters::recordsMade();
+  a.setValue(3);  // outside a transaction nothing is saved
+  EXPECT_EQ(made, TestCounters::recordsMade());
+  root.setHasUndoStack(false);
+  {
+    Transaction t(root);
+    a.setValue(4);
+    EXPECT_EQ(made, TestCounters::recordsMade());
+    t.commit();
+  }
+}
+
+TEST_F(DeviantTest, FirstWriteInATransactionSavesThePreviousStateItself) {
+  TestObject a = TestObject::create(model);
+  a.setValue(7);
+  TestObject inSide = a.in(side);
+  Transaction t(side);
+  inSide.setValue(8);
+  EXPECT_EQ(Deviant::FallbackToRoot, side.getSavedOldStateOfObject(a.getIntf()));
+  t.rollback();
+  EXPECT_FALSE(Deviant::isRecord(side.getStateOfObject(a.getIntf())));
+  EXPECT_EQ(7, inSide.value());
+  a.setValue(9);
+  EXPECT_EQ(9, inSide.value());  // back to falling back on the root
+}
+
+TEST_F(DeviantTest, RollbackRestoresValuesLinksObjectsAndIds) {
+  TestObject a = TestObject::create(model);
+  TestObject b = TestObject::create(model);
+  TestObject c = TestObject::create(model);
+  a.setName("a");
+  a.setPartner(b);
+  std::vector<int> before = idsIn(root);
+  {
+    Transaction t(root);
+    a.setName("changed");
+    a.setPartner(c);  // b loses its partner
+    TestObject d = TestObject::create(model);
+    d.setValue(4);
+    b.destroy();
+    EXPECT_FALSE(b.isValid());
+    EXPECT_EQ(c.getIntf(), a.partner().getIntf());
+  }  // not committed
+  EXPECT_EQ("a", a.name());
+  EXPECT_EQ(b.getIntf(), a.partner().getIntf());
+  EXPECT_EQ(a.getIntf(), b.partner().getIntf());
+  EXPECT_EQ(nullptr, c.partner().getIntf());
+  EXPECT_TRUE(b.isValid());
+  EXPECT_EQ(before, idsIn(root));
+  EXPECT_EQ(b.getIntf(), model->getObjectById(root, b.id()).getIntf());
+  EXPECT_EQ(0u, root.getUndoCount());
+}
+
+TEST_F(DeviantTest, UndoAndRedoOfSetCreateAndDestroy) {
+  TestObject a = TestObject::create(model);
+  a.setValue(1);
+  root.clearUndoHistory();
+  std::vector<int> before = idsIn(root);
+  int createdId = 0;
+  {
+    Transaction t(root);
+    a.setValue(2);
+    TestObject n = TestObject::create(model);
+    n.setPartner(a);
+    createdId = n.id();
+    t.commit();
+  }
+  {
+    Transaction t(root);
+    a.destroy();
+    t.commit();
+  }
+  EXPECT_FALSE(a.isValid());
+  ASSERT_EQ(2u, root.getUndoCount());
+
+  root.undo();  // the destroy
+  EXPECT_TRUE(a.isValid());
+  EXPECT_EQ(2, a.value());
+  EXPECT_EQ(createdId, a.partner().id());
+  root.undo();  // the set and the creation
+  EXPECT_EQ(1, a.value());
+  EXPECT_EQ(nullptr, a.partner().getIntf());
+  EXPECT_EQ(before, idsIn(root));
+  EXPECT_TRUE(model->getObjectById(root, createdId).isNull());
+  EXPECT_FALSE(root.canUndo());
+
+  root.redo();
+  EXPECT_EQ(2, a.value());
+  ClassObjectIntf* created = model->getObjectById(root, createdId).getIntf();
+  ASSERT_NE(nullptr, created);
+  EXPECT_EQ(a.getIntf(), TestObject(static_cast<TestIntf*>(created), root).partner().getIntf());
+  root.redo();
+  EXPECT_FALSE(a.isValid());
+  EXPECT_EQ(std::vector<int>({createdId}), idsIn(root));
+  EXPECT_FALSE(root.canRedo());
+}
+
+TEST_F(DeviantTest, NewCommitDropsTheRedoHistory) {
+  TestObject a = TestObject::create(model);
+  root.clearUndoHistory();
+  for (int v : {1, 2}) {
+    Transaction t(root);
+    a.setValue(v);
+    t.commit();
+  }
+  root.undo();
+  EXPECT_EQ(1u, root.getRedoCount());
+  {
+    Transaction t(root);
+    a.setValue(5);
+    t.commit();
+  }
+  EXPECT_EQ(0u, root.getRedoCount());
+  EXPECT_THROW(root.redo(), NIMBA::Exception);
+  {
+    Transaction t(root);
+    EXPECT_THROW(root.undo(), NIMBA::Exception);  // not inside a transaction
+  }
+}
+
+TEST_F(DeviantTest, RootTransactionIsInvisibleToFallingBackDeviants) {
+  TestObject a = TestObject::create(model);
+  a.setValue(1);
+  TestObject inSide = a.in(side);
+  Transaction t(root);
+  a.setValue(2);
+  EXPECT_EQ(2, a.value());
+  EXPECT_EQ(1, inSide.value());  // the root's saved copy
+  TestObject created = TestObject::create(model);
+  EXPECT_FALSE(created.in(side).isValid());
+  t.commit();
+  // The commit hands the pre-commit state to the deviant.
+  EXPECT_EQ(1, inSide.value());
+  EXPECT_TRUE(Deviant::isRecord(side.getStateOfObject(a.getIntf())));
+  EXPECT_FALSE(created.in(side).isValid());
+  EXPECT_EQ(2, a.value());
+}
+
+TEST_F(DeviantTest, UndoInTheRootIsAChangeLikeACommit) {
+  TestObject a = TestObject::create(model);
+  root.clearUndoHistory();
+  {
+    Transaction t(root);
+    a.setValue(5);
+    t.commit();
+  }
+  Deviant late = model->createDeviant();  // opened after the commit: sees 5
+  EXPECT_EQ(5, a.in(late).value());
+  root.undo();
+  EXPECT_EQ(0, a.value());
+  EXPECT_EQ(5, a.in(late).value());  // it keeps what it saw
+  root.redo();
+  EXPECT_EQ(5, a.value());
+}
+
+TEST_F(DeviantTest, RootCommitGoesOnPastADeviantInsideItsOwnTransaction) {
+  Deviant third = model->createDeviant();
+  TestObject a = TestObject::create(model);
+  a.setValue(1);
+  Transaction inSide(side);
+  a.in(side).setValue(10);  // saved state: FallbackToRoot
+  {
+    Transaction t(root);
+    a.setValue(2);
+    t.commit();
+  }
+  // The side deviant's undo state became a copy of the pre-commit root...
+  ObjectIntf* saved = side.getSavedOldStateOfObject(a.getIntf());
+  ASSERT_TRUE(Deviant::isRecord(saved));
+  EXPECT_EQ(1, static_cast<TestIntf*>(saved)->getValue(side));
+  EXPECT_EQ(10, a.in(side).value());
+  // ...and the deviant after it in the list still got its copy.
+  EXPECT_EQ(1, a.in(third).value());
+  inSide.rollback();
+  EXPECT_EQ(1, a.in(side).value());
+  EXPECT_EQ(2, a.value());
+}
+
+TEST_F(DeviantTest, RemovedDeviantIsRefused) {
+  TestObject a = TestObject::create(model);
+  a.in(side).setValue(3);  // the deviant holds a record
+  model->removeDeviant(side);
+  EXPECT_FALSE(side.isValid());
+  EXPECT_FALSE(a.in(side).isValid());
+  std::vector<Deviant> all;
+  root.getAllDeviants(all);
+  EXPECT_EQ(1u, all.size());
+  EXPECT_EQ(
+      "Assertion failed: object accessed after its deviant has been removed at "
+      "src/nimba/export/include/nimba/kernel/deviant/Deviations:415: ",
+      failureText([&] { a.in(side).value(); }));
+  EXPECT_THROW(Transaction t(side), NIMBA::Exception);
+  EXPECT_THROW(model->removeDeviant(root), NIMBA::Exception);
+  EXPECT_EQ(0, a.value());
+}
+
+TEST_F(DeviantTest, ReadOnlyDeviantRefusesWrites) {
+  TestObject a = TestObject::create(model);
+  side.setReadOnly(true);
+  EXPECT_TRUE(side.isReadOnly());
+  std::string text = failureText([&] { a.in(side).setValue(1); });
+  EXPECT_NE(std::string::npos, text.find("cannot write in a read-only deviant")) << text;
+  EXPECT_EQ(0, a.in(side).value());
+  EXPECT_THROW(TestObject::create(model.inDeviant(side)), NIMBA::Exception);
+  bool was = NIMBA::DeviantAssertions::enableAssertions(false);
+  EXPECT_TRUE(was);
+  a.in(side).setValue(1);  // the check is off
+  EXPECT_FALSE(NIMBA::DeviantAssertions::enableAssertions(was));
+  EXPECT_EQ(1, a.in(side).value());
+}
+
+TEST_F(DeviantTest, ObjectFreedWhileADeviantHoldsItsRecord) {
+  root.setHasUndoStack(false);
+  {
+    TestObject a = TestObject::create(model);
+    a.in(side).setName("kept in side");
+    a.destroy();  // leaves the root's object list
+  }
+  // The object is gone; the side deviant's record went with it.
+  EXPECT_EQ(0, TestCounters::liveObjects());
+  EXPECT_EQ(0, TestCounters::liveRecords());
+  EXPECT_TRUE(idsIn(side).empty());
+}
+
+TEST_F(DeviantTest, ObjectFreedWhileTheUndoStoreHoldsItsRecords) {
+  TestObject keep = TestObject::create(model);
+  {
+    TestObject a;
+    {
+      Transaction t(root);
+      a = TestObject::create(model);
+      TestObject b = TestObject::create(model);
+      b.destroy();  // created and destroyed in one transaction
+      t.commit();
+    }
+    {
+      Transaction t(root);
+      a.setValue(1);  // the undo store holds a copy of a's record
+      a.setPartner(keep);
+      t.commit();
+    }
+    a.destroy();  // outside a transaction: no list keeps a any more
+  }
+  EXPECT_EQ(1, TestCounters::liveObjects());  // a and b freed, their undo entries with them
+  root.undo();
+  root.undo();
+  EXPECT_EQ(nullptr, keep.partner().getIntf());
+  EXPECT_EQ(std::vector<int>({keep.id()}), idsIn(root));
+  root.redo();
+  root.redo();
+  EXPECT_EQ(std::vector<int>({keep.id()}), idsIn(root));
+}
+
+TEST_F(DeviantTest, ModelDestructionReleasesLinkedObjects) {
+  {
+    TestObject a = TestObject::create(model);
+    TestObject b = TestObject::create(model);
+    a.setPartner(b);  // a cycle of counted references
+    a.in(side).setValue(1);
+    Transaction t(root);
+    b.setValue(2);
+    t.commit();
+  }
+  EXPECT_EQ(2, TestCounters::liveObjects());
+  model = Model();
+  EXPECT_EQ(0, TestCounters::liveObjects());
+  EXPECT_EQ(0, TestCounters::liveRecords());
+  EXPECT_FALSE(side.isValid());
+  EXPECT_FALSE(root.isValid());
+}
+
+TEST_F(DeviantTest, ObjectsOutliveTheirDestroyedModel) {
+  TestObject a = TestObject::create(model);
+  a.setValue(4);
+  model->destroyModel();
+  EXPECT_FALSE(model.isValid());
+  EXPECT_FALSE(a.isValid());
+  EXPECT_EQ(
+      "Assertion failed: object accessed after its model has been destroyed at "
+      "src/nimba/export/include/nimba/kernel/deviant/Deviations:412: ",
+      failureText([&] { a.value(); }));
+  EXPECT_TRUE(a->getRootDeviant().isNull());
+}
+
+}  // namespace

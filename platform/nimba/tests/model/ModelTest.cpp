@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "../support/TestObject.h"
+#include "nimba/NIMBA/Transaction.h"
+
+using namespace nimbatest;
+using NIMBA::Deviant;
+using NIMBA::Model;
+using NIMBA::ModelCache;
+using NIMBA::String;
+using NIMBA::Transaction;
+
+namespace {
+
+std::string failureText(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const NIMBA::Exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(Model, IdsAreFreshAndBoundPerDeviant) {
+  Model m = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+  Deviant root = m.getDeviant();
+  int first = m->getNextObjectId(root).value();
+  EXPECT_EQ(first + 1, m->getNextObjectId(root).value());
+  TestObject a = TestObject::create(m);
+  TestObject b = TestObject::create(m);
+  EXPECT_LT(first + 1, a.id());
+  EXPECT_EQ(a.id() + 1, b.id());
+  EXPECT_EQ(b.getIntf(), m->getObjectById(root, b.id()).getIntf());
+  m->bindObjectId(root, b, NIMBA::Integer(500));
+  EXPECT_EQ(b.getIntf(), m->getObjectById(root, 500).getIntf());
+  EXPECT_EQ(501, m->getNextObjectId(root).value());  // never hands out a bound id
+  EXPECT_TRUE(m->getObjectById(root, 9999).isNull());
+  EXPECT_THROW(m->bindObjectId(root, NIMBA::ClassObject(), 3), NIMBA::Exception);
+}
+
+TEST(Model, ObjectListHoldsOneReferencePerObjectInCreationOrder) {
+  Model m = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+  Deviant root = m.getDeviant();
+  TestObject a = TestObject::create(m);
+  TestObject b = TestObject::create(m);
+  EXPECT_EQ(2, a.getIntf()->numRef());  // the handle and the list
+  NIMBA::Sequence<NIMBA::ClassObject> list = m->getObjects(root);
+  ASSERT_EQ(2u, list.size());
+  EXPECT_EQ(a.getIntf(), list[0].getIntf());
+  EXPECT_EQ(b.getIntf(), list[1].getIntf());
+  list.push_back(a);  // listed once
+  EXPECT_EQ(2u, list.size());
+  EXPECT_EQ(1u, list.remove(a));
+  EXPECT_EQ(0u, list.remove(a));
+  EXPECT_EQ(1, a.getIntf()->numRef());
+  EXPECT_FALSE(m->containsObject(root, a.getIntf()));
+  EXPECT_EQ(m.getIntf(), a->getModelNIMBA(root).getIntf());
+}
+
+TEST(Model, UriIsPerDeviantAndUndoable) {
+  Model m = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+  Deviant root = m.getDeviant();
+  Deviant side = m->createDeviant();
+  EXPECT_FALSE(m->hasUri(root));
+  {
+    Transaction t(m);
+    m->setUri(root, "file:a");
+    t.commit();
+  }
+  EXPECT_EQ(String("file:a"), m->getUri(root));
+  EXPECT_EQ(String(), m->getUri(side));  // the deviant kept the state before the commit
+  root.undo();
+  EXPECT_FALSE(m->hasUri(root));
+  root.redo();
+  EXPECT_EQ(String("file:a"), m->getUri(root));
+}
+
+TEST(Model, NullModelHandleIsRefused) {
+  Model none;
+  EXPECT_FALSE(none.isValid());
+  EXPECT_EQ(
+      "Assertion failed: Cannot access NULL ref. Use isValid() before calling methods at "
+      "src/nimba/export/include/nimba/NIMBA/Model_h:84: ",
+      failureText([&] { none->getNextObjectId(Deviant()); }));
+  EXPECT_THROW(Transaction t(none), NIMBA::Exception);
+  // Creation checks writability first; the null deviant passes it and the
+  // null model is reported.
+  EXPECT_NE(std::string::npos, failureText([&] { TestObject::create(none); }).find("Model_h:84"));
+}
+
+TEST(Model, CacheHandsOutDistinctUrisAndKeepsBoundModels) {
+  ModelCache& cache = ModelCache::instance();
+  bool assertions = NIMBA::DeviantAssertions::enableAssertions(false);
+  Model a = ModelCache::createUntitledModel();
+  EXPECT_FALSE(NIMBA::DeviantAssertions::sAssertionsEnabled);  // the setting before is restored
+  NIMBA::DeviantAssertions::enableAssertions(true);
+  Model b = ModelCache::createUntitledModel();
+  EXPECT_TRUE(NIMBA::DeviantAssertions::sAssertionsEnabled);
+  NIMBA::DeviantAssertions::enableAssertions(assertions);
+  String ua = a->getUri(a.getDeviant());
+  String ub = b->getUri(b.getDeviant());
+  EXPECT_NE(ua, ub);
+  EXPECT_EQ(0u, ua.text().find(ModelCache::UNTITLED));
+  EXPECT_EQ(a.getIntf(), cache.getModel(ua).getIntf());
+  EXPECT_THROW(cache.bindModel(ua, b), NIMBA::Exception);
+  cache.bindModel(ua, a);  // the same model again: nothing changes
+  NIMBA::NSInterface::ModelIntf* raw = a.getIntf();
+  int counted = raw->numRef();
+  a = Model();
+  EXPECT_EQ(counted - 1, raw->numRef());  // the cache still holds it
+  EXPECT_TRUE(cache.unbindModel(ua));
+  EXPECT_FALSE(cache.unbindModel(ua));
+  EXPECT_TRUE(cache.unbindModel(ub));
+}
+
+TEST(Model, NestedTransactionsJoinTheOuterOne) {
+  Model m = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+  Deviant root = m.getDeviant();
+  TestObject a = TestObject::create(m);
+  {
+    Transaction outer(root);
+    a.setValue(1);
+    {
+      Transaction inner(root);
+      a.setValue(2);
+      inner.commit();
+    }
+    EXPECT_TRUE(root.isWithinTransaction());
+    outer.commit();
+  }
+  EXPECT_FALSE(root.isWithinTransaction());
+  root.undo();  // one step for both
+  EXPECT_EQ(0, a.value());
+  {
+    Transaction outer(root);
+    a.setValue(3);
+    {
+      Transaction inner(root);
+      a.setValue(4);
+    }  // rolls the whole of it back
+    EXPECT_EQ(0, a.value());
+    EXPECT_THROW(outer.commit(), NIMBA::Exception);
+  }
+  EXPECT_FALSE(root.isWithinTransaction());
+  EXPECT_EQ(0, root.getTransactionDepth());
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "../support/TestObject.h"
+#include "nimba/NIMBA/Transaction.h"
+
+using namespace nimbatest;
+using NIMBA::Deviant;
+using NIMBA::Model;
+using NIMBA::Transaction;
+
+namespace {
+
+std::string failureText(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const NIMBA::Exception& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// The state table of one test object, driven directly.
+class StateTableTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    model = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+    root = model.getDeviant();
+    side = model->createDeviant();
+    object = TestObject::create(model);
+    impl = static_cast<TestImpl*>(object.getIntf());
+  }
+  void TearDown() override {
+    NIMBA::DeviantAssertions::sRefuseAbsentObjects = false;
+    object = TestObject();
+    model = Model();
+    EXPECT_EQ(0, TestCounters::liveObjects());
+    EXPECT_EQ(0, TestCounters::liveRecords());
+  }
+  TestImpl::Table& table() { return impl->table(); }
+
+  Model model;
+  Deviant root;
+  Deviant side;
+  TestObject object;
+  TestImpl* impl = nullptr;
+};
+
+TEST_F(StateTableTest, MarkersAndNullAreNeverCopied) {
+  int made = TestCounters::recordsMade();
+  for (ObjectIntf* s : {static_cast<ObjectIntf*>(nullptr), Deviant::InvalidObject, Deviant::FallbackToRoot,
+                        Deviant::ModelDestroyed}) {
+    EXPECT_EQ(s, table().cloneState(side, s, root));
+    EXPECT_EQ(s, static_cast<ObjectIntf*>(static_cast<void*>(TestImpl::Table::castState(s))));
+    TestImpl::Table::deleteState(s);  // nothing to delete
+  }
+  EXPECT_EQ(made, TestCounters::recordsMade());
+}
+
+TEST_F(StateTableTest, ReplaceStateKeepsTheStoredRecordAndDeletesOthers) {
+  TestIntf* record = table().getState(root);
+  ASSERT_TRUE(Deviant::isRecord(record));
+  int live = TestCounters::liveRecords();
+  table().replaceState(root, record);
+  EXPECT_EQ(record, table().getState(root));
+  EXPECT_EQ(live, TestCounters::liveRecords());
+  table().replaceState(side, TestDeviantImpl::create());
+  table().replaceState(side, Deviant::FallbackToRoot);  // the side record is deleted
+  EXPECT_EQ(live, TestCounters::liveRecords());
+  EXPECT_EQ(Deviant::FallbackToRoot, side.getStateOfObject(impl));
+}
+
+TEST_F(StateTableTest, CreateDeviationNeverReplacesARecord) {
+  object.setValue(3);
+  EXPECT_EQ(nullptr, impl->internal_createDeviation(root));
+  EXPECT_EQ(3, object.value());
+  impl->internal_destroyDeviation(side);
+  EXPECT_FALSE(object.in(side).isValid());
+  EXPECT_TRUE(object.isValid());
+  ObjectIntf* fresh = impl->internal_createDeviation(side);
+  ASSERT_NE(nullptr, fresh);
+  EXPECT_EQ(0, object.in(side).value());  // initial values
+}
+
+TEST_F(StateTableTest, AbsentObjectsAreReportedToTheAssertions) {
+  impl->internal_destroyDeviation(side);
+  EXPECT_EQ(Deviant::InvalidObject, static_cast<ObjectIntf*>(static_cast<void*>(table().getReadState(side))));
+  NIMBA::DeviantAssertions::sRefuseAbsentObjects = true;
+  EXPECT_NE(std::string::npos,
+            failureText([&] { table().getReadState(side); }).find("object accessed in a deviant where it does not exist"));
+  EXPECT_THROW(table().getWriteState(side), NIMBA::Exception);
+  NIMBA::DeviantAssertions::sAssertionsEnabled = false;  // the switch covers the report too
+  EXPECT_NO_THROW(table().getReadState(side));
+  NIMBA::DeviantAssertions::sAssertionsEnabled = true;
+}
+
+TEST_F(StateTableTest, ObjectWithoutARootDeviantIsAnInternalFault) {
+  TestImpl* loose = new TestImpl();
+  TestObject hold(loose, root);
+  EXPECT_EQ(
+      "Assertion failed: Internal assertion without a message detected! Please fix me asap at "
+      "src/nimba/export/include/nimba/kernel/deviant/Deviations:216: ",
+      failureText([&] { loose->table().getReadState(root); }));
+  EXPECT_FALSE(hold.isValid());
+}
+
+TEST_F(StateTableTest, DeviantOfAnotherModelUsesTheRootRecord) {
+  Model other = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+  Deviant foreign = other->createDeviant();
+  object.setValue(4);
+  EXPECT_EQ(4, object.in(foreign).value());
+  object.in(foreign).setValue(5);
+  EXPECT_EQ(5, object.value());
+  EXPECT_EQ(nullptr, foreign.getStateOfObject(impl));
+}
+
+TEST_F(StateTableTest, CommitCopiesOnlyToDeviantsThatFallBack) {
+  Deviant own = model->createDeviant();
+  Deviant gone = model->createDeviant();
+  object.in(own).setValue(7);
+  impl->internal_destroyDeviation(gone);
+  object.setValue(1);
+  {
+    Transaction t(root);
+    object.setValue(2);
+    t.commit();
+  }
+  EXPECT_EQ(1, object.in(side).value());
+  EXPECT_EQ(7, object.in(own).value());
+  EXPECT_EQ(Deviant::InvalidObject, gone.getStateOfObject(impl));
+  EXPECT_EQ(2, object.value());
+  impl->deviant_commitTransientState(side);  // not a root: nothing happens
+  EXPECT_EQ(7, object.in(own).value());
+}
+
+TEST_F(StateTableTest, CommitOfAnAbsentObjectHandsOnTheMarker) {
+  impl->internal_destroyDeviation(root);
+  EXPECT_FALSE(object.in(side).isValid());
+  {
+    Transaction t(root);
+    root.markObjectCreated(impl);  // saved as absent
+    impl->internal_createDeviation(root);
+    EXPECT_FALSE(object.in(side).isValid());
+    t.commit();
+  }
+  EXPECT_TRUE(object.isValid());
+  EXPECT_EQ(Deviant::InvalidObject, side.getStateOfObject(impl));
+  EXPECT_FALSE(object.in(side).isValid());
+}
+
+TEST_F(StateTableTest, LookupsAfterModelDestructionFailFirst) {
+  model->removeDeviant(side);
+  model->destroyModel();
+  for (Deviant d : {root, side, Deviant()}) {
+    std::string text = failureText([&] { table().getReadState(d); });
+    EXPECT_NE(std::string::npos, text.find("object accessed after its model has been destroyed")) << text;
+    EXPECT_NE(std::string::npos, failureText([&] { table().getWriteState(d); }).find("Deviations:412"));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,8 @@
+// The containers of the package's element types and of NIMBA's stereotype
+// instances, made once here.
+#include "NSTemplates/Sequences.h"
+
+template class NIMBA::MultiIndexImpl<TRAMEL::DiagramElement>;
+template class NIMBA::MultiIndexImpl<TRAMEL::ElementTag>;
+template class NIMBA::MultiIndexImpl<TRAMEL::GraphEdge>;
+template class NIMBA::MultiIndexImpl<NIMBA::StereotypeObject>;

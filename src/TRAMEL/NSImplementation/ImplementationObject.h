@@ -1,0 +1,207 @@
+#pragma once
+// The one pattern of the ten implementation objects: identity, reference
+// count, root deviant, object id and the routing of every state lookup and
+// deviation operation to the object's state table. A class supplies only its
+// interface, its record class and a traits record (ImplementationTraits).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "NSTemplates/DeviationRecords.h"
+#include "TRAMEL/ClassTable.h"
+#include "TRAMEL/Export.h"
+#include "TRAMEL/Fwd.h"
+#include "nimba/NIMBA/Asserter.h"
+#include "nimba/NIMBA/Class.h"
+#include "nimba/NIMBA/ClassObject.h"
+#include "nimba/kernel/deviant/Deviations.h"
+
+namespace TRAMEL {
+namespace NSImplementation {
+
+constexpr const char* kReleaseAtZeroText = "Decrementing the ref count of a ref with count already 0";
+
+// A new boxed empty string; every call makes a new one.
+TRAMEL_EXPORT NIMBA::ImmutableObject emptyStringObject();
+// The meta class in a class's slot, bound to the meta registry's root
+// deviant; refuses a missing meta registry with the null-ref text.
+TRAMEL_EXPORT NIMBA::ImmutableClass metaClassOf(NIMBA::NSInterface::ClassIntf** slot);
+
+// The interface levels whose state-lookup pairs an object serves, ObjectIntf
+// first and the class's own interface last, ended by void.
+template <class... L>
+struct Levels {};
+#define TRAMEL_LEVEL_(L) L,
+#define TRAMEL_LEVELS_OF(Name) ::TRAMEL::NSImplementation::Levels<TRAMEL_LEVELS_##Name(TRAMEL_LEVEL_) void>
+
+// The fields of an implementation object, in their fixed order, directly
+// above the interface class.
+template <class Intf>
+class ImplementationFields : public Intf {
+ public:
+  typedef NIMBA::Deviations<Intf> StateTable;
+
+  // Mutable: the lookups are const operations of the interface, and the
+  // write lookup may make the deviant's first record.
+  mutable StateTable deviations;
+
+ protected:
+  explicit ImplementationFields(int32_t initialObjectId)
+      : deviations(this), fRootDeviant(), fObjectId(initialObjectId), fRefCount(0) {}
+
+  NIMBA::Deviant fRootDeviant;
+  NIMBA::Integer fObjectId;
+  int32_t fRefCount;
+};
+
+// One override of the read/write pair per level; all answer the same record.
+template <class Base, class... L>
+class StateLookups;
+
+template <class Base>
+class StateLookups<Base, void> : public Base {
+ protected:
+  using Base::Base;
+};
+
+template <class Base, class Level, class... Rest>
+class StateLookups<Base, Level, Rest...> : public StateLookups<Base, Rest...> {
+  typedef StateLookups<Base, Rest...> Next;
+
+ public:
+  using Next::getReadDeviantI;
+  using Next::getWriteDeviantI;
+  Level* getReadDeviantI(NIMBA::Deviant d, const Level*) const override { return this->deviations.getReadState(d); }
+  Level* getWriteDeviantI(NIMBA::Deviant d, const Level*) const override {
+    return this->deviations.getWriteState(d);
+  }
+
+ protected:
+  using Next::Next;
+};
+
+template <class Base, class LevelList>
+struct StateLookupsOf;
+template <class Base, class... L>
+struct StateLookupsOf<Base, Levels<L...> > {
+  typedef StateLookups<Base, L...> type;
+};
+
+// The destroy passes, declared by every implementation class. Until the
+// passes are built their bodies refuse as not implemented; they are weak, so
+// a definition elsewhere replaces them.
+#define TRAMEL_DESTROY_PASSES                                    \
+  void unlinkAssociations(NIMBA::Deviant d) override;            \
+  void destroyWithContents(NIMBA::Deviant d, bool topLevel) override; \
+  void destroy(NIMBA::Deviant d) override;
+#define TRAMEL_DESTROY_PASSES_PENDING_(Name, Op, ...)                                                  \
+  __attribute__((weak)) void Name##Impl::Op(__VA_ARGS__) {                                              \
+    ::NIMBA::failUnImplemented(TRAMEL_IMPL_SOURCE_PATH(Name), 1,                                        \
+                               "The " #Name "." #Op " operation is not yet implemented!");             \
+  }
+#define TRAMEL_DESTROY_PASSES_PENDING(Name)                               \
+  TRAMEL_DESTROY_PASSES_PENDING_(Name, unlinkAssociations, NIMBA::Deviant) \
+  TRAMEL_DESTROY_PASSES_PENDING_(Name, destroyWithContents, NIMBA::Deviant, bool) \
+  TRAMEL_DESTROY_PASSES_PENDING_(Name, destroy, NIMBA::Deviant)
+
+// Per-class facts beyond the class table: the line of the release check,
+// the first object id, the meta-class slot and the lookup levels.
+#define TRAMEL_IMPLEMENTATION_TRAITS(Name, releaseLine, firstObjectId)                             \
+  struct Name##ImplTraits {                                                                        \
+    static constexpr int kReleaseLine = releaseLine;                                               \
+    static constexpr int32_t kInitialObjectId = firstObjectId;                                     \
+    static NIMBA::NSInterface::ClassIntf** metaSlot() { return staticGet##Name##Meta(); }          \
+    typedef TRAMEL_LEVELS_OF(Name) LookupLevels;                                                   \
+  };
+
+// Self: the implementation class; Intf: its interface class; Record: its
+// state-record class; Traits: see TRAMEL_IMPLEMENTATION_TRAITS.
+template <class Self, class Intf, class Record, class Traits>
+class ImplementationObject
+    : public StateLookupsOf<ImplementationFields<Intf>, typename Traits::LookupLevels>::type {
+  typedef typename StateLookupsOf<ImplementationFields<Intf>, typename Traits::LookupLevels>::type Base;
+  typedef NIMBA::NSInterface::ObjectIntf ObjectIntf;
+  typedef NIMBA::NSInterface::ClassObjectIntf ClassObjectIntf;
+  typedef ::TRAMEL::ClassTraits<Intf> Class;
+
+ public:
+  typedef NIMBA::Deviations<Intf> StateTable;
+  typedef Record RecordType;
+
+  ImplementationObject() : Base(Traits::kInitialObjectId) {}
+
+  // Holds a reference while leaving the model, so that a temporary handle
+  // made there cannot start a second destruction; then deletes the root
+  // record. Never throws.
+  ~ImplementationObject() override {
+    ++this->fRefCount;
+    if (!this->fRootDeviant.isNull()) {
+      try {
+        this->fRootDeviant.removeObjectFromModel(NIMBA::visitorCast<ClassObjectIntf>(static_cast<ObjectIntf*>(this)));
+      } catch (...) {
+        // The object goes regardless; the model keeps what it could not drop.
+      }
+    }
+    --this->fRefCount;
+    Intf* root = this->deviations.rootState;
+    this->deviations.rootState = nullptr;
+    StateTable::deleteState(root);
+  }
+
+  // The root record of a new object; refuses any deviant but a root, before
+  // anything is made.
+  static Record* createRootDeviation(NIMBA::Deviant d) {
+    if (d.getDeviantId() != 0) NIMBA::fail(Record::Traits::kPath, Record::Traits::kRootDeviationLine, rootDeviationText());
+    return Record::create();
+  }
+
+  // Set by creation, before the object's first state is made.
+  void bindRootDeviant(const NIMBA::Deviant& root) { this->fRootDeviant = root; }
+
+  // Reference counting; a release is checked before the count changes.
+  void incRef() override { ++this->fRefCount; }
+  void decRef() override {
+    if (this->fRefCount <= 0) NIMBA::fail(Class::kImplSourcePath, Traits::kReleaseLine, kReleaseAtZeroText);
+    if (--this->fRefCount == 0) delete this;
+  }
+  int numRef() const override { return this->fRefCount; }
+
+  // Deviation operations, all the state table's.
+  bool deviant_isValid(NIMBA::Deviant d) const override { return this->deviations.isValidIn(d); }
+  void deviant_destroyState(ObjectIntf* state) override { StateTable::destroyState(state); }
+  void deviant_markModelDestroyed() override {
+    this->deviations.markModelDestroyed();
+    this->fRootDeviant = NIMBA::Deviant();
+  }
+  void deviant_commitTransientState(NIMBA::Deviant d) override { this->deviations.commitIfRoot(d); }
+  ObjectIntf* deviant_getCopyOfDeviation(NIMBA::Deviant d) override { return this->deviations.getCopyOfDeviation(d); }
+  ObjectIntf* internal_getDeviation(NIMBA::Deviant d) override { return this->deviations.getDeviation(d); }
+  // Storing the record already held keeps it.
+  void internal_setDeviation(NIMBA::Deviant d, ObjectIntf* state) override { this->deviations.setDeviation(d, state); }
+  ObjectIntf* internal_createDeviation(NIMBA::Deviant d) override { return this->deviations.createDeviation(d); }
+  void internal_destroyDeviation(NIMBA::Deviant d) override { this->deviations.destroyDeviation(d); }
+
+  NIMBA::Deviant getRootDeviant() const override { return this->fRootDeviant; }
+  const char* getLumoName(bool immutable) const override {
+    return immutable ? Class::kImmutableName : Class::kQualifiedName;
+  }
+  NIMBA::ImmutableObject getEmptyStringObject() const override { return emptyStringObject(); }
+  NIMBA::ImmutableClass getMetaClass() const override { return metaClassOf(Traits::metaSlot()); }
+
+  // The object id is the same in every deviant.
+  bool hasObjectId(NIMBA::Deviant) const override { return true; }
+  void removeObjectId(NIMBA::Deviant) override { this->fObjectId = NIMBA::Integer(); }
+  void setObjectId(NIMBA::Deviant, const NIMBA::Integer& id) override { this->fObjectId = id; }
+  NIMBA::Integer getObjectId(NIMBA::Deviant) const override { return this->fObjectId; }
+
+  size_t getObjectSize() const override { return sizeof(Self); }
+
+ private:
+  static const char* rootDeviationText() {
+    static const std::string text = std::string("no root deviant passed to ") + Class::kName + "Impl::createRootDeviation";
+    return text.c_str();
+  }
+};
+
+}  // namespace NSImplementation
+}  // namespace TRAMEL

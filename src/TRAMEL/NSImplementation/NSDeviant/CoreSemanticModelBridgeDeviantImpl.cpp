@@ -1,0 +1,9 @@
+// The state record of CoreSemanticModelBridge and its copy.
+#include "TRAMEL/NSImplementation/NSDeviant/RecordCopy.h"
+#include "TRAMEL/NSImplementation/NSDeviant/Records.h"
+
+TRAMEL_DEFINE_RECORD(CoreSemanticModelBridge)
+
+TRAMEL_BEGIN_COPY(CoreSemanticModelBridge)
+  changedValue(this, s, td, sd, &T::getPresentation, &T::setPresentation);
+TRAMEL_END_COPY

@@ -1,0 +1,9 @@
+// The state record of GraphNode and its copy.
+#include "TRAMEL/NSImplementation/NSDeviant/RecordCopy.h"
+#include "TRAMEL/NSImplementation/NSDeviant/Records.h"
+
+TRAMEL_DEFINE_RECORD(GraphNode)
+
+TRAMEL_BEGIN_COPY(GraphNode)
+  graphElementValues(this, s, td, sd);
+TRAMEL_END_COPY

@@ -1,0 +1,137 @@
+#pragma once
+// The copy units of internal_deviationAssign, shared by the ten classes.
+// Each unit reads the source in the source deviant and writes the target in
+// the target deviant through the records' own accessors; a NIMBA::Exception
+// ends only its unit (its temporaries are released), any other exception
+// leaves the copy.
+#include "TRAMEL/NSImplementation/NSDeviant/RecordSupport.h"
+#include "TRAMEL/NSInterface/GraphElementIntf.h"
+
+namespace TRAMEL {
+namespace NSImplementation {
+namespace copy {
+
+template <class F>
+void unit(F&& body) {
+  try {
+    body();
+  } catch (const NIMBA::Exception&) {
+    // The property keeps what the unit had done; the copy goes on.
+  }
+}
+
+// The source as the class's interface (callers pass only records of it).
+template <class T>
+T* sourceView(NIMBA::NSInterface::ObjectIntf* source) {
+  return NIMBA::visitorCast<T>(source);
+}
+
+// Boolean or text: written only when it differs.
+template <class T, class Get, class Set>
+void changedValue(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd, Get get, Set set) {
+  unit([&] {
+    auto value = (s->*get)(sd);
+    if (!((t->*get)(td) == value)) (t->*set)(td, value);
+  });
+}
+
+// Point or path: always written, so a NaN is copied unchanged.
+template <class T, class Get, class Set>
+void value(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd, Get get, Set set) {
+  unit([&] { (t->*set)(td, (s->*get)(sd)); });
+}
+
+// Single reference: the source's handle rebound to the target deviant,
+// written only when the objects differ.
+template <class T, class Get, class Set>
+void reference(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd, Get get, Set set) {
+  unit([&] {
+    auto h = (s->*get)(sd);
+    h.setDeviant(td);
+    if ((t->*get)(td).getIntf() != h.getIntf()) (t->*set)(td, h);
+  });
+}
+
+// Many reference: assigned only when the lists differ (objects or order).
+template <class T, class Get>
+void list(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd, Get get) {
+  unit([&] {
+    auto target = (t->*get)(td);
+    auto source = (s->*get)(sd);
+    if (!target.equals(source)) target.assign(source);
+  });
+}
+
+// DiagramElement 1, 2, 6, 7.
+template <class T>
+void diagramElementValues(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd) {
+  changedValue(t, s, td, sd, &T::isVisible, &T::setIsVisible);
+  value(t, s, td, sd, &T::getPosition, &T::setPosition);
+  value(t, s, td, sd, &T::getSize, &T::setSize);
+  list(t, s, td, sd, &T::getTags);
+}
+
+// GraphElement 1, 2 (contained, edge).
+template <class T>
+void graphElementLists(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd) {
+  list(t, s, td, sd, &T::getContained);
+  list(t, s, td, sd, &T::getEdges);
+}
+
+// GraphElement 1, 2, 6, then DiagramElement's.
+template <class T>
+void graphElementValues(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd) {
+  graphElementLists(t, s, td, sd);
+  reference(t, s, td, sd, &T::getSemanticModel, &T::setSemanticModel);
+  diagramElementValues(t, s, td, sd);
+}
+
+// The five NIMBA-level values of every record: applied stereotypes, model,
+// container, external id, external tool infos.
+TRAMEL_EXPORT void nimbaValues(NIMBA::NSInterface::ClassObjectIntf* t, NIMBA::NSInterface::ClassObjectIntf* s,
+                               NIMBA::Deviant td, NIMBA::Deviant sd);
+
+}  // namespace copy
+}  // namespace NSImplementation
+}  // namespace TRAMEL
+
+namespace TRAMEL {
+namespace NSImplementation {
+namespace copy {
+
+// A whole copy into record t: the class's own units (own, given the source
+// view), then the NIMBA-level values. A null source copies nothing.
+template <class T, class Own>
+void record(T* t, NIMBA::NSInterface::ObjectIntf* source, NIMBA::Deviant td, NIMBA::Deviant sd, Own own) {
+  T* s = sourceView<T>(source);
+  if (s == nullptr) return;
+  own(s);
+  nimbaValues(t, s, td, sd);
+}
+
+}  // namespace copy
+}  // namespace NSImplementation
+}  // namespace TRAMEL
+
+// The constructor and destructor of record class XDeviantImpl.
+#define TRAMEL_DEFINE_RECORD(Name)                  \
+  namespace TRAMEL {                                \
+  namespace NSImplementation {                      \
+  Name##DeviantImpl::Name##DeviantImpl() {}         \
+  Name##DeviantImpl::~Name##DeviantImpl() {}        \
+  }                                                 \
+  }
+
+// Opens XIntf::internal_deviationAssign; the body names the source view s and
+// the deviants td (target) and sd (source). Closed by TRAMEL_END_COPY.
+#define TRAMEL_BEGIN_COPY(Name)                                                                          \
+  void TRAMEL::NSInterface::Name##Intf::internal_deviationAssign(NIMBA::Deviant td,                      \
+                                                                 NIMBA::NSInterface::ObjectIntf* source, \
+                                                                 NIMBA::Deviant sd) {                    \
+    typedef TRAMEL::NSInterface::Name##Intf T;                                                           \
+    using namespace ::TRAMEL::NSImplementation::copy;                                                    \
+    record(this, source, td, sd, [&](T* s) {                                                             \
+      (void)s;
+#define TRAMEL_END_COPY \
+  });                   \
+  }

@@ -1,0 +1,140 @@
+#include "TRAMEL/NSImplementation/NSDeviant/RecordSupport.h"
+
+#include "TRAMEL/NSImplementation/NSDeviant/RecordCopy.h"
+
+namespace TRAMEL {
+namespace NSImplementation {
+
+using NIMBA::NSInterface::ClassObjectIntf;
+
+namespace {
+
+bool isModel(const ClassObjectIntf* object) {
+  return NIMBA::visitorCast<NIMBA::NSInterface::ModelIntf>(object) != nullptr;
+}
+
+// Deletes a record's entry of one sequence map.
+void releaseSparseSequence(SparseSequenceMap& map, ClassObjectIntf* key) noexcept {
+  try {
+    auto at = map.find(key);
+    if (at == map.end()) return;
+    NIMBA::Generic::SequenceIntf* sequence = at->second;
+    map.erase(at);
+    delete sequence;
+  } catch (...) {
+    // Nothing leaves a record's destruction.
+  }
+}
+
+}  // namespace
+
+NIMBA::Model RecordNimbaFields::modelHandle(NIMBA::Deviant d) const {
+  if (model == nullptr) return NIMBA::Model();
+  return NIMBA::Model(model, d.isNull() ? model->getRootDeviant() : d);
+}
+
+void RecordNimbaFields::setContainer(ClassObjectIntf* c) {
+  if (c != container) {
+    bool cIsModel = c != nullptr && isModel(c);
+    if (container != nullptr && !containerIsModel) container->decRef();
+    container = c;
+    containerIsModel = cIsModel;
+    if (c != nullptr && !cIsModel) c->incRef();
+  }
+  hasContainer = container != nullptr;
+}
+
+void RecordNimbaFields::release(ClassObjectIntf* key) noexcept {
+  releaseSparseSequence(ClassObjectIntf::appliedStereotypeInstance_sparse(), key);
+  try {
+    ClassObjectIntf::externalId_sparse().erase(key);
+  } catch (...) {
+  }
+  releaseSparseSequence(ClassObjectIntf::externalToolInfo_sparse(), key);
+  ClassObjectIntf* held = container;
+  bool heldIsModel = containerIsModel;
+  container = nullptr;
+  hasContainer = false;
+  if (held != nullptr && !heldIsModel) {
+    try {
+      held->decRef();
+    } catch (...) {
+    }
+  }
+  // The model is never counted, so it is only forgotten.
+  model = nullptr;
+}
+
+const NIMBA::String* externalIdOf(ClassObjectIntf* key) {
+  const std::map<ClassObjectIntf*, NIMBA::String>& ids = ClassObjectIntf::externalId_sparse();
+  auto at = ids.find(key);
+  return at == ids.end() ? nullptr : &at->second;
+}
+
+void setExternalIdOf(ClassObjectIntf* key, const NIMBA::String& id) {
+  std::map<ClassObjectIntf*, NIMBA::String>& ids = ClassObjectIntf::externalId_sparse();
+  if (id.text() == NIMBA::String().text())
+    ids.erase(key);
+  else
+    ids[key] = id;
+}
+
+bool hasSparseSequence(const SparseSequenceMap& map, ClassObjectIntf* key, NIMBA::Deviant d) {
+  auto at = map.find(key);
+  return at != map.end() && at->second != nullptr && !at->second->generic_empty(d);
+}
+
+namespace copy {
+
+namespace {
+
+// Applied stereotypes or tool infos: a source without a non-empty list
+// empties the target's (keeping its entry) and makes no entry.
+template <class Has, class Get>
+void sparseList(ClassObjectIntf* t, ClassObjectIntf* s, NIMBA::Deviant td, NIMBA::Deviant sd, Has has, Get get) {
+  unit([&] {
+    if ((s->*has)(sd)) {
+      auto source = (s->*get)(sd);
+      auto target = (t->*get)(td);
+      if (!target.equals(source)) target.assign(source);
+    } else if ((t->*has)(td)) {
+      (t->*get)(td).clear();
+    }
+  });
+}
+
+}  // namespace
+
+void nimbaValues(ClassObjectIntf* t, ClassObjectIntf* s, NIMBA::Deviant td, NIMBA::Deviant sd) {
+  sparseList(t, s, td, sd, &ClassObjectIntf::hasAppliedStereotypeInstances,
+             &ClassObjectIntf::getAppliedStereotypeInstances);
+  unit([&] {
+    NIMBA::Model m = s->getModelNIMBA(sd);
+    m.setDeviant(td);
+    if (t->getModelNIMBA(td).getIntf() != m.getIntf()) t->setModelNIMBA(td, m);
+  });
+  unit([&] {
+    if (!s->hasContainerNIMBA(sd)) {
+      t->removeContainerNIMBA(td);
+      return;
+    }
+    NIMBA::ClassObject h = s->getContainerNIMBA(sd);
+    h.setDeviantRaw(td);
+    if (t->hasContainerNIMBA(td) && t->getContainerNIMBA(td).getIntf() == h.getIntf()) return;
+    t->setContainerNIMBA(td, h);
+  });
+  unit([&] {
+    if (!s->hasExternalId(sd)) {
+      t->removeExternalId(td);
+      return;
+    }
+    NIMBA::String id = s->getExternalId(sd);
+    if (t->hasExternalId(td) && t->getExternalId(td) == id) return;
+    t->setExternalId(td, id);
+  });
+  sparseList(t, s, td, sd, &ClassObjectIntf::hasExternalToolInfos, &ClassObjectIntf::getExternalToolInfos);
+}
+
+}  // namespace copy
+}  // namespace NSImplementation
+}  // namespace TRAMEL

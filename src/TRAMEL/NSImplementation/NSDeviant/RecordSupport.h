@@ -1,0 +1,113 @@
+#pragma once
+// Pieces shared by every state record: counted reference fields, the
+// record's model and container, and the values NIMBA keeps outside the
+// record in its sparse maps (keyed by the record).
+#include <map>
+
+#include "TRAMEL/Export.h"
+#include "nimba/NIMBA/Asserter.h"
+#include "nimba/NIMBA/Class.h"
+#include "nimba/NIMBA/ClassObject.h"
+#include "nimba/NIMBA/ExternalToolInfo.h"
+#include "nimba/NIMBA/Model.h"
+#include "nimba/NIMBA/NSInterface/ClassObjectIntf.h"
+#include "nimba/kernel/containers/sequence/multi_index/MultiIndexImpl.h"
+
+namespace TRAMEL {
+namespace NSImplementation {
+
+constexpr const char* kNotHitText = "this code should not be hit";
+
+// The key of a record in NIMBA's sparse maps.
+inline NIMBA::NSInterface::ClassObjectIntf* recordKey(const NIMBA::NSInterface::ClassObjectIntf* record) {
+  return NIMBA::visitorCast<NIMBA::NSInterface::ClassObjectIntf>(
+      const_cast<NIMBA::NSInterface::ClassObjectIntf*>(record));
+}
+
+// A single-valued reference field: one reference on the object while set.
+template <class I>
+class CountedRef {
+ public:
+  CountedRef() : fPtr(nullptr) {}
+  CountedRef(const CountedRef&) = delete;
+  CountedRef& operator=(const CountedRef&) = delete;
+  ~CountedRef() {
+    if (fPtr == nullptr) return;
+    try {
+      fPtr->decRef();
+    } catch (...) {
+      // A refused release leaves that object's count alone.
+    }
+  }
+
+  I* get() const { return fPtr; }
+  // Releases the held object and takes one reference on p; nothing when
+  // p is the one held.
+  void set(I* p) {
+    if (p == fPtr) return;
+    if (fPtr != nullptr) fPtr->decRef();
+    fPtr = p;
+    if (p != nullptr) p->incRef();
+  }
+
+ private:
+  I* fPtr;
+};
+
+// The record's model (never counted) and container (counted unless it is a
+// model; whether it is one is decided when it is stored, so a release never
+// calls into a model that may be gone).
+struct TRAMEL_EXPORT RecordNimbaFields {
+  NIMBA::NSInterface::ModelIntf* model = nullptr;
+  NIMBA::NSInterface::ClassObjectIntf* container = nullptr;
+  bool hasContainer : 1;
+  bool containerIsModel : 1;
+
+  RecordNimbaFields() : hasContainer(false), containerIsModel(false) {}
+  RecordNimbaFields(const RecordNimbaFields&) = delete;
+  RecordNimbaFields& operator=(const RecordNimbaFields&) = delete;
+
+  void setModel(const NIMBA::Model& m) { model = m.getIntf(); }
+  // The model bound to d, or to the model's root deviant for the null deviant.
+  NIMBA::Model modelHandle(NIMBA::Deviant d) const;
+  // Null clears the container.
+  void setContainer(NIMBA::NSInterface::ClassObjectIntf* c);
+  // The record's sparse entries, container and model, each on its own.
+  void release(NIMBA::NSInterface::ClassObjectIntf* key) noexcept;
+};
+
+// External id of a record: null when it has none. Setting empty text erases.
+TRAMEL_EXPORT const NIMBA::String* externalIdOf(NIMBA::NSInterface::ClassObjectIntf* key);
+TRAMEL_EXPORT void setExternalIdOf(NIMBA::NSInterface::ClassObjectIntf* key, const NIMBA::String& id);
+
+typedef std::map<NIMBA::NSInterface::ClassObjectIntf*, NIMBA::Generic::SequenceIntf*> SparseSequenceMap;
+
+// Whether the record has an entry whose sequence is not empty in d.
+TRAMEL_EXPORT bool hasSparseSequence(const SparseSequenceMap& map, NIMBA::NSInterface::ClassObjectIntf* key,
+                                     NIMBA::Deviant d);
+
+// The record's entry bound to d; an empty entry is made when it has none.
+template <class T>
+NIMBA::Sequence<T> sparseSequence(SparseSequenceMap& map, NIMBA::NSInterface::ClassObjectIntf* key,
+                                  NIMBA::Deviant d) {
+  NIMBA::Generic::SequenceIntf*& entry = map[key];
+  if (entry == nullptr) {
+    try {
+      entry = new NIMBA::MultiIndexImpl<T>();
+    } catch (...) {
+      map.erase(key);
+      throw;
+    }
+  }
+  return NIMBA::Sequence<T>(entry, d);
+}
+
+// A handle on a record's own embedded list, bound to d; takes no reference
+// on the list.
+template <class T>
+NIMBA::Sequence<T> embeddedSequence(NIMBA::MultiIndexImpl<T>& list, NIMBA::Deviant d) {
+  return NIMBA::Sequence<T>(&list, d);
+}
+
+}  // namespace NSImplementation
+}  // namespace TRAMEL

@@ -1,0 +1,9 @@
+// The state record of TestStubModel and its copy.
+#include "TRAMEL/NSImplementation/NSDeviant/RecordCopy.h"
+#include "TRAMEL/NSImplementation/NSDeviant/Records.h"
+
+TRAMEL_DEFINE_RECORD(TestStubModel)
+
+TRAMEL_BEGIN_COPY(TestStubModel)
+  // No properties of its own.
+TRAMEL_END_COPY

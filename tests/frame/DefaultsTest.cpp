@@ -1,0 +1,102 @@
+// What an object answers that keeps the interface defaults (as state records do).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TestObjects.h"
+
+using namespace frame_test;
+
+namespace {
+
+// Every state-lookup pair of every level of I answers null.
+template <class I>
+void expectNullLookups(const Record<I>& record, NIMBA::Deviant d) {
+#define EXPECT_NULL_PAIR_(Level)                                                 \
+  EXPECT_EQ(record.getReadDeviantI(d, static_cast<const Level*>(&record)), nullptr); \
+  EXPECT_EQ(record.getWriteDeviantI(d, static_cast<const Level*>(&record)), nullptr);
+  (void)d;
+  (void)record;
+  if constexpr (std::is_same<I, TestStubModelIntf>::value) { TRAMEL_LEVELS_TestStubModel(EXPECT_NULL_PAIR_) }
+  if constexpr (std::is_same<I, FactoryIntf>::value) { TRAMEL_LEVELS_Factory(EXPECT_NULL_PAIR_) }
+  if constexpr (std::is_same<I, DiagramIntf>::value) { TRAMEL_LEVELS_Diagram(EXPECT_NULL_PAIR_) }
+  if constexpr (std::is_same<I, DiagramElementIntf>::value) { TRAMEL_LEVELS_DiagramElement(EXPECT_NULL_PAIR_) }
+  if constexpr (std::is_same<I, GraphElementIntf>::value) { TRAMEL_LEVELS_GraphElement(EXPECT_NULL_PAIR_) }
+  if constexpr (std::is_same<I, GraphEdgeIntf>::value) { TRAMEL_LEVELS_GraphEdge(EXPECT_NULL_PAIR_) }
+  if constexpr (std::is_same<I, GraphNodeIntf>::value) { TRAMEL_LEVELS_GraphNode(EXPECT_NULL_PAIR_) }
+  if constexpr (std::is_same<I, TerminalNodeIntf>::value) { TRAMEL_LEVELS_TerminalNode(EXPECT_NULL_PAIR_) }
+  if constexpr (std::is_same<I, SemanticModelBridgeIntf>::value) {
+    TRAMEL_LEVELS_SemanticModelBridge(EXPECT_NULL_PAIR_)
+  }
+  if constexpr (std::is_same<I, CoreSemanticModelBridgeIntf>::value) {
+    TRAMEL_LEVELS_CoreSemanticModelBridge(EXPECT_NULL_PAIR_)
+  }
+  if constexpr (std::is_same<I, ElementTagIntf>::value) { TRAMEL_LEVELS_ElementTag(EXPECT_NULL_PAIR_) }
+#undef EXPECT_NULL_PAIR_
+}
+
+template <class I>
+void expectDefaults(const std::string& lumoWhere) {
+  SCOPED_TRACE(lumoWhere);
+  NIMBA::Model model = newModel();
+  NIMBA::Deviant root = model.getDeviant();
+  Record<I> record;
+  for (int i = 0; i < 3; ++i) record.incRef();
+  EXPECT_EQ(record.numRef(), 0);
+  record.decRef();
+  EXPECT_EQ(record.numRef(), 0);
+  EXPECT_FALSE(record.deviant_isValid(root));
+  EXPECT_FALSE(record.deviant_isValid(NIMBA::Deviant()));
+  EXPECT_TRUE(record.getRootDeviant().isNull());
+  EXPECT_EQ(record.getListOfReferences(), nullptr);
+  EXPECT_EQ(record.deviant_getCopyOfDeviation(root), nullptr);
+  EXPECT_EQ(record.internal_getDeviation(root), nullptr);
+  EXPECT_EQ(record.internal_createDeviation(root), nullptr);
+
+  // A state handed to the defaults is neither stored nor deleted.
+  Record<I> state;
+  record.internal_setDeviation(root, &state);
+  record.deviant_destroyState(&state);
+  record.internal_destroyDeviation(root);
+  record.deviant_markModelDestroyed();
+  record.deviant_commitTransientState(root);
+  EXPECT_EQ(record.internal_getDeviation(root), nullptr);
+  EXPECT_EQ(state.numRef(), 0);
+
+  expectNullLookups<I>(record, root);
+
+  const std::string text = "Assertion failed: Internal Error at " + lumoWhere + ": ";
+  for (bool immutable : {true, false}) {
+    try {
+      record.getLumoName(immutable);
+      ADD_FAILURE() << "getLumoName answered";
+    } catch (const NIMBA::Exception& e) {
+      EXPECT_EQ(std::string(e.what()), text);
+    }
+  }
+}
+
+}  // namespace
+
+TEST(InterfaceDefaults, EveryClass) {
+  const std::string at = "export/include/tramel_datamodel/TRAMEL/NSInterface/";
+  expectDefaults<DiagramElementIntf>(at + "DiagramElementIntf:106");
+  expectDefaults<GraphElementIntf>(at + "GraphElementIntf:107");
+  expectDefaults<GraphNodeIntf>(at + "GraphNodeIntf:107");
+  expectDefaults<DiagramIntf>(at + "DiagramIntf:107");
+  expectDefaults<TerminalNodeIntf>(at + "TerminalNodeIntf:107");
+  expectDefaults<GraphEdgeIntf>(at + "GraphEdgeIntf:108");
+  expectDefaults<ElementTagIntf>(at + "ElementTagIntf:105");
+  expectDefaults<SemanticModelBridgeIntf>(at + "SemanticModelBridgeIntf:105");
+  expectDefaults<CoreSemanticModelBridgeIntf>(at + "CoreSemanticModelBridgeIntf:105");
+  expectDefaults<TestStubModelIntf>(at + "TestStubModelIntf:105");
+  expectDefaults<FactoryIntf>(at + "FactoryIntf:116");
+}
+
+TEST(InterfaceDefaults, AbstractClassCopiesNothing) {
+  NIMBA::Model model = newModel();
+  Record<DiagramElementIntf> target;
+  Record<DiagramElementIntf> source;
+  target.DiagramElementIntf::internal_deviationAssign(model.getDeviant(), &source, model.getDeviant());
+  EXPECT_EQ(target.numRef(), 0);
+}

@@ -1,0 +1,216 @@
+// Cast tables, cast, getVisitMethod and the class names bound at load.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TestObjects.h"
+#include "TRAMEL/PackageFrame.h"
+
+using namespace frame_test;
+using NIMBA::CooperativeVisitor::internal::ClassInfo;
+using NIMBA::CooperativeVisitor::internal::GetClassInfo;
+using NIMBA::CooperativeVisitor::internal::GetDomainTag;
+using NIMBA::CooperativeVisitor::internal::VisitMethod;
+using NIMBA::CooperativeVisitor::internal::VisitTable;
+
+namespace {
+
+// Every interface class a cast may name: the package's and NIMBA's.
+template <class... T>
+struct TypeList {};
+typedef TypeList<TestStubModelIntf, FactoryIntf, DiagramIntf, DiagramElementIntf, GraphElementIntf, GraphEdgeIntf,
+                 GraphNodeIntf, TerminalNodeIntf, SemanticModelBridgeIntf, CoreSemanticModelBridgeIntf,
+                 ElementTagIntf, NIMBA::ReferenceCountingIntf, NIMBA::NSInterface::ObjectIntf,
+                 NIMBA::NSInterface::ClassObjectIntf, NIMBA::NSInterface::FactoryObjectIntf,
+                 NIMBA::NSInterface::StereotypeObjectIntf, NIMBA::NSInterface::ModelIntf>
+    AllTargets;
+
+// Casts `object` of class I to every target; the expectation comes from the
+// language's own view of the class tree.
+template <class I>
+void expectCasts(const I&, TypeList<>) {}
+template <class I, class T, class... Rest>
+void expectCasts(const I& object, TypeList<T, Rest...>) {
+  void* got = object.cast(GetClassInfo<T>());
+  if (std::is_base_of<T, I>::value)
+    EXPECT_EQ(got, static_cast<const void*>(&object)) << "ancestor " << typeid(T).name() << " of " << typeid(I).name();
+  else
+    EXPECT_EQ(got, nullptr) << "non-ancestor " << typeid(T).name() << " of " << typeid(I).name();
+  expectCasts(object, TypeList<Rest...>());
+}
+
+template <class I>
+void castEveryWay() {
+  Object<I> object;
+  expectCasts<I>(object, AllTargets());
+}
+
+size_t moduleObjectCount() {
+  KESTO::ModuleObjectDeleter* list = TRAMEL::NSImplementation::getModuleObjectDeleter();
+  return list ? list->count() : 0;
+}
+
+// A visitor table with the given (class info, method) entries.
+struct Visitor {
+  VisitTable table;
+  void add(const ClassInfo& info, unsigned long method) {
+    table.grow(info.domainTag + 1);
+    table[info.domainTag].grow(info.classTag + 1);
+    table[info.domainTag][info.classTag] = method;
+  }
+  ~Visitor() {
+    for (size_t i = 0; i < table.size; ++i) table[i].release();
+    table.release();
+  }
+};
+
+}  // namespace
+
+TEST(Cast, EveryClassToEachAncestorAndNothingElse) {
+#define CAST_CLASS_(Name, ...) castEveryWay<Name##Intf>();
+  TRAMEL_CLASSES(CAST_CLASS_)
+#undef CAST_CLASS_
+}
+
+TEST(Cast, OnlyTheFactoryIsAFactoryObject) {
+  Object<FactoryIntf> factory;
+  Object<GraphEdgeIntf> edge;
+  Object<ElementTagIntf> tag;
+  const ClassInfo& factoryObject = GetClassInfo<NIMBA::NSInterface::FactoryObjectIntf>();
+  EXPECT_EQ(factory.cast(factoryObject), static_cast<void*>(&factory));
+  EXPECT_EQ(edge.cast(factoryObject), nullptr);
+  EXPECT_EQ(tag.cast(factoryObject), nullptr);
+}
+
+TEST(Cast, OutOfRangeTagsGiveNullAndBuildNothing) {
+  Object<DiagramIntf> diagram;
+  ASSERT_EQ(diagram.cast(GetClassInfo<DiagramIntf>()), &diagram);
+  size_t before = moduleObjectCount();
+  const ClassInfo own = GetClassInfo<DiagramIntf>();
+  for (ClassInfo info : {ClassInfo{own.domainTag + 1000, 0}, ClassInfo{own.domainTag, own.classTag + 1000},
+                         ClassInfo{own.domainTag + 1, own.classTag + 1}}) {
+    EXPECT_EQ(diagram.cast(info), nullptr);
+  }
+  EXPECT_EQ(diagram.cast(GetClassInfo<GraphNodeIntf>()), &diagram);
+  EXPECT_EQ(moduleObjectCount(), before);
+}
+
+TEST(Cast, EachTableIsBuiltOnceAndJoinsTheModuleObjectList) {
+#define CAST_ONCE_(Name, ...) Object<Name##Intf>().cast(GetClassInfo<Name##Intf>());
+  TRAMEL_CLASSES(CAST_ONCE_)
+  size_t afterFirst = moduleObjectCount();
+  TRAMEL_CLASSES(CAST_ONCE_)
+#undef CAST_ONCE_
+  EXPECT_EQ(moduleObjectCount(), afterFirst);
+
+  // Eleven cast tables at the front, then the two objects of initialize().
+  KESTO::ModuleObjectDeleter* list = TRAMEL::NSImplementation::getModuleObjectDeleter();
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), size_t(TRAMEL_CLASS_COUNT + 2));
+  typedef KESTO::ModuleObjectImpl<NIMBA::CooperativeVisitor::internal::ClassMetaInfo*,
+                                  boost::checked_deleter<NIMBA::CooperativeVisitor::internal::ClassMetaInfo> >
+      TableObject;
+  std::vector<ClassInfo> owners;
+  for (size_t i = 0; i < TRAMEL_CLASS_COUNT; ++i) {
+    const NIMBA::CooperativeVisitor::internal::ClassMetaInfo* table =
+        static_cast<TableObject*>(list->at(i))->get();
+    ASSERT_NE(table, nullptr);
+    ASSERT_GE(table->bases.size, size_t(4));
+    owners.push_back(table->bases[0]);
+  }
+  for (size_t i = 0; i < owners.size(); ++i)
+    for (size_t j = i + 1; j < owners.size(); ++j) EXPECT_NE(owners[i], owners[j]);
+  typedef KESTO::ModuleObjectImpl<NIMBA::Model*, boost::checked_deleter<NIMBA::Model> > NullModelObject;
+  EXPECT_EQ(static_cast<NullModelObject*>(list->at(TRAMEL_CLASS_COUNT))->get(), nullptr);
+}
+
+TEST(Cast, TableHoldsTheChainNearestFirst) {
+  Object<TerminalNodeIntf> node;
+  node.cast(GetClassInfo<TerminalNodeIntf>());
+  // The chain is visible through getVisitMethod: an entry for every level
+  // but the own class is found at the nearest level.
+  Visitor v;
+  v.add(GetClassInfo<NIMBA::ReferenceCountingIntf>(), 1);
+  v.add(GetClassInfo<NIMBA::NSInterface::ClassObjectIntf>(), 2);
+  v.add(GetClassInfo<DiagramElementIntf>(), 3);
+  v.add(GetClassInfo<GraphNodeIntf>(), 4);
+  EXPECT_EQ(node.getVisitMethod(v.table).method, 4u);
+}
+
+TEST(VisitMethod, OwnClassFirstThenNearestAncestor) {
+  Object<DiagramIntf> diagram;
+  Object<ElementTagIntf> tag;
+  Object<GraphEdgeIntf> edge;
+
+  Visitor elements;
+  elements.add(GetClassInfo<DiagramElementIntf>(), 11);
+  elements.add(GetClassInfo<GraphElementIntf>(), 12);
+  VisitMethod m = diagram.getVisitMethod(elements.table);
+  EXPECT_EQ(m.method, 12u);
+  EXPECT_EQ(m.object, static_cast<void*>(&diagram));
+  m = tag.getVisitMethod(elements.table);
+  EXPECT_EQ(m.method, 0u);
+  EXPECT_EQ(m.object, nullptr);
+
+  elements.add(GetClassInfo<DiagramIntf>(), 13);
+  EXPECT_EQ(diagram.getVisitMethod(elements.table).method, 13u);
+  EXPECT_EQ(edge.getVisitMethod(elements.table).method, 12u);
+
+  Visitor root;
+  root.add(GetClassInfo<NIMBA::ReferenceCountingIntf>(), 7);
+  EXPECT_EQ(diagram.getVisitMethod(root.table).method, 7u);
+  EXPECT_EQ(tag.getVisitMethod(root.table).method, 7u);
+  EXPECT_EQ(tag.getVisitMethod(root.table).object, static_cast<void*>(&tag));
+}
+
+TEST(VisitMethod, EmptyAndShortTables) {
+  Object<TerminalNodeIntf> node;
+  Visitor empty;
+  VisitMethod m = node.getVisitMethod(empty.table);
+  EXPECT_EQ(m.method, 0u);
+  EXPECT_EQ(m.object, nullptr);
+
+  // A TRAMEL row that ends before the object's own class tag: the own class
+  // is skipped, the ancestors are still tried.
+  const ClassInfo graphElement = GetClassInfo<GraphElementIntf>();
+  ASSERT_LT(graphElement.classTag, GetClassInfo<TerminalNodeIntf>().classTag);
+  Visitor shortRow;
+  shortRow.add(graphElement, 5);
+  EXPECT_EQ(node.getVisitMethod(shortRow.table).method, 5u);
+}
+
+TEST(VisitMethod, BuildsTheTableWhenAskedBeforeAnyCast) {
+  // TestStubModel objects are made nowhere else in this test program before
+  // this point in a fresh run; either way the answer must be right.
+  Object<TestStubModelIntf> stub;
+  Visitor v;
+  v.add(GetClassInfo<NIMBA::NSInterface::ObjectIntf>(), 9);
+  VisitMethod m = stub.getVisitMethod(v.table);
+  EXPECT_EQ(m.method, 9u);
+  EXPECT_EQ(m.object, static_cast<void*>(&stub));
+}
+
+TEST(ClassNames, TwentyTwoNamesBoundInPackageOrder) {
+  const char* order[] = {"TestStubModel", "Factory",      "Diagram",
+                         "DiagramElement", "GraphElement", "GraphEdge",
+                         "GraphNode",     "TerminalNode", "SemanticModelBridge",
+                         "CoreSemanticModelBridge", "ElementTag"};
+  std::vector<ClassInfo> expected;
+#define EXPECTED_INFO_(Name, ...) expected.push_back(GetClassInfo<Name##Intf>());
+  TRAMEL_CLASSES(EXPECTED_INFO_)
+#undef EXPECTED_INFO_
+  ASSERT_EQ(expected.size(), 11u);
+  for (size_t i = 0; i < 11; ++i) {
+    for (std::string prefix : {"TRAMEL.Immutable", "TRAMEL."}) {
+      ClassInfo bound{};
+      ASSERT_TRUE(NIMBA::CooperativeVisitor::internal::LookupTagByName((prefix + order[i]).c_str(), bound))
+          << prefix << order[i];
+      EXPECT_EQ(bound, expected[i]) << prefix << order[i];
+    }
+    // The binding at load was the first use of the tags, in package order.
+    EXPECT_EQ(expected[i].classTag, i) << order[i];
+    EXPECT_EQ(expected[i].domainTag, GetDomainTag<TRAMEL::VisitationDomain>());
+  }
+  EXPECT_NE(GetDomainTag<TRAMEL::VisitationDomain>(), GetDomainTag<NIMBA::VisitationDomain>());
+}
