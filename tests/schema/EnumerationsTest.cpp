@@ -1,8 +1,13 @@
 // The three KESTO enumerations: value names and the generated type
-// descriptions' recognition and conversion of generic values.
+// descriptions' recognition and conversion of generic values; and the
+// comparison of generic values of the package's value types.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <memory>
+
 #include "KESTO/Enumerations.h"
+#include "KESTO/ValueHolders.h"
 #include "kesto/diagram/Point.h"
 
 namespace {
@@ -64,6 +69,43 @@ TEST(Enumerations, CloneIsEqualAndIndependent) {
   mode.valueNames()[9] = "CHANGED";
   EXPECT_EQ(clone->valueNames().count(9), 0u);
   EXPECT_STREQ(clone->typeName(), "InterpretMode");
+}
+
+}  // namespace
+
+namespace {
+
+using KESTO::any;
+using KESTO::heldValuesEqual;
+using diagram::DPoint;
+using diagram::Path;
+
+TEST(ValueHolders, PointsCompareUnderFloatingPointEquality) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const any p(DPoint(nan, 1.0));
+  EXPECT_FALSE(heldValuesEqual(p, any(p)));
+  EXPECT_TRUE(heldValuesEqual(any(DPoint(0.0, 1.0)), any(DPoint(-0.0, 1.0))));
+  EXPECT_FALSE(heldValuesEqual(any(DPoint(0.0, 1.0)), any(DPoint(0.0, 2.0))));
+}
+
+TEST(ValueHolders, PathsCompareInOrder) {
+  const Path ab({DPoint(0, 0), DPoint(1, 1)});
+  const Path ba({DPoint(1, 1), DPoint(0, 0)});
+  EXPECT_TRUE(heldValuesEqual(any(ab), any(Path(ab))));
+  EXPECT_FALSE(heldValuesEqual(any(ab), any(ba)));
+  EXPECT_FALSE(heldValuesEqual(any(ab), any(Path({DPoint(0, 0)}))));
+  EXPECT_TRUE(heldValuesEqual(any(Path()), any(Path())));
+}
+
+TEST(ValueHolders, FontsEnumerationsAndMismatches) {
+  EXPECT_TRUE(heldValuesEqual(any(KESTO::Font("Sans", 10)), any(KESTO::Font("Sans", 10))));
+  EXPECT_FALSE(heldValuesEqual(any(KESTO::Font("Sans", 10)), any(KESTO::Font("Sans", 10, true))));
+  EXPECT_TRUE(heldValuesEqual(any(KESTO::TOP_TEXT), any(KESTO::TOP_TEXT)));
+  // Same number, other enumeration; empty values; a type the package does not hold.
+  EXPECT_FALSE(heldValuesEqual(any(KESTO::H_CENTER_TEXT), any(KESTO::TOP_TEXT)));
+  EXPECT_FALSE(heldValuesEqual(any(), any()));
+  EXPECT_FALSE(heldValuesEqual(any(DPoint()), any()));
+  EXPECT_FALSE(heldValuesEqual(any(1), any(1)));
 }
 
 }  // namespace

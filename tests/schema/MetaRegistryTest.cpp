@@ -198,6 +198,16 @@ TEST_F(MetaRegistry, TeardownRemovesEverythingAndANewRegistrationWorks) {
   expectRegistered();
 }
 
+TEST_F(MetaRegistry, TeardownLeavesTheDeviantAssertionSettingAsFound) {
+  for (bool setting : {false, true}) {
+    const bool previous = NIMBA::DeviantAssertions::enableAssertions(setting);
+    unregisterTRAMELPackage();
+    EXPECT_EQ(NIMBA::DeviantAssertions::sAssertionsEnabled, setting);
+    NIMBA::DeviantAssertions::enableAssertions(previous);
+    registerTRAMELPackage();
+  }
+}
+
 TEST_F(MetaRegistry, UpdatesRunSuperclassFirstAndOnce) {
   unregisterTRAMELPackage();
   NIMBA::Transaction t(registry());

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "StateFixture.h"
+#include "nimba/NIMBA/ValueObject.h"
 
 namespace statetest {
 namespace {
@@ -108,6 +109,21 @@ TEST_F(ClassTableTest, FreshObjectsAndTheReleaseCheck) {
     object->incRef();
     object->decRef();  // the last release frees it (the leak check sees a failure)
   }
+}
+
+TEST_F(ClassTableTest, MetaClassAndEmptyStringDependOnlyOnTheClass) {
+  TRAMEL::Diagram a(makeObject<DiagramImpl>(root), root);
+  TRAMEL::Diagram b(makeObject<DiagramImpl>(root), root);
+  NIMBA::ImmutableClass meta = a->getMetaClass();
+  ASSERT_FALSE(meta.isNull());
+  EXPECT_EQ(*staticGetDiagramMeta(), meta.getIntf());
+  EXPECT_EQ(meta.getIntf(), b->getMetaClass().getIntf());
+  EXPECT_NE(meta.getIntf(), TRAMEL::GraphEdge(makeObject<GraphEdgeImpl>(root), root)->getMetaClass().getIntf());
+  NIMBA::ImmutableObject empty = a->getEmptyStringObject();
+  ASSERT_FALSE(empty.isNull());
+  EXPECT_EQ(NIMBA::String(), NIMBA::objectTo<NIMBA::String>(NIMBA::Object(const_cast<ObjectIntf*>(empty.getIntf()),
+                                                                          empty.getDeviant())));
+  EXPECT_NE(empty.getIntf(), b->getEmptyStringObject().getIntf());
 }
 
 }  // namespace

@@ -154,14 +154,13 @@ TEST_F(RecordCopyTest, ListsAreAssignedInTheSourcesOrderWhenTheyDiffer) {
 }
 
 TEST_F(RecordCopyTest, ContainerModelAndExternalIdFollowTheSource) {
-  TRAMEL::GraphElement box = element(root);
-  NIMBA::ClassObject boxObject = box;
-  NIMBA::ClassObject modelObject(model.getIntf(), root);
-  int modelRefs = model.getIntf()->numRef();
+  Containers c(*this);
+  const TRAMEL::GraphElement& box = c.box;
+  const int modelRefs = c.modelRefs;
   GraphEdgeDeviantImpl* source = GraphEdgeDeviantImpl::create();
   SpyEdgeRecord target;
 
-  source->setContainerNIMBA(root, boxObject);
+  source->setContainerNIMBA(root, c.boxObject);
   source->setModelNIMBA(root, model);
   source->setExternalId(root, "x-1");
   copyInto(&target, source, root);
@@ -186,7 +185,7 @@ TEST_F(RecordCopyTest, ContainerModelAndExternalIdFollowTheSource) {
   EXPECT_FALSE(target.hasExternalId(root));
   EXPECT_EQ(0u, sparseEntries(&target));
   EXPECT_EQ(3, box.getIntf()->numRef());
-  target.setContainerNIMBA(root, modelObject);
+  target.setContainerNIMBA(root, c.modelObject);
   EXPECT_TRUE(target.hasContainerNIMBA(root));
   delete bare;
   delete source;

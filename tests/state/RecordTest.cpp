@@ -34,19 +34,18 @@ TEST_F(RecordTest, NewRecordsHoldTheInitialValues) {
 }
 
 TEST_F(RecordTest, ContainerIsCountedUnlessItIsAModel) {
-  TRAMEL::GraphElement box = element(root);
-  NIMBA::ClassObject boxObject = box;
-  NIMBA::ClassObject modelObject(model.getIntf(), root);
-  int modelRefs = model.getIntf()->numRef();
+  Containers c(*this);
+  const TRAMEL::GraphElement& box = c.box;
+  const int modelRefs = c.modelRefs;
   GraphEdgeDeviantImpl* record = GraphEdgeDeviantImpl::create();
 
-  record->setContainerNIMBA(root, boxObject);
+  record->setContainerNIMBA(root, c.boxObject);
   EXPECT_EQ(3, box.getIntf()->numRef());
-  record->setContainerNIMBA(root, boxObject);  // the one held: no change
+  record->setContainerNIMBA(root, c.boxObject);  // the one held: no change
   EXPECT_EQ(3, box.getIntf()->numRef());
   EXPECT_TRUE(record->hasContainerNIMBA(root));
 
-  record->setContainerNIMBA(root, modelObject);
+  record->setContainerNIMBA(root, c.modelObject);
   EXPECT_EQ(2, box.getIntf()->numRef());
   EXPECT_EQ(modelRefs, model.getIntf()->numRef());
   record->setModelNIMBA(root, model);
@@ -59,7 +58,7 @@ TEST_F(RecordTest, ContainerIsCountedUnlessItIsAModel) {
 
   record->setContainerNIMBA(root, NIMBA::ClassObject());
   EXPECT_FALSE(record->hasContainerNIMBA(root));
-  record->setContainerNIMBA(root, boxObject);
+  record->setContainerNIMBA(root, c.boxObject);
   delete record;  // releases the container once, and never the model
   EXPECT_EQ(2, box.getIntf()->numRef());
   EXPECT_EQ(modelRefs, model.getIntf()->numRef());
@@ -124,6 +123,24 @@ TEST_F(RecordTest, ValueSettersStoreWithoutComparingAndPointsCopyNaN) {
   EXPECT_EQ(path, target->getPath(root));
   delete source;
   delete target;
+}
+
+TEST_F(RecordTest, ExternalIdsFollowTheObjectsStatePerDeviant) {
+  TRAMEL::GraphEdge e = edge(root);
+  NIMBA::NSInterface::ClassObjectIntf* object = e.getIntf();
+  object->setExternalId(root, "a");
+  Deviant d = model->createDeviant();
+  EXPECT_EQ(NIMBA::String("a"), object->getExternalId(d));  // read through the root's record
+  object->setExternalId(d, "b");                             // d's copy took "a" first
+  EXPECT_EQ(NIMBA::String("b"), object->getExternalId(d));
+  EXPECT_EQ(NIMBA::String("a"), object->getExternalId(root));
+  {
+    NIMBA::Transaction t(root);
+    object->removeExternalId(root);
+    EXPECT_FALSE(object->hasExternalId(root));
+    t.rollback();
+  }
+  EXPECT_EQ(NIMBA::String("a"), object->getExternalId(root));
 }
 
 }  // namespace

@@ -75,6 +75,17 @@ class StateTest : public ::testing::Test {
     writeState(h, d)->setPosition(d, Point(x, x));
   }
 
+  // A container that is counted (an element) and one that is not (the model).
+  struct Containers {
+    explicit Containers(StateTest& t)
+        : box(t.element(t.root)), boxObject(box), modelObject(t.model.getIntf(), t.root),
+          modelRefs(t.model.getIntf()->numRef()) {}
+    TRAMEL::GraphElement box;
+    NIMBA::ClassObject boxObject;
+    NIMBA::ClassObject modelObject;
+    int modelRefs;  // the model's count with these handles
+  };
+
   NIMBA::Model model;
   Deviant root;
 };

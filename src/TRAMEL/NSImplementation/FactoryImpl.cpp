@@ -23,11 +23,10 @@ FactoryImpl::FactoryImpl(const NIMBA::Model& m) {
     previous = NIMBA::DeviantAssertions::enableAssertions(false);
     assertionsOff = true;
     deviations.replaceState(d, FactoryDeviantImpl::create());
-    NSInterface::FactoryIntf* record = deviations.getState(d);
-    record->setModelNIMBA(d, m);
-    record->setContainerNIMBA(d, NIMBA::ClassObject(NIMBA::visitorCast<NIMBA::NSInterface::ClassObjectIntf>(
-                                                        static_cast<NIMBA::NSInterface::ObjectIntf*>(m.getIntf())),
-                                                    d));
+    setOnlyModelNIMBA(d, m);
+    setOnlyContainerNIMBA(d, NIMBA::ClassObject(NIMBA::visitorCast<NIMBA::NSInterface::ClassObjectIntf>(
+                                                    static_cast<NIMBA::NSInterface::ObjectIntf*>(m.getIntf())),
+                                                d));
     NIMBA::DeviantAssertions::enableAssertions(previous);
   } catch (...) {
     if (assertionsOff) NIMBA::DeviantAssertions::enableAssertions(previous);
@@ -43,57 +42,14 @@ FactoryImpl::~FactoryImpl() {}
 
 TRAMEL_DESTROY_PASSES_PENDING(Factory)
 
-// Creation by class belongs with the factory's creation by name; until it is
-// built these refuse as not implemented. Weak, so that definitions elsewhere
-// replace them.
-#define TRAMEL_FACTORY_PENDING_(Op) \
-  ::NIMBA::failUnImplemented(kFactoryPath, 1, "The Factory." #Op " operation is not yet implemented!")
-#define TRAMEL_FACTORY_WEAK __attribute__((weak))
-
-TRAMEL_FACTORY_WEAK TestStubModel FactoryImpl::createTestStubModel(NIMBA::Deviant) {
-  TRAMEL_FACTORY_PENDING_(createTestStubModel);
-}
-TRAMEL_FACTORY_WEAK Diagram FactoryImpl::createDiagram(NIMBA::Deviant) { TRAMEL_FACTORY_PENDING_(createDiagram); }
-TRAMEL_FACTORY_WEAK Diagram FactoryImpl::createDiagram(NIMBA::Deviant, SemanticModelBridge, NIMBA::Boolean) {
-  TRAMEL_FACTORY_PENDING_(createDiagram);
-}
-TRAMEL_FACTORY_WEAK GraphElement FactoryImpl::createGraphElement(NIMBA::Deviant) {
-  TRAMEL_FACTORY_PENDING_(createGraphElement);
-}
-TRAMEL_FACTORY_WEAK GraphElement FactoryImpl::createGraphElement(NIMBA::Deviant, SemanticModelBridge, NIMBA::Boolean) {
-  TRAMEL_FACTORY_PENDING_(createGraphElement);
-}
-TRAMEL_FACTORY_WEAK GraphEdge FactoryImpl::createGraphEdge(NIMBA::Deviant) { TRAMEL_FACTORY_PENDING_(createGraphEdge); }
-TRAMEL_FACTORY_WEAK GraphEdge FactoryImpl::createGraphEdge(NIMBA::Deviant, GraphElement, GraphElement,
-                                                           SemanticModelBridge, NIMBA::Boolean) {
-  TRAMEL_FACTORY_PENDING_(createGraphEdge);
-}
-TRAMEL_FACTORY_WEAK GraphNode FactoryImpl::createGraphNode(NIMBA::Deviant) { TRAMEL_FACTORY_PENDING_(createGraphNode); }
-TRAMEL_FACTORY_WEAK GraphNode FactoryImpl::createGraphNode(NIMBA::Deviant, SemanticModelBridge, NIMBA::Boolean) {
-  TRAMEL_FACTORY_PENDING_(createGraphNode);
-}
-TRAMEL_FACTORY_WEAK TerminalNode FactoryImpl::createTerminalNode(NIMBA::Deviant) {
-  TRAMEL_FACTORY_PENDING_(createTerminalNode);
-}
-TRAMEL_FACTORY_WEAK TerminalNode FactoryImpl::createTerminalNode(NIMBA::Deviant, SemanticModelBridge, NIMBA::Boolean) {
-  TRAMEL_FACTORY_PENDING_(createTerminalNode);
-}
-TRAMEL_FACTORY_WEAK SemanticModelBridge FactoryImpl::createSemanticModelBridge(NIMBA::Deviant) {
-  TRAMEL_FACTORY_PENDING_(createSemanticModelBridge);
-}
-TRAMEL_FACTORY_WEAK SemanticModelBridge FactoryImpl::createSemanticModelBridge(NIMBA::Deviant, NIMBA::String) {
-  TRAMEL_FACTORY_PENDING_(createSemanticModelBridge);
-}
-TRAMEL_FACTORY_WEAK CoreSemanticModelBridge FactoryImpl::createCoreSemanticModelBridge(NIMBA::Deviant) {
-  TRAMEL_FACTORY_PENDING_(createCoreSemanticModelBridge);
-}
-TRAMEL_FACTORY_WEAK CoreSemanticModelBridge FactoryImpl::createCoreSemanticModelBridge(NIMBA::Deviant, NIMBA::String) {
-  TRAMEL_FACTORY_PENDING_(createCoreSemanticModelBridge);
-}
-TRAMEL_FACTORY_WEAK ElementTag FactoryImpl::createElementTag(NIMBA::Deviant) { TRAMEL_FACTORY_PENDING_(createElementTag); }
-TRAMEL_FACTORY_WEAK ElementTag FactoryImpl::createElementTag(NIMBA::Deviant, NIMBA::String) {
-  TRAMEL_FACTORY_PENDING_(createElementTag);
-}
+// Creation by class belongs with the factory's creation by name, which is
+// not built yet: each refuses as not implemented.
+#define TRAMEL_PENDING_CREATION_(Handle, Op, ...)                                                   \
+  Handle FactoryImpl::Op(NIMBA::Deviant, ##__VA_ARGS__) {                                           \
+    ::NIMBA::failUnImplemented(kFactoryPath, 1, "The Factory." #Op " operation is not yet implemented!"); \
+  }
+TRAMEL_FACTORY_CREATIONS(TRAMEL_PENDING_CREATION_)
+#undef TRAMEL_PENDING_CREATION_
 
 }  // namespace NSImplementation
 }  // namespace TRAMEL

@@ -25,26 +25,10 @@ class TRAMEL_EXPORT FactoryImpl
   // Every record of a factory, the root one included, is made by create().
   static FactoryDeviantImpl* createRootDeviation(NIMBA::Deviant) = delete;
 
-  TestStubModel createTestStubModel(NIMBA::Deviant d) override;
-  Diagram createDiagram(NIMBA::Deviant d) override;
-  Diagram createDiagram(NIMBA::Deviant d, SemanticModelBridge owner, NIMBA::Boolean isVisible) override;
-  GraphElement createGraphElement(NIMBA::Deviant d) override;
-  GraphElement createGraphElement(NIMBA::Deviant d, SemanticModelBridge semanticModel,
-                                  NIMBA::Boolean isVisible) override;
-  GraphEdge createGraphEdge(NIMBA::Deviant d) override;
-  GraphEdge createGraphEdge(NIMBA::Deviant d, GraphElement srcElement, GraphElement dstElement,
-                            SemanticModelBridge semanticModel, NIMBA::Boolean isVisible) override;
-  GraphNode createGraphNode(NIMBA::Deviant d) override;
-  GraphNode createGraphNode(NIMBA::Deviant d, SemanticModelBridge semanticModel, NIMBA::Boolean isVisible) override;
-  TerminalNode createTerminalNode(NIMBA::Deviant d) override;
-  TerminalNode createTerminalNode(NIMBA::Deviant d, SemanticModelBridge semanticModel,
-                                  NIMBA::Boolean isVisible) override;
-  SemanticModelBridge createSemanticModelBridge(NIMBA::Deviant d) override;
-  SemanticModelBridge createSemanticModelBridge(NIMBA::Deviant d, NIMBA::String presentation) override;
-  CoreSemanticModelBridge createCoreSemanticModelBridge(NIMBA::Deviant d) override;
-  CoreSemanticModelBridge createCoreSemanticModelBridge(NIMBA::Deviant d, NIMBA::String presentation) override;
-  ElementTag createElementTag(NIMBA::Deviant d) override;
-  ElementTag createElementTag(NIMBA::Deviant d, NIMBA::String name) override;
+  // Creation by class.
+#define TRAMEL_DECLARE_CREATION_(Handle, Op, ...) Handle Op(NIMBA::Deviant d, ##__VA_ARGS__) override;
+  TRAMEL_FACTORY_CREATIONS(TRAMEL_DECLARE_CREATION_)
+#undef TRAMEL_DECLARE_CREATION_
 };
 
 }  // namespace NSImplementation

@@ -88,14 +88,13 @@ struct StateLookupsOf<Base, Levels<L...> > {
 };
 
 // The destroy passes, declared by every implementation class. Until the
-// passes are built their bodies refuse as not implemented; they are weak, so
-// a definition elsewhere replaces them.
+// passes are built their bodies refuse as not implemented.
 #define TRAMEL_DESTROY_PASSES                                    \
   void unlinkAssociations(NIMBA::Deviant d) override;            \
   void destroyWithContents(NIMBA::Deviant d, bool topLevel) override; \
   void destroy(NIMBA::Deviant d) override;
 #define TRAMEL_DESTROY_PASSES_PENDING_(Name, Op, ...)                                                  \
-  __attribute__((weak)) void Name##Impl::Op(__VA_ARGS__) {                                              \
+  void Name##Impl::Op(__VA_ARGS__) {                                              \
     ::NIMBA::failUnImplemented(TRAMEL_IMPL_SOURCE_PATH(Name), 1,                                        \
                                "The " #Name "." #Op " operation is not yet implemented!");             \
   }

@@ -36,12 +36,12 @@ TRAMEL_IMPLEMENTATION_ROWS(TRAMEL_DECLARE_IMPLEMENTATION_)
 }  // namespace NSImplementation
 }  // namespace TRAMEL
 
-// The constructor and destructor of implementation class XImpl.
-#define TRAMEL_DEFINE_IMPLEMENTATION(Name) \
-  namespace TRAMEL {                       \
-  namespace NSImplementation {             \
-  Name##Impl::Name##Impl() {}              \
-  Name##Impl::~Name##Impl() {}             \
-  TRAMEL_DESTROY_PASSES_PENDING(Name)      \
-  }                                        \
+// The constructor, destructor and pending destroy passes of implementation
+// class XImpl.
+#define TRAMEL_DEFINE_IMPLEMENTATION(Name)        \
+  TRAMEL_DEFINE_EMPTY_LIFETIME(Name##Impl)        \
+  namespace TRAMEL {                              \
+  namespace NSImplementation {                    \
+  TRAMEL_DESTROY_PASSES_PENDING(Name)             \
+  }                                               \
   }

@@ -17,17 +17,6 @@
 namespace TRAMEL {
 namespace NSInterface {
 
-// State records define the copy of their stored properties.
-#define TRAMEL_PENDING_ASSIGN_(Name, Super, Index, HandleLine, LumoLine, Concrete) \
-  TRAMEL_PENDING_ASSIGN_##Concrete(Name)
-#define TRAMEL_PENDING_ASSIGN_0(Name)
-#define TRAMEL_PENDING_ASSIGN_1(Name)                                                                         \
-  TRAMEL_WEAK void Name##Intf::internal_deviationAssign(::NIMBA::Deviant, ::NIMBA::NSInterface::ObjectIntf*, \
-                                                        ::NIMBA::Deviant) {                                   \
-    TRAMEL_PENDING(Name, internal_deviationAssign);                                                           \
-  }
-TRAMEL_CLASSES(TRAMEL_PENDING_ASSIGN_)
-
 // DiagramElement
 TRAMEL_WEAK ::NIMBA::String DiagramElementIntf::joinTags(::NIMBA::Deviant, ::NIMBA::String) const {
   TRAMEL_PENDING(DiagramElement, joinTags);

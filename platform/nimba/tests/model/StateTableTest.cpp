@@ -103,6 +103,23 @@ TEST_F(StateTableTest, ObjectWithoutARootDeviantIsAnInternalFault) {
   EXPECT_FALSE(hold.isValid());
 }
 
+TEST_F(StateTableTest, FreedObjectIsRetractedFromEveryDeviant) {
+  // An object that is no member of the model but has states in its deviants
+  // (stored there directly) takes them along when it is freed.
+  TestImpl* loose = new TestImpl();
+  {
+    TestObject hold(loose, side);
+    side.setStateOfObject(loose, TestDeviantImpl::create());
+    Transaction t(side);
+    side.saveOldStateOfObject(loose, TestDeviantImpl::create());
+    EXPECT_TRUE(loose->isRegistered());
+    t.commit();
+  }
+  EXPECT_EQ(1, TestCounters::liveObjects());  // only the fixture's object
+  EXPECT_EQ(1, TestCounters::liveRecords());
+  side.undo();  // the freed object's undo entry went with it
+}
+
 TEST_F(StateTableTest, DeviantOfAnotherModelUsesTheRootRecord) {
   Model other = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
   Deviant foreign = other->createDeviant();

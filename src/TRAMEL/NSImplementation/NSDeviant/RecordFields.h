@@ -3,12 +3,39 @@
 // the plain accessors of its stored properties (no comparison, no opposite
 // end; the deviant only binds returned handles and sequences). A record
 // stacks the group of its own class lowest and its superclasses' above, so
-// that destruction releases the fields in reverse order of declaration.
+// that the fields lie in property-id order and destruction releases them in
+// reverse order of declaration.
 #include "TRAMEL/NSImplementation/NSDeviant/RecordSupport.h"
 #include "TRAMEL/NSInterface/DiagramIntf.h"
 #include "TRAMEL/NSInterface/ElementTagIntf.h"
 #include "TRAMEL/NSInterface/GraphEdgeIntf.h"
 #include "TRAMEL/NSInterface/SemanticModelBridgeIntf.h"
+
+// A value field: the setter stores a copy, the getter answers one.
+#define TRAMEL_RECORD_VALUE(Prop, Type, Getter)                               \
+ public:                                                                      \
+  void set##Prop(NIMBA::Deviant, const Type& value) override { f##Prop = value; } \
+  Type Getter(NIMBA::Deviant) const override { return f##Prop; }              \
+                                                                              \
+ private:                                                                     \
+  Type f##Prop;
+
+// A single reference: one counted reference on the object while set.
+#define TRAMEL_RECORD_REFERENCE(Prop, Handle)                                                      \
+ public:                                                                                           \
+  void set##Prop(NIMBA::Deviant, const ::TRAMEL::Handle& h) override { f##Prop.set(h.getIntf()); } \
+  ::TRAMEL::Handle get##Prop(NIMBA::Deviant d) const override { return ::TRAMEL::Handle(f##Prop.get(), d); } \
+                                                                                                   \
+ private:                                                                                          \
+  CountedRef<NSInterface::Handle##Intf> f##Prop;
+
+// A many-valued end: the record's own list, handed out bound to the deviant.
+#define TRAMEL_RECORD_LIST(Plural, Handle)                                                                    \
+ public:                                                                                                      \
+  NIMBA::Sequence< ::TRAMEL::Handle> get##Plural(NIMBA::Deviant d) override { return embeddedSequence(f##Plural, d); } \
+                                                                                                              \
+ private:                                                                                                     \
+  NIMBA::MultiIndexImpl< ::TRAMEL::Handle> f##Plural;
 
 namespace TRAMEL {
 namespace NSImplementation {
@@ -18,117 +45,55 @@ typedef diagram::PointTemplate<double> Point;
 // GraphEdge 1, 3, 4: path, srcElement, dstElement.
 template <class Base>
 class GraphEdgeFields : public Base {
- public:
-  void setPath(NIMBA::Deviant, const diagram::Path& path) override { fPath = path; }
-  diagram::Path getPath(NIMBA::Deviant) const override { return fPath; }
-  void setSrcElement(NIMBA::Deviant, const TRAMEL::GraphElement& e) override { fSrcElement.set(e.getIntf()); }
-  TRAMEL::GraphElement getSrcElement(NIMBA::Deviant d) const override {
-    return TRAMEL::GraphElement(fSrcElement.get(), d);
-  }
-  void setDstElement(NIMBA::Deviant, const TRAMEL::GraphElement& e) override { fDstElement.set(e.getIntf()); }
-  TRAMEL::GraphElement getDstElement(NIMBA::Deviant d) const override {
-    return TRAMEL::GraphElement(fDstElement.get(), d);
-  }
-
- private:
-  diagram::Path fPath;
-  CountedRef<NSInterface::GraphElementIntf> fSrcElement;
-  CountedRef<NSInterface::GraphElementIntf> fDstElement;
+  TRAMEL_RECORD_VALUE(Path, diagram::Path, getPath)
+  TRAMEL_RECORD_REFERENCE(SrcElement, GraphElement)
+  TRAMEL_RECORD_REFERENCE(DstElement, GraphElement)
 };
 
-// Diagram 1-3: locked, owner, ownedTag.
+// Diagram 1-3: locked (false at first), owner, ownedTag.
 template <class Base>
 class DiagramFields : public Base {
  public:
-  void setLocked(NIMBA::Deviant, const NIMBA::Boolean& v) override { fLocked = v; }
-  NIMBA::Boolean getLocked(NIMBA::Deviant) const override { return fLocked; }
-  void setOwner(NIMBA::Deviant, const TRAMEL::SemanticModelBridge& b) override { fOwner.set(b.getIntf()); }
-  TRAMEL::SemanticModelBridge getOwner(NIMBA::Deviant d) const override {
-    return TRAMEL::SemanticModelBridge(fOwner.get(), d);
-  }
-  NIMBA::Sequence<TRAMEL::ElementTag> getOwnedTags(NIMBA::Deviant d) override {
-    return embeddedSequence(fOwnedTag, d);
-  }
-
- private:
-  NIMBA::Boolean fLocked = NIMBA::Boolean(false);
-  CountedRef<NSInterface::SemanticModelBridgeIntf> fOwner;
-  NIMBA::MultiIndexImpl<TRAMEL::ElementTag> fOwnedTag;
+  DiagramFields() : fLocked(false) {}
+  TRAMEL_RECORD_VALUE(Locked, NIMBA::Boolean, getLocked)
+  TRAMEL_RECORD_REFERENCE(Owner, SemanticModelBridge)
+  TRAMEL_RECORD_LIST(OwnedTags, ElementTag)
 };
 
 // GraphElement 1, 2: contained, edge.
 template <class Base>
 class GraphElementListFields : public Base {
- public:
-  NIMBA::Sequence<TRAMEL::DiagramElement> getContained(NIMBA::Deviant d) override {
-    return embeddedSequence(fContained, d);
-  }
-  NIMBA::Sequence<TRAMEL::GraphEdge> getEdges(NIMBA::Deviant d) override { return embeddedSequence(fEdge, d); }
-
- private:
-  NIMBA::MultiIndexImpl<TRAMEL::DiagramElement> fContained;
-  NIMBA::MultiIndexImpl<TRAMEL::GraphEdge> fEdge;
+  TRAMEL_RECORD_LIST(Contained, DiagramElement)
+  TRAMEL_RECORD_LIST(Edges, GraphEdge)
 };
 
 // GraphElement 1, 2, 6: contained, edge, semanticModel (a Diagram keeps its
 // owner in place of the semantic model).
 template <class Base>
 class GraphElementFields : public GraphElementListFields<Base> {
- public:
-  void setSemanticModel(NIMBA::Deviant, const TRAMEL::SemanticModelBridge& b) override {
-    fSemanticModel.set(b.getIntf());
-  }
-  TRAMEL::SemanticModelBridge getSemanticModel(NIMBA::Deviant d) const override {
-    return TRAMEL::SemanticModelBridge(fSemanticModel.get(), d);
-  }
-
- private:
-  CountedRef<NSInterface::SemanticModelBridgeIntf> fSemanticModel;
+  TRAMEL_RECORD_REFERENCE(SemanticModel, SemanticModelBridge)
 };
 
 // DiagramElement 1, 2, 6, 7: isVisible, position, size, tag.
 template <class Base>
 class DiagramElementFields : public Base {
- public:
-  void setIsVisible(NIMBA::Deviant, const NIMBA::Boolean& v) override { fIsVisible = v; }
-  NIMBA::Boolean isVisible(NIMBA::Deviant) const override { return fIsVisible; }
-  void setPosition(NIMBA::Deviant, const Point& p) override { fPosition = p; }
-  Point getPosition(NIMBA::Deviant) const override { return fPosition; }
-  void setSize(NIMBA::Deviant, const Point& p) override { fSize = p; }
-  Point getSize(NIMBA::Deviant) const override { return fSize; }
-  NIMBA::Sequence<TRAMEL::ElementTag> getTags(NIMBA::Deviant d) override { return embeddedSequence(fTag, d); }
-
- private:
-  NIMBA::Boolean fIsVisible;
-  Point fPosition;
-  Point fSize;
-  NIMBA::MultiIndexImpl<TRAMEL::ElementTag> fTag;
+  TRAMEL_RECORD_VALUE(IsVisible, NIMBA::Boolean, isVisible)
+  TRAMEL_RECORD_VALUE(Position, Point, getPosition)
+  TRAMEL_RECORD_VALUE(Size, Point, getSize)
+  TRAMEL_RECORD_LIST(Tags, ElementTag)
 };
 
 // ElementTag 1, 2: name, element.
 template <class Base>
 class ElementTagFields : public Base {
- public:
-  void setName(NIMBA::Deviant, const NIMBA::String& name) override { fName = name; }
-  NIMBA::String getName(NIMBA::Deviant) const override { return fName; }
-  NIMBA::Sequence<TRAMEL::DiagramElement> getElements(NIMBA::Deviant d) override {
-    return embeddedSequence(fElement, d);
-  }
-
- private:
-  NIMBA::String fName;
-  NIMBA::MultiIndexImpl<TRAMEL::DiagramElement> fElement;
+  TRAMEL_RECORD_VALUE(Name, NIMBA::String, getName)
+  TRAMEL_RECORD_LIST(Elements, DiagramElement)
 };
 
 // SemanticModelBridge 1: presentation.
 template <class Base>
 class SemanticModelBridgeFields : public Base {
- public:
-  void setPresentation(NIMBA::Deviant, const NIMBA::String& text) override { fPresentation = text; }
-  NIMBA::String getPresentation(NIMBA::Deviant) const override { return fPresentation; }
-
- private:
-  NIMBA::String fPresentation;
+  TRAMEL_RECORD_VALUE(Presentation, NIMBA::String, getPresentation)
 };
 
 }  // namespace NSImplementation

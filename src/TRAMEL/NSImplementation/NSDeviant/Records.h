@@ -13,37 +13,36 @@
 namespace TRAMEL {
 namespace NSImplementation {
 
+// The creation operations of a factory: M(Handle, operation, the argument
+// types after the deviant: owner or semantic model and visibility; source,
+// destination, semantic model and visibility; presentation; name).
+#define TRAMEL_FACTORY_CREATIONS(M)                                                              \
+  M(TestStubModel, createTestStubModel)                                                          \
+  M(Diagram, createDiagram)                                                                      \
+  M(Diagram, createDiagram, SemanticModelBridge, NIMBA::Boolean)                                 \
+  M(GraphElement, createGraphElement)                                                            \
+  M(GraphElement, createGraphElement, SemanticModelBridge, NIMBA::Boolean)                       \
+  M(GraphEdge, createGraphEdge)                                                                  \
+  M(GraphEdge, createGraphEdge, GraphElement, GraphElement, SemanticModelBridge, NIMBA::Boolean) \
+  M(GraphNode, createGraphNode)                                                                  \
+  M(GraphNode, createGraphNode, SemanticModelBridge, NIMBA::Boolean)                             \
+  M(TerminalNode, createTerminalNode)                                                            \
+  M(TerminalNode, createTerminalNode, SemanticModelBridge, NIMBA::Boolean)                       \
+  M(SemanticModelBridge, createSemanticModelBridge)                                              \
+  M(SemanticModelBridge, createSemanticModelBridge, NIMBA::String)                               \
+  M(CoreSemanticModelBridge, createCoreSemanticModelBridge)                                      \
+  M(CoreSemanticModelBridge, createCoreSemanticModelBridge, NIMBA::String)                       \
+  M(ElementTag, createElementTag)                                                                \
+  M(ElementTag, createElementTag, NIMBA::String)
+
 // The factory's record creates nothing: every creation answers a null handle.
 template <class Base>
 class FactoryRecordOperations : public Base {
  public:
-  TestStubModel createTestStubModel(NIMBA::Deviant) override { return TestStubModel(); }
-  Diagram createDiagram(NIMBA::Deviant) override { return Diagram(); }
-  Diagram createDiagram(NIMBA::Deviant, SemanticModelBridge, NIMBA::Boolean) override { return Diagram(); }
-  GraphElement createGraphElement(NIMBA::Deviant) override { return GraphElement(); }
-  GraphElement createGraphElement(NIMBA::Deviant, SemanticModelBridge, NIMBA::Boolean) override {
-    return GraphElement();
-  }
-  GraphEdge createGraphEdge(NIMBA::Deviant) override { return GraphEdge(); }
-  GraphEdge createGraphEdge(NIMBA::Deviant, GraphElement, GraphElement, SemanticModelBridge, NIMBA::Boolean) override {
-    return GraphEdge();
-  }
-  GraphNode createGraphNode(NIMBA::Deviant) override { return GraphNode(); }
-  GraphNode createGraphNode(NIMBA::Deviant, SemanticModelBridge, NIMBA::Boolean) override { return GraphNode(); }
-  TerminalNode createTerminalNode(NIMBA::Deviant) override { return TerminalNode(); }
-  TerminalNode createTerminalNode(NIMBA::Deviant, SemanticModelBridge, NIMBA::Boolean) override {
-    return TerminalNode();
-  }
-  SemanticModelBridge createSemanticModelBridge(NIMBA::Deviant) override { return SemanticModelBridge(); }
-  SemanticModelBridge createSemanticModelBridge(NIMBA::Deviant, NIMBA::String) override {
-    return SemanticModelBridge();
-  }
-  CoreSemanticModelBridge createCoreSemanticModelBridge(NIMBA::Deviant) override { return CoreSemanticModelBridge(); }
-  CoreSemanticModelBridge createCoreSemanticModelBridge(NIMBA::Deviant, NIMBA::String) override {
-    return CoreSemanticModelBridge();
-  }
-  ElementTag createElementTag(NIMBA::Deviant) override { return ElementTag(); }
-  ElementTag createElementTag(NIMBA::Deviant, NIMBA::String) override { return ElementTag(); }
+#define TRAMEL_NULL_CREATION_(Handle, Op, ...) \
+  Handle Op(NIMBA::Deviant, ##__VA_ARGS__) override { return Handle(); }
+  TRAMEL_FACTORY_CREATIONS(TRAMEL_NULL_CREATION_)
+#undef TRAMEL_NULL_CREATION_
 };
 
 // The field groups of each record, own class first.

@@ -49,7 +49,8 @@ DeviantImpl* usable(const Deviant& d, int line, const char* what) {
 
 // Puts each saved state back and keeps the state it replaces in its place.
 void swapStates(const Deviant& d, TransactionRecord& record) {
-  if (d.getDeviantId() == 0) {
+  DeviantImpl* impl = d.getImpl();
+  if (impl->id == 0 && impl->model != nullptr && impl->model->deviants().size() > 1) {
     // Deviants that fall back to the root keep what they saw before.
     for (SavedState& s : record.states)
       if (s.object) s.object->deviant_commitTransientState(d);

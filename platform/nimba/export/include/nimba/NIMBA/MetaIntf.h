@@ -97,10 +97,11 @@ class NIMBA_EXPORT PackageIntf : public ClassObjectIntf {
   virtual void setOnlyNestingPackage(Deviant d, const Package& parent) = 0;
   virtual void removeOnlyNestingPackage(Deviant d) = 0;
 
-  // The plain member lists, changed through the sequence's own operations.
+  // The plain member lists, changed through the sequence's own operations;
+  // members that no longer exist are dropped before the list is handed out.
   virtual Sequence<Package> getNestedPackagesWithoutAssociation(Deviant d) = 0;
   virtual Sequence<Type> getOwnedTypesWithoutAssociation(Deviant d) = 0;
-  // Snapshots of the member lists, in order.
+  // Snapshots of the existing members, in order.
   virtual std::vector<Package> getNestedPackageList(Deviant d) const = 0;
   virtual std::vector<Type> getOwnedTypeList(Deviant d) const = 0;
   // Members by name; empty handles when there is none.
