@@ -7,4 +7,4 @@ build="${BUILD_DIR:-$root/build}"
 if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" $CMAKE_ARGS
 fi
-cmake --build "$build" -- -k 0
+cmake --build "$build" ${JOBS:+-j "$JOBS"} -- -k 0

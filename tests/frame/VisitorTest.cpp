@@ -112,13 +112,19 @@ TEST(Cast, EachTableIsBuiltOnceAndJoinsTheModuleObjectList) {
                                   boost::checked_deleter<NIMBA::CooperativeVisitor::internal::ClassMetaInfo> >
       TableObject;
   std::vector<ClassInfo> owners;
+  size_t entries = 0;
   for (size_t i = 0; i < TRAMEL_CLASS_COUNT; ++i) {
     const NIMBA::CooperativeVisitor::internal::ClassMetaInfo* table =
         static_cast<TableObject*>(list->at(i))->get();
     ASSERT_NE(table, nullptr);
     ASSERT_GE(table->bases.size, size_t(4));
     owners.push_back(table->bases[0]);
+    entries += table->bases.size;
+    // Entry 0 of the cast functions means "no cast"; one follows per base.
+    EXPECT_EQ(table->castFunctions.size, table->bases.size + 1);
+    EXPECT_EQ(table->castFunctions[0], nullptr);
   }
+  EXPECT_EQ(entries, 57u);  // the chains of the eleven classes
   for (size_t i = 0; i < owners.size(); ++i)
     for (size_t j = i + 1; j < owners.size(); ++j) EXPECT_NE(owners[i], owners[j]);
   typedef KESTO::ModuleObjectImpl<NIMBA::Model*, boost::checked_deleter<NIMBA::Model> > NullModelObject;

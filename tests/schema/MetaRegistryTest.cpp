@@ -119,6 +119,12 @@ class MetaRegistry : public ::testing::Test {
     for (const TypeName& n : packageTypeNames()) EXPECT_TRUE(NIMBA::TypeInfoRegistry::isRegistered(n.name)) << n.name;
   }
   static void expectTornDown() {
+    for (NIMBA::ClassObject o : registry()->getPackagesWithoutAssociation(registryDeviant())) {
+      NIMBA::NSInterface::PackageIntf* p = NIMBA::visitorCast<NIMBA::NSInterface::PackageIntf>(o.getIntf());
+      ASSERT_NE(p, nullptr);
+      const NIMBA::String name = p->getName(registryDeviant());
+      EXPECT_TRUE(name != "TRAMEL" && name != "KESTO" && name != "RUNE") << name.narrow();
+    }
     EXPECT_EQ(*staticGetTRAMELMetaPackage(), nullptr);
     EXPECT_EQ(*KESTO::NSImplementation::staticGetKESTOMetaPackage(), nullptr);
     EXPECT_EQ(*RUNE::NSImplementation::staticGetRUNEMetaPackage(), nullptr);

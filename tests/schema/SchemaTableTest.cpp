@@ -272,17 +272,18 @@ TEST(ReferencedPackages, TablesHaveNullEndsAndZeroRecords) {
   }
 }
 
-TEST(ClassRecordOperations, RefuseAsNotImplemented) {
+// The records' operations check the object first (their behaviour by id is
+// covered in tests/byid).
+TEST(ClassRecordOperations, RefuseANullObject) {
   const NIMBA::IntrospectiveMethods& r = TRAMEL::NSInterface::GraphEdgeIntf::sIntrospectiveMethods;
   try {
     r.fHasSingleValued(nullptr, NIMBA::Deviant(), 1);
     FAIL() << "expected a refusal";
-  } catch (const NIMBA::UnImplementedException& e) {
-    EXPECT_NE(std::string(e.what()).find("The GraphEdge.hasSingleValued operation is not yet implemented!"),
-              std::string::npos);
-    EXPECT_NE(std::string(e.what()).find("TRAMEL/NSMetaRegistry/GraphEdgeMetaRegistry:"), std::string::npos);
+  } catch (const NIMBA::Exception& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Assertion failed: illegal object at TRAMEL/NSMetaRegistry/GraphEdgeMetaRegistry:", 0),
+              0u);
   }
-  EXPECT_THROW(r.fGetMultiValued(nullptr, NIMBA::Deviant(), 2, false), NIMBA::UnImplementedException);
+  EXPECT_THROW(r.fGetMultiValued(nullptr, NIMBA::Deviant(), 2, false), NIMBA::Exception);
 }
 
 }  // namespace

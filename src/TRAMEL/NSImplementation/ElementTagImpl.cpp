@@ -2,3 +2,27 @@
 #include "TRAMEL/NSImplementation/Implementations.h"
 
 TRAMEL_DEFINE_IMPLEMENTATION(ElementTag)
+
+// ---- Attribute accessors ------------------------------------------------------
+#include "TRAMEL/NSImplementation/Accessors.h"
+
+namespace TRAMEL {
+namespace NSInterface {
+TRAMEL_ATTRIBUTE_ACCESSORS(ElementTag, Name, ::NIMBA::String, getName)
+}  // namespace NSInterface
+}  // namespace TRAMEL
+// ---- end of attribute accessors -----------------------------------------------
+
+// ---- Many-valued ends ---------------------------------------------------------
+#include "TRAMEL/NSImplementation/ManyValuedEnds.h"
+
+namespace TRAMEL {
+namespace NSInterface {
+
+// element: the elements' tag lists follow.
+TRAMEL_STORED_MANY_VALUED_END(ElementTag, Elements, DiagramElement, ::TRAMEL::ElementTagPropertyId::ELEMENT,
+                              DiagramElementIntf::sIntrospectiveMethods, ::TRAMEL::DiagramElementPropertyId::TAG)
+
+}  // namespace NSInterface
+}  // namespace TRAMEL
+// ---- end of many-valued ends ----------------------------------------------------

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "NSTemplates/DeviationRecords.h"
+#include "TRAMEL/NSImplementation/DestroyPasses.h"
 #include "TRAMEL/ClassTable.h"
 #include "TRAMEL/Export.h"
 #include "TRAMEL/Fwd.h"
@@ -87,22 +88,6 @@ struct StateLookupsOf<Base, Levels<L...> > {
   typedef StateLookups<Base, L...> type;
 };
 
-// The destroy passes, declared by every implementation class. Until the
-// passes are built their bodies refuse as not implemented.
-#define TRAMEL_DESTROY_PASSES                                    \
-  void unlinkAssociations(NIMBA::Deviant d) override;            \
-  void destroyWithContents(NIMBA::Deviant d, bool topLevel) override; \
-  void destroy(NIMBA::Deviant d) override;
-#define TRAMEL_DESTROY_PASSES_PENDING_(Name, Op, ...)                                                  \
-  void Name##Impl::Op(__VA_ARGS__) {                                              \
-    ::NIMBA::failUnImplemented(TRAMEL_IMPL_SOURCE_PATH(Name), 1,                                        \
-                               "The " #Name "." #Op " operation is not yet implemented!");             \
-  }
-#define TRAMEL_DESTROY_PASSES_PENDING(Name)                               \
-  TRAMEL_DESTROY_PASSES_PENDING_(Name, unlinkAssociations, NIMBA::Deviant) \
-  TRAMEL_DESTROY_PASSES_PENDING_(Name, destroyWithContents, NIMBA::Deviant, bool) \
-  TRAMEL_DESTROY_PASSES_PENDING_(Name, destroy, NIMBA::Deviant)
-
 // Per-class facts beyond the class table: the line of the release check,
 // the first object id, the meta-class slot and the lookup levels.
 #define TRAMEL_IMPLEMENTATION_TRAITS(Name, releaseLine, firstObjectId)                             \
@@ -122,6 +107,7 @@ class ImplementationObject
   typedef NIMBA::NSInterface::ObjectIntf ObjectIntf;
   typedef NIMBA::NSInterface::ClassObjectIntf ClassObjectIntf;
   typedef ::TRAMEL::ClassTraits<Intf> Class;
+  typedef destroypass::Passes<Intf> Passes;
 
  public:
   typedef NIMBA::Deviations<Intf> StateTable;
@@ -194,6 +180,14 @@ class ImplementationObject
   NIMBA::Integer getObjectId(NIMBA::Deviant) const override { return this->fObjectId; }
 
   size_t getObjectSize() const override { return sizeof(Self); }
+
+  // The destroy passes (DestroyPasses.h); the class's steps come from
+  // DestroySteps<Intf>.
+  void unlinkAssociations(NIMBA::Deviant d) override { Passes::unlinkAssociations(this, d); }
+  void destroyWithContents(NIMBA::Deviant d, bool topLevel) override {
+    Passes::destroyWithContents(this, d, topLevel);
+  }
+  void destroy(NIMBA::Deviant d) override { Passes::destroy(this, d); }
 
  private:
   static const char* rootDeviationText() {

@@ -28,7 +28,6 @@ namespace NSImplementation {
    public:                                                                                         \
     Name##Impl();                                                                                  \
     ~Name##Impl() override;                                                                        \
-    TRAMEL_DESTROY_PASSES                                                                          \
   };
 TRAMEL_IMPLEMENTATION_ROWS(TRAMEL_DECLARE_IMPLEMENTATION_)
 #undef TRAMEL_DECLARE_IMPLEMENTATION_
@@ -36,12 +35,5 @@ TRAMEL_IMPLEMENTATION_ROWS(TRAMEL_DECLARE_IMPLEMENTATION_)
 }  // namespace NSImplementation
 }  // namespace TRAMEL
 
-// The constructor, destructor and pending destroy passes of implementation
-// class XImpl.
-#define TRAMEL_DEFINE_IMPLEMENTATION(Name)        \
-  TRAMEL_DEFINE_EMPTY_LIFETIME(Name##Impl)        \
-  namespace TRAMEL {                              \
-  namespace NSImplementation {                    \
-  TRAMEL_DESTROY_PASSES_PENDING(Name)             \
-  }                                               \
-  }
+// The constructor and destructor of implementation class XImpl.
+#define TRAMEL_DEFINE_IMPLEMENTATION(Name) TRAMEL_DEFINE_EMPTY_LIFETIME(Name##Impl)

@@ -17,6 +17,7 @@
 #include "TRAMEL/NSInterface/SemanticModelBridgeIntf.h"
 #include "TRAMEL/NSInterface/TerminalNodeIntf.h"
 #include "TRAMEL/NSInterface/TestStubModelIntf.h"
+#include "TRAMEL/NSMetaRegistry/AccessById.h"
 #include "TRAMEL/NSMetaRegistry/Schema.h"
 #include "nimba/NIMBA/Asserter.h"
 #include "nimba/NIMBA/ClassObject.h"
@@ -24,53 +25,21 @@
 
 namespace TRAMEL {
 namespace NSImplementation {
-namespace {
 
-using NIMBA::Deviant;
-using NIMBA::NSInterface::ClassObjectIntf;
-
-// Access by property id is not provided yet: each of a class's operations
-// refuses with the unimplemented failure of the class's meta registry.
-template <std::uint32_t Index>
-struct RefusedAccess {
-  [[noreturn]] static void refuse(const char* operation) {
-    const char* name = classSchema(Index)->name;
-    const std::string path = std::string("TRAMEL/NSMetaRegistry/") + name + "MetaRegistry";
-    const std::string message = std::string("The ") + name + "." + operation + " operation is not yet implemented!";
-    NIMBA::failUnImplemented(path.c_str(), 40, message.c_str());
-  }
-  static NIMBA::Object getSingleValued(const ClassObjectIntf*, Deviant, unsigned int) { refuse("getSingleValued"); }
-  static bool hasSingleValued(const ClassObjectIntf*, Deviant, unsigned int) { refuse("hasSingleValued"); }
-  static void setSingleValued(ClassObjectIntf*, Deviant, unsigned int, const NIMBA::Object&) {
-    refuse("setSingleValued");
-  }
-  static void setOnlySingleValued(ClassObjectIntf*, Deviant, unsigned int, const NIMBA::Object&) {
-    refuse("setOnlySingleValued");
-  }
-  static void removeSingleValued(ClassObjectIntf*, Deviant, unsigned int) { refuse("removeSingleValued"); }
-  static void removeOnlySingleValued(ClassObjectIntf*, Deviant, unsigned int) { refuse("removeOnlySingleValued"); }
-  static NIMBA::Sequence<NIMBA::Object> getMultiValued(ClassObjectIntf*, Deviant, unsigned int, bool) {
-    refuse("getMultiValued");
-  }
-  static NIMBA::Sequence<NIMBA::Object> getOnlyMultiValued(ClassObjectIntf*, Deviant, unsigned int, bool) {
-    refuse("getOnlyMultiValued");
-  }
-};
-
-}  // namespace
-
-// Refusing operations, the class's property array and superclass list; the
-// meta class is filled in when it is created.
-template <std::uint32_t Index>
+// The class's operations by property id (XIntf::IntrospectiveMethodsImpl,
+// from its <X>MetaRegistry.cpp), property array and superclass list; the meta
+// class is filled in when it is created.
+template <class Intf, std::uint32_t Index>
 constexpr NIMBA::IntrospectiveMethods classRecord() {
-  return NIMBA::IntrospectiveMethods{&RefusedAccess<Index>::getSingleValued,
-                                     &RefusedAccess<Index>::hasSingleValued,
-                                     &RefusedAccess<Index>::setSingleValued,
-                                     &RefusedAccess<Index>::setOnlySingleValued,
-                                     &RefusedAccess<Index>::removeSingleValued,
-                                     &RefusedAccess<Index>::removeOnlySingleValued,
-                                     &RefusedAccess<Index>::getMultiValued,
-                                     &RefusedAccess<Index>::getOnlyMultiValued,
+  typedef typename Intf::IntrospectiveMethodsImpl Operations;
+  return NIMBA::IntrospectiveMethods{&Operations::getSingleValued,
+                                     &Operations::hasSingleValued,
+                                     &Operations::setSingleValued,
+                                     &Operations::setOnlySingleValued,
+                                     &Operations::removeSingleValued,
+                                     &Operations::removeOnlySingleValued,
+                                     &Operations::getMultiValued,
+                                     &Operations::getOnlyMultiValued,
                                      &gPropertyArrays[arrayOffset(Index)],
                                      gSuperClasses[Index],
                                      nullptr,
@@ -81,7 +50,7 @@ constexpr NIMBA::IntrospectiveMethods classRecord() {
 
 #define TRAMEL_DEFINE_CLASS_RECORD_(Cls, ...)                                                        \
   NIMBA::IntrospectiveMethods NSInterface::Cls##Intf::sIntrospectiveMethods =                        \
-      NSImplementation::classRecord<ClassIndex::Cls>();
+      NSImplementation::classRecord<NSInterface::Cls##Intf, ClassIndex::Cls>();
 TRAMEL_CLASSES(TRAMEL_DEFINE_CLASS_RECORD_)
 #undef TRAMEL_DEFINE_CLASS_RECORD_
 

@@ -10,36 +10,26 @@
 
 namespace seqtest {
 
-class CountingIntf : public NIMBA::NSInterface::ClassObjectIntf {
+// Counting over an interface level Base, with the rest of the object
+// interface answering nothing.
+template <class Base>
+class CountingObject : public Base {
  public:
-  NIMBA_VISIT_CHAIN(CountingIntf, NIMBA::NSInterface::ClassObjectIntf, NIMBA::NSInterface::ObjectIntf,
-                    NIMBA::ReferenceCountingIntf)
-
-  explicit CountingIntf(std::string name = "") : fName(std::move(name)) {}
+  typedef NIMBA::NSInterface::ObjectIntf ObjectIntf;
 
   void incRef() override { ++fCount; }
   void decRef() override {
-    if (fRefuseRelease) NIMBA::fail("tests/sequence/CountingElement", 28, "release refused");
-    if (fCount <= 0) NIMBA::fail("tests/sequence/CountingElement", 29, "Decrementing the ref count of a ref with count already 0");
+    if (fRefuseRelease) NIMBA::fail("tests/sequence/CountingElement", 22, "release refused");
+    if (fCount <= 0) NIMBA::fail("tests/sequence/CountingElement", 23, "Decrementing the ref count of a ref with count already 0");
     --fCount;
     if (fOnRelease) fOnRelease();
   }
   int numRef() const override { return fCount; }
 
-  const std::string& name() const { return fName; }
   int fCount = 0;
   bool fRefuseRelease = false;
   std::function<void()> fOnRelease;
 
-  // Lookups of the sparse values: null (the object is its own record) unless a
-  // record is set, as on an implementation object.
-  NIMBA::NSInterface::ClassObjectIntf* fRecord = nullptr;
-  using ClassObjectIntf::getReadDeviantI;
-  using ClassObjectIntf::getWriteDeviantI;
-  ClassObjectIntf* getReadDeviantI(NIMBA::Deviant, const ClassObjectIntf*) const override { return fRecord; }
-  ClassObjectIntf* getWriteDeviantI(NIMBA::Deviant, const ClassObjectIntf*) const override { return fRecord; }
-
-  // The rest of the object interface answers nothing.
   void unlinkAssociations(NIMBA::Deviant) override {}
   void destroyWithContents(NIMBA::Deviant, bool) override {}
   void destroy(NIMBA::Deviant) override {}
@@ -54,13 +44,31 @@ class CountingIntf : public NIMBA::NSInterface::ClassObjectIntf {
   void internal_destroyDeviation(NIMBA::Deviant) override {}
   void internal_deviationAssign(NIMBA::Deviant, ObjectIntf*, NIMBA::Deviant) override {}
   NIMBA::Deviant getRootDeviant() const override { return NIMBA::Deviant(); }
-  const char* getLumoName(bool) const override { return "TEST.Counting"; }
   NIMBA::ImmutableObject getEmptyStringObject() const override { return NIMBA::ImmutableObject(); }
   NIMBA::ImmutableClass getMetaClass() const override { return NIMBA::ImmutableClass(); }
   bool hasObjectId(NIMBA::Deviant) const override { return false; }
   void removeObjectId(NIMBA::Deviant) override {}
   void setObjectId(NIMBA::Deviant, const NIMBA::Integer&) override {}
   NIMBA::Integer getObjectId(NIMBA::Deviant) const override { return NIMBA::Integer(); }
+};
+
+class CountingIntf : public CountingObject<NIMBA::NSInterface::ClassObjectIntf> {
+ public:
+  NIMBA_VISIT_CHAIN(CountingIntf, NIMBA::NSInterface::ClassObjectIntf, NIMBA::NSInterface::ObjectIntf,
+                    NIMBA::ReferenceCountingIntf)
+
+  explicit CountingIntf(std::string name = "") : fName(std::move(name)) {}
+
+  const std::string& name() const { return fName; }
+  const char* getLumoName(bool) const override { return "TEST.Counting"; }
+
+  // Lookups of the sparse values: null (the object is its own record) unless a
+  // record is set, as on an implementation object.
+  NIMBA::NSInterface::ClassObjectIntf* fRecord = nullptr;
+  using ClassObjectIntf::getReadDeviantI;
+  using ClassObjectIntf::getWriteDeviantI;
+  ClassObjectIntf* getReadDeviantI(NIMBA::Deviant, const ClassObjectIntf*) const override { return fRecord; }
+  ClassObjectIntf* getWriteDeviantI(NIMBA::Deviant, const ClassObjectIntf*) const override { return fRecord; }
 
  private:
   std::string fName;
@@ -86,36 +94,11 @@ class Other : public NIMBA::HandleBase<OtherIntf> {
 };
 
 // A stereotype instance that counts like CountingIntf.
-class CountingStereotype : public NIMBA::NSInterface::StereotypeObjectIntf {
+class CountingStereotype : public CountingObject<NIMBA::NSInterface::StereotypeObjectIntf> {
  public:
   NIMBA_VISIT_CHAIN(CountingStereotype, NIMBA::NSInterface::StereotypeObjectIntf,
                     NIMBA::NSInterface::ClassObjectIntf, NIMBA::NSInterface::ObjectIntf, NIMBA::ReferenceCountingIntf)
-  void incRef() override { ++fCount; }
-  void decRef() override { --fCount; }
-  int numRef() const override { return fCount; }
-  int fCount = 0;
-
-  void unlinkAssociations(NIMBA::Deviant) override {}
-  void destroyWithContents(NIMBA::Deviant, bool) override {}
-  void destroy(NIMBA::Deviant) override {}
-  bool deviant_isValid(NIMBA::Deviant) const override { return true; }
-  void deviant_destroyState(ObjectIntf*) override {}
-  void deviant_markModelDestroyed() override {}
-  void deviant_commitTransientState(NIMBA::Deviant) override {}
-  ObjectIntf* deviant_getCopyOfDeviation(NIMBA::Deviant) override { return nullptr; }
-  ObjectIntf* internal_getDeviation(NIMBA::Deviant) override { return nullptr; }
-  void internal_setDeviation(NIMBA::Deviant, ObjectIntf*) override {}
-  ObjectIntf* internal_createDeviation(NIMBA::Deviant) override { return nullptr; }
-  void internal_destroyDeviation(NIMBA::Deviant) override {}
-  void internal_deviationAssign(NIMBA::Deviant, ObjectIntf*, NIMBA::Deviant) override {}
-  NIMBA::Deviant getRootDeviant() const override { return NIMBA::Deviant(); }
   const char* getLumoName(bool) const override { return "TEST.Stereotype"; }
-  NIMBA::ImmutableObject getEmptyStringObject() const override { return NIMBA::ImmutableObject(); }
-  NIMBA::ImmutableClass getMetaClass() const override { return NIMBA::ImmutableClass(); }
-  bool hasObjectId(NIMBA::Deviant) const override { return false; }
-  void removeObjectId(NIMBA::Deviant) override {}
-  void setObjectId(NIMBA::Deviant, const NIMBA::Integer&) override {}
-  NIMBA::Integer getObjectId(NIMBA::Deviant) const override { return NIMBA::Integer(); }
 };
 
 typedef NIMBA::MultiIndexImpl<Counting> CountingSequence;

@@ -146,6 +146,10 @@ TEST_F(RefSequence, NullOrForeignObjectsAreRefusedWithTheSequenceName) {
   }
   EXPECT_EQ(order(), (std::vector<const void*>{&a, &b, &c}));
   EXPECT_EQ(other.fCount, 0);
+  // Also before the sequence has made its container.
+  CountingSequence fresh;
+  expectFailure([&] { fresh.generic_contains(d, refTo(nullptr)); }, message, kRefsTail);
+  expectFailure([&] { fresh.generic_remove(d, refTo(&other)); }, message, kRefsTail);
 }
 
 TEST_F(RefSequence, EveryRemovalReleasesExactlyOneCount) {

@@ -45,6 +45,9 @@ TEST_F(SequenceHandle, NullSequenceIsRefusedByEveryOperation) {
     expectFailure(ops[i], NIMBA::kNullSequenceText, kSequenceRefTail);
   }
   EXPECT_EQ(a.fCount, 1);  // only h
+  EXPECT_EQ(failureOf([&] { null.size(); }),
+            std::string("Assertion failed: ") + NIMBA::kNullSequenceText +
+                " at src/nimba/export/include/nimba/kernel/containers/sequence/SequenceRef:108: ");
 }
 
 TEST_F(SequenceHandle, PushBackAndRemoveLeaveExactCounts) {
@@ -150,6 +153,11 @@ TEST_F(SequenceHandle, CountingProxyForwardsAndOwnsItsInnerSequence) {
 
   NIMBA::SequenceProxy* fresh = new NIMBA::GenericReferenceCountingSequenceProxy(nullptr);
   expectFailure([&] { fresh->decRef(); }, NIMBA::kNoMessageText, kProxyTail);
+  // A proxy over no sequence refuses its operations instead of reaching through null.
+  expectFailure([&] { fresh->generic_size(d); }, NIMBA::kNullSequenceText, kProxyTail);
+  expectFailure([&] { fresh->generic_push_back(d, NIMBA::SequenceElement<Counting>::toRef(handle(a))); },
+                NIMBA::kNullSequenceText, kProxyTail);
+  EXPECT_EQ(a.fCount, 1);
   EXPECT_EQ(fresh->numRef(), 0);
   fresh->incRef();
   fresh->decRef();  // deleted at 0

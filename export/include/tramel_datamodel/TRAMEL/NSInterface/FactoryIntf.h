@@ -11,6 +11,9 @@ class TRAMEL_EXPORT FactoryIntf : public FactoryObjectIntf {
   // A new factory of the model with no reference taken: the caller's handle
   // takes the first one.
   static FactoryIntf* createNewFactory(::NIMBA::Model model);
+  // A new empty model, bound in NIMBA's model cache under the next free
+  // untitled URI.
+  static ::NIMBA::Model createNewModel();
 
   virtual size_t getObjectSize() const = 0;
 

@@ -26,6 +26,8 @@
   typedef Super##Intf SuperIntf;                                                                           \
   ~Name##Intf() override;                                                                                  \
   static ::NIMBA::IntrospectiveMethods sIntrospectiveMethods;                                              \
+  /* The class's operations by property id, defined with its meta-registry record. */                     \
+  struct IntrospectiveMethodsImpl;                                                                         \
   void incRef() override {}                                                                                \
   void decRef() override {}                                                                                \
   int numRef() const override { return 0; }                                                                \

@@ -24,8 +24,6 @@ bool SequenceIntf::specialized_equal(const Deviant&, const SequenceIntf*, const 
 
 void SequenceIntf::specialized_assign(const Deviant&, const SequenceIntf*, const Deviant&, bool&) {}
 
-namespace {
-// The elements of a sequence in order, each a Ref of its own.
 std::vector<Ref> elementsOf(const SequenceIntf* sequence, const Deviant& d) {
   std::vector<Ref> elements;
   elements.reserve(sequence->generic_size(d));
@@ -37,7 +35,6 @@ std::vector<Ref> elementsOf(const SequenceIntf* sequence, const Deviant& d) {
   }
   return elements;
 }
-}  // namespace
 
 bool SequenceIntf::generic_equal(const Deviant& d, const SequenceIntf* other, const Deviant& otherDeviant) const {
   if (other == nullptr) return false;

@@ -99,6 +99,8 @@ void ModelImpl::bindObjectId(Deviant d, const ClassObject& object, const Integer
   ModelState* s = writeState(d);
   s->ids[id.value()] = std::make_pair(p, member->second);
   if (id.value() >= fNextId) fNextId = id.value() + 1;
+  // The object keeps its id for NIMBA; it is the same in every deviant.
+  p->setObjectId(d, id);
 }
 
 ClassObject ModelImpl::getObjectById(Deviant d, const Integer& id) const {

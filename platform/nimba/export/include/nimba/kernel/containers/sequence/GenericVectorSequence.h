@@ -133,13 +133,9 @@ class NIMBA_EXPORT GenericVectorSequence : public SequenceProxy {
     return Generic::Ref(stored.object(), d, stored.manager(), stored.equality());
   }
   void check(int index, bool endAllowed) const {
-    if (index < 0) fail(kVectorSequencePath, 150, "sequence index must be positive");
-    int32_t count = static_cast<int32_t>(fElements.size());
-    if (endAllowed ? index > count : index >= count) fail(kVectorSequencePath, 152, "sequence index out of bounds");
+    checkSequenceIndex(kVectorSequencePath, index, static_cast<uint32_t>(fElements.size()), endAllowed);
   }
-  void notEmpty() const {
-    if (fElements.empty()) fail(kVectorSequencePath, 156, "sequence is empty");
-  }
+  void notEmpty() const { checkSequenceNotEmpty(kVectorSequencePath, static_cast<uint32_t>(fElements.size())); }
   size_t positionOf(const Generic::IteratorIntf* iterator) const {
     const Iterator* same = visitorCast<Iterator>(iterator);
     if (same == nullptr || same->at() > fElements.size()) fail(kVectorSequencePath, 160, kNoMessageText);

@@ -22,6 +22,18 @@ struct SequenceElement {
   // Values travel as counted copies.
   typedef TRUE_TYPE IsPrimitive;
   static Generic::Ref toRef(const T& value) { return Generic::makeValueRef<T>(value); }
+  // An uncounted Ref to a copy on the stack, for lookups that keep nothing.
+  class Borrowed {
+   public:
+    explicit Borrowed(const T& value)
+        : fBlock(value),
+          fRef(reinterpret_cast<ReferenceCountingIntf*>(&fBlock), Deviant(), nullptr, &Generic::equalValueCopy<T>) {}
+    const Generic::Ref& ref() const { return fRef; }
+
+   private:
+    Generic::ValueBlock<T> fBlock;
+    Generic::Ref fRef;
+  };
   // A copy of the value; a default value for an empty Ref.
   static T fromRef(const Generic::Ref& ref, const Deviant&) {
     const T* value = Generic::valueOf<T>(ref);
@@ -40,6 +52,18 @@ struct SequenceElement<H, std::enable_if_t<IsHandleElement<H>::value> > {
     return Generic::Ref(const_cast<ReferenceCountingIntf*>(object), handle.getDeviant(), &Generic::manageObjectRef,
                         nullptr);
   }
+  // An uncounted Ref for lookups that keep nothing: the handle holds its
+  // object's count for as long as the Ref lives.
+  class Borrowed {
+   public:
+    explicit Borrowed(const H& handle)
+        : fRef(const_cast<ReferenceCountingIntf*>(static_cast<const ReferenceCountingIntf*>(handle.getIntf())),
+               handle.getDeviant(), nullptr, nullptr) {}
+    const Generic::Ref& ref() const { return fRef; }
+
+   private:
+    Generic::Ref fRef;
+  };
   // A handle on ref's object bound to d; empty (keeping d) when the object is
   // not of H's interface.
   static H fromRef(const Generic::Ref& ref, const Deviant& d) { return H(visitorCast<Intf>(ref.object()), d); }

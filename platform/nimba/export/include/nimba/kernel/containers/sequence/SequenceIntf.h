@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <utility>
+#include <vector>
 
 #include "nimba/NIMBA/Asserter.h"
 #include "nimba/NIMBA/Deviant.h"
@@ -18,6 +19,23 @@ constexpr const char* kSequenceProxyPath = "src/nimba/export/include/nimba/kerne
 constexpr const char* kNullSequenceText =
     "Cannot access NULL sequence. Use MakeSequence to create sequences.See testSequenceCreation in "
     "nimba/kernel/unittest/sequence_tests.";
+
+// Index and emptiness checks of NIMBA's containers, failing at path.
+constexpr const char* kIndexNegativeText = "sequence index must be positive";
+constexpr const char* kIndexOutOfBoundsText = "sequence index out of bounds";
+constexpr const char* kSequenceEmptyText = "sequence is empty";
+
+// index < 0, then index >= size (index > size when the end is allowed, as for
+// insert), compared as signed 32-bit values.
+inline void checkSequenceIndex(const char* path, int index, uint32_t size, bool endAllowed) {
+  if (index < 0) fail(path, 112, kIndexNegativeText);
+  int32_t count = static_cast<int32_t>(size);
+  if (endAllowed ? index > count : index >= count) fail(path, 114, kIndexOutOfBoundsText);
+}
+
+inline void checkSequenceNotEmpty(const char* path, uint32_t size) {
+  if (size == 0) fail(path, 120, kSequenceEmptyText);
+}
 
 namespace CooperativeVisitor {
 namespace internal {
@@ -234,6 +252,9 @@ class NIMBA_EXPORT SequenceIntf : public ReferenceCountingIntf {
   // sequence to itself changes nothing; a null other empties this one.
   void generic_assign(const Deviant& d, const SequenceIntf* other, const Deviant& otherDeviant);
 };
+
+// The elements of a sequence in order, each a Ref of its own, bound to d.
+NIMBA_EXPORT std::vector<Ref> elementsOf(const SequenceIntf* sequence, const Deviant& d);
 
 // Counting policy of SmartPtr: the object's own incRef / decRef.
 struct ReferenceCounted {

@@ -18,14 +18,11 @@ struct ProxyCount {
   }
 };
 
-// Base of the sequence iterators: made with count 0, deleted when the last
-// count goes.
-class NIMBA_EXPORT IteratorProxy : public Generic::IteratorIntf {
+// A level counted by ProxyCount: made with count 0, deleted when the last
+// count goes. The count is the field after the registered flag.
+template <class Base>
+class NIMBA_EXPORT ProxyCounted : public Base {
  public:
-  IteratorProxy() : fCount(0) {}
-  ~IteratorProxy() override;
-  NIMBA_VISIT_CHAIN(IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf)
-
   void incRef() override { ProxyCount::up(fCount); }
   void decRef() override {
     if (ProxyCount::down(fCount)) delete this;
@@ -33,25 +30,22 @@ class NIMBA_EXPORT IteratorProxy : public Generic::IteratorIntf {
   int numRef() const override { return static_cast<int>(fCount); }
 
  private:
-  uint32_t fCount;
+  uint32_t fCount = 0;
 };
 
-// Base of NIMBA's proxy sequences (views built on request): made with count
-// 0, the creator takes the first count, deleted when the last goes.
-class NIMBA_EXPORT SequenceProxy : public Generic::SequenceIntf {
+// Base of the sequence iterators.
+class NIMBA_EXPORT IteratorProxy : public ProxyCounted<Generic::IteratorIntf> {
  public:
-  SequenceProxy() : fCount(0) {}
+  ~IteratorProxy() override;
+  NIMBA_VISIT_CHAIN(IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf)
+};
+
+// Base of NIMBA's proxy sequences (views built on request); the creator takes
+// the first count.
+class NIMBA_EXPORT SequenceProxy : public ProxyCounted<Generic::SequenceIntf> {
+ public:
   ~SequenceProxy() override;
   NIMBA_VISIT_CHAIN(SequenceProxy, Generic::SequenceIntf, ReferenceCountingIntf)
-
-  void incRef() override { ProxyCount::up(fCount); }
-  void decRef() override {
-    if (ProxyCount::down(fCount)) delete this;
-  }
-  int numRef() const override { return static_cast<int>(fCount); }
-
- private:
-  uint32_t fCount;
 };
 
 // A counted proxy over another sequence: keeps the inner one alive (through
@@ -65,55 +59,61 @@ class NIMBA_EXPORT GenericReferenceCountingSequenceProxy : public SequenceProxy 
 
   Generic::SequenceIntf* getInner() const { return fInner.get(); }
 
-  Generic::Ref generic_at(const Deviant& d, int index) const override { return fInner->generic_at(d, index); }
-  Generic::Ref generic_front(const Deviant& d) const override { return fInner->generic_front(d); }
-  Generic::Ref generic_back(const Deviant& d) const override { return fInner->generic_back(d); }
-  Generic::IteratorIntf* generic_begin(const Deviant& d) const override { return fInner->generic_begin(d); }
-  Generic::IteratorIntf* generic_end(const Deviant& d) const override { return fInner->generic_end(d); }
-  void generic_clear(const Deviant& d) override { fInner->generic_clear(d); }
-  uint32_t generic_size(const Deviant& d) const override { return fInner->generic_size(d); }
-  bool generic_empty(const Deviant& d) const override { return fInner->generic_empty(d); }
+  Generic::Ref generic_at(const Deviant& d, int index) const override { return inner()->generic_at(d, index); }
+  Generic::Ref generic_front(const Deviant& d) const override { return inner()->generic_front(d); }
+  Generic::Ref generic_back(const Deviant& d) const override { return inner()->generic_back(d); }
+  Generic::IteratorIntf* generic_begin(const Deviant& d) const override { return inner()->generic_begin(d); }
+  Generic::IteratorIntf* generic_end(const Deviant& d) const override { return inner()->generic_end(d); }
+  void generic_clear(const Deviant& d) override { inner()->generic_clear(d); }
+  uint32_t generic_size(const Deviant& d) const override { return inner()->generic_size(d); }
+  bool generic_empty(const Deviant& d) const override { return inner()->generic_empty(d); }
   void generic_insert(const Deviant& d, int index, Generic::Ref ref) override {
-    fInner->generic_insert(d, index, std::move(ref));
+    inner()->generic_insert(d, index, std::move(ref));
   }
   Generic::IteratorIntf* generic_insert(const Deviant& d, Generic::IteratorIntf* position,
                                         Generic::Ref ref) override {
-    return fInner->generic_insert(d, position, std::move(ref));
+    return inner()->generic_insert(d, position, std::move(ref));
   }
   Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* position) override {
-    return fInner->generic_erase(d, position);
+    return inner()->generic_erase(d, position);
   }
   Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* first,
                                        Generic::IteratorIntf* last) override {
-    return fInner->generic_erase(d, first, last);
+    return inner()->generic_erase(d, first, last);
   }
-  void generic_erase(const Deviant& d, int index) override { fInner->generic_erase(d, index); }
-  void generic_pop_back(const Deviant& d) override { fInner->generic_pop_back(d); }
-  void generic_pop_front(const Deviant& d) override { fInner->generic_pop_front(d); }
-  void generic_push_back(const Deviant& d, Generic::Ref ref) override { fInner->generic_push_back(d, std::move(ref)); }
+  void generic_erase(const Deviant& d, int index) override { inner()->generic_erase(d, index); }
+  void generic_pop_back(const Deviant& d) override { inner()->generic_pop_back(d); }
+  void generic_pop_front(const Deviant& d) override { inner()->generic_pop_front(d); }
+  void generic_push_back(const Deviant& d, Generic::Ref ref) override { inner()->generic_push_back(d, std::move(ref)); }
   void generic_push_front(const Deviant& d, Generic::Ref ref) override {
-    fInner->generic_push_front(d, std::move(ref));
+    inner()->generic_push_front(d, std::move(ref));
   }
   void generic_set(const Deviant& d, int index, Generic::Ref ref) override {
-    fInner->generic_set(d, index, std::move(ref));
+    inner()->generic_set(d, index, std::move(ref));
   }
   bool generic_contains(const Deviant& d, Generic::Ref ref) const override {
-    return fInner->generic_contains(d, std::move(ref));
+    return inner()->generic_contains(d, std::move(ref));
   }
   const char* getSequenceLumoName(bool immutableSequence, bool immutableElements) const override {
-    return fInner->getSequenceLumoName(immutableSequence, immutableElements);
+    return inner()->getSequenceLumoName(immutableSequence, immutableElements);
   }
-  uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override { return fInner->generic_remove(d, std::move(ref)); }
+  uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override { return inner()->generic_remove(d, std::move(ref)); }
   bool specialized_equal(const Deviant& d, const Generic::SequenceIntf* other, const Deviant& otherDeviant,
                          bool& handled) const override {
-    return fInner->specialized_equal(d, other, otherDeviant, handled);
+    return inner()->specialized_equal(d, other, otherDeviant, handled);
   }
   void specialized_assign(const Deviant& d, const Generic::SequenceIntf* other, const Deviant& otherDeviant,
                           bool& handled) override {
-    fInner->specialized_assign(d, other, otherDeviant, handled);
+    inner()->specialized_assign(d, other, otherDeviant, handled);
   }
 
  private:
+  // The inner sequence; a proxy made over none refuses every operation.
+  Generic::SequenceIntf* inner() const {
+    if (!fInner) fail(kSequenceProxyPath, 113, kNullSequenceText);
+    return fInner.get();
+  }
+
   Generic::SmartPtr<Generic::SequenceIntf> fInner;
 };
 

@@ -97,7 +97,12 @@ class Sequence {
   void erase(int index) const { checked()->generic_erase(fDeviant, index); }
   void pop_back() const { checked()->generic_pop_back(fDeviant); }
   void pop_front() const { checked()->generic_pop_front(fDeviant); }
-  bool contains(const T& value) const { return checked()->generic_contains(fDeviant, SequenceElement<T>::toRef(value)); }
+  // The element is passed uncounted: value holds it during the lookup.
+  bool contains(const T& value) const {
+    Generic::SequenceIntf* sequence = checked();
+    typename SequenceElement<T>::Borrowed element(value);
+    return sequence->generic_contains(fDeviant, element.ref());
+  }
   T at(int index) const { return SequenceElement<T>::fromRef(checked()->generic_at(fDeviant, index), fDeviant); }
   T operator[](int index) const { return at(index); }
   T front() const { return SequenceElement<T>::fromRef(checked()->generic_front(fDeviant), fDeviant); }

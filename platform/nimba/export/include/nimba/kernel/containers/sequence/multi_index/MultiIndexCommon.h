@@ -11,22 +11,6 @@ class MultiIndexImplBase;
 
 namespace MultiIndexImplInternal {
 
-constexpr const char* kIndexNegativeText = "sequence index must be positive";
-constexpr const char* kIndexOutOfBoundsText = "sequence index out of bounds";
-constexpr const char* kEmptyText = "sequence is empty";
-
-// index < 0, then index >= size (index > size when the end is allowed, as for
-// insert), compared as signed 32-bit values.
-inline void checkIndex(const char* path, int index, uint32_t size, bool endAllowed) {
-  if (index < 0) fail(path, 112, kIndexNegativeText);
-  int32_t count = static_cast<int32_t>(size);
-  if (endAllowed ? index > count : index >= count) fail(path, 114, kIndexOutOfBoundsText);
-}
-
-inline void checkNotEmpty(const char* path, uint32_t size) {
-  if (size == 0) fail(path, 120, kEmptyText);
-}
-
 // The iterator of a multi-index container: a counted position of its
 // random-access index; Owner::refOf makes the Ref of a stored element.
 template <class Owner, class Position>

@@ -27,18 +27,7 @@ class MultiIndexImpl : public MultiIndexImplBase<T, Unique, KeyExtractor, typena
 // A free-standing container owned through its count (made with 0, deleted
 // when the last count goes), for sequences that no record holds.
 template <class T>
-class CountedMultiIndexImpl : public MultiIndexImpl<T> {
- public:
-  CountedMultiIndexImpl() : fCount(0) {}
-  void incRef() override { ProxyCount::up(fCount); }
-  void decRef() override {
-    if (ProxyCount::down(fCount)) delete this;
-  }
-  int numRef() const override { return static_cast<int>(fCount); }
-
- private:
-  uint32_t fCount;
-};
+class CountedMultiIndexImpl : public ProxyCounted<MultiIndexImpl<T> > {};
 
 // A new empty sequence of T owned by the handles that hold it.
 template <class T>

@@ -41,15 +41,15 @@ class MultiIndexImplForPrimitives : public Generic::SequenceIntf {
   static Generic::Ref refOf(const V& value, const Deviant&) { return Generic::makeValueRef<V>(value); }
 
   Generic::Ref generic_at(const Deviant& d, int index) const override {
-    checkIndex(kPrimitivesPath, index, size(), false);
+    checkSequenceIndex(kPrimitivesPath, index, size(), false);
     return refOf(fContainer[index], d);
   }
   Generic::Ref generic_front(const Deviant& d) const override {
-    checkNotEmpty(kPrimitivesPath, size());
+    checkSequenceNotEmpty(kPrimitivesPath, size());
     return refOf(fContainer.front(), d);
   }
   Generic::Ref generic_back(const Deviant& d) const override {
-    checkNotEmpty(kPrimitivesPath, size());
+    checkSequenceNotEmpty(kPrimitivesPath, size());
     return refOf(fContainer.back(), d);
   }
   Generic::IteratorIntf* generic_begin(const Deviant&) const override {
@@ -62,7 +62,7 @@ class MultiIndexImplForPrimitives : public Generic::SequenceIntf {
   uint32_t generic_size(const Deviant&) const override { return size(); }
   bool generic_empty(const Deviant&) const override { return fContainer.empty(); }
   void generic_insert(const Deviant&, int index, Generic::Ref ref) override {
-    checkIndex(kPrimitivesPath, index, size(), true);
+    checkSequenceIndex(kPrimitivesPath, index, size(), true);
     fContainer.insert(fContainer.begin() + index, valueIn(ref));
   }
   Generic::IteratorIntf* generic_insert(const Deviant&, Generic::IteratorIntf* position, Generic::Ref ref) override {
@@ -85,26 +85,27 @@ class MultiIndexImplForPrimitives : public Generic::SequenceIntf {
     return new Iterator(fContainer.erase(from, to));
   }
   void generic_erase(const Deviant&, int index) override {
-    checkIndex(kPrimitivesPath, index, size(), false);
+    checkSequenceIndex(kPrimitivesPath, index, size(), false);
     fContainer.erase(fContainer.begin() + index);
   }
   void generic_pop_back(const Deviant&) override {
-    checkNotEmpty(kPrimitivesPath, size());
+    checkSequenceNotEmpty(kPrimitivesPath, size());
     fContainer.pop_back();
   }
   void generic_pop_front(const Deviant&) override {
-    checkNotEmpty(kPrimitivesPath, size());
+    checkSequenceNotEmpty(kPrimitivesPath, size());
     fContainer.pop_front();
   }
   void generic_push_back(const Deviant&, Generic::Ref ref) override { fContainer.push_back(valueIn(ref)); }
   void generic_push_front(const Deviant&, Generic::Ref ref) override { fContainer.push_front(valueIn(ref)); }
   // Replaced in place, unless another position holds an equal value.
   void generic_set(const Deviant&, int index, Generic::Ref ref) override {
-    checkIndex(kPrimitivesPath, index, size(), false);
+    checkSequenceIndex(kPrimitivesPath, index, size(), false);
     fContainer.replace(fContainer.begin() + index, valueIn(ref));
   }
   bool generic_contains(const Deviant&, Generic::Ref ref) const override {
-    return fContainer.template get<2>().count(valueIn(ref)) != 0;
+    const auto& unique = fContainer.template get<2>();
+    return unique.find(valueIn(ref)) != unique.end();
   }
   const char* getSequenceLumoName(bool immutableSequence, bool) const override {
     return sequenceLumoName<V>(immutableSequence, false);

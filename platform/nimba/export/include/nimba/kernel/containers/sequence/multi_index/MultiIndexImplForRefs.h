@@ -1,6 +1,7 @@
 #pragma once
 #include <algorithm>
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,17 +105,17 @@ class MultiIndexImplForRefs : public Generic::SequenceIntf {
 
   Generic::Ref generic_at(const Deviant& d, int index) const override {
     Container& c = container();
-    checkIndex(kRefsPath, index, static_cast<uint32_t>(c.size()), false);
+    checkSequenceIndex(kRefsPath, index, static_cast<uint32_t>(c.size()), false);
     return refOf(c[index], d);
   }
   Generic::Ref generic_front(const Deviant& d) const override {
     Container& c = container();
-    checkNotEmpty(kRefsPath, static_cast<uint32_t>(c.size()));
+    checkSequenceNotEmpty(kRefsPath, static_cast<uint32_t>(c.size()));
     return refOf(c.front(), d);
   }
   Generic::Ref generic_back(const Deviant& d) const override {
     Container& c = container();
-    checkNotEmpty(kRefsPath, static_cast<uint32_t>(c.size()));
+    checkSequenceNotEmpty(kRefsPath, static_cast<uint32_t>(c.size()));
     return refOf(c.back(), d);
   }
   Generic::IteratorIntf* generic_begin(const Deviant&) const override { return new Iterator(container().begin()); }
@@ -133,7 +134,7 @@ class MultiIndexImplForRefs : public Generic::SequenceIntf {
 
   void generic_insert(const Deviant&, int index, Generic::Ref ref) override {
     Container& c = container();
-    checkIndex(kRefsPath, index, static_cast<uint32_t>(c.size()), true);
+    checkSequenceIndex(kRefsPath, index, static_cast<uint32_t>(c.size()), true);
     enter(c.begin() + index, fKeyOf(ref.object()));
   }
   Generic::IteratorIntf* generic_insert(const Deviant&, Generic::IteratorIntf* position, Generic::Ref ref) override {
@@ -168,24 +169,18 @@ class MultiIndexImplForRefs : public Generic::SequenceIntf {
   }
   void generic_erase(const Deviant&, int index) override {
     Container& c = container();
-    checkIndex(kRefsPath, index, static_cast<uint32_t>(c.size()), false);
-    Element object = c[index];
-    c.erase(c.begin() + index);
-    release(object);
+    checkSequenceIndex(kRefsPath, index, static_cast<uint32_t>(c.size()), false);
+    eraseAt(c.begin() + index);
   }
   void generic_pop_back(const Deviant&) override {
     Container& c = container();
-    checkNotEmpty(kRefsPath, static_cast<uint32_t>(c.size()));
-    Element object = c.back();
-    c.pop_back();
-    release(object);
+    checkSequenceNotEmpty(kRefsPath, static_cast<uint32_t>(c.size()));
+    eraseAt(c.end() - 1);
   }
   void generic_pop_front(const Deviant&) override {
     Container& c = container();
-    checkNotEmpty(kRefsPath, static_cast<uint32_t>(c.size()));
-    Element object = c.front();
-    c.pop_front();
-    release(object);
+    checkSequenceNotEmpty(kRefsPath, static_cast<uint32_t>(c.size()));
+    eraseAt(c.begin());
   }
   void generic_push_back(const Deviant&, Generic::Ref ref) override {
     Element key = fKeyOf(ref.object());
@@ -201,9 +196,9 @@ class MultiIndexImplForRefs : public Generic::SequenceIntf {
   // otherwise it takes the place of the element at index.
   void generic_set(const Deviant&, int index, Generic::Ref ref) override {
     Container& c = container();
-    checkIndex(kRefsPath, index, static_cast<uint32_t>(c.size()), false);
+    checkSequenceIndex(kRefsPath, index, static_cast<uint32_t>(c.size()), false);
     Element key = fKeyOf(ref.object());
-    if (c.template get<1>().count(key) != 0) return;
+    if (c.template get<1>().find(key) != c.template get<1>().end()) return;
     typename Container::iterator at = c.begin() + index;
     Element old = *at;
     NSInterface::ClassObjectIntf* fresh = const_cast<NSInterface::ClassObjectIntf*>(key);
@@ -215,18 +210,16 @@ class MultiIndexImplForRefs : public Generic::SequenceIntf {
     release(old);
   }
   bool generic_contains(const Deviant&, Generic::Ref ref) const override {
-    Element key = fKeyOf(ref.object());
-    return fContainer != nullptr && fContainer->template get<1>().count(key) != 0;
+    typename ByObject::iterator at;
+    return findHeld(ref.object(), at);
   }
   // The level that answers the type name is MultiIndexImplBase.
   const char* getSequenceLumoName(bool, bool) const override { return ""; }
   uint32_t generic_remove(const Deviant&, Generic::Ref ref) override {
-    Element key = fKeyOf(ref.object());
-    if (fContainer == nullptr) return 0;
-    auto& byObject = fContainer->template get<1>();
-    auto found = byObject.find(key);
-    if (found == byObject.end()) return 0;
-    byObject.erase(found);
+    typename ByObject::iterator at;
+    if (!findHeld(ref.object(), at)) return 0;
+    Element key = *at;
+    fContainer->template get<1>().erase(at);
     release(key);
     return 1;
   }
@@ -282,6 +275,32 @@ class MultiIndexImplForRefs : public Generic::SequenceIntf {
   }
 
  private:
+  typedef typename Container::template nth_index<1>::type ByObject;
+
+  // Orders an object given as its counted level among the stored keys by the
+  // address of their counted level: the same order as the keys' own, since
+  // that level sits at one fixed offset inside every ClassObjectIntf.
+  struct ByCountedLevel {
+    typedef std::less<const ReferenceCountingIntf*> Less;
+    bool operator()(const ReferenceCountingIntf* object, Element key) const { return Less()(object, key); }
+    bool operator()(Element key, const ReferenceCountingIntf* object) const { return Less()(key, object); }
+  };
+
+  // Whether object is held, and where in the ordered index. A held object is
+  // found by its address alone, without calling it; any other is cast to its
+  // key, which refuses a null object or one that is not of the element type,
+  // and is looked up by that key when it differs from the address.
+  bool findHeld(const ReferenceCountingIntf* object, typename ByObject::iterator& at) const {
+    if (fContainer != nullptr && object != nullptr) {
+      at = fContainer->template get<1>().find(object, ByCountedLevel());
+      if (at != fContainer->template get<1>().end()) return true;
+    }
+    Element key = fKeyOf(object);
+    if (fContainer == nullptr || static_cast<const ReferenceCountingIntf*>(key) == object) return false;
+    at = fContainer->template get<1>().find(key);
+    return at != fContainer->template get<1>().end();
+  }
+
   // Puts key before at unless it is present; answers the position of the
   // element inserted or of the one found.
   typename Container::iterator enter(typename Container::iterator at, Element key) {
@@ -297,6 +316,12 @@ class MultiIndexImplForRefs : public Generic::SequenceIntf {
       object->decRef();
       throw;
     }
+  }
+  // Takes the element at out of the container, then releases it.
+  void eraseAt(typename Container::iterator at) {
+    Element object = *at;
+    fContainer->erase(at);
+    release(object);
   }
   // Releases an element that already left the container; a failing release
   // frees the iterator made for the caller before passing the failure on.

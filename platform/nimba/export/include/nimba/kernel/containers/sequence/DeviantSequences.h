@@ -1,0 +1,229 @@
+#pragma once
+// Views of an object's property ends built on request: the raw view of one
+// stored list in one deviant, the association view that keeps the opposite end
+// of every element in step, and a single-valued end seen as a sequence.
+// They reach the values only through the class records' operations by
+// property id, so they serve every package.
+#include <vector>
+
+#include "nimba/NIMBA/ClassObject.h"
+#include "nimba/NIMBA/Introspection.h"
+#include "nimba/kernel/containers/sequence/SequenceProxy.h"
+#include "nimba/kernel/containers/sequence/SequenceRef.h"
+
+namespace NIMBA {
+
+constexpr const char* kDeviantSequencePath = "src/nimba/export/include/nimba/kernel/containers/sequence/DeviantSequences";
+
+// The record an object keeps its values in for d: the ClassObjectIntf level
+// of its state lookups; an object that answers null or itself is its own
+// record (a state record, or an object with a single state).
+NIMBA_EXPORT const NSInterface::ClassObjectIntf* readRecordOf(const NSInterface::ClassObjectIntf* object,
+                                                              const Deviant& d);
+NIMBA_EXPORT NSInterface::ClassObjectIntf* writeRecordOf(NSInterface::ClassObjectIntf* object, const Deviant& d);
+
+// The position of an iterator of s counted from s's begin in d; refuses one
+// that is not a position of s.
+NIMBA_EXPORT int positionIndex(const Generic::SequenceIntf* s, const Deviant& d, const Generic::IteratorIntf* position);
+// A new iterator (count 0) index steps past s's begin in d.
+NIMBA_EXPORT Generic::IteratorIntf* iteratorAt(const Generic::SequenceIntf* s, const Deviant& d, int index);
+// The elements of s in d, in order, each a Ref of its own.
+NIMBA_EXPORT std::vector<Generic::Ref> elementsIn(const Generic::SequenceIntf* s, const Deviant& d);
+// The iterator forms of insert and erase through the index forms of s, for
+// views whose positions are not their inner sequence's; each answers a new
+// iterator at the position of the change.
+NIMBA_EXPORT Generic::IteratorIntf* insertAtPosition(Generic::SequenceIntf* s, const Deviant& d,
+                                                     Generic::IteratorIntf* position, Generic::Ref ref);
+NIMBA_EXPORT Generic::IteratorIntf* eraseAtPosition(Generic::SequenceIntf* s, const Deviant& d,
+                                                    Generic::IteratorIntf* position);
+// Removes the elements from first up to last (generic_remove of each).
+NIMBA_EXPORT Generic::IteratorIntf* eraseRange(Generic::SequenceIntf* s, const Deviant& d, Generic::IteratorIntf* first,
+                                               Generic::IteratorIntf* last);
+
+// The stored list of one end of one object, in the deviant of each call:
+// reads go to the read record, edits to the write record (which gives the
+// deviant its own copy on the first write and saves the undo copy). The list
+// is what the class record's multi-valued getter answers on that record.
+// Keeps its object alive.
+class NIMBA_EXPORT GenericDeviantSequence : public SequenceProxy {
+ public:
+  GenericDeviantSequence(NSInterface::ClassObjectIntf* object, const Deviant& d, const IntrospectiveMethods* record,
+                         unsigned int propertyId);
+  ~GenericDeviantSequence() override;
+  NIMBA_VISIT_CHAIN(GenericDeviantSequence, SequenceProxy, Generic::SequenceIntf, ReferenceCountingIntf)
+
+  NSInterface::ClassObjectIntf* getObject() const { return fObject.get(); }
+  const Deviant& getDeviant() const { return fDeviant; }
+  const IntrospectiveMethods* getRecord() const { return fRecord; }
+  unsigned int getPropertyId() const { return fPropertyId; }
+
+  Generic::Ref generic_at(const Deviant& d, int index) const override { return readList(d)->generic_at(d, index); }
+  Generic::Ref generic_front(const Deviant& d) const override { return readList(d)->generic_front(d); }
+  Generic::Ref generic_back(const Deviant& d) const override { return readList(d)->generic_back(d); }
+  Generic::IteratorIntf* generic_begin(const Deviant& d) const override { return readList(d)->generic_begin(d); }
+  Generic::IteratorIntf* generic_end(const Deviant& d) const override { return readList(d)->generic_end(d); }
+  void generic_clear(const Deviant& d) override { writeList(d)->generic_clear(d); }
+  uint32_t generic_size(const Deviant& d) const override { return readList(d)->generic_size(d); }
+  bool generic_empty(const Deviant& d) const override { return readList(d)->generic_empty(d); }
+  void generic_insert(const Deviant& d, int index, Generic::Ref ref) override {
+    writeList(d)->generic_insert(d, index, std::move(ref));
+  }
+  // Iterator positions are taken as indices: the first write may move the
+  // list into the deviant's own record.
+  Generic::IteratorIntf* generic_insert(const Deviant& d, Generic::IteratorIntf* position, Generic::Ref ref) override;
+  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* position) override;
+  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* first,
+                                       Generic::IteratorIntf* last) override;
+  void generic_erase(const Deviant& d, int index) override { writeList(d)->generic_erase(d, index); }
+  void generic_pop_back(const Deviant& d) override { writeList(d)->generic_pop_back(d); }
+  void generic_pop_front(const Deviant& d) override { writeList(d)->generic_pop_front(d); }
+  void generic_push_back(const Deviant& d, Generic::Ref ref) override { writeList(d)->generic_push_back(d, std::move(ref)); }
+  void generic_push_front(const Deviant& d, Generic::Ref ref) override {
+    writeList(d)->generic_push_front(d, std::move(ref));
+  }
+  void generic_set(const Deviant& d, int index, Generic::Ref ref) override {
+    writeList(d)->generic_set(d, index, std::move(ref));
+  }
+  bool generic_contains(const Deviant& d, Generic::Ref ref) const override {
+    return readList(d)->generic_contains(d, std::move(ref));
+  }
+  const char* getSequenceLumoName(bool immutableSequence, bool immutableElements) const override {
+    return readList(fDeviant)->getSequenceLumoName(immutableSequence, immutableElements);
+  }
+  uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override {
+    return writeList(d)->generic_remove(d, std::move(ref));
+  }
+  bool specialized_equal(const Deviant& d, const Generic::SequenceIntf* other, const Deviant& otherDeviant,
+                         bool& handled) const override {
+    return readList(d)->specialized_equal(d, other, otherDeviant, handled);
+  }
+
+  // The list of the read or write record of d.
+  Generic::SequenceIntf* readList(const Deviant& d) const;
+  Generic::SequenceIntf* writeList(const Deviant& d) const;
+
+ private:
+  Generic::SequenceIntf* listOf(NSInterface::ClassObjectIntf* record, const Deviant& d) const;
+
+  Generic::SmartPtr<NSInterface::ClassObjectIntf> fObject;
+  Deviant fDeviant;
+  const IntrospectiveMethods* fRecord;
+  unsigned int fPropertyId;
+};
+
+// A view of an end whose edits also update the opposite end of each element
+// added or removed: a single-valued opposite end is set to (or, when it still
+// names the owner, cleared from) the owner through its only-form; a
+// multi-valued one gets the owner added to (removed from) its raw list. An
+// element already in the view is not added again; an element that is not in
+// it is not removed. Keeps the owner and the inner view alive.
+class NIMBA_EXPORT GenericAssociationSequence : public SequenceProxy {
+ public:
+  GenericAssociationSequence(const Object& owner, Generic::SequenceIntf* inner, const IntrospectiveMethods* oppositeRecord,
+                             unsigned int oppositeId, bool oppositeIsSingleValued);
+  ~GenericAssociationSequence() override;
+  NIMBA_VISIT_CHAIN(GenericAssociationSequence, SequenceProxy, Generic::SequenceIntf, ReferenceCountingIntf)
+
+  Generic::SequenceIntf* getInner() const { return fInner.get(); }
+  const IntrospectiveMethods* getOppositeRecord() const { return fOppositeRecord; }
+  unsigned int getOppositeId() const { return fOppositeId; }
+  bool isOppositeSingleValued() const { return fOppositeIsSingleValued; }
+  const Object& getOwner() const { return fOwner; }
+
+  Generic::Ref generic_at(const Deviant& d, int index) const override { return fInner->generic_at(d, index); }
+  Generic::Ref generic_front(const Deviant& d) const override { return fInner->generic_front(d); }
+  Generic::Ref generic_back(const Deviant& d) const override { return fInner->generic_back(d); }
+  Generic::IteratorIntf* generic_begin(const Deviant& d) const override { return fInner->generic_begin(d); }
+  Generic::IteratorIntf* generic_end(const Deviant& d) const override { return fInner->generic_end(d); }
+  void generic_clear(const Deviant& d) override;
+  uint32_t generic_size(const Deviant& d) const override { return fInner->generic_size(d); }
+  bool generic_empty(const Deviant& d) const override { return fInner->generic_empty(d); }
+  void generic_insert(const Deviant& d, int index, Generic::Ref ref) override;
+  Generic::IteratorIntf* generic_insert(const Deviant& d, Generic::IteratorIntf* position, Generic::Ref ref) override;
+  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* position) override;
+  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* first,
+                                       Generic::IteratorIntf* last) override;
+  void generic_erase(const Deviant& d, int index) override;
+  void generic_pop_back(const Deviant& d) override;
+  void generic_pop_front(const Deviant& d) override;
+  void generic_push_back(const Deviant& d, Generic::Ref ref) override;
+  void generic_push_front(const Deviant& d, Generic::Ref ref) override;
+  void generic_set(const Deviant& d, int index, Generic::Ref ref) override;
+  bool generic_contains(const Deviant& d, Generic::Ref ref) const override {
+    return fInner->generic_contains(d, std::move(ref));
+  }
+  const char* getSequenceLumoName(bool immutableSequence, bool immutableElements) const override {
+    return fInner->getSequenceLumoName(immutableSequence, immutableElements);
+  }
+  uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override;
+  bool specialized_equal(const Deviant& d, const Generic::SequenceIntf* other, const Deviant& otherDeviant,
+                         bool& handled) const override {
+    return fInner->specialized_equal(d, other, otherDeviant, handled);
+  }
+
+ private:
+  // Adds ref at index (-1: at the end) unless present; then links it.
+  void add(const Deviant& d, int index, const Generic::Ref& ref);
+  // Gives the element's opposite end the owner / takes the owner away.
+  void link(const Deviant& d, const Generic::Ref& ref) const;
+  void unlink(const Deviant& d, const Generic::Ref& ref) const;
+
+  Object fOwner;
+  Generic::SmartPtr<Generic::SequenceIntf> fInner;
+  const IntrospectiveMethods* fOppositeRecord;
+  unsigned int fOppositeId;
+  bool fOppositeIsSingleValued;
+};
+
+// A single-valued end as a sequence of zero or one element, read and written
+// through the class record by property id: adding sets the end (only-form,
+// replacing what it held), removing the element it holds clears it
+// (only-form). Keeps its object alive.
+class NIMBA_EXPORT GenericPropertyToSequenceProxy : public SequenceProxy {
+ public:
+  GenericPropertyToSequenceProxy(const ImmutableClassObject& object, const IntrospectiveMethods* record,
+                                 unsigned int propertyId, int flag);
+  ~GenericPropertyToSequenceProxy() override;
+  NIMBA_VISIT_CHAIN(GenericPropertyToSequenceProxy, SequenceProxy, Generic::SequenceIntf, ReferenceCountingIntf)
+
+  unsigned int getPropertyId() const { return fPropertyId; }
+  int getFlag() const { return fFlag; }
+
+  Generic::Ref generic_at(const Deviant& d, int index) const override;
+  Generic::Ref generic_front(const Deviant& d) const override { return generic_at(d, 0); }
+  Generic::Ref generic_back(const Deviant& d) const override { return generic_at(d, 0); }
+  Generic::IteratorIntf* generic_begin(const Deviant& d) const override;
+  Generic::IteratorIntf* generic_end(const Deviant& d) const override;
+  void generic_clear(const Deviant& d) override;
+  uint32_t generic_size(const Deviant& d) const override { return value(d).isNull() ? 0u : 1u; }
+  bool generic_empty(const Deviant& d) const override { return value(d).isNull(); }
+  void generic_insert(const Deviant& d, int index, Generic::Ref ref) override;
+  Generic::IteratorIntf* generic_insert(const Deviant& d, Generic::IteratorIntf* position, Generic::Ref ref) override;
+  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* position) override;
+  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* first,
+                                       Generic::IteratorIntf* last) override;
+  void generic_erase(const Deviant& d, int index) override;
+  void generic_pop_back(const Deviant& d) override { generic_erase(d, 0); }
+  void generic_pop_front(const Deviant& d) override { generic_erase(d, 0); }
+  void generic_push_back(const Deviant& d, Generic::Ref ref) override { put(d, ref); }
+  void generic_push_front(const Deviant& d, Generic::Ref ref) override { put(d, ref); }
+  void generic_set(const Deviant& d, int index, Generic::Ref ref) override;
+  bool generic_contains(const Deviant& d, Generic::Ref ref) const override;
+  const char* getSequenceLumoName(bool immutableSequence, bool immutableElements) const override;
+  uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override;
+
+  // The end's element in d; a null Ref when the end is empty.
+  Generic::Ref value(const Deviant& d) const;
+
+ private:
+  void put(const Deviant& d, const Generic::Ref& ref);
+  void clearEnd(const Deviant& d);
+  NSInterface::ClassObjectIntf* object() const;
+
+  ImmutableClassObject fObject;
+  const IntrospectiveMethods* fRecord;
+  unsigned int fPropertyId;
+  int fFlag;
+};
+
+}  // namespace NIMBA

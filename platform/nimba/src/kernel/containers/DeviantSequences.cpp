@@ -1,0 +1,376 @@
+#include "nimba/kernel/containers/sequence/DeviantSequences.h"
+
+#include <string>
+#include <vector>
+
+#include "nimba/NIMBA/Sequence.h"
+
+namespace NIMBA {
+
+using Generic::IteratorIntf;
+using Generic::Ref;
+using Generic::SequenceIntf;
+using Generic::SmartPtr;
+using NSInterface::ClassObjectIntf;
+
+namespace {
+
+template <class F>
+F operationOf(F fn, const char* name) {
+  if (fn == nullptr) {
+    std::string message = std::string("the class record has no ") + name + " operation";
+    fail(kDeviantSequencePath, 30, message.c_str());
+  }
+  return fn;
+}
+
+const IntrospectiveMethods* checkedRecord(const IntrospectiveMethods* record) {
+  if (record == nullptr) fail(kDeviantSequencePath, 36, kNoMessageText);
+  return record;
+}
+
+ClassObjectIntf* classObjectOf(const Ref& ref) {
+  return const_cast<ClassObjectIntf*>(visitorCast<ClassObjectIntf>(static_cast<const ReferenceCountingIntf*>(ref.object())));
+}
+
+// The element of ref, refused when it is no class object.
+ClassObjectIntf* elementOf(const Ref& ref) {
+  ClassObjectIntf* element = classObjectOf(ref);
+  if (element == nullptr) fail(kDeviantSequencePath, 47, kNullRefText);
+  return element;
+}
+
+}  // namespace
+
+const ClassObjectIntf* readRecordOf(const ClassObjectIntf* object, const Deviant& d) {
+  const ClassObjectIntf* record = object->getReadDeviantI(d, object);
+  return record ? record : object;
+}
+
+ClassObjectIntf* writeRecordOf(ClassObjectIntf* object, const Deviant& d) {
+  ClassObjectIntf* record = object->getWriteDeviantI(d, static_cast<const ClassObjectIntf*>(object));
+  return record ? record : object;
+}
+
+int positionIndex(const SequenceIntf* s, const Deviant& d, const IteratorIntf* position) {
+  if (position == nullptr) fail(kDeviantSequencePath, 63, kNoMessageText);
+  SmartPtr<IteratorIntf> at(s->generic_begin(d));
+  SmartPtr<IteratorIntf> end(s->generic_end(d));
+  int index = 0;
+  for (;;) {
+    if (at->generic_equals(position)) return index;
+    if (at->generic_equals(end.get())) fail(kDeviantSequencePath, 69, "iterator is not a position of this sequence");
+    at->generic_next();
+    ++index;
+  }
+}
+
+IteratorIntf* iteratorAt(const SequenceIntf* s, const Deviant& d, int index) {
+  IteratorIntf* at = s->generic_begin(d);
+  for (int i = 0; i < index; ++i) at->generic_next();
+  return at;
+}
+
+std::vector<Ref> elementsIn(const SequenceIntf* s, const Deviant& d) {
+  std::vector<Ref> elements;
+  SmartPtr<IteratorIntf> at(s->generic_begin(d));
+  SmartPtr<IteratorIntf> end(s->generic_end(d));
+  while (!at->generic_equals(end.get())) {
+    elements.push_back(at->generic_deref(d));
+    at->generic_next();
+  }
+  return elements;
+}
+
+IteratorIntf* insertAtPosition(SequenceIntf* s, const Deviant& d, IteratorIntf* position, Ref ref) {
+  int index = positionIndex(s, d, position);
+  s->generic_insert(d, index, std::move(ref));
+  return iteratorAt(s, d, index);
+}
+
+IteratorIntf* eraseAtPosition(SequenceIntf* s, const Deviant& d, IteratorIntf* position) {
+  int index = positionIndex(s, d, position);
+  s->generic_erase(d, index);
+  return iteratorAt(s, d, index);
+}
+
+IteratorIntf* eraseRange(SequenceIntf* s, const Deviant& d, IteratorIntf* first, IteratorIntf* last) {
+  int from = positionIndex(s, d, first);
+  int to = positionIndex(s, d, last);
+  std::vector<Ref> elements = elementsIn(s, d);
+  for (int i = from; i < to; ++i) s->generic_remove(d, elements[i]);
+  return iteratorAt(s, d, from);
+}
+
+// ---------------------------------------------------------------- raw view
+
+GenericDeviantSequence::GenericDeviantSequence(ClassObjectIntf* object, const Deviant& d,
+                                               const IntrospectiveMethods* record, unsigned int propertyId)
+    : fObject(object), fDeviant(d), fRecord(checkedRecord(record)), fPropertyId(propertyId) {
+  if (object == nullptr) fail(kDeviantSequencePath, 96, kNullRefText);
+}
+
+GenericDeviantSequence::~GenericDeviantSequence() {}
+
+SequenceIntf* GenericDeviantSequence::listOf(ClassObjectIntf* record, const Deviant& d) const {
+  Sequence<Object> list = operationOf(fRecord->fGetMultiValued, "getMultiValued")(record, d, fPropertyId, false);
+  // The list lives in the record; the handle holds no count that keeps it.
+  if (list.isNull()) Asserter::MakeAlways<Exception>("%s", kNullSequenceText).handle(kSequenceRefPath, 108, "");
+  return list.getIntf();
+}
+
+SequenceIntf* GenericDeviantSequence::readList(const Deviant& d) const {
+  return listOf(const_cast<ClassObjectIntf*>(readRecordOf(fObject.get(), d)), d);
+}
+
+SequenceIntf* GenericDeviantSequence::writeList(const Deviant& d) const {
+  return listOf(writeRecordOf(fObject.get(), d), d);
+}
+
+IteratorIntf* GenericDeviantSequence::generic_insert(const Deviant& d, IteratorIntf* position, Ref ref) {
+  int index = positionIndex(readList(d), d, position);
+  SequenceIntf* list = writeList(d);
+  list->generic_insert(d, index, std::move(ref));
+  return iteratorAt(list, d, index);
+}
+
+IteratorIntf* GenericDeviantSequence::generic_erase(const Deviant& d, IteratorIntf* position) {
+  int index = positionIndex(readList(d), d, position);
+  SequenceIntf* list = writeList(d);
+  list->generic_erase(d, index);
+  return iteratorAt(list, d, index);
+}
+
+IteratorIntf* GenericDeviantSequence::generic_erase(const Deviant& d, IteratorIntf* first, IteratorIntf* last) {
+  SequenceIntf* read = readList(d);
+  int from = positionIndex(read, d, first);
+  int to = positionIndex(read, d, last);
+  SequenceIntf* list = writeList(d);
+  for (int i = from; i < to; ++i) list->generic_erase(d, from);
+  return iteratorAt(list, d, from);
+}
+
+// ---------------------------------------------------------------- association view
+
+GenericAssociationSequence::GenericAssociationSequence(const Object& owner, SequenceIntf* inner,
+                                                       const IntrospectiveMethods* oppositeRecord,
+                                                       unsigned int oppositeId, bool oppositeIsSingleValued)
+    : fOwner(owner),
+      fInner(inner),
+      fOppositeRecord(checkedRecord(oppositeRecord)),
+      fOppositeId(oppositeId),
+      fOppositeIsSingleValued(oppositeIsSingleValued) {
+  if (inner == nullptr) Asserter::MakeAlways<Exception>("%s", kNullSequenceText).handle(kSequenceRefPath, 108, "");
+}
+
+GenericAssociationSequence::~GenericAssociationSequence() {}
+
+void GenericAssociationSequence::link(const Deviant& d, const Ref& ref) const {
+  ClassObjectIntf* element = elementOf(ref);
+  Object owner(fOwner.getIntf(), d);
+  if (fOppositeIsSingleValued) {
+    operationOf(fOppositeRecord->fSetOnlySingleValued, "setOnlySingleValued")(element, d, fOppositeId, owner);
+  } else {
+    Sequence<Object> raw =
+        operationOf(fOppositeRecord->fGetOnlyMultiValued, "getOnlyMultiValued")(element, d, fOppositeId, false);
+    raw.push_back(owner);
+  }
+}
+
+void GenericAssociationSequence::unlink(const Deviant& d, const Ref& ref) const {
+  ClassObjectIntf* element = classObjectOf(ref);
+  if (element == nullptr) return;
+  Object owner(fOwner.getIntf(), d);
+  if (fOppositeIsSingleValued) {
+    // Only an end that still names the owner is cleared.
+    Object held = operationOf(fOppositeRecord->fGetSingleValued, "getSingleValued")(element, d, fOppositeId);
+    const ReferenceCountingIntf* heldObject = held.getIntf();
+    const ReferenceCountingIntf* ownerObject = fOwner.getIntf();
+    if (heldObject == nullptr || heldObject != ownerObject) return;
+    operationOf(fOppositeRecord->fRemoveOnlySingleValued, "removeOnlySingleValued")(element, d, fOppositeId);
+  } else {
+    Sequence<Object> raw =
+        operationOf(fOppositeRecord->fGetOnlyMultiValued, "getOnlyMultiValued")(element, d, fOppositeId, false);
+    raw.remove(owner);
+  }
+}
+
+void GenericAssociationSequence::add(const Deviant& d, int index, const Ref& ref) {
+  elementOf(ref);
+  if (fInner->generic_contains(d, ref)) return;
+  if (index < 0)
+    fInner->generic_push_back(d, ref);
+  else
+    fInner->generic_insert(d, index, ref);
+  try {
+    link(d, ref);
+  } catch (...) {
+    // The opposite end refused: the list loses the element again.
+    fInner->generic_remove(d, ref);
+    throw;
+  }
+}
+
+void GenericAssociationSequence::generic_push_back(const Deviant& d, Ref ref) { add(d, -1, ref); }
+void GenericAssociationSequence::generic_push_front(const Deviant& d, Ref ref) { add(d, 0, ref); }
+void GenericAssociationSequence::generic_insert(const Deviant& d, int index, Ref ref) { add(d, index, ref); }
+
+IteratorIntf* GenericAssociationSequence::generic_insert(const Deviant& d, IteratorIntf* position, Ref ref) {
+  return insertAtPosition(this, d, position, std::move(ref));
+}
+
+uint32_t GenericAssociationSequence::generic_remove(const Deviant& d, Ref ref) {
+  if (!fInner->generic_contains(d, ref)) return 0;
+  unlink(d, ref);
+  fInner->generic_remove(d, ref);
+  // Gone from the view, also when the inner list keeps it for another view
+  // (a loop edge stays in the edge list for its other end).
+  return fInner->generic_contains(d, ref) ? 0u : 1u;
+}
+
+void GenericAssociationSequence::generic_erase(const Deviant& d, int index) {
+  Ref ref = fInner->generic_at(d, index);
+  generic_remove(d, ref);
+}
+
+IteratorIntf* GenericAssociationSequence::generic_erase(const Deviant& d, IteratorIntf* position) {
+  return eraseAtPosition(this, d, position);
+}
+
+IteratorIntf* GenericAssociationSequence::generic_erase(const Deviant& d, IteratorIntf* first, IteratorIntf* last) {
+  return eraseRange(this, d, first, last);
+}
+
+void GenericAssociationSequence::generic_clear(const Deviant& d) {
+  for (const Ref& ref : elementsIn(fInner.get(), d)) generic_remove(d, ref);
+}
+
+void GenericAssociationSequence::generic_pop_back(const Deviant& d) { generic_remove(d, fInner->generic_back(d)); }
+void GenericAssociationSequence::generic_pop_front(const Deviant& d) { generic_remove(d, fInner->generic_front(d)); }
+
+// An element already present anywhere changes nothing, as in the stored lists.
+void GenericAssociationSequence::generic_set(const Deviant& d, int index, Ref ref) {
+  elementOf(ref);
+  Ref old = fInner->generic_at(d, index);
+  if (fInner->generic_contains(d, ref)) return;
+  unlink(d, old);
+  fInner->generic_set(d, index, ref);
+  link(d, ref);
+}
+
+// ---------------------------------------------------------------- single end as a sequence
+
+namespace {
+
+// The one position of a single-end view: its element, or past the end.
+class SingleEndIterator : public IteratorProxy {
+ public:
+  explicit SingleEndIterator(Ref element) : fElement(std::move(element)) {}
+  NIMBA_VISIT_CHAIN(SingleEndIterator, IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf)
+  Ref generic_deref(const Deviant& d) const override {
+    if (fElement.isNull()) fail(kDeviantSequencePath, 232, "sequence index out of bounds");
+    return Ref(fElement.object(), d, fElement.manager(), fElement.equality());
+  }
+  void generic_next() override { fElement = Ref(); }
+  void generic_previous() override {}
+  IteratorIntf* generic_clone() const override { return new SingleEndIterator(fElement); }
+  bool generic_equals(const IteratorIntf* other) const override {
+    const SingleEndIterator* same = visitorCast<SingleEndIterator>(other);
+    return same != nullptr && same->fElement.object() == fElement.object();
+  }
+
+ private:
+  Ref fElement;
+};
+
+}  // namespace
+
+GenericPropertyToSequenceProxy::GenericPropertyToSequenceProxy(const ImmutableClassObject& object,
+                                                               const IntrospectiveMethods* record,
+                                                               unsigned int propertyId, int flag)
+    : fObject(object), fRecord(checkedRecord(record)), fPropertyId(propertyId), fFlag(flag) {
+  if (object.isNull()) fail(kDeviantSequencePath, 253, kNullRefText);
+}
+
+GenericPropertyToSequenceProxy::~GenericPropertyToSequenceProxy() {}
+
+ClassObjectIntf* GenericPropertyToSequenceProxy::object() const { return fObject.getIntf(); }
+
+Ref GenericPropertyToSequenceProxy::value(const Deviant& d) const {
+  Object held = operationOf(fRecord->fGetSingleValued, "getSingleValued")(object(), d, fPropertyId);
+  if (held.isNull()) return Ref();
+  return Ref(held.getIntf(), d, &Generic::manageObjectRef, nullptr);
+}
+
+Ref GenericPropertyToSequenceProxy::generic_at(const Deviant& d, int index) const {
+  Ref held = value(d);
+  if (index != 0 || held.isNull()) fail(kDeviantSequencePath, 268, "sequence index out of bounds");
+  return held;
+}
+
+IteratorIntf* GenericPropertyToSequenceProxy::generic_begin(const Deviant& d) const {
+  return new SingleEndIterator(value(d));
+}
+IteratorIntf* GenericPropertyToSequenceProxy::generic_end(const Deviant&) const { return new SingleEndIterator(Ref()); }
+
+void GenericPropertyToSequenceProxy::put(const Deviant& d, const Ref& ref) {
+  Object element(visitorCast<NSInterface::ObjectIntf>(ref.object()), d);
+  if (element.isNull()) fail(kDeviantSequencePath, 279, kNullRefText);
+  if (value(d).object() == ref.object()) return;
+  operationOf(fRecord->fSetOnlySingleValued, "setOnlySingleValued")(object(), d, fPropertyId, element);
+}
+
+void GenericPropertyToSequenceProxy::clearEnd(const Deviant& d) {
+  if (value(d).isNull()) return;
+  operationOf(fRecord->fRemoveOnlySingleValued, "removeOnlySingleValued")(object(), d, fPropertyId);
+}
+
+void GenericPropertyToSequenceProxy::generic_clear(const Deviant& d) { clearEnd(d); }
+
+void GenericPropertyToSequenceProxy::generic_insert(const Deviant& d, int index, Ref ref) {
+  if (index < 0 || index > 1) fail(kDeviantSequencePath, 292, "sequence index out of bounds");
+  put(d, ref);
+}
+
+IteratorIntf* GenericPropertyToSequenceProxy::generic_insert(const Deviant& d, IteratorIntf*, Ref ref) {
+  put(d, ref);
+  return generic_begin(d);
+}
+
+IteratorIntf* GenericPropertyToSequenceProxy::generic_erase(const Deviant& d, IteratorIntf* position) {
+  if (position == nullptr) fail(kDeviantSequencePath, 302, kNoMessageText);
+  Ref at = position->generic_deref(d);
+  generic_remove(d, at);
+  return generic_end(d);
+}
+
+IteratorIntf* GenericPropertyToSequenceProxy::generic_erase(const Deviant& d, IteratorIntf* first, IteratorIntf* last) {
+  if (first != nullptr && !first->generic_equals(last)) generic_remove(d, first->generic_deref(d));
+  return generic_end(d);
+}
+
+void GenericPropertyToSequenceProxy::generic_erase(const Deviant& d, int index) {
+  generic_at(d, index);
+  clearEnd(d);
+}
+
+void GenericPropertyToSequenceProxy::generic_set(const Deviant& d, int index, Ref ref) {
+  generic_at(d, index);
+  put(d, ref);
+}
+
+bool GenericPropertyToSequenceProxy::generic_contains(const Deviant& d, Ref ref) const {
+  return !ref.isNull() && value(d).object() == ref.object();
+}
+
+const char* GenericPropertyToSequenceProxy::getSequenceLumoName(bool immutableSequence, bool immutableElements) const {
+  return sequenceLumoName<ClassObject>(immutableSequence, immutableElements);
+}
+
+uint32_t GenericPropertyToSequenceProxy::generic_remove(const Deviant& d, Ref ref) {
+  if (!generic_contains(d, ref)) return 0;
+  operationOf(fRecord->fRemoveOnlySingleValued, "removeOnlySingleValued")(object(), d, fPropertyId);
+  return 1;
+}
+
+}  // namespace NIMBA

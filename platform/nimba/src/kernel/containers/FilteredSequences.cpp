@@ -1,0 +1,423 @@
+#include "nimba/kernel/containers/sequence/CombinedSequence.h"
+#include "nimba/kernel/containers/sequence/DeviantSequences.h"
+
+namespace NIMBA {
+
+using Generic::IteratorIntf;
+using Generic::Ref;
+using Generic::SequenceIntf;
+using Generic::SmartPtr;
+
+namespace {
+
+void refuseNullSequence() {
+  Asserter::MakeAlways<Exception>("%s", kNullSequenceText).handle(kSequenceRefPath, 108, "");
+}
+
+// A Ref bound to d with a count of its own.
+Ref rebound(const Ref& ref, const Deviant& d) { return Ref(ref.object(), d, ref.manager(), ref.equality()); }
+
+}  // namespace
+
+namespace filtered_sequence_internal {
+
+void destroyEmptyClosure(void* closure) { delete static_cast<EmptyClosure*>(closure); }
+
+namespace {
+
+// A position of a filtered view: the inner position of an element the view
+// shows, or the inner end. Keeps the view alive.
+class FilteredIterator : public IteratorProxy {
+ public:
+  FilteredIterator(const GenericFilteredSequence* owner, IteratorIntf* at, IteratorIntf* end, const Deviant& d)
+      : fOwner(const_cast<GenericFilteredSequence*>(owner)), fAt(at), fEnd(end), fDeviant(d) {}
+  NIMBA_VISIT_CHAIN(FilteredIterator, IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf)
+
+  // Moves past the elements the view leaves out.
+  void settle() {
+    while (!fAt->generic_equals(fEnd.get()) && fOwner->toView(fAt->generic_deref(fDeviant)).isNull())
+      fAt->generic_next();
+  }
+  Ref generic_deref(const Deviant& d) const override {
+    Ref shown = fOwner->toView(fAt->generic_deref(d));
+    if (shown.isNull()) fail(kFilteredSequencePath, 44, "sequence index out of bounds");
+    return rebound(shown, d);
+  }
+  void generic_next() override {
+    if (fAt->generic_equals(fEnd.get())) return;
+    fAt->generic_next();
+    settle();
+  }
+  void generic_previous() override {}
+  IteratorIntf* generic_clone() const override {
+    return new FilteredIterator(fOwner.get(), fAt->generic_clone(), fEnd->generic_clone(), fDeviant);
+  }
+  bool generic_equals(const IteratorIntf* other) const override {
+    const FilteredIterator* same = visitorCast<FilteredIterator>(other);
+    return same != nullptr && same->fOwner.get() == fOwner.get() && fAt->generic_equals(same->fAt.get());
+  }
+  IteratorIntf* inner() const { return fAt.get(); }
+
+ private:
+  SmartPtr<GenericFilteredSequence> fOwner;
+  SmartPtr<IteratorIntf> fAt;
+  SmartPtr<IteratorIntf> fEnd;
+  Deviant fDeviant;
+};
+
+}  // namespace
+
+GenericFilteredSequence::GenericFilteredSequence(SequenceIntf* inner, const FilterPolicy* policy, void* closure,
+                                                 const Deviant& d)
+    : fInner(inner), fPolicy(policy), fClosure(closure), fDeviant(d), fBeginCache(nullptr), fEndCache(nullptr) {
+  if (inner == nullptr) refuseNullSequence();
+}
+
+GenericFilteredSequence::~GenericFilteredSequence() {
+  delete fBeginCache;
+  delete fEndCache;
+  if (fPolicy && fPolicy->destroyClosure) fPolicy->destroyClosure(fClosure);
+}
+
+void GenericFilteredSequence::update_begin_end_cache(const Deviant& d) {
+  IteratorIntf* begin = fInner->generic_begin(d);
+  delete fBeginCache;
+  fBeginCache = begin;
+  IteratorIntf* end = fInner->generic_end(d);
+  delete fEndCache;
+  fEndCache = end;
+}
+
+IteratorIntf* GenericFilteredSequence::generic_begin(const Deviant& d) const {
+  FilteredIterator* at = new FilteredIterator(this, fInner->generic_begin(d), fInner->generic_end(d), d);
+  try {
+    at->settle();
+  } catch (...) {
+    delete at;  // count 0: nobody holds it yet
+    throw;
+  }
+  return at;
+}
+
+IteratorIntf* GenericFilteredSequence::generic_end(const Deviant& d) const {
+  return new FilteredIterator(this, fInner->generic_end(d), fInner->generic_end(d), d);
+}
+
+uint32_t GenericFilteredSequence::generic_size(const Deviant& d) const {
+  if (fPolicy->flag & kDropsNone) return fInner->generic_size(d);
+  uint32_t count = 0;
+  for (const Ref& element : elementsIn(this, d)) {
+    (void)element;
+    ++count;
+  }
+  return count;
+}
+
+Ref GenericFilteredSequence::generic_at(const Deviant& d, int index) const {
+  if (fPolicy->flag & kDropsNone) return rebound(toView(fInner->generic_at(d, index)), d);
+  if (index < 0) fail(kFilteredSequencePath, 120, "sequence index must be positive");
+  std::vector<Ref> shown = elementsIn(this, d);
+  if (static_cast<size_t>(index) >= shown.size()) fail(kFilteredSequencePath, 122, "sequence index out of bounds");
+  return shown[index];
+}
+
+Ref GenericFilteredSequence::generic_front(const Deviant& d) const {
+  if (generic_empty(d)) fail(kFilteredSequencePath, 127, "sequence is empty");
+  return generic_at(d, 0);
+}
+
+Ref GenericFilteredSequence::generic_back(const Deviant& d) const {
+  uint32_t size = generic_size(d);
+  if (size == 0) fail(kFilteredSequencePath, 133, "sequence is empty");
+  return generic_at(d, static_cast<int>(size) - 1);
+}
+
+bool GenericFilteredSequence::generic_contains(const Deviant& d, Ref ref) const {
+  if (ref.isNull()) return false;
+  if (fPolicy->flag & kDropsNone) {
+    Ref inner = toInner(ref);
+    return !inner.isNull() && fInner->generic_contains(d, inner);
+  }
+  for (const Ref& element : elementsIn(this, d))
+    if (sameElement(element, ref)) return true;
+  return false;
+}
+
+int GenericFilteredSequence::innerIndexOf(const Deviant& d, int index) const {
+  if (index < 0) fail(kFilteredSequencePath, 149, "sequence index must be positive");
+  if (fPolicy->flag & kDropsNone) return index;
+  SmartPtr<IteratorIntf> at(fInner->generic_begin(d));
+  SmartPtr<IteratorIntf> end(fInner->generic_end(d));
+  int inner = 0, shown = 0;
+  while (!at->generic_equals(end.get())) {
+    if (!toView(at->generic_deref(d)).isNull()) {
+      if (shown == index) return inner;
+      ++shown;
+    }
+    at->generic_next();
+    ++inner;
+  }
+  if (shown == index) return inner;
+  fail(kFilteredSequencePath, 163, "sequence index out of bounds");
+}
+
+Ref GenericFilteredSequence::checkedInner(const Ref& element) const {
+  Ref inner = toInner(element);
+  if (inner.isNull()) fail(kFilteredSequencePath, 168, kNullRefText);
+  return inner;
+}
+
+bool GenericFilteredSequence::heldAlready(const Deviant& d, const Ref& element, Ref& inner) const {
+  inner = toInner(element);
+  if (!inner.isNull()) return false;
+  if (!element.isNull() && fInner->generic_contains(d, element)) return true;
+  fail(kFilteredSequencePath, 177, kNullRefText);
+}
+
+// An element the policy keys out of the inner sequence is taken only when
+// that sequence holds it already, and then nothing changes.
+void GenericFilteredSequence::generic_push_back(const Deviant& d, Ref ref) {
+  Ref inner;
+  if (!heldAlready(d, ref, inner)) fInner->generic_push_back(d, inner);
+}
+void GenericFilteredSequence::generic_push_front(const Deviant& d, Ref ref) {
+  Ref inner;
+  if (!heldAlready(d, ref, inner)) fInner->generic_push_front(d, inner);
+}
+void GenericFilteredSequence::generic_insert(const Deviant& d, int index, Ref ref) {
+  Ref inner;
+  if (!heldAlready(d, ref, inner)) fInner->generic_insert(d, innerIndexOf(d, index), inner);
+}
+IteratorIntf* GenericFilteredSequence::generic_insert(const Deviant& d, IteratorIntf* position, Ref ref) {
+  return insertAtPosition(this, d, position, std::move(ref));
+}
+void GenericFilteredSequence::generic_set(const Deviant& d, int index, Ref ref) {
+  Ref inner = checkedInner(ref);
+  if (index < 0 || static_cast<uint32_t>(index) >= generic_size(d))
+    fail(kFilteredSequencePath, 189, "sequence index out of bounds");
+  fInner->generic_set(d, innerIndexOf(d, index), inner);
+}
+
+uint32_t GenericFilteredSequence::generic_remove(const Deviant& d, Ref ref) {
+  Ref inner = toInner(ref);
+  if (inner.isNull()) return 0;
+  return fInner->generic_remove(d, inner);
+}
+void GenericFilteredSequence::generic_erase(const Deviant& d, int index) {
+  Ref element = generic_at(d, index);
+  generic_remove(d, element);
+}
+IteratorIntf* GenericFilteredSequence::generic_erase(const Deviant& d, IteratorIntf* position) {
+  return eraseAtPosition(this, d, position);
+}
+IteratorIntf* GenericFilteredSequence::generic_erase(const Deviant& d, IteratorIntf* first, IteratorIntf* last) {
+  return eraseRange(this, d, first, last);
+}
+void GenericFilteredSequence::generic_clear(const Deviant& d) {
+  for (const Ref& element : elementsIn(this, d)) generic_remove(d, element);
+}
+void GenericFilteredSequence::generic_pop_back(const Deviant& d) { generic_remove(d, generic_back(d)); }
+void GenericFilteredSequence::generic_pop_front(const Deviant& d) { generic_remove(d, generic_front(d)); }
+
+GenericFilteredSequence* makeFilteredSequence(SequenceIntf* part, const Deviant& partDeviant,
+                                              const FilterPolicy* policy, void* closure) {
+  GenericFilteredSequence* filtered = nullptr;
+  try {
+    if (part == nullptr) refuseNullSequence();
+    SmartPtr<SequenceIntf> hold(part);
+    filtered = new GenericFilteredSequence(part, policy, closure, partDeviant);
+  } catch (...) {
+    if (policy && policy->destroyClosure) policy->destroyClosure(closure);
+    throw;
+  }
+  try {
+    filtered->update_begin_end_cache(partDeviant);
+  } catch (...) {
+    delete filtered;  // count 0; frees the closure
+    throw;
+  }
+  return filtered;
+}
+
+}  // namespace filtered_sequence_internal
+
+namespace combined_sequence_internal {
+
+constexpr const char* kCombinedSequencePath =
+    "src/nimba/export/include/nimba/kernel/containers/sequence/CombinedSequence";
+
+namespace {
+
+// A position of a combined sequence: a part and a position in it; past the
+// last part at the end. Keeps the combined sequence alive.
+class CombinedIterator : public IteratorProxy {
+ public:
+  CombinedIterator(const GenericCombinedSequence* owner, size_t part, IteratorIntf* at, const Deviant& d)
+      : fOwner(const_cast<GenericCombinedSequence*>(owner)), fPart(part), fAt(at), fDeviant(d) {}
+  NIMBA_VISIT_CHAIN(CombinedIterator, IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf)
+
+  // Moves on to the next part while this one is at its end.
+  void settle() {
+    const std::vector<GenericCombinedSequence::Part>& parts = fOwner->getParts();
+    while (fPart < parts.size()) {
+      if (!fAt) fAt = parts[fPart]->generic_begin(fDeviant);
+      SmartPtr<IteratorIntf> end(parts[fPart]->generic_end(fDeviant));
+      if (!fAt->generic_equals(end.get())) return;
+      ++fPart;
+      fAt = nullptr;
+    }
+  }
+  Ref generic_deref(const Deviant& d) const override {
+    if (!fAt) fail(kCombinedSequencePath, 52, "sequence index out of bounds");
+    return fAt->generic_deref(d);
+  }
+  void generic_next() override {
+    if (!fAt) return;
+    fAt->generic_next();
+    settle();
+  }
+  void generic_previous() override {}
+  IteratorIntf* generic_clone() const override {
+    return new CombinedIterator(fOwner.get(), fPart, fAt ? fAt->generic_clone() : nullptr, fDeviant);
+  }
+  bool generic_equals(const IteratorIntf* other) const override {
+    const CombinedIterator* same = visitorCast<CombinedIterator>(other);
+    if (same == nullptr || same->fOwner.get() != fOwner.get() || same->fPart != fPart) return false;
+    if (!fAt || !same->fAt) return !fAt && !same->fAt;
+    return fAt->generic_equals(same->fAt.get());
+  }
+
+ private:
+  SmartPtr<GenericCombinedSequence> fOwner;
+  size_t fPart;
+  SmartPtr<IteratorIntf> fAt;
+  Deviant fDeviant;
+};
+
+}  // namespace
+
+GenericCombinedSequence::~GenericCombinedSequence() {}
+
+void GenericCombinedSequence::appendPart(GenericFilteredSequence* part) {
+  Part held(part);  // released again when the list cannot take it
+  fParts.push_back(std::move(held));
+}
+
+IteratorIntf* GenericCombinedSequence::generic_begin(const Deviant& d) const {
+  CombinedIterator* at = new CombinedIterator(this, 0, nullptr, d);
+  try {
+    at->settle();
+  } catch (...) {
+    delete at;  // count 0: nobody holds it yet
+    throw;
+  }
+  return at;
+}
+
+IteratorIntf* GenericCombinedSequence::generic_end(const Deviant& d) const {
+  return new CombinedIterator(this, fParts.size(), nullptr, d);
+}
+
+uint32_t GenericCombinedSequence::generic_size(const Deviant& d) const {
+  uint32_t size = 0;
+  for (const Part& part : fParts) size += part->generic_size(d);
+  return size;
+}
+
+GenericFilteredSequence* GenericCombinedSequence::locate(const Deviant& d, int index, int& within) const {
+  if (index < 0) fail(kCombinedSequencePath, 110, "sequence index must be positive");
+  int left = index;
+  for (const Part& part : fParts) {
+    int size = static_cast<int>(part->generic_size(d));
+    if (left < size) {
+      within = left;
+      return part.get();
+    }
+    left -= size;
+  }
+  if (left == 0 && !fParts.empty()) {
+    within = static_cast<int>(fParts.back()->generic_size(d));
+    return fParts.back().get();
+  }
+  fail(kCombinedSequencePath, 124, "sequence index out of bounds");
+}
+
+GenericFilteredSequence* GenericCombinedSequence::firstTaking(const Ref& ref) const {
+  for (const Part& part : fParts)
+    if (part->accepts(ref)) return part.get();
+  fail(kCombinedSequencePath, 130, kNullRefText);
+}
+
+Ref GenericCombinedSequence::generic_at(const Deviant& d, int index) const {
+  int within = 0;
+  GenericFilteredSequence* part = locate(d, index, within);
+  if (static_cast<uint32_t>(within) >= part->generic_size(d)) fail(kCombinedSequencePath, 136, "sequence index out of bounds");
+  return part->generic_at(d, within);
+}
+
+Ref GenericCombinedSequence::generic_back(const Deviant& d) const {
+  uint32_t size = generic_size(d);
+  if (size == 0) fail(kCombinedSequencePath, 142, "sequence is empty");
+  return generic_at(d, static_cast<int>(size) - 1);
+}
+
+bool GenericCombinedSequence::generic_contains(const Deviant& d, Ref ref) const {
+  for (const Part& part : fParts)
+    if (part->generic_contains(d, ref)) return true;
+  return false;
+}
+
+const char* GenericCombinedSequence::getSequenceLumoName(bool immutableSequence, bool immutableElements) const {
+  return fParts.empty() ? "" : fParts.front()->getSequenceLumoName(immutableSequence, immutableElements);
+}
+
+uint32_t GenericCombinedSequence::generic_remove(const Deviant& d, Ref ref) {
+  uint32_t removed = 0;
+  for (const Part& part : fParts) removed += part->generic_remove(d, ref);
+  return removed;
+}
+
+void GenericCombinedSequence::generic_clear(const Deviant& d) {
+  for (const Part& part : fParts) part->generic_clear(d);
+}
+
+void GenericCombinedSequence::generic_push_back(const Deviant& d, Ref ref) { firstTaking(ref)->generic_push_back(d, ref); }
+void GenericCombinedSequence::generic_push_front(const Deviant& d, Ref ref) {
+  firstTaking(ref)->generic_push_front(d, ref);
+}
+
+void GenericCombinedSequence::generic_insert(const Deviant& d, int index, Ref ref) {
+  int within = 0;
+  GenericFilteredSequence* part = locate(d, index, within);
+  part->generic_insert(d, within, ref);
+}
+
+IteratorIntf* GenericCombinedSequence::generic_insert(const Deviant& d, IteratorIntf* position, Ref ref) {
+  return insertAtPosition(this, d, position, std::move(ref));
+}
+
+void GenericCombinedSequence::generic_set(const Deviant& d, int index, Ref ref) {
+  int within = 0;
+  GenericFilteredSequence* part = locate(d, index, within);
+  part->generic_set(d, within, ref);
+}
+
+void GenericCombinedSequence::generic_erase(const Deviant& d, int index) {
+  int within = 0;
+  GenericFilteredSequence* part = locate(d, index, within);
+  part->generic_erase(d, within);
+}
+
+IteratorIntf* GenericCombinedSequence::generic_erase(const Deviant& d, IteratorIntf* position) {
+  return eraseAtPosition(this, d, position);
+}
+
+IteratorIntf* GenericCombinedSequence::generic_erase(const Deviant& d, IteratorIntf* first, IteratorIntf* last) {
+  return eraseRange(this, d, first, last);
+}
+
+void GenericCombinedSequence::generic_pop_back(const Deviant& d) { generic_remove(d, generic_back(d)); }
+void GenericCombinedSequence::generic_pop_front(const Deviant& d) { generic_remove(d, generic_front(d)); }
+
+}  // namespace combined_sequence_internal
+}  // namespace NIMBA

@@ -1,0 +1,199 @@
+// Hand-written operations of every diagram element: the joined tag names and
+// the points and diagram derived from position, size and the container chain.
+// Nothing here is stored: every derived point is recomputed on each call, and
+// setting one writes only this element's position.
+#include <string>
+#include <vector>
+
+#include "NSTemplates/Sequences.h"
+#include "TRAMEL/Handles.h"
+#include "dq/dqsvUString.h"
+#include "nimba/NIMBA/Asserter.h"
+
+namespace TRAMEL {
+namespace NSInterface {
+
+namespace {
+
+typedef diagram::PointTemplate<double> Point;
+
+constexpr const char* kSourcePath = TRAMEL_HAND_SOURCE_PATH(DiagramElement);
+constexpr int kSetAllTagsToLine = 242;
+constexpr int kRemoveDiagramLine = 174;
+constexpr int kRemoveOnlyDiagramLine = 182;
+constexpr int kContainerCycleLine = 120;
+constexpr const char* kDiagramNotImplementedText = "The DiagramElement.diagram derived property is not yet implemented!";
+constexpr const char* kContainerCycleText =
+    "The container chain of a DiagramElement returns to an element already on it";
+
+// Half of an extent: the factor is multiplied, coordinate by coordinate.
+Point half(const Point& size) { return Point(0.5 * size.x, 0.5 * size.y); }
+
+typedef Point (DiagramElementIntf::*PointGetter)(::NIMBA::Deviant) const;
+typedef void (DiagramElementIntf::*PointSetter)(::NIMBA::Deviant, const Point&);
+
+// A corner point (position or absolute position) plus half the size.
+Point centreFrom(const DiagramElementIntf& e, ::NIMBA::Deviant d, PointGetter corner) {
+  Point h = half(e.getSize(d));
+  Point p = (e.*corner)(d);
+  return Point(p.x + h.x, p.y + h.y);
+}
+
+// Sets the corner point that puts the centre at c.
+void placeCentre(DiagramElementIntf& e, ::NIMBA::Deviant d, const Point& c, PointSetter setCorner) {
+  Point h = half(e.getSize(d));
+  (e.*setCorner)(d, Point(c.x - h.x, c.y - h.y));
+}
+
+// The comparing setter of a derived point: goes on to its only-form unless
+// the point already equals the value (a NaN never does).
+void setWhenDifferent(DiagramElementIntf& e, ::NIMBA::Deviant d, const Point& value, PointGetter get,
+                      PointSetter setOnly) {
+  if ((e.*get)(d) == value) return;
+  (e.*setOnly)(d, value);
+}
+
+// The container of an element as a diagram element, bound to the container
+// handle's deviant; empty without a container.
+DiagramElement containerOf(const DiagramElementIntf& element, ::NIMBA::Deviant d) {
+  return castToDiagramElement(element.getContainer(d));
+}
+
+// Tells whether a walk up the container chain has come back to an element it
+// passed: Brent's method, comparing each step with a checkpoint that moves
+// ahead at every power of two steps, so a cycle is found after a bounded
+// number of steps without remembering the whole chain.
+class CycleGuard {
+ public:
+  explicit CycleGuard(const DiagramElementIntf* start) : fCheckpoint(start) {}
+  // Called with each element the walk reaches; true when it was seen before.
+  bool revisits(const DiagramElementIntf* element) {
+    if (element == fCheckpoint) return true;
+    if (++fSteps == fPower) {
+      fCheckpoint = element;
+      fPower *= 2;
+      fSteps = 0;
+    }
+    return false;
+  }
+
+ private:
+  const DiagramElementIntf* fCheckpoint;
+  unsigned long fPower = 1;
+  unsigned long fSteps = 0;
+};
+
+}  // namespace
+
+// Tags
+
+::NIMBA::String DiagramElementIntf::joinTags(::NIMBA::Deviant d, ::NIMBA::String separator) const {
+  ImmutableDiagramElement self = This(d);
+  std::u16string joined;
+  ::NIMBA::Sequence<ElementTag> tags = self->getTagsWithoutAssociation(d);
+  ::NIMBA::Iterator<ElementTag> end = tags.end();
+  for (::NIMBA::Iterator<ElementTag> it = tags.begin(); it != end; ++it) {
+    ImmutableElementTag tag = *it;
+    std::u16string name = tag->getName(it.getDeviant()).text();
+    dqsvTrimUString(name);
+    dqsvRemoveExtraSpacesUString(name);
+    joined += name;
+    joined += separator.text();
+  }
+  dqsvTrimUString(joined);
+  dqsvRemoveExtraSpacesUString(joined);
+  return ::NIMBA::String(joined);
+}
+
+::NIMBA::Boolean DiagramElementIntf::setAllTagsTo(::NIMBA::Deviant, ::NIMBA::String, ::NIMBA::String) {
+  ::NIMBA::failUnImplemented(kSourcePath, kSetAllTagsToLine,
+                             "The DiagramElement.setAllTagsTo operation is not yet implemented!");
+}
+
+// Centre: position + half the size; the absolute centre likewise from the
+// absolute position. The size is read first.
+
+diagram::DPoint DiagramElementIntf::getCenter(::NIMBA::Deviant d) const {
+  return centreFrom(*this, d, &DiagramElementIntf::getPosition);
+}
+
+void DiagramElementIntf::setCenter(::NIMBA::Deviant d, const diagram::DPoint& value) {
+  setWhenDifferent(*this, d, value, &DiagramElementIntf::getCenter, &DiagramElementIntf::setOnlyCenter);
+}
+
+void DiagramElementIntf::setOnlyCenter(::NIMBA::Deviant d, const diagram::DPoint& value) {
+  placeCentre(*this, d, value, &DiagramElementIntf::setPosition);
+}
+
+diagram::DPoint DiagramElementIntf::getAbsCenter(::NIMBA::Deviant d) const {
+  return centreFrom(*this, d, &DiagramElementIntf::getAbsPosition);
+}
+
+void DiagramElementIntf::setAbsCenter(::NIMBA::Deviant d, const diagram::DPoint& value) {
+  setWhenDifferent(*this, d, value, &DiagramElementIntf::getAbsCenter, &DiagramElementIntf::setOnlyAbsCenter);
+}
+
+// Through the comparing setAbsPosition, which writes only when it differs.
+void DiagramElementIntf::setOnlyAbsCenter(::NIMBA::Deviant d, const diagram::DPoint& value) {
+  placeCentre(*this, d, value, &DiagramElementIntf::setAbsPosition);
+}
+
+// Absolute position: the position plus the positions of all containers. The
+// chain is walked upwards, each container in its handle's deviant, until an
+// element has no container valid in that deviant; the positions are then
+// summed from the top down, exactly as the nested sums a.x + p.x would be.
+
+diagram::DPoint DiagramElementIntf::getAbsPosition(::NIMBA::Deviant d) const {
+  std::vector<Point> positions(1, getPosition(d));
+  CycleGuard guard(this);
+  DiagramElement up = containerOf(*this, d);
+  while (up.isValid()) {
+    if (guard.revisits(up.getIntf())) ::NIMBA::fail(kSourcePath, kContainerCycleLine, kContainerCycleText);
+    positions.push_back(up->getPosition(up.getDeviant()));
+    up = containerOf(*up, up.getDeviant());
+  }
+  Point a = positions.back();
+  for (size_t i = positions.size() - 1; i-- > 0;) a = Point(a.x + positions[i].x, a.y + positions[i].y);
+  return a;
+}
+
+void DiagramElementIntf::setAbsPosition(::NIMBA::Deviant d, const diagram::DPoint& value) {
+  setWhenDifferent(*this, d, value, &DiagramElementIntf::getAbsPosition, &DiagramElementIntf::setOnlyAbsPosition);
+}
+
+void DiagramElementIntf::setOnlyAbsPosition(::NIMBA::Deviant d, const diagram::DPoint& value) {
+  DiagramElement up = containerOf(*this, d);
+  Point offset(0.0, 0.0);
+  if (up.isValid()) offset = up->getAbsPosition(up.getDeviant());
+  setPosition(d, Point(value.x - offset.x, value.y - offset.y));
+}
+
+// The enclosing diagram: the nearest Diagram among the containers, never the
+// element itself. A container that does not exist in its deviant ends the
+// walk (answering it when it is a Diagram); a chain that comes back on itself
+// holds no Diagram, as one would have been met first.
+
+::TRAMEL::Diagram DiagramElementIntf::getDiagram(::NIMBA::Deviant d) const {
+  CycleGuard guard(this);
+  GraphElement up = getContainer(d);
+  while (!up.isNull()) {
+    Diagram diagram = castToDiagram(up);
+    if (!up.isValid() || diagram.isValid()) return diagram;
+    if (guard.revisits(up.getIntf())) return Diagram();
+    up = up->getContainer(up.getDeviant());
+  }
+  return Diagram();
+}
+
+bool DiagramElementIntf::hasDiagram(::NIMBA::Deviant d) const { return getDiagram(d).isValid(); }
+
+void DiagramElementIntf::removeDiagram(::NIMBA::Deviant) {
+  ::NIMBA::failUnImplemented(kSourcePath, kRemoveDiagramLine, kDiagramNotImplementedText);
+}
+
+void DiagramElementIntf::removeOnlyDiagram(::NIMBA::Deviant) {
+  ::NIMBA::failUnImplemented(kSourcePath, kRemoveOnlyDiagramLine, kDiagramNotImplementedText);
+}
+
+}  // namespace NSInterface
+}  // namespace TRAMEL

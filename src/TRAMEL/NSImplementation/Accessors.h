@@ -1,0 +1,267 @@
+#pragma once
+// The shapes of the generated accessors of stored single-valued properties,
+// written once and instantiated by each class file with its own path and
+// lines:
+//   - attributes: compare exactly with the current value, write only on a
+//     change (an unchanged set never takes the write state);
+//   - reference ends kept in a record field: the link recorded with NIMBA by
+//     the only-forms, the opposite end kept in step by the full forms;
+//   - reference ends kept as the object's NIMBA container.
+// Opposite ends are changed through their own only-forms or raw lists, always
+// in the deviant of the call.
+#include "NSTemplates/Sequences.h"
+#include "TRAMEL/Handles.h"
+#include "TRAMEL/PropertyIds.h"
+#include "kesto/diagram/Point.h"
+#include "nimba/NIMBA/Asserter.h"
+#include "nimba/NIMBA/ClassObject.h"
+#include "nimba/NIMBA/Sequence.h"
+#include "nimba/NIMBA/String.h"
+
+namespace TRAMEL {
+namespace NSImplementation {
+namespace accessors {
+
+using NIMBA::Deviant;
+
+constexpr const char* kCrossModelText = "Cross-model bi-directional associations are currently disallowed!";
+
+// ---------------------------------------------------------------- equality
+
+// Exact comparisons of attribute values: no tolerance, no normalisation.
+inline bool sameAttribute(const NIMBA::Boolean& a, const NIMBA::Boolean& b) { return a.value() == b.value(); }
+// UTF-16 code units and length; a cached narrow form takes no part.
+inline bool sameAttribute(const NIMBA::String& a, const NIMBA::String& b) { return a.text() == b.text(); }
+// IEEE: a NaN coordinate never compares equal, +0.0 equals -0.0.
+inline bool sameAttribute(const diagram::DPoint& a, const diagram::DPoint& b) { return a.x == b.x && a.y == b.y; }
+inline bool sameAttribute(const diagram::Path& a, const diagram::Path& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!sameAttribute(a.points()[i], b.points()[i])) return false;
+  return true;
+}
+
+// ---------------------------------------------------------------- handles
+
+// Two handles hold the same value when their objects are the same; their
+// deviants are never compared.
+template <class H>
+bool sameObject(const H& a, const H& b) {
+  return a.getIntf() == b.getIntf();
+}
+
+// The object of v as NIMBA sees it (null stays null), in v's deviant.
+template <class V>
+NIMBA::ClassObject asClassObject(const V& v) {
+  return NIMBA::ClassObject(NIMBA::visitorCast<NIMBA::NSInterface::ClassObjectIntf>(v.getIntf()), v.getDeviant());
+}
+
+// A valid value of another model is refused before anything changes; an
+// empty or not-valid value never is.
+template <class V>
+void refuseCrossModel(Deviant d, const V& v, const NIMBA::IntrospectiveMethods& end, int propertyId,
+                      const char* path, int line) {
+  if (v.isValid() && d.isInDifferentModel(v.getDeviant(), &end, propertyId))
+    NIMBA::Asserter::MakeAlways<NIMBA::Exception>("%s", kCrossModelText).handle(path, line, "");
+}
+
+// ---------------------------------------------------------------- opposite ends
+
+// The opposite end is a raw list of the value (out-edges, in-edges,
+// contained): this object joins or leaves it. Nothing tests beforehand
+// whether it is there.
+template <class Owner, class Element, NIMBA::Sequence<Element> (Owner::*List)(Deviant) const>
+struct RawListEnd {
+  template <class Self, class V>
+  static void attach(Self& self, Deviant d, const V& v) {
+    ((*v).*List)(d).push_back(self.This(d));
+  }
+  template <class Self, class V>
+  static void release(Self& self, Deviant d, const V& old) {
+    ((*old).*List)(d).remove(self.This(d));
+  }
+};
+
+// GraphElement.semanticModel: the bridge takes the element as its container;
+// an old bridge lets go only when it still names this element.
+struct BridgeOfElementEnd {
+  template <class Self, class V>
+  static void attach(Self& self, Deviant d, const V& v) {
+    v->setOnlyGraphElement(d, self.This(d));
+  }
+  template <class Self, class V>
+  static void release(Self& self, Deviant d, const V& old) {
+    if (old->hasGraphElement(d) && sameObject(old->getGraphElement(d), self.This(d))) old->removeOnlyGraphElement(d);
+  }
+};
+
+// Diagram.owner: the bridge's diagram end, then its graph-element end (both
+// the bridge's one container).
+struct BridgeOfDiagramEnd {
+  template <class Self, class V>
+  static void attach(Self& self, Deviant d, const V& v) {
+    v->setOnlyDiagram(d, self.This(d));
+    v->setOnlyGraphElement(d, castToGraphElement(self.This(d)));
+  }
+  template <class Self, class V>
+  static void release(Self& self, Deviant d, const V& old) {
+    GraphElement g = castToGraphElement(self.This(d));
+    if (old.isValid() && old->hasDiagram(d) && sameObject(old->getDiagram(d), self.This(d))) old->removeOnlyDiagram(d);
+    if (old.isValid() && old->hasGraphElement(d) && sameObject(old->getGraphElement(d), g))
+      old->removeOnlyGraphElement(d);
+  }
+};
+
+// The bridge ends share the bridge's one container, so both release it the
+// same way: the old owner's semanticModel is emptied whatever it names (on a
+// Diagram that is its owner field).
+struct ReleaseBridgeOwner {
+  template <class Self, class V>
+  static void release(Self&, Deviant d, const V& old) {
+    old->removeOnlySemanticModel(d);
+  }
+};
+
+// SemanticModelBridge.diagram: the new diagram's owner field.
+struct OwnerOfBridgeEnd : ReleaseBridgeOwner {
+  template <class Self, class V>
+  static void attach(Self& self, Deviant d, const V& v) {
+    v->setOnlyOwner(d, self.This(d));
+  }
+};
+
+// SemanticModelBridge.graphElement: the new element's semanticModel.
+struct SemanticModelOfBridgeEnd : ReleaseBridgeOwner {
+  template <class Self, class V>
+  static void attach(Self& self, Deviant d, const V& v) {
+    v->setOnlySemanticModel(d, self.This(d));
+  }
+};
+
+// A composite end also takes the removed part out of the owner's containees.
+template <class Self, class V>
+void removeContainee(Self& self, Deviant d, const V& old) {
+  self.getContaineeNIMBAs(d).remove(asClassObject(old));
+}
+
+}  // namespace accessors
+}  // namespace NSImplementation
+}  // namespace TRAMEL
+
+// ---------------------------------------------------------------- attributes
+
+// A required attribute: has answers true, remove does nothing, set writes
+// only a changed value, get reads the read state. Lookups are the declaring
+// class's pair.
+#define TRAMEL_ATTRIBUTE_ACCESSORS(Class, Prop, Type, Getter)                                           \
+  bool Class##Intf::has##Prop(::NIMBA::Deviant) const { return true; }                                  \
+  void Class##Intf::remove##Prop(::NIMBA::Deviant) {}                                                   \
+  void Class##Intf::set##Prop(::NIMBA::Deviant d, const Type& value) {                                  \
+    if (has##Prop(d) && ::TRAMEL::NSImplementation::accessors::sameAttribute(Getter(d), value)) return; \
+    getWriteDeviantI(d, this)->set##Prop(d, value);                                                     \
+  }                                                                                                     \
+  Type Class##Intf::Getter(::NIMBA::Deviant d) const { return getReadDeviantI(d, this)->Getter(d); }
+
+// A point or path attribute adds removeOnly (nothing) and setOnly, which
+// compares straight on the read state.
+#define TRAMEL_ATTRIBUTE_ACCESSORS_WITH_ONLY(Class, Prop, Type)                                           \
+  TRAMEL_ATTRIBUTE_ACCESSORS(Class, Prop, Type, get##Prop)                                                \
+  void Class##Intf::removeOnly##Prop(::NIMBA::Deviant) {}                                                 \
+  void Class##Intf::setOnly##Prop(::NIMBA::Deviant d, const Type& value) {                                \
+    if (::TRAMEL::NSImplementation::accessors::sameAttribute(getReadDeviantI(d, this)->get##Prop(d), value)) \
+      return;                                                                                             \
+    getWriteDeviantI(d, this)->set##Prop(d, value);                                                       \
+  }
+
+// ---------------------------------------------------------------- field ends
+
+// The composite step of remove, for the ends that own their value.
+#define TRAMEL_REFERENCE_COMPOSITE_1(old) \
+  if (old.isValid()) ::TRAMEL::NSImplementation::accessors::removeContainee(*this, d, old);
+#define TRAMEL_REFERENCE_COMPOSITE_0(old)
+
+// A single-valued end kept in a field of the state record. Id: the end's
+// property id with Class's introspection record; SetLine / SetOnlyLine: the
+// lines the cross-model refusal reports in Class's implementation file;
+// Opposite: the opposite-end policy; Composite: 1 when this end owns its value.
+#define TRAMEL_FIELD_REFERENCE_ACCESSORS(Class, Prop, Handle, Id, SetLine, SetOnlyLine, Opposite, Composite)      \
+  bool Class##Intf::has##Prop(::NIMBA::Deviant d) const { return getReadDeviantI(d, this)->get##Prop(d).isValid(); } \
+  ::TRAMEL::Handle Class##Intf::get##Prop(::NIMBA::Deviant d) const { return getReadDeviantI(d, this)->get##Prop(d); } \
+  void Class##Intf::set##Prop(::NIMBA::Deviant d, const ::TRAMEL::Handle& v) {                                   \
+    ::TRAMEL::NSImplementation::accessors::refuseCrossModel(d, v, sIntrospectiveMethods, Id,                     \
+                                                            TRAMEL_IMPL_SOURCE_PATH(Class), SetLine);            \
+    if (!v.isValid()) {                                                                                          \
+      remove##Prop(d);                                                                                           \
+      return;                                                                                                    \
+    }                                                                                                            \
+    if (has##Prop(d) && ::TRAMEL::NSImplementation::accessors::sameObject(get##Prop(d), v)) return;              \
+    setOnly##Prop(d, v);                                                                                         \
+    Opposite::attach(*this, d, v);                                                                               \
+  }                                                                                                              \
+  void Class##Intf::setOnly##Prop(::NIMBA::Deviant d, const ::TRAMEL::Handle& v) {                               \
+    ::TRAMEL::NSImplementation::accessors::refuseCrossModel(d, v, sIntrospectiveMethods, Id,                     \
+                                                            TRAMEL_IMPL_SOURCE_PATH(Class), SetOnlyLine);        \
+    ::TRAMEL::Handle old = getReadDeviantI(d, this)->get##Prop(d);                                               \
+    if (::TRAMEL::NSImplementation::accessors::sameObject(old, v)) return;                                       \
+    if (old.isValid()) Opposite::release(*this, d, old);                                                         \
+    d.setOrAddReferred(v.getDeviant(), &sIntrospectiveMethods, Id);                                              \
+    getWriteDeviantI(d, this)->set##Prop(d, v);                                                                  \
+  }                                                                                                              \
+  void Class##Intf::remove##Prop(::NIMBA::Deviant d) {                                                           \
+    ::TRAMEL::Handle old = get##Prop(d);                                                                         \
+    removeOnly##Prop(d);                                                                                         \
+    if (old.isValid()) Opposite::release(*this, d, old);                                                         \
+    TRAMEL_REFERENCE_COMPOSITE_##Composite(old)                                                                  \
+  }                                                                                                              \
+  void Class##Intf::removeOnly##Prop(::NIMBA::Deviant d) {                                                       \
+    ::TRAMEL::Handle old = get##Prop(d);                                                                         \
+    d.removeReferred(old.getDeviant(), &sIntrospectiveMethods, Id);                                              \
+    getWriteDeviantI(d, this)->set##Prop(d, ::TRAMEL::Handle());                                                 \
+  }
+
+// ---------------------------------------------------------------- container ends
+
+// A single-valued end whose value is the object's NIMBA container, seen
+// through View (castToGraphElement or castToDiagram). No link records of its
+// own; setOnly turns a value that is not valid into the full remove, and
+// remove releases the old value's opposite end before it clears. The old
+// owner released is the container seen through OwnerView: for the bridge's
+// diagram end that is any graph element, so a bridge never leaves an element
+// behind that still names it.
+#define TRAMEL_CONTAINER_REFERENCE_ACCESSORS(Class, Prop, Handle, View, OwnerView, Id, SetLine, SetOnlyLine, Opposite) \
+  bool Class##Intf::has##Prop(::NIMBA::Deviant d) const { return ::TRAMEL::View(getContainerNIMBA(d)).isValid(); } \
+  ::TRAMEL::Handle Class##Intf::get##Prop(::NIMBA::Deviant d) const {                                            \
+    return ::TRAMEL::View(getContainerNIMBA(d));                                                                 \
+  }                                                                                                              \
+  void Class##Intf::set##Prop(::NIMBA::Deviant d, const ::TRAMEL::Handle& v) {                                   \
+    ::TRAMEL::NSImplementation::accessors::refuseCrossModel(d, v, sIntrospectiveMethods, Id,                     \
+                                                            TRAMEL_IMPL_SOURCE_PATH(Class), SetLine);            \
+    if (hasContainerNIMBA(d) &&                                                                                  \
+        getContainerNIMBA(d).getIntf() == ::TRAMEL::NSImplementation::accessors::asClassObject(v).getIntf())    \
+      return;                                                                                                    \
+    setOnly##Prop(d, v);                                                                                         \
+    if (v.isValid()) Opposite::attach(*this, d, v);                                                              \
+  }                                                                                                              \
+  void Class##Intf::setOnly##Prop(::NIMBA::Deviant d, const ::TRAMEL::Handle& v) {                               \
+    ::TRAMEL::NSImplementation::accessors::refuseCrossModel(d, v, sIntrospectiveMethods, Id,                     \
+                                                            TRAMEL_IMPL_SOURCE_PATH(Class), SetOnlyLine);        \
+    if (!v.isValid()) {                                                                                          \
+      remove##Prop(d);                                                                                           \
+      return;                                                                                                    \
+    }                                                                                                            \
+    {                                                                                                            \
+      ::TRAMEL::Handle current = getReadDeviantI(d, this)->get##Prop(d);                                         \
+      if (current.isValid() && ::TRAMEL::NSImplementation::accessors::sameObject(current, v)) return;            \
+    }                                                                                                            \
+    auto old = ::TRAMEL::OwnerView(getContainerNIMBA(d));                                                        \
+    if (old.isValid() && ::TRAMEL::NSImplementation::accessors::asClassObject(old).getIntf() !=                  \
+                             ::TRAMEL::NSImplementation::accessors::asClassObject(v).getIntf())                  \
+      Opposite::release(*this, d, old);                                                                          \
+    setOnlyContainerNIMBA(d, ::TRAMEL::NSImplementation::accessors::asClassObject(v));                           \
+  }                                                                                                              \
+  void Class##Intf::remove##Prop(::NIMBA::Deviant d) {                                                           \
+    auto old = ::TRAMEL::OwnerView(getContainerNIMBA(d));                                                        \
+    if (old.isValid()) Opposite::release(*this, d, old);                                                         \
+    removeOnlyContainerNIMBA(d);                                                                                 \
+  }                                                                                                              \
+  void Class##Intf::removeOnly##Prop(::NIMBA::Deviant d) { removeOnlyContainerNIMBA(d); }

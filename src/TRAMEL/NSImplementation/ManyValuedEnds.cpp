@@ -1,0 +1,72 @@
+#include "TRAMEL/NSImplementation/ManyValuedEnds.h"
+
+#include "TRAMEL/PropertyIds.h"
+
+namespace TRAMEL {
+namespace NSImplementation {
+
+namespace views {
+
+using NIMBA::Generic::Ref;
+
+void destroyEdgeFilterClosure(void* closure) { delete static_cast<EdgeFilterClosure*>(closure); }
+
+namespace {
+
+// The edge of an element of the edge list; the handle refuses an element
+// that is no edge when it is read.
+GraphEdge edgeOf(const Ref& ref) {
+  return GraphEdge(NIMBA::visitorCast<NSInterface::GraphEdgeIntf>(ref.object()), ref.deviant());
+}
+
+// Shows the edge when the end it reads is the closure's element (the very
+// object, whatever deviant either handle carries).
+template <GraphElement (NSInterface::GraphEdgeIntf::*End)(NIMBA::Deviant) const>
+Ref filterEdge(void* closure, const Ref& ref) {
+  const EdgeFilterClosure* context = static_cast<const EdgeFilterClosure*>(closure);
+  GraphEdge edge = edgeOf(ref);
+  GraphElement end = (edge.operator->()->*End)(edge.getDeviant());
+  if (end.getIntf() == nullptr || end.getIntf() != context->self.getIntf()) return Ref();
+  return Ref(edge.getIntf(), edge.getDeviant(), &NIMBA::Generic::manageObjectRef, nullptr);
+}
+
+// The edge for the edge list; none while its other end still names the
+// closure's element: the list holds the edge for that end too, so removing
+// it through this view keeps it there, and adding it finds it there.
+template <GraphElement (NSInterface::GraphEdgeIntf::*OtherEnd)(NIMBA::Deviant) const>
+Ref keepEdge(void* closure, const Ref& ref) {
+  const EdgeFilterClosure* context = static_cast<const EdgeFilterClosure*>(closure);
+  GraphEdge edge = edgeOf(ref);
+  if (edge.isNull()) return Ref();
+  GraphElement other = (edge.operator->()->*OtherEnd)(edge.getDeviant());
+  if (other.getIntf() != nullptr && other.getIntf() == context->self.getIntf()) return Ref();
+  return Ref(edge.getIntf(), edge.getDeviant(), &NIMBA::Generic::manageObjectRef, nullptr);
+}
+
+}  // namespace
+
+const NIMBA::filtered_sequence_internal::FilterPolicy outEdgeFilter = {
+    &destroyEdgeFilterClosure, &filterEdge<&NSInterface::GraphEdgeIntf::getSrcElement>,
+    &keepEdge<&NSInterface::GraphEdgeIntf::getDstElement>, 0};
+const NIMBA::filtered_sequence_internal::FilterPolicy inEdgeFilter = {
+    &destroyEdgeFilterClosure, &filterEdge<&NSInterface::GraphEdgeIntf::getDstElement>,
+    &keepEdge<&NSInterface::GraphEdgeIntf::getSrcElement>, 0};
+
+NIMBA::Sequence<GraphEdge> filteredEdges(const NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
+                                         const NIMBA::filtered_sequence_internal::FilterPolicy& filter) {
+  NIMBA::Sequence<GraphEdge> edges = self->getEdgesWithoutAssociation(d);
+  EdgeFilterClosure* context = new EdgeFilterClosure{ImmutableGraphElement(self, d)};
+  return NIMBA::Sequence<GraphEdge>(NIMBA::filtered_sequence_internal::makeFilteredSequence(edges, &filter, context),
+                                    d);
+}
+
+}  // namespace views
+
+NIMBA::Sequence<GraphElement> makePropertyToSequenceProxy(const NSInterface::GraphEdgeIntf* edge, NIMBA::Deviant d,
+                                                          unsigned int propertyIndex, int flag) {
+  return views::singleEnd<GraphElement>(edge, d, NSInterface::GraphEdgeIntf::sIntrospectiveMethods, propertyIndex,
+                                        flag);
+}
+
+}  // namespace NSImplementation
+}  // namespace TRAMEL

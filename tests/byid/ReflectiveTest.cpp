@@ -1,0 +1,90 @@
+// NIMBA's reflective access by property name reaches the package's objects
+// through the records of the properties' declaring classes.
+#include <vector>
+
+#include "ByIdFixture.h"
+
+namespace byidtest {
+namespace {
+
+class ReflectiveTest : public ByIdTest {
+ protected:
+  static NIMBA::String name(const char* text) { return NIMBA::String(text); }
+  static std::vector<ClassObjectIntf*> objectMembers(const NIMBA::Sequence<NIMBA::Object>& s) {
+    std::vector<ClassObjectIntf*> out;
+    for (const NIMBA::Object& o : s) out.push_back(NIMBA::visitorCast<ClassObjectIntf>(o.getIntf()));
+    return out;
+  }
+};
+
+TEST_F(ReflectiveTest, AttributesByNameIncludingInheritedOnes) {
+  TRAMEL::GraphEdge anEdge = edge(root);
+  ClassObjectIntf* o = classObject(anEdge);
+  o->setOrAdd(other, name("position"), boxed("RUNE.DPoint", Point(4, 5)));
+  EXPECT_EQ(Point(4, 5), anEdge->getPosition(other));
+  EXPECT_EQ(Point(), anEdge->getPosition(root));
+  EXPECT_EQ(Point(4, 5), NIMBA::cast<Point>(o->getOne(other, name("position"))));
+  EXPECT_TRUE(o->has(other, name("position")));
+  o->setOrAdd(root, name("isVisible"), NIMBA::Boolean(true));
+  EXPECT_TRUE(anEdge->isVisible(root));
+  diagram::Path path({Point(1, 1), Point(2, 2)});
+  o->setOrAddOnly(root, name("path"), NIMBA::toObject(path));
+  EXPECT_EQ(path, anEdge->getPath(root));
+  NIMBA::Sequence<NIMBA::Object> one = o->get(root, name("path"));
+  ASSERT_EQ(1u, one.size());
+  EXPECT_EQ(path, NIMBA::cast<diagram::Path>(one.front()));
+
+  TRAMEL::ElementTag t = tag(root);
+  classObject(t)->setOrAdd(root, name("name"), NIMBA::String("todo"));
+  EXPECT_EQ(NIMBA::String("todo"), t->getName(root));
+}
+
+TEST_F(ReflectiveTest, ReferencesByNameKeepBothEndsInStep) {
+  TRAMEL::GraphNode parent = node(root);
+  TRAMEL::GraphNode child = node(root);
+  ClassObjectIntf* c = classObject(child);
+  EXPECT_FALSE(c->has(root, name("container")));
+  c->setOrAdd(root, name("container"), asObject(parent));
+  EXPECT_TRUE(c->has(root, name("container")));
+  EXPECT_TRUE(same(parent, child->getContainer(root)));
+  EXPECT_EQ(std::vector<ClassObjectIntf*>{c}, objectMembers(classObject(parent)->get(root, name("contained"))));
+  c->removeOne(root, name("container"));
+  EXPECT_FALSE(child->hasContainer(root));
+  EXPECT_TRUE(objectMembers(classObject(parent)->get(root, name("contained"))).empty());
+
+  // The diagram answers semanticModel with its owner.
+  TRAMEL::Diagram dg = diagram(root);
+  TRAMEL::SemanticModelBridge owner = bridge(root);
+  classObject(dg)->setOrAdd(root, name("owner"), asObject(owner));
+  EXPECT_EQ(classObject(owner),
+            NIMBA::visitorCast<ClassObjectIntf>(classObject(dg)->getOne(root, name("semanticModel")).getIntf()));
+  EXPECT_TRUE(same(dg, owner->getDiagram(root)));
+}
+
+TEST_F(ReflectiveTest, ManyValuedPropertiesByName) {
+  TRAMEL::GraphNode n = node(root);
+  TRAMEL::ElementTag linked = tag(root);
+  TRAMEL::ElementTag alone = tag(root);
+  classObject(n)->setOrAdd(root, name("tag"), asObject(linked));
+  classObject(n)->setOrAddOnly(root, name("tag"), asObject(alone));
+  EXPECT_EQ((std::vector<ClassObjectIntf*>{classObject(linked), classObject(alone)}),
+            objectMembers(classObject(n)->get(root, name("tag"))));
+  EXPECT_EQ(std::vector<ClassObjectIntf*>{classObject(n)}, objectMembers(classObject(linked)->get(root, name("element"))));
+  EXPECT_TRUE(objectMembers(classObject(alone)->get(root, name("element"))).empty());
+  classObject(n)->remove(root, name("tag"), asObject(linked));
+  EXPECT_EQ(std::vector<ClassObjectIntf*>{classObject(alone)}, objectMembers(classObject(n)->get(root, name("tag"))));
+  EXPECT_TRUE(objectMembers(classObject(linked)->get(root, name("element"))).empty());
+}
+
+TEST_F(ReflectiveTest, TheRecordsRefusalsReachTheCaller) {
+  TRAMEL::GraphNode n = node(root);
+  TRAMEL::GraphNode m = node(root);
+  // diagram is read-only: its record does not set it.
+  EXPECT_TRUE(failsAt(thrownText([&] { classObject(n)->setOrAdd(root, name("diagram"), asObject(m)); }),
+                      "TRAMEL.DiagramElement::setSingleValued on illegal property with id 9", "DiagramElement"));
+  EXPECT_THROW(classObject(n)->setOrAdd(root, name("size"), NIMBA::String("big")), KESTO::bad_any_cast);
+  EXPECT_THROW(classObject(n)->getOne(root, name("font")), NIMBA::UnImplementedException);
+}
+
+}  // namespace
+}  // namespace byidtest

@@ -1,0 +1,79 @@
+#pragma once
+// A fresh model in its root deviant, and helpers to look at what creation
+// left in it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "TRAMEL/Handles.h"
+#include "TRAMEL/NSImplementation/FactoryImpl.h"
+#include "TRAMEL/NSImplementation/Implementations.h"
+#include "TRAMEL/TRAMEL.h"
+#include "nimba/NIMBA/Model.h"
+#include "nimba/NIMBA/Transaction.h"
+
+namespace createtest {
+
+using NIMBA::Deviant;
+
+// The text of what body throws as NIMBA::Exception, "" when it throws nothing.
+template <class F>
+std::string thrownText(F&& body) {
+  try {
+    body();
+  } catch (const NIMBA::Exception& e) {
+    return e.getText();
+  }
+  return "";
+}
+
+// The failure text of a dereferenced empty model handle.
+inline std::string nullModelText() {
+  return std::string("Assertion failed: ") + NIMBA::kNullRefText +
+         " at src/nimba/export/include/nimba/NIMBA/Model_h:84: ";
+}
+
+// Sets the deviant-assertion switch for a scope.
+class AssertionSetting {
+ public:
+  explicit AssertionSetting(bool on) : fPrevious(NIMBA::DeviantAssertions::enableAssertions(on)) {}
+  ~AssertionSetting() { NIMBA::DeviantAssertions::enableAssertions(fPrevious); }
+
+ private:
+  bool fPrevious;
+};
+
+class CreateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(TRAMEL::initialize());
+    model = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+    root = model.getDeviant();
+  }
+  void TearDown() override {
+    if (model.getIntf() && !model->isModelDestroyed()) model->destroyModel();
+  }
+
+  // The model's objects in d, in list order.
+  std::vector<NIMBA::NSInterface::ClassObjectIntf*> objects(const Deviant& d) const {
+    std::vector<NIMBA::ClassObject> list;
+    model->getObjectList(d, list);
+    std::vector<NIMBA::NSInterface::ClassObjectIntf*> out;
+    for (const NIMBA::ClassObject& o : list) out.push_back(o.getIntf());
+    return out;
+  }
+  template <class H>
+  static NIMBA::NSInterface::ClassObjectIntf* classObject(const H& h) {
+    return NIMBA::visitorCast<NIMBA::NSInterface::ClassObjectIntf>(h.getIntf());
+  }
+  template <class H>
+  bool listed(const H& h, const Deviant& d) const {
+    return model->containsObject(d, classObject(h));
+  }
+
+  NIMBA::Model model;
+  Deviant root;
+};
+
+}  // namespace createtest

@@ -1,0 +1,197 @@
+// The derived views: out-edges and in-edges filtered from the edge list,
+// the anchors of an edge, and the containee views.
+#include "ManyFixture.h"
+
+namespace manytest {
+namespace {
+
+namespace views = TRAMEL::NSImplementation::views;
+
+TEST_F(ManyTest, EdgeViewsFilterTheEdgeListByIdentityOfTheEnd) {
+  TRAMEL::GraphNode a = node(root), b = node(root);
+  TRAMEL::GraphEdge loop = edge(root), ab = edge(root), ba = edge(root), loose = edge(root);
+  loop->setSrcElement(root, a);
+  loop->setDstElement(root, a);
+  ab->setSrcElement(root, a);
+  ab->setDstElement(root, b);
+  ba->setSrcElement(root, b);
+  ba->setDstElement(root, a);
+  // An edge without a source in a's edge list is in none of a's out-edges.
+  a->getEdgesWithoutAssociation(root).push_back(loose);
+
+  EXPECT_EQ(members(a->getEdgesWithoutAssociation(root)), expected(loop, ab, ba, loose));
+  EXPECT_EQ(members(a->getOutEdgesWithoutAssociation(root)), expected(loop, ab));
+  EXPECT_EQ(members(a->getInEdgesWithoutAssociation(root)), expected(loop, ba));
+  EXPECT_EQ(members(b->getOutEdges(root)), expected(ba));
+  EXPECT_EQ(members(b->getInEdges(root)), expected(ab));
+  EXPECT_EQ(a->getOutEdgesWithoutAssociation(root).size(), 2u);
+  EXPECT_TRUE(a->getOutEdgesWithoutAssociation(root).contains(ab));
+  EXPECT_FALSE(a->getOutEdgesWithoutAssociation(root).contains(ba));
+
+  // The end's handle may carry any deviant: only the object counts.
+  TRAMEL::GraphNode aOther(a.getIntf(), other);
+  EXPECT_EQ(members(aOther->getOutEdgesWithoutAssociation(other)), expected(loop, ab));
+}
+
+TEST_F(ManyTest, EdgesAddedThroughEdgeViewsLandInTheEdgeListOnce) {
+  TRAMEL::GraphNode a = node(root);
+  TRAMEL::GraphEdge loop = edge(root);
+  a->getOutEdges(root).push_back(loop);
+  a->getInEdges(root).push_back(loop);
+  EXPECT_EQ(loop->getSrcElement(root).getIntf(), static_cast<I::GraphElementIntf*>(a.getIntf()));
+  EXPECT_EQ(loop->getDstElement(root).getIntf(), static_cast<I::GraphElementIntf*>(a.getIntf()));
+  EXPECT_EQ(members(a->getEdgesWithoutAssociation(root)), expected(loop));
+  EXPECT_EQ(members(a->getOutEdges(root)), expected(loop));
+  EXPECT_EQ(members(a->getInEdges(root)), expected(loop));
+
+  // Removing through the out-edge view clears the source.
+  EXPECT_EQ(a->getOutEdges(root).remove(loop), 1u);
+  EXPECT_TRUE(loop->getSrcElement(root).isNull());
+}
+
+// An edge from an element to itself stays in the element's edge list while
+// either end still names the element.
+TEST_F(ManyTest, MovingOneEndOfALoopKeepsItInTheEdgeList) {
+  TRAMEL::GraphNode a = node(root), b = node(root);
+  TRAMEL::GraphEdge loop = edge(root);
+  loop->setSrcElement(root, a);
+  loop->setDstElement(root, a);
+  loop->setSrcElement(root, b);
+  EXPECT_EQ(members(a->getEdgesWithoutAssociation(root)), expected(loop));
+  EXPECT_EQ(members(a->getInEdgesWithoutAssociation(root)), expected(loop));
+  EXPECT_TRUE(a->getOutEdgesWithoutAssociation(root).empty());
+  EXPECT_EQ(members(b->getOutEdgesWithoutAssociation(root)), expected(loop));
+  loop->removeDstElement(root);
+  EXPECT_TRUE(a->getEdgesWithoutAssociation(root).empty());
+}
+
+TEST_F(ManyTest, ViewsOfEmptyEndsAreEmpty) {
+  TRAMEL::GraphEdge e = edge(root);
+  TRAMEL::GraphNode n = node(root);
+  EXPECT_TRUE(e->getAnchorGraphElementsWithoutAssociation(root).empty());
+  EXPECT_TRUE(e->getAnchorGraphElements(root).empty());
+  EXPECT_TRUE(n->getOutEdges(root).empty());
+  EXPECT_TRUE(n->getContaineeNIMBAsWithoutAssociation(root).empty());
+  EXPECT_TRUE(n->getContaineeNIMBAs(root).empty());
+  // The classes without composite ends answer with NIMBA's (empty) views.
+  EXPECT_TRUE(tag(root)->getContaineeNIMBAs(root).empty());
+  EXPECT_TRUE(bridge(root)->getContaineeNIMBAsWithoutAssociation(root).empty());
+}
+
+TEST_F(ManyTest, AnchorsAreTheSourceThenTheDestination) {
+  TRAMEL::GraphNode a = node(root), b = node(root);
+  TRAMEL::GraphEdge e = edge(root);
+  e->setDstElement(root, b);
+  EXPECT_EQ(members(e->getAnchorGraphElementsWithoutAssociation(root)), expected(b));
+  e->setSrcElement(root, a);
+  EXPECT_EQ(members(e->getAnchorGraphElementsWithoutAssociation(root)), expected(a, b));
+  EXPECT_EQ(members(e->getAnchorGraphElements(root)), expected(a, b));
+  EXPECT_EQ(e->getAnchorGraphElements(root).at(1).getIntf(), static_cast<I::GraphElementIntf*>(b.getIntf()));
+
+  // The element's own edge list plays no part.
+  a->getEdgesWithoutAssociation(root).clear();
+  EXPECT_EQ(members(e->getAnchorGraphElementsWithoutAssociation(root)), expected(a, b));
+
+  // Removing an anchor through the association view clears that end and
+  // takes the edge out of the element's in-edges.
+  EXPECT_EQ(e->getAnchorGraphElements(root).remove(b), 1u);
+  EXPECT_TRUE(e->getDstElement(root).isNull());
+  EXPECT_TRUE(b->getInEdgesWithoutAssociation(root).empty());
+  EXPECT_EQ(members(e->getAnchorGraphElementsWithoutAssociation(root)), expected(a));
+}
+
+TEST_F(ManyTest, DiagramContaineesAreContainedThenOwnerThenOwnedTags) {
+  TRAMEL::Diagram dg = diagram(root);
+  TRAMEL::GraphNode n1 = node(root), n2 = node(root);
+  TRAMEL::SemanticModelBridge owner = bridge(root);
+  TRAMEL::ElementTag t = tag(root);
+  dg->getOwnedTagsWithoutAssociation(root).push_back(t);
+  dg->getContainedWithoutAssociation(root).push_back(n1);
+  // Without stereotypes or contained elements the owner comes first.
+  dg->setOwner(root, owner);
+  dg->getContainedWithoutAssociation(root).clear();
+  EXPECT_EQ(members(dg->getContaineeNIMBAsWithoutAssociation(root)), expected(owner, t));
+  dg->getContainedWithoutAssociation(root).push_back(n1);
+  dg->getContainedWithoutAssociation(root).push_back(n2);
+  EXPECT_EQ(members(dg->getContaineeNIMBAsWithoutAssociation(root)), expected(n1, n2, owner, t));
+  EXPECT_EQ(members(dg->getContaineeNIMBAs(root)), expected(n1, n2, owner, t));
+  EXPECT_EQ(dg->getContaineeNIMBAs(root).size(), 4u);
+  EXPECT_EQ(dg->getContaineeNIMBAs(root).getDeviant(), root);
+
+  // Removing the owner through the association view clears both bridge ends.
+  EXPECT_EQ(dg->getContaineeNIMBAs(root).remove(ClassObject(owner.getIntf(), root)), 1u);
+  EXPECT_TRUE(dg->getOwner(root).isNull());
+  EXPECT_TRUE(owner->getDiagram(root).isNull());
+  EXPECT_TRUE(owner->getGraphElement(root).isNull());
+  EXPECT_EQ(members(dg->getContaineeNIMBAsWithoutAssociation(root)), expected(n1, n2, t));
+}
+
+TEST_F(ManyTest, GraphElementContaineesAreContainedThenSemanticModel) {
+  TRAMEL::GraphNode g = node(root);
+  TRAMEL::TerminalNode inner = terminal(root);
+  TRAMEL::SemanticModelBridge model = bridge(root);
+  g->setSemanticModel(root, model);
+  g->getContained(root).push_back(inner);
+  EXPECT_EQ(members(g->getContaineeNIMBAsWithoutAssociation(root)), expected(inner, model));
+  EXPECT_EQ(members(g->getContaineeNIMBAs(root)), expected(inner, model));
+
+  // The containee view edits the parts with their upkeep.
+  EXPECT_EQ(g->getContaineeNIMBAs(root).remove(ClassObject(inner.getIntf(), root)), 1u);
+  EXPECT_TRUE(inner->getContainer(root).isNull());
+  EXPECT_EQ(g->getContaineeNIMBAs(root).remove(ClassObject(model.getIntf(), root)), 1u);
+  EXPECT_TRUE(g->getSemanticModel(root).isNull());
+  EXPECT_TRUE(model->getGraphElement(root).isNull());
+  EXPECT_TRUE(g->getContaineeNIMBAs(root).empty());
+
+  // An element added goes to the first part that takes it, with its upkeep.
+  g->getContaineeNIMBAs(root).push_back(ClassObject(inner.getIntf(), root));
+  EXPECT_EQ(inner->getContainer(root).getIntf(), static_cast<I::GraphElementIntf*>(g.getIntf()));
+  EXPECT_EQ(members(g->getContainedWithoutAssociation(root)), expected(inner));
+}
+
+TEST_F(ManyTest, ContaineeViewsReleaseWhatTheyHold) {
+  TRAMEL::Diagram dg = diagram(root);
+  TRAMEL::ElementTag t = tag(root);
+  TRAMEL::SemanticModelBridge owner = bridge(root);
+  dg->getOwnedTags(root).push_back(t);
+  dg->setOwner(root, owner);
+  int diagramRefs = dg->numRef(), tagRefs = t->numRef(), ownerRefs = owner->numRef();
+  {
+    Sequence<ClassObject> all = dg->getContaineeNIMBAs(root);
+    EXPECT_EQ(all.size(), 2u);
+    for (ClassObject c : all) EXPECT_FALSE(c.isNull());
+  }
+  {
+    Sequence<TRAMEL::GraphEdge> out = dg->getOutEdgesWithoutAssociation(root);
+    EXPECT_TRUE(out.empty());
+  }
+  EXPECT_EQ(dg->numRef(), diagramRefs);
+  EXPECT_EQ(t->numRef(), tagRefs);
+  EXPECT_EQ(owner->numRef(), ownerRefs);
+}
+
+// The edge lists refuse anything else, so the filters meet no other element
+// there; given one, they refuse it as a null edge.
+TEST_F(ManyTest, EdgeFiltersRefuseAnElementThatIsNoEdge) {
+  TRAMEL::GraphNode a = node(root), intruder = node(root);
+  views::EdgeFilterClosure context{TRAMEL::ImmutableGraphElement(a.getIntf(), root)};
+  NIMBA::Generic::Ref element = NIMBA::SequenceElement<TRAMEL::GraphNode>::toRef(intruder);
+  for (const auto* filter : {&views::outEdgeFilter, &views::inEdgeFilter}) {
+    std::string text = thrownText([&] { filter->toView(&context, element); });
+    EXPECT_EQ(text, failureText("Cannot access NULL ref. Use isValid() before calling methods",
+                                "export/include/tramel_datamodel/TRAMEL/GraphEdge_h", 95));
+    EXPECT_EQ(filter->flag, 0u);
+  }
+}
+
+TEST_F(ManyTest, APartWithoutASequenceIsRefused) {
+  Sequence<TRAMEL::ElementTag> none;
+  Sequence<TRAMEL::DiagramElement> some = NIMBA::MakeSequence<TRAMEL::DiagramElement>(root);
+  std::string text = thrownText([&] { NIMBA::makeCombinedSequence(some, none); });
+  EXPECT_EQ(text, failureText("Cannot access NULL sequence. Use MakeSequence to create sequences.See "
+                              "testSequenceCreation in nimba/kernel/unittest/sequence_tests.",
+                              "src/nimba/export/include/nimba/kernel/containers/sequence/SequenceRef", 108));
+}
+
+}  // namespace
+}  // namespace manytest

@@ -1,0 +1,216 @@
+// The many-valued ends: both ends in step through the association views, one
+// end through the raw ones, per deviant, undoable, with exact counts.
+#include "ManyFixture.h"
+
+namespace manytest {
+namespace {
+
+using NIMBA::GenericAssociationSequence;
+
+TEST_F(ManyTest, TagsAndElementsKeepBothEndsInStep) {
+  TRAMEL::GraphNode n = node(root);
+  TRAMEL::ElementTag t1 = tag(root), t2 = tag(root);
+
+  n->getTags(root).push_back(t1);
+  t2->getElements(root).push_back(n);
+  EXPECT_EQ(members(n->getTagsWithoutAssociation(root)), expected(t1, t2));
+  EXPECT_EQ(members(t1->getElementsWithoutAssociation(root)), expected(n));
+  EXPECT_EQ(members(t2->getElementsWithoutAssociation(root)), expected(n));
+
+  EXPECT_EQ(n->getTags(root).remove(t2), 1u);
+  EXPECT_EQ(members(n->getTagsWithoutAssociation(root)), expected(t1));
+  EXPECT_TRUE(t2->getElementsWithoutAssociation(root).empty());
+  t1->getElements(root).clear();
+  EXPECT_TRUE(n->getTagsWithoutAssociation(root).empty());
+  EXPECT_TRUE(t1->getElementsWithoutAssociation(root).empty());
+}
+
+TEST_F(ManyTest, RawViewsTouchOneEndOnly) {
+  TRAMEL::GraphNode n = node(root);
+  TRAMEL::ElementTag t = tag(root);
+  TRAMEL::GraphElement g = element(root);
+
+  n->getTagsWithoutAssociation(root).push_back(t);
+  g->getContainedWithoutAssociation(root).push_back(n);
+  EXPECT_EQ(members(n->getTagsWithoutAssociation(root)), expected(t));
+  EXPECT_TRUE(t->getElementsWithoutAssociation(root).empty());
+  EXPECT_EQ(members(g->getContainedWithoutAssociation(root)), expected(n));
+  EXPECT_TRUE(n->getContainer(root).isNull());
+
+  t->getElementsWithoutAssociation(root).push_back(n);
+  n->getTagsWithoutAssociation(root).remove(t);
+  EXPECT_EQ(members(t->getElementsWithoutAssociation(root)), expected(n));
+}
+
+TEST_F(ManyTest, ContainedElementsTakeTheirContainerAndMoveBetweenContainers) {
+  TRAMEL::GraphElement a = element(root), b = element(root);
+  TRAMEL::GraphNode n = node(root);
+
+  a->getContained(root).push_back(n);
+  EXPECT_EQ(n->getContainer(root).getIntf(), a.getIntf());
+  b->getContained(root).push_back(n);
+  EXPECT_EQ(n->getContainer(root).getIntf(), b.getIntf());
+  EXPECT_TRUE(a->getContainedWithoutAssociation(root).empty());
+  EXPECT_EQ(members(b->getContainedWithoutAssociation(root)), expected(n));
+
+  // Removing from a container that does not hold it changes nothing.
+  EXPECT_EQ(a->getContained(root).remove(n), 0u);
+  EXPECT_EQ(n->getContainer(root).getIntf(), b.getIntf());
+  EXPECT_EQ(b->getContained(root).remove(n), 1u);
+  EXPECT_TRUE(n->getContainer(root).isNull());
+  EXPECT_TRUE(b->getContainedWithoutAssociation(root).empty());
+}
+
+TEST_F(ManyTest, OwnedTagsTakeTheDiagramAsNimbaContainer) {
+  TRAMEL::Diagram dg = diagram(root);
+  TRAMEL::ElementTag t = tag(root);
+  dg->getOwnedTags(root).push_back(t);
+  EXPECT_EQ(t->getContainerNIMBA(root).getIntf(), static_cast<ClassObjectIntf*>(dg.getIntf()));
+  dg->getOwnedTags(root).remove(t);
+  EXPECT_TRUE(t->getContainerNIMBA(root).isNull());
+  EXPECT_TRUE(dg->getOwnedTagsWithoutAssociation(root).empty());
+}
+
+// Each association view is told its opposite end and whether that end is
+// single-valued, read from the end's description.
+TEST_F(ManyTest, AssociationViewsNameTheirOppositeEnds) {
+  TRAMEL::GraphElement g = element(root);
+  TRAMEL::Diagram dg = diagram(root);
+  TRAMEL::ElementTag t = tag(root);
+  struct Row {
+    const char* end;
+    NIMBA::Generic::SequenceIntf* view;
+    const NIMBA::IntrospectiveMethods* record;
+    unsigned id;
+    bool single;
+    ClassObjectIntf* owner;
+  };
+  Sequence<TRAMEL::ElementTag> tags = g->getTags(root), owned = dg->getOwnedTags(root);
+  Sequence<TRAMEL::DiagramElement> elements = t->getElements(root), contained = g->getContained(root);
+  Sequence<TRAMEL::GraphEdge> edges = g->getEdges(root), out = g->getOutEdges(root), in = g->getInEdges(root);
+  const Row rows[] = {
+      {"tag", tags.getIntf(), &I::ElementTagIntf::sIntrospectiveMethods, 2, false, g.getIntf()},
+      {"ownedTag", owned.getIntf(), &ClassObjectIntf::sIntrospectiveMethods, 3, true, dg.getIntf()},
+      {"element", elements.getIntf(), &I::DiagramElementIntf::sIntrospectiveMethods, 7, false, t.getIntf()},
+      {"contained", contained.getIntf(), &I::DiagramElementIntf::sIntrospectiveMethods, 8, true, g.getIntf()},
+      {"edge", edges.getIntf(), &I::GraphEdgeIntf::sIntrospectiveMethods, 2, false, g.getIntf()},
+      {"outEdge", out.getIntf(), &I::GraphEdgeIntf::sIntrospectiveMethods, 3, true, g.getIntf()},
+      {"inEdge", in.getIntf(), &I::GraphEdgeIntf::sIntrospectiveMethods, 4, true, g.getIntf()},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.end);
+    const GenericAssociationSequence* view = NIMBA::visitorCast<GenericAssociationSequence>(row.view);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->getOppositeRecord(), row.record);
+    EXPECT_EQ(view->getOppositeId(), row.id);
+    EXPECT_EQ(view->isOppositeSingleValued(), row.single);
+    EXPECT_EQ(view->getOwner().getIntf(), static_cast<NIMBA::NSInterface::ObjectIntf*>(row.owner));
+  }
+  // Two calls build two views over the same list.
+  EXPECT_NE(g->getTags(root).getIntf(), g->getTags(root).getIntf());
+}
+
+TEST_F(ManyTest, DuplicatesAreIgnoredAndCountsStayExact) {
+  TRAMEL::GraphNode n = node(root);
+  TRAMEL::ElementTag t = tag(root);
+  int tagRefs = t->numRef(), nodeRefs = n->numRef();
+  {
+    Sequence<TRAMEL::ElementTag> tags = n->getTags(root);
+    // The association view holds its owner, its raw view the object.
+    EXPECT_EQ(n->numRef(), nodeRefs + 2);
+    tags.push_back(t);
+    tags.push_back(t);
+    n->getTagsWithoutAssociation(root).push_back(t);
+    EXPECT_EQ(tags.size(), 1u);
+    EXPECT_EQ(t->getElementsWithoutAssociation(root).size(), 1u);
+  }
+  // One count each way: the node's list holds the tag, the tag's list the node.
+  EXPECT_EQ(t->numRef(), tagRefs + 1);
+  EXPECT_EQ(n->numRef(), nodeRefs + 1);
+  n->getTags(root).remove(t);
+  EXPECT_EQ(t->numRef(), tagRefs);
+  EXPECT_EQ(n->numRef(), nodeRefs);
+}
+
+TEST_F(ManyTest, ViewsFollowTheLiveListInOrder) {
+  TRAMEL::GraphElement g = element(root);
+  TRAMEL::GraphNode a = node(root), b = node(root), c = node(root);
+  Sequence<TRAMEL::DiagramElement> view = g->getContained(root);
+  Sequence<TRAMEL::DiagramElement> raw = g->getContainedWithoutAssociation(root);
+  EXPECT_TRUE(view.empty());
+  raw.push_back(b);
+  view.push_back(c);
+  raw.insert(0, a);
+  EXPECT_EQ(members(view), expected(a, b, c));
+  EXPECT_EQ(members(raw), expected(a, b, c));
+  EXPECT_EQ(view.at(1).getIntf(), static_cast<I::DiagramElementIntf*>(b.getIntf()));
+  view.erase(1);
+  EXPECT_EQ(members(raw), expected(a, c));
+}
+
+TEST_F(ManyTest, IndexAndPositionEditsKeepTheOppositeEnd) {
+  TRAMEL::GraphElement g = element(root);
+  TRAMEL::GraphNode a = node(root), b = node(root), c = node(root);
+  auto containerOf = [&](const TRAMEL::GraphNode& n) { return n->getContainer(root).getIntf(); };
+  Sequence<TRAMEL::DiagramElement> view = g->getContained(root);
+  view.push_back(a);
+  view.insert(0, b);
+  view.set(1, c);  // c takes a's place
+  EXPECT_EQ(members(view), expected(b, c));
+  EXPECT_EQ(containerOf(a), nullptr);
+  EXPECT_EQ(containerOf(c), g.getIntf());
+
+  NIMBA::Generic::SequenceIntf* s = view.getIntf();
+  NIMBA::Generic::SmartPtr<NIMBA::Generic::IteratorIntf> first(s->generic_begin(root));
+  NIMBA::Generic::SmartPtr<NIMBA::Generic::IteratorIntf> next(s->generic_erase(root, first.get()));
+  EXPECT_EQ(members(view), expected(c));
+  EXPECT_EQ(containerOf(b), nullptr);
+  EXPECT_EQ(next->generic_deref(root).object(), static_cast<NIMBA::ReferenceCountingIntf*>(c.getIntf()));
+
+  // Through the raw view the same edits leave the containers alone.
+  g->getContainedWithoutAssociation(root).pop_back();
+  EXPECT_EQ(containerOf(c), g.getIntf());
+  EXPECT_TRUE(view.empty());
+}
+
+TEST_F(ManyTest, EachDeviantKeepsItsOwnList) {
+  TRAMEL::GraphNode n = node(root);
+  TRAMEL::ElementTag t = tag(root);
+  TRAMEL::GraphNode nOther(n.getIntf(), other);
+  nOther->getTags(other).push_back(t);
+  EXPECT_EQ(members(n->getTagsWithoutAssociation(other)), expected(t));
+  EXPECT_EQ(members(t->getElementsWithoutAssociation(other)), expected(n));
+  EXPECT_TRUE(n->getTagsWithoutAssociation(root).empty());
+  EXPECT_TRUE(t->getElementsWithoutAssociation(root).empty());
+  // A view built in the root deviant reads the root's list.
+  Sequence<TRAMEL::ElementTag> rootView = n->getTags(root);
+  EXPECT_TRUE(rootView.empty());
+}
+
+TEST_F(ManyTest, UndoRestoresTheListsOfBothEnds) {
+  TRAMEL::GraphNode n = node(root);
+  TRAMEL::ElementTag t1 = tag(root), t2 = tag(root);
+  n->getTags(root).push_back(t1);
+  {
+    NIMBA::Transaction tx(root);
+    n->getTags(root).push_back(t2);
+    n->getTags(root).remove(t1);
+    tx.commit();
+  }
+  EXPECT_EQ(members(n->getTagsWithoutAssociation(root)), expected(t2));
+  ASSERT_TRUE(NIMBA::Transaction::canUndo(root));
+  NIMBA::Transaction::undo(root);
+  EXPECT_EQ(members(n->getTagsWithoutAssociation(root)), expected(t1));
+  EXPECT_EQ(members(t1->getElementsWithoutAssociation(root)), expected(n));
+  EXPECT_TRUE(t2->getElementsWithoutAssociation(root).empty());
+  // A rolled-back edit leaves nothing either.
+  {
+    NIMBA::Transaction tx(root);
+    n->getTags(root).push_back(t2);
+  }
+  EXPECT_EQ(members(n->getTagsWithoutAssociation(root)), expected(t1));
+  EXPECT_TRUE(t2->getElementsWithoutAssociation(root).empty());
+}
+
+}  // namespace
+}  // namespace manytest

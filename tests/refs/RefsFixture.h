@@ -1,0 +1,115 @@
+#pragma once
+// A model with its root deviant and a second deviant, objects created in
+// them, and probes of what a call wrote: whether a deviant got
+// its own record and whether a transaction saved an undo copy.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "TRAMEL/Handles.h"
+#include "TRAMEL/NSImplementation/Implementations.h"
+#include "nimba/NIMBA/Model.h"
+#include "nimba/NIMBA/Sequence.h"
+#include "nimba/NIMBA/Transaction.h"
+
+namespace refstest {
+
+using namespace TRAMEL::NSImplementation;
+using NIMBA::Deviant;
+typedef diagram::PointTemplate<double> Point;
+
+inline std::string failureText(const std::string& message, const std::string& path, int line) {
+  return "Assertion failed: " + message + " at " + path + ":" + std::to_string(line) + ": ";
+}
+
+// What body throws as NIMBA::Exception, "" when it throws nothing.
+inline std::string thrownText(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const NIMBA::Exception& e) {
+    return e.getText();
+  }
+  return "";
+}
+
+template <class H>
+NIMBA::NSInterface::ClassObjectIntf* key(const H& h) {
+  return NIMBA::visitorCast<NIMBA::NSInterface::ClassObjectIntf>(h.getIntf());
+}
+
+// d holds a record of its own for the object (not the root's shared one).
+template <class H>
+bool hasOwnRecord(const H& h, const Deviant& d) {
+  return Deviant::isRecord(d.getStateOfObject(key(h)));
+}
+
+// Runs body in a transaction on d and answers whether it saved the object's
+// state, that is whether it wrote to it; the transaction is committed.
+template <class H>
+bool writes(const H& h, const Deviant& d, const std::function<void()>& body) {
+  NIMBA::Transaction t(d);
+  body();
+  bool saved = d.getSavedOldStateOfObject(key(h)) != nullptr;
+  t.commit();
+  return saved;
+}
+
+class RefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    model = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+    root = model.getDeviant();
+    other = model->createDeviant();
+  }
+  void TearDown() override {
+    if (model.getIntf() && !model->isModelDestroyed()) model->destroyModel();
+  }
+
+  // Objects made in the model's deviant d.
+  template <class H>
+  H make(const Deviant& d) {
+    return H::create(model.inDeviant(d));
+  }
+  TRAMEL::GraphEdge edge(const Deviant& d) { return make<TRAMEL::GraphEdge>(d); }
+  TRAMEL::GraphElement element(const Deviant& d) { return make<TRAMEL::GraphElement>(d); }
+  TRAMEL::GraphNode node(const Deviant& d) { return make<TRAMEL::GraphNode>(d); }
+  TRAMEL::Diagram diagram(const Deviant& d) { return make<TRAMEL::Diagram>(d); }
+  TRAMEL::SemanticModelBridge bridge(const Deviant& d) { return make<TRAMEL::SemanticModelBridge>(d); }
+  TRAMEL::CoreSemanticModelBridge coreBridge(const Deviant& d) { return make<TRAMEL::CoreSemanticModelBridge>(d); }
+  TRAMEL::ElementTag tag(const Deviant& d) { return make<TRAMEL::ElementTag>(d); }
+
+  // Linking a and b adds one reference on each, unlinking gives them back,
+  // and the model's end releases every link (only the test's handles remain).
+  template <class A, class B>
+  void expectLinkCounts(const A& a, const B& b, const std::function<void()>& link,
+                        const std::function<void()>& unlink) {
+    const int aRefs = a.getIntf()->numRef(), bRefs = b.getIntf()->numRef();
+    link();
+    EXPECT_EQ(a.getIntf()->numRef(), aRefs + 1);
+    EXPECT_EQ(b.getIntf()->numRef(), bRefs + 1);
+    link();
+    EXPECT_EQ(a.getIntf()->numRef(), aRefs + 1);
+    unlink();
+    EXPECT_EQ(a.getIntf()->numRef(), aRefs);
+    EXPECT_EQ(b.getIntf()->numRef(), bRefs);
+    link();
+    model->destroyModel();
+    EXPECT_EQ(a.getIntf()->numRef(), 1);
+    EXPECT_EQ(b.getIntf()->numRef(), 1);
+  }
+
+  NIMBA::Model model;
+  Deviant root;
+  Deviant other;
+};
+
+// The elements of a sequence in order.
+template <class T>
+std::vector<typename T::IntfType*> members(const NIMBA::Sequence<T>& s) {
+  std::vector<typename T::IntfType*> out;
+  for (const T& h : s) out.push_back(h.getIntf());
+  return out;
+}
+
+}  // namespace refstest
