@@ -4,6 +4,8 @@
 // runs in the same process; the ratios are printed at the end.
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -169,37 +171,6 @@ SEQUENCE_PAIR(Contains)
 SEQUENCE_PAIR(Remove)
 SEQUENCE_PAIR(Copy)
 
-// Prints the usual table, then each sequence figure as a ratio to its baseline.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) fTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nNIMBA sequence / std::vector+std::unordered_set (same work, same run):\n");
-    for (const auto& entry : fTimes) {
-      if (entry.first.rfind("Seq_", 0) != 0) continue;
-      auto base = fTimes.find("Base_" + entry.first.substr(4));
-      if (base == fTimes.end() || base->second <= 0) continue;
-      std::printf("  %-22s %12.1f ns vs %12.1f ns  ratio %6.2f\n", entry.first.substr(4).c_str(), entry.second,
-                  base->second, entry.second / base->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> fTimes;
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runWithRatios(argc, argv, "Seq", "NIMBA sequence / std::vector+std::unordered_set"); }

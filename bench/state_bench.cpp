@@ -5,6 +5,8 @@
 // the ratios are printed at the end.
 #include <benchmark/benchmark.h>
 
+#include "RatioReporter.h"
+
 #include <cstdio>
 #include <map>
 #include <string>
@@ -155,36 +157,6 @@ BENCHMARK(Base_FirstWriteInDeviant);
 BENCHMARK(Tbl_UndoTransaction)->Arg(10)->Arg(1000);
 BENCHMARK(Base_UndoTransaction)->Arg(10)->Arg(1000);
 
-// Prints the usual table, then each state-table figure as a ratio to its baseline.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) fTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nState table / plain struct (same work, same run):\n");
-    for (const auto& entry : fTimes) {
-      if (entry.first.rfind("Tbl_", 0) != 0) continue;
-      auto base = fTimes.find("Base_" + entry.first.substr(4));
-      if (base == fTimes.end() || base->second <= 0) continue;
-      std::printf("  %-26s %12.1f ns vs %12.1f ns  ratio %8.2f\n", entry.first.substr(4).c_str(), entry.second,
-                  base->second, entry.second / base->second);
-    }
-  }
-
- private:
-  std::map<std::string, double> fTimes;
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return bench::runWithRatios(argc, argv, "Tbl", "State table / plain struct"); }

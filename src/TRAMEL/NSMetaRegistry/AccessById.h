@@ -5,8 +5,9 @@
 // object, with the value boxed into or unboxed from NIMBA's generic objects.
 //
 // A class file (<X>MetaRegistry.cpp) gives its property table and its failure
-// path, and instantiates ByIdOperations<XIntf>; ClassRecords.cpp puts the
-// operations' addresses into the record.
+// path and instantiates ByIdOperations<XIntf, index>, which every
+// XIntf::IntrospectiveMethodsImpl derives; ClassRecords.cpp puts their
+// addresses into the class's record.
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -46,30 +47,23 @@ NIMBA::Object box(const HandleImpl<I>& handle) {
   return NIMBA::Object(NIMBA::visitorCast<NIMBA::NSInterface::ObjectIntf>(handle.getIntf()), handle.getDeviant());
 }
 
-// Unboxing into the property's type. References of another class give an
-// empty handle; points, paths and fonts from anything but a value object of
-// that type are refused (NIMBA::cast).
+// Unboxing into the property's type: Booleans, Strings and references by
+// objectTo (a reference of another class gives an empty handle); points, paths
+// and fonts by cast, which refuses anything but a value object of that type.
 template <class T>
 struct Unbox {
+  static T from(const NIMBA::Object& object) { return NIMBA::objectTo<T>(object); }
+};
+template <class T>
+struct UnboxValue {
   static T from(const NIMBA::Object& object) { return NIMBA::cast<T>(object); }
 };
 template <>
-struct Unbox<NIMBA::Boolean> {
-  static NIMBA::Boolean from(const NIMBA::Object& object) { return NIMBA::objectTo<NIMBA::Boolean>(object); }
-};
+struct Unbox<diagram::DPoint> : UnboxValue<diagram::DPoint> {};
 template <>
-struct Unbox<NIMBA::String> {
-  static NIMBA::String from(const NIMBA::Object& object) { return NIMBA::objectTo<NIMBA::String>(object); }
-};
-#define TRAMEL_BYID_UNBOX_HANDLE_(Handle)                                                         \
-  template <>                                                                                     \
-  struct Unbox< ::TRAMEL::Handle> {                                                               \
-    static ::TRAMEL::Handle from(const NIMBA::Object& object) { return NIMBA::objectTo< ::TRAMEL::Handle>(object); } \
-  };
-TRAMEL_BYID_UNBOX_HANDLE_(GraphElement)
-TRAMEL_BYID_UNBOX_HANDLE_(SemanticModelBridge)
-TRAMEL_BYID_UNBOX_HANDLE_(Diagram)
-#undef TRAMEL_BYID_UNBOX_HANDLE_
+struct Unbox<diagram::Path> : UnboxValue<diagram::Path> {};
+template <>
+struct Unbox<KESTO::Font> : UnboxValue<KESTO::Font> {};
 
 // The value type of a getter or setter member pointer.
 template <class M>
@@ -105,7 +99,7 @@ void removeVia(Intf* object, Deviant d) {
 }
 // A many-valued end: the accessor's own sequence, seen as one of objects and
 // bound to d; a handle without a sequence is refused like any use of one.
-template <class Intf, class Seq>
+template <class Seq>
 NIMBA::Sequence<NIMBA::Object> manyResult(const Seq& sequence, Deviant d) {
   if (sequence.isNull())
     NIMBA::Asserter::MakeAlways<NIMBA::Exception>("%s", NIMBA::kNullSequenceText).handle(NIMBA::kSequenceRefPath, 108, "");
@@ -113,7 +107,7 @@ NIMBA::Sequence<NIMBA::Object> manyResult(const Seq& sequence, Deviant d) {
 }
 template <class Intf, auto Get>
 NIMBA::Sequence<NIMBA::Object> manyVia(Intf* object, Deviant d) {
-  return manyResult<Intf>((object->*Get)(d), d);
+  return manyResult((object->*Get)(d), d);
 }
 
 enum class HasAnswer { kFalse, kTrue, kAsk };
