@@ -99,6 +99,8 @@ void printObject(ClassObjectIntf* o, NIMBA::Deviant d) {
       } else {
         text = values.empty() ? "none" : values.front();
       }
+    } catch (const NIMBA::UnImplementedException&) {
+      text = "(not implemented)";  // a derived property the package does not provide
     } catch (const std::exception& e) {
       text = "(not available: " + failureOf(e) + ")";
     }

@@ -71,17 +71,6 @@ IteratorIntf* iteratorAt(const SequenceIntf* s, const Deviant& d, int index) {
   return at;
 }
 
-std::vector<Ref> elementsIn(const SequenceIntf* s, const Deviant& d) {
-  std::vector<Ref> elements;
-  SmartPtr<IteratorIntf> at(s->generic_begin(d));
-  SmartPtr<IteratorIntf> end(s->generic_end(d));
-  while (!at->generic_equals(end.get())) {
-    elements.push_back(at->generic_deref(d));
-    at->generic_next();
-  }
-  return elements;
-}
-
 IteratorIntf* insertAtPosition(SequenceIntf* s, const Deviant& d, IteratorIntf* position, Ref ref) {
   int index = positionIndex(s, d, position);
   s->generic_insert(d, index, std::move(ref));
@@ -97,7 +86,7 @@ IteratorIntf* eraseAtPosition(SequenceIntf* s, const Deviant& d, IteratorIntf* p
 IteratorIntf* eraseRange(SequenceIntf* s, const Deviant& d, IteratorIntf* first, IteratorIntf* last) {
   int from = positionIndex(s, d, first);
   int to = positionIndex(s, d, last);
-  std::vector<Ref> elements = elementsIn(s, d);
+  std::vector<Ref> elements = Generic::elementsOf(s, d);
   for (int i = from; i < to; ++i) s->generic_remove(d, elements[i]);
   return iteratorAt(s, d, from);
 }
@@ -242,7 +231,7 @@ IteratorIntf* GenericAssociationSequence::generic_erase(const Deviant& d, Iterat
 }
 
 void GenericAssociationSequence::generic_clear(const Deviant& d) {
-  for (const Ref& ref : elementsIn(fInner.get(), d)) generic_remove(d, ref);
+  for (const Ref& ref : Generic::elementsOf(fInner.get(), d)) generic_remove(d, ref);
 }
 
 void GenericAssociationSequence::generic_pop_back(const Deviant& d) { generic_remove(d, fInner->generic_back(d)); }
@@ -268,7 +257,7 @@ class SingleEndIterator : public IteratorProxy {
   explicit SingleEndIterator(Ref element) : fElement(std::move(element)) {}
   NIMBA_VISIT_CHAIN(SingleEndIterator, IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf)
   Ref generic_deref(const Deviant& d) const override {
-    if (fElement.isNull()) fail(kDeviantSequencePath, 232, "sequence index out of bounds");
+    if (fElement.isNull()) fail(kDeviantSequencePath, 232, kIndexOutOfBoundsText);
     return Ref(fElement.object(), d, fElement.manager(), fElement.equality());
   }
   void generic_next() override { fElement = Ref(); }
@@ -304,7 +293,7 @@ Ref GenericPropertyToSequenceProxy::value(const Deviant& d) const {
 
 Ref GenericPropertyToSequenceProxy::generic_at(const Deviant& d, int index) const {
   Ref held = value(d);
-  if (index != 0 || held.isNull()) fail(kDeviantSequencePath, 268, "sequence index out of bounds");
+  if (index != 0 || held.isNull()) fail(kDeviantSequencePath, 268, kIndexOutOfBoundsText);
   return held;
 }
 
@@ -326,9 +315,13 @@ void GenericPropertyToSequenceProxy::clearEnd(const Deviant& d) {
 }
 
 void GenericPropertyToSequenceProxy::generic_clear(const Deviant& d) { clearEnd(d); }
+void GenericPropertyToSequenceProxy::generic_pop_back(const Deviant& d) { generic_erase(d, 0); }
+void GenericPropertyToSequenceProxy::generic_pop_front(const Deviant& d) { generic_erase(d, 0); }
+void GenericPropertyToSequenceProxy::generic_push_back(const Deviant& d, Ref ref) { put(d, ref); }
+void GenericPropertyToSequenceProxy::generic_push_front(const Deviant& d, Ref ref) { put(d, ref); }
 
 void GenericPropertyToSequenceProxy::generic_insert(const Deviant& d, int index, Ref ref) {
-  if (index < 0 || index > 1) fail(kDeviantSequencePath, 292, "sequence index out of bounds");
+  if (index < 0 || index > 1) fail(kDeviantSequencePath, 292, kIndexOutOfBoundsText);
   put(d, ref);
 }
 

@@ -33,15 +33,24 @@ class FilteredIterator : public IteratorProxy {
       : fOwner(const_cast<GenericFilteredSequence*>(owner)), fAt(at), fEnd(end), fDeviant(d) {}
   NIMBA_VISIT_CHAIN(FilteredIterator, IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf)
 
-  // Moves past the elements the view leaves out.
+  // Moves past the elements the view leaves out, keeping the converted
+  // element of the position it stops at.
   void settle() {
-    while (!fAt->generic_equals(fEnd.get()) && fOwner->toView(fAt->generic_deref(fDeviant)).isNull())
+    fShown = Ref();
+    if (fOwner->getPolicy()->flag & kDropsNone) return;
+    while (!fAt->generic_equals(fEnd.get())) {
+      fShown = fOwner->toView(fAt->generic_deref(fDeviant));
+      if (!fShown.isNull()) return;
       fAt->generic_next();
+    }
   }
   Ref generic_deref(const Deviant& d) const override {
-    Ref shown = fOwner->toView(fAt->generic_deref(d));
-    if (shown.isNull()) fail(kFilteredSequencePath, 44, "sequence index out of bounds");
-    return rebound(shown, d);
+    if (fOwner->getPolicy()->flag & kDropsNone) {
+      if (fAt->generic_equals(fEnd.get())) fail(kFilteredSequencePath, 44, kIndexOutOfBoundsText);
+      return fAt->generic_deref(d);
+    }
+    if (fShown.isNull()) fail(kFilteredSequencePath, 44, kIndexOutOfBoundsText);
+    return rebound(fShown, d);
   }
   void generic_next() override {
     if (fAt->generic_equals(fEnd.get())) return;
@@ -50,7 +59,9 @@ class FilteredIterator : public IteratorProxy {
   }
   void generic_previous() override {}
   IteratorIntf* generic_clone() const override {
-    return new FilteredIterator(fOwner.get(), fAt->generic_clone(), fEnd->generic_clone(), fDeviant);
+    FilteredIterator* copy = new FilteredIterator(fOwner.get(), fAt->generic_clone(), fEnd->generic_clone(), fDeviant);
+    copy->fShown = fShown;
+    return copy;
   }
   bool generic_equals(const IteratorIntf* other) const override {
     const FilteredIterator* same = visitorCast<FilteredIterator>(other);
@@ -63,6 +74,7 @@ class FilteredIterator : public IteratorProxy {
   SmartPtr<IteratorIntf> fAt;
   SmartPtr<IteratorIntf> fEnd;
   Deviant fDeviant;
+  Ref fShown;  // the element at fAt as the view shows it; null at the end
 };
 
 }  // namespace
@@ -89,14 +101,7 @@ void GenericFilteredSequence::update_begin_end_cache(const Deviant& d) {
 }
 
 IteratorIntf* GenericFilteredSequence::generic_begin(const Deviant& d) const {
-  FilteredIterator* at = new FilteredIterator(this, fInner->generic_begin(d), fInner->generic_end(d), d);
-  try {
-    at->settle();
-  } catch (...) {
-    delete at;  // count 0: nobody holds it yet
-    throw;
-  }
-  return at;
+  return settledIterator(new FilteredIterator(this, fInner->generic_begin(d), fInner->generic_end(d), d));
 }
 
 IteratorIntf* GenericFilteredSequence::generic_end(const Deviant& d) const {
@@ -105,30 +110,30 @@ IteratorIntf* GenericFilteredSequence::generic_end(const Deviant& d) const {
 
 uint32_t GenericFilteredSequence::generic_size(const Deviant& d) const {
   if (fPolicy->flag & kDropsNone) return fInner->generic_size(d);
+  // A walk of the view's own positions (elementsOf asks for the size first).
   uint32_t count = 0;
-  for (const Ref& element : elementsIn(this, d)) {
-    (void)element;
-    ++count;
-  }
+  SmartPtr<IteratorIntf> at(generic_begin(d));
+  SmartPtr<IteratorIntf> end(generic_end(d));
+  for (; !at->generic_equals(end.get()); at->generic_next()) ++count;
   return count;
 }
 
 Ref GenericFilteredSequence::generic_at(const Deviant& d, int index) const {
-  if (fPolicy->flag & kDropsNone) return rebound(toView(fInner->generic_at(d, index)), d);
-  if (index < 0) fail(kFilteredSequencePath, 120, "sequence index must be positive");
-  std::vector<Ref> shown = elementsIn(this, d);
-  if (static_cast<size_t>(index) >= shown.size()) fail(kFilteredSequencePath, 122, "sequence index out of bounds");
+  if (fPolicy->flag & kDropsNone) return fInner->generic_at(d, index);
+  if (index < 0) fail(kFilteredSequencePath, 120, kIndexNegativeText);
+  std::vector<Ref> shown = Generic::elementsOf(this, d);
+  if (static_cast<size_t>(index) >= shown.size()) fail(kFilteredSequencePath, 122, kIndexOutOfBoundsText);
   return shown[index];
 }
 
 Ref GenericFilteredSequence::generic_front(const Deviant& d) const {
-  if (generic_empty(d)) fail(kFilteredSequencePath, 127, "sequence is empty");
+  if (generic_empty(d)) fail(kFilteredSequencePath, 127, kSequenceEmptyText);
   return generic_at(d, 0);
 }
 
 Ref GenericFilteredSequence::generic_back(const Deviant& d) const {
   uint32_t size = generic_size(d);
-  if (size == 0) fail(kFilteredSequencePath, 133, "sequence is empty");
+  if (size == 0) fail(kFilteredSequencePath, 133, kSequenceEmptyText);
   return generic_at(d, static_cast<int>(size) - 1);
 }
 
@@ -138,13 +143,13 @@ bool GenericFilteredSequence::generic_contains(const Deviant& d, Ref ref) const 
     Ref inner = toInner(ref);
     return !inner.isNull() && fInner->generic_contains(d, inner);
   }
-  for (const Ref& element : elementsIn(this, d))
+  for (const Ref& element : Generic::elementsOf(this, d))
     if (sameElement(element, ref)) return true;
   return false;
 }
 
 int GenericFilteredSequence::innerIndexOf(const Deviant& d, int index) const {
-  if (index < 0) fail(kFilteredSequencePath, 149, "sequence index must be positive");
+  if (index < 0) fail(kFilteredSequencePath, 149, kIndexNegativeText);
   if (fPolicy->flag & kDropsNone) return index;
   SmartPtr<IteratorIntf> at(fInner->generic_begin(d));
   SmartPtr<IteratorIntf> end(fInner->generic_end(d));
@@ -158,7 +163,7 @@ int GenericFilteredSequence::innerIndexOf(const Deviant& d, int index) const {
     ++inner;
   }
   if (shown == index) return inner;
-  fail(kFilteredSequencePath, 163, "sequence index out of bounds");
+  fail(kFilteredSequencePath, 163, kIndexOutOfBoundsText);
 }
 
 Ref GenericFilteredSequence::checkedInner(const Ref& element) const {
@@ -194,7 +199,7 @@ IteratorIntf* GenericFilteredSequence::generic_insert(const Deviant& d, Iterator
 void GenericFilteredSequence::generic_set(const Deviant& d, int index, Ref ref) {
   Ref inner = checkedInner(ref);
   if (index < 0 || static_cast<uint32_t>(index) >= generic_size(d))
-    fail(kFilteredSequencePath, 189, "sequence index out of bounds");
+    fail(kFilteredSequencePath, 189, kIndexOutOfBoundsText);
   fInner->generic_set(d, innerIndexOf(d, index), inner);
 }
 
@@ -214,7 +219,7 @@ IteratorIntf* GenericFilteredSequence::generic_erase(const Deviant& d, IteratorI
   return eraseRange(this, d, first, last);
 }
 void GenericFilteredSequence::generic_clear(const Deviant& d) {
-  for (const Ref& element : elementsIn(this, d)) generic_remove(d, element);
+  for (const Ref& element : Generic::elementsOf(this, d)) generic_remove(d, element);
 }
 void GenericFilteredSequence::generic_pop_back(const Deviant& d) { generic_remove(d, generic_back(d)); }
 void GenericFilteredSequence::generic_pop_front(const Deviant& d) { generic_remove(d, generic_front(d)); }
@@ -260,15 +265,18 @@ class CombinedIterator : public IteratorProxy {
   void settle() {
     const std::vector<GenericCombinedSequence::Part>& parts = fOwner->getParts();
     while (fPart < parts.size()) {
-      if (!fAt) fAt = parts[fPart]->generic_begin(fDeviant);
-      SmartPtr<IteratorIntf> end(parts[fPart]->generic_end(fDeviant));
-      if (!fAt->generic_equals(end.get())) return;
+      if (!fAt) {
+        fAt = parts[fPart]->generic_begin(fDeviant);
+        fEnd = parts[fPart]->generic_end(fDeviant);
+      }
+      if (!fAt->generic_equals(fEnd.get())) return;
       ++fPart;
       fAt = nullptr;
+      fEnd = nullptr;
     }
   }
   Ref generic_deref(const Deviant& d) const override {
-    if (!fAt) fail(kCombinedSequencePath, 52, "sequence index out of bounds");
+    if (!fAt) fail(kCombinedSequencePath, 52, kIndexOutOfBoundsText);
     return fAt->generic_deref(d);
   }
   void generic_next() override {
@@ -278,7 +286,9 @@ class CombinedIterator : public IteratorProxy {
   }
   void generic_previous() override {}
   IteratorIntf* generic_clone() const override {
-    return new CombinedIterator(fOwner.get(), fPart, fAt ? fAt->generic_clone() : nullptr, fDeviant);
+    CombinedIterator* copy = new CombinedIterator(fOwner.get(), fPart, fAt ? fAt->generic_clone() : nullptr, fDeviant);
+    if (fEnd) copy->fEnd = fEnd->generic_clone();
+    return copy;
   }
   bool generic_equals(const IteratorIntf* other) const override {
     const CombinedIterator* same = visitorCast<CombinedIterator>(other);
@@ -291,6 +301,7 @@ class CombinedIterator : public IteratorProxy {
   SmartPtr<GenericCombinedSequence> fOwner;
   size_t fPart;
   SmartPtr<IteratorIntf> fAt;
+  SmartPtr<IteratorIntf> fEnd;  // the end of the part fAt walks
   Deviant fDeviant;
 };
 
@@ -304,14 +315,7 @@ void GenericCombinedSequence::appendPart(GenericFilteredSequence* part) {
 }
 
 IteratorIntf* GenericCombinedSequence::generic_begin(const Deviant& d) const {
-  CombinedIterator* at = new CombinedIterator(this, 0, nullptr, d);
-  try {
-    at->settle();
-  } catch (...) {
-    delete at;  // count 0: nobody holds it yet
-    throw;
-  }
-  return at;
+  return settledIterator(new CombinedIterator(this, 0, nullptr, d));
 }
 
 IteratorIntf* GenericCombinedSequence::generic_end(const Deviant& d) const {
@@ -325,7 +329,7 @@ uint32_t GenericCombinedSequence::generic_size(const Deviant& d) const {
 }
 
 GenericFilteredSequence* GenericCombinedSequence::locate(const Deviant& d, int index, int& within) const {
-  if (index < 0) fail(kCombinedSequencePath, 110, "sequence index must be positive");
+  if (index < 0) fail(kCombinedSequencePath, 110, kIndexNegativeText);
   int left = index;
   for (const Part& part : fParts) {
     int size = static_cast<int>(part->generic_size(d));
@@ -339,7 +343,7 @@ GenericFilteredSequence* GenericCombinedSequence::locate(const Deviant& d, int i
     within = static_cast<int>(fParts.back()->generic_size(d));
     return fParts.back().get();
   }
-  fail(kCombinedSequencePath, 124, "sequence index out of bounds");
+  fail(kCombinedSequencePath, 124, kIndexOutOfBoundsText);
 }
 
 GenericFilteredSequence* GenericCombinedSequence::firstTaking(const Ref& ref) const {
@@ -351,13 +355,13 @@ GenericFilteredSequence* GenericCombinedSequence::firstTaking(const Ref& ref) co
 Ref GenericCombinedSequence::generic_at(const Deviant& d, int index) const {
   int within = 0;
   GenericFilteredSequence* part = locate(d, index, within);
-  if (static_cast<uint32_t>(within) >= part->generic_size(d)) fail(kCombinedSequencePath, 136, "sequence index out of bounds");
+  if (static_cast<uint32_t>(within) >= part->generic_size(d)) fail(kCombinedSequencePath, 136, kIndexOutOfBoundsText);
   return part->generic_at(d, within);
 }
 
 Ref GenericCombinedSequence::generic_back(const Deviant& d) const {
   uint32_t size = generic_size(d);
-  if (size == 0) fail(kCombinedSequencePath, 142, "sequence is empty");
+  if (size == 0) fail(kCombinedSequencePath, 142, kSequenceEmptyText);
   return generic_at(d, static_cast<int>(size) - 1);
 }
 

@@ -56,6 +56,7 @@ struct Served {
   const IntrospectiveMethods* record;
   unsigned int id;
   bool multi;
+  bool derived;
 };
 
 Served serve(const NSInterface::ClassObjectIntf* object, const ImmutableProperty& property) {
@@ -74,7 +75,9 @@ Served serve(const NSInterface::ClassObjectIntf* object, const ImmutableProperty
     std::string message = "property \"" + property->getName(pd).narrow() + "\" is not a property of the object's class";
     fail(kReflectivePath, 59, message.c_str());
   }
-  return Served{record, property->getPropertyId(pd), property->isMultiValued(pd)};
+  const MetaPropertyDescription* description = property->getDescription();
+  const bool derived = description != nullptr && (description->fFlags & PROPERTY_DERIVED) != 0;
+  return Served{record, property->getPropertyId(pd), property->isMultiValued(pd), derived};
 }
 
 template <class Fn>
@@ -109,9 +112,10 @@ Sequence<Object> ClassObjectIntf::get(Deviant d, const ImmutableProperty& proper
   Served s = serve(this, property);
   ClassObjectIntf* self = const_cast<ClassObjectIntf*>(this);
   if (s.multi) return sequenceOf(self, d, s, false);
-  // A single value as a sequence of at most one element.
+  // A single value as a sequence of at most one element. A derived value is
+  // computed, not stored, so its has-query answers false: read it directly.
   Sequence<Object> one = MakeVectorSequence<Object>(d);
-  if (operation(s.record->fHasSingleValued, "hasSingleValued")(this, d, s.id)) {
+  if (s.derived || operation(s.record->fHasSingleValued, "hasSingleValued")(this, d, s.id)) {
     Object value = operation(s.record->fGetSingleValued, "getSingleValued")(this, d, s.id);
     if (!value.isNull()) one.push_back(value);
   }

@@ -36,26 +36,14 @@ class NIMBA_EXPORT GenericCombinedSequence : public SequenceProxy {
   Generic::Ref generic_back(const Deviant& d) const override;
   Generic::IteratorIntf* generic_begin(const Deviant& d) const override;
   Generic::IteratorIntf* generic_end(const Deviant& d) const override;
-  void generic_clear(const Deviant& d) override;
   uint32_t generic_size(const Deviant& d) const override;
   bool generic_empty(const Deviant& d) const override { return generic_size(d) == 0; }
-  // Insertions go to the part at that position; push_back / push_front to
-  // the first part that takes the element.
-  void generic_insert(const Deviant& d, int index, Generic::Ref ref) override;
-  Generic::IteratorIntf* generic_insert(const Deviant& d, Generic::IteratorIntf* position, Generic::Ref ref) override;
-  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* position) override;
-  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* first,
-                                       Generic::IteratorIntf* last) override;
-  void generic_erase(const Deviant& d, int index) override;
-  void generic_pop_back(const Deviant& d) override;
-  void generic_pop_front(const Deviant& d) override;
-  void generic_push_back(const Deviant& d, Generic::Ref ref) override;
-  void generic_push_front(const Deviant& d, Generic::Ref ref) override;
-  void generic_set(const Deviant& d, int index, Generic::Ref ref) override;
   bool generic_contains(const Deviant& d, Generic::Ref ref) const override;
   const char* getSequenceLumoName(bool immutableSequence, bool immutableElements) const override;
-  // Removes the element from every part that holds it.
-  uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override;
+  // Insertions go to the part at that position, push_back / push_front to
+  // the first part that takes the element; generic_remove removes the
+  // element from every part that holds it.
+  NIMBA_SEQUENCE_VIEW_EDITS
 
  private:
   // The part holding the element at index and the index within it; for

@@ -15,6 +15,35 @@ namespace NIMBA {
 
 constexpr const char* kDeviantSequencePath = "src/nimba/export/include/nimba/kernel/containers/sequence/DeviantSequences";
 
+// The edits a view defines itself, each out of line.
+#define NIMBA_SEQUENCE_VIEW_EDITS                                                                          \
+  void generic_clear(const Deviant& d) override;                                                           \
+  void generic_insert(const Deviant& d, int index, Generic::Ref ref) override;                              \
+  Generic::IteratorIntf* generic_insert(const Deviant& d, Generic::IteratorIntf* position, Generic::Ref ref) \
+      override;                                                                                            \
+  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* position) override;        \
+  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* first,                     \
+                                       Generic::IteratorIntf* last) override;                              \
+  void generic_erase(const Deviant& d, int index) override;                                                \
+  void generic_pop_back(const Deviant& d) override;                                                        \
+  void generic_pop_front(const Deviant& d) override;                                                       \
+  void generic_push_back(const Deviant& d, Generic::Ref ref) override;                                     \
+  void generic_push_front(const Deviant& d, Generic::Ref ref) override;                                    \
+  void generic_set(const Deviant& d, int index, Generic::Ref ref) override;                                \
+  uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override;
+
+// A new iterator moved to its first position (settle()); freed when that fails.
+template <class It>
+Generic::IteratorIntf* settledIterator(It* at) {
+  try {
+    at->settle();
+  } catch (...) {
+    delete at;  // count 0: nobody holds it yet
+    throw;
+  }
+  return at;
+}
+
 // The record an object keeps its values in for d: the ClassObjectIntf level
 // of its state lookups; an object that answers null or itself is its own
 // record (a state record, or an object with a single state).
@@ -27,8 +56,6 @@ NIMBA_EXPORT NSInterface::ClassObjectIntf* writeRecordOf(NSInterface::ClassObjec
 NIMBA_EXPORT int positionIndex(const Generic::SequenceIntf* s, const Deviant& d, const Generic::IteratorIntf* position);
 // A new iterator (count 0) index steps past s's begin in d.
 NIMBA_EXPORT Generic::IteratorIntf* iteratorAt(const Generic::SequenceIntf* s, const Deviant& d, int index);
-// The elements of s in d, in order, each a Ref of its own.
-NIMBA_EXPORT std::vector<Generic::Ref> elementsIn(const Generic::SequenceIntf* s, const Deviant& d);
 // The iterator forms of insert and erase through the index forms of s, for
 // views whose positions are not their inner sequence's; each answers a new
 // iterator at the position of the change.
@@ -135,27 +162,15 @@ class NIMBA_EXPORT GenericAssociationSequence : public SequenceProxy {
   Generic::Ref generic_back(const Deviant& d) const override { return fInner->generic_back(d); }
   Generic::IteratorIntf* generic_begin(const Deviant& d) const override { return fInner->generic_begin(d); }
   Generic::IteratorIntf* generic_end(const Deviant& d) const override { return fInner->generic_end(d); }
-  void generic_clear(const Deviant& d) override;
   uint32_t generic_size(const Deviant& d) const override { return fInner->generic_size(d); }
   bool generic_empty(const Deviant& d) const override { return fInner->generic_empty(d); }
-  void generic_insert(const Deviant& d, int index, Generic::Ref ref) override;
-  Generic::IteratorIntf* generic_insert(const Deviant& d, Generic::IteratorIntf* position, Generic::Ref ref) override;
-  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* position) override;
-  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* first,
-                                       Generic::IteratorIntf* last) override;
-  void generic_erase(const Deviant& d, int index) override;
-  void generic_pop_back(const Deviant& d) override;
-  void generic_pop_front(const Deviant& d) override;
-  void generic_push_back(const Deviant& d, Generic::Ref ref) override;
-  void generic_push_front(const Deviant& d, Generic::Ref ref) override;
-  void generic_set(const Deviant& d, int index, Generic::Ref ref) override;
+  NIMBA_SEQUENCE_VIEW_EDITS
   bool generic_contains(const Deviant& d, Generic::Ref ref) const override {
     return fInner->generic_contains(d, std::move(ref));
   }
   const char* getSequenceLumoName(bool immutableSequence, bool immutableElements) const override {
     return fInner->getSequenceLumoName(immutableSequence, immutableElements);
   }
-  uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override;
   bool specialized_equal(const Deviant& d, const Generic::SequenceIntf* other, const Deviant& otherDeviant,
                          bool& handled) const override {
     return fInner->specialized_equal(d, other, otherDeviant, handled);
@@ -194,23 +209,11 @@ class NIMBA_EXPORT GenericPropertyToSequenceProxy : public SequenceProxy {
   Generic::Ref generic_back(const Deviant& d) const override { return generic_at(d, 0); }
   Generic::IteratorIntf* generic_begin(const Deviant& d) const override;
   Generic::IteratorIntf* generic_end(const Deviant& d) const override;
-  void generic_clear(const Deviant& d) override;
   uint32_t generic_size(const Deviant& d) const override { return value(d).isNull() ? 0u : 1u; }
   bool generic_empty(const Deviant& d) const override { return value(d).isNull(); }
-  void generic_insert(const Deviant& d, int index, Generic::Ref ref) override;
-  Generic::IteratorIntf* generic_insert(const Deviant& d, Generic::IteratorIntf* position, Generic::Ref ref) override;
-  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* position) override;
-  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* first,
-                                       Generic::IteratorIntf* last) override;
-  void generic_erase(const Deviant& d, int index) override;
-  void generic_pop_back(const Deviant& d) override { generic_erase(d, 0); }
-  void generic_pop_front(const Deviant& d) override { generic_erase(d, 0); }
-  void generic_push_back(const Deviant& d, Generic::Ref ref) override { put(d, ref); }
-  void generic_push_front(const Deviant& d, Generic::Ref ref) override { put(d, ref); }
-  void generic_set(const Deviant& d, int index, Generic::Ref ref) override;
   bool generic_contains(const Deviant& d, Generic::Ref ref) const override;
   const char* getSequenceLumoName(bool immutableSequence, bool immutableElements) const override;
-  uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override;
+  NIMBA_SEQUENCE_VIEW_EDITS
 
   // The end's element in d; a null Ref when the end is empty.
   Generic::Ref value(const Deviant& d) const;

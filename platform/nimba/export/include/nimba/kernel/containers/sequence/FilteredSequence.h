@@ -4,6 +4,7 @@
 // element given to the view converted back for the inner sequence.
 #include <cstdint>
 
+#include "nimba/kernel/containers/sequence/DeviantSequences.h"
 #include "nimba/kernel/containers/sequence/SequenceConverters.h"
 #include "nimba/kernel/containers/sequence/SequenceProxy.h"
 #include "nimba/kernel/containers/sequence/SequenceRef.h"
@@ -17,8 +18,9 @@ constexpr const char* kFilteredSequencePath =
 typedef Generic::Ref (*ConvertFn)(void* closure, const Generic::Ref& ref);
 
 // The four words of a filter: how to free the closure, the conversions both
-// ways, and the flag word (bit 1: the view converts every element and drops
-// none, so sizes and positions are the inner sequence's).
+// ways, and the flag word. Bit 1: the conversion to the view keeps every
+// element as the same object (only the element type changes), so the view
+// reads the inner elements, sizes and positions as they are.
 struct FilterPolicy {
   void (*destroyClosure)(void* closure);
   ConvertFn toView;
@@ -62,28 +64,16 @@ class NIMBA_EXPORT GenericFilteredSequence : public SequenceProxy {
   Generic::Ref generic_back(const Deviant& d) const override;
   Generic::IteratorIntf* generic_begin(const Deviant& d) const override;
   Generic::IteratorIntf* generic_end(const Deviant& d) const override;
-  void generic_clear(const Deviant& d) override;
   uint32_t generic_size(const Deviant& d) const override;
   bool generic_empty(const Deviant& d) const override { return generic_size(d) == 0; }
-  void generic_insert(const Deviant& d, int index, Generic::Ref ref) override;
-  Generic::IteratorIntf* generic_insert(const Deviant& d, Generic::IteratorIntf* position, Generic::Ref ref) override;
-  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* position) override;
-  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* first,
-                                       Generic::IteratorIntf* last) override;
-  void generic_erase(const Deviant& d, int index) override;
-  void generic_pop_back(const Deviant& d) override;
-  void generic_pop_front(const Deviant& d) override;
-  void generic_push_back(const Deviant& d, Generic::Ref ref) override;
-  void generic_push_front(const Deviant& d, Generic::Ref ref) override;
-  void generic_set(const Deviant& d, int index, Generic::Ref ref) override;
   bool generic_contains(const Deviant& d, Generic::Ref ref) const override;
   const char* getSequenceLumoName(bool immutableSequence, bool immutableElements) const override {
     return fInner->getSequenceLumoName(immutableSequence, immutableElements);
   }
-  // Passes straight to the inner sequence: an element leaves it also when the
-  // view no longer shows it (an edge whose end was just cleared), unless the
-  // policy keeps it there (no conversion).
-  uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override;
+  // generic_remove passes straight to the inner sequence: an element leaves
+  // it also when the view no longer shows it (an edge whose end was just
+  // cleared), unless the policy keeps it there (no conversion).
+  NIMBA_SEQUENCE_VIEW_EDITS
 
  private:
   // The inner index of the view's element at index; the inner size for
