@@ -14,6 +14,8 @@
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/Sequence.h"
 #include "nimba/NIMBA/ValueObject.h"
+#include "Failures.h"
+#include "ModelFixture.h"
 
 namespace byidtest {
 
@@ -22,23 +24,9 @@ using NIMBA::Deviant;
 using NIMBA::NSInterface::ClassObjectIntf;
 typedef diagram::PointTemplate<double> Point;
 
-// An object of Impl in d: bound to the root deviant, added to the model,
-// marked created and given its state in d.
-template <class Impl>
-Impl* makeObject(const Deviant& d) {
-  Impl* impl = new Impl();
-  Deviant root = d.getRootDeviant();
-  impl->bindRootDeviant(root);
-  root.addObjectToModel(impl);
-  d.markObjectCreated(impl);
-  impl->internal_createDeviation(d);
-  return impl;
-}
-
-template <class H>
-ClassObjectIntf* classObject(const H& h) {
-  return NIMBA::visitorCast<ClassObjectIntf>(h.getIntf());
-}
+using tramel_test::classObject;
+using tramel_test::makeObject;
+using tramel_test::thrownText;
 
 // A handle as the generic object NIMBA hands to the records.
 template <class H>
@@ -50,16 +38,6 @@ NIMBA::Object asObject(const H& h) {
 template <class A, class B>
 bool same(const A& a, const B& b) {
   return classObject(a) == classObject(b);
-}
-
-// What body throws as NIMBA::Exception, "" when it throws nothing.
-inline std::string thrownText(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const NIMBA::Exception& e) {
-    return e.getText();
-  }
-  return "";
 }
 
 // The text is the asserter's failure with the message at the class's
@@ -90,39 +68,14 @@ inline std::string unimplementedText(const std::function<void()>& body) {
   return "";
 }
 
-class ByIdTest : public ::testing::Test {
+// Objects of every class in the root deviant and a second one, the package
+// registered.
+class ByIdTest : public tramel_test::TwoDeviantTest, protected tramel_test::MadeObjects {
  protected:
   void SetUp() override {
     ASSERT_TRUE(TRAMEL::initialize());
-    model = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
-    root = model.getDeviant();
-    other = model->createDeviant();
+    TwoDeviantTest::SetUp();
   }
-  void TearDown() override {
-    if (model.getIntf() && !model->isModelDestroyed()) model->destroyModel();
-  }
-
-  TRAMEL::GraphEdge edge(const Deviant& d) { return TRAMEL::GraphEdge(makeObject<GraphEdgeImpl>(d), d); }
-  TRAMEL::GraphElement element(const Deviant& d) { return TRAMEL::GraphElement(makeObject<GraphElementImpl>(d), d); }
-  TRAMEL::GraphNode node(const Deviant& d) { return TRAMEL::GraphNode(makeObject<GraphNodeImpl>(d), d); }
-  TRAMEL::TerminalNode terminal(const Deviant& d) {
-    return TRAMEL::TerminalNode(makeObject<TerminalNodeImpl>(d), d);
-  }
-  TRAMEL::Diagram diagram(const Deviant& d) { return TRAMEL::Diagram(makeObject<DiagramImpl>(d), d); }
-  TRAMEL::SemanticModelBridge bridge(const Deviant& d) {
-    return TRAMEL::SemanticModelBridge(makeObject<SemanticModelBridgeImpl>(d), d);
-  }
-  TRAMEL::CoreSemanticModelBridge coreBridge(const Deviant& d) {
-    return TRAMEL::CoreSemanticModelBridge(makeObject<CoreSemanticModelBridgeImpl>(d), d);
-  }
-  TRAMEL::ElementTag tag(const Deviant& d) { return TRAMEL::ElementTag(makeObject<ElementTagImpl>(d), d); }
-  TRAMEL::TestStubModel stub(const Deviant& d) {
-    return TRAMEL::TestStubModel(makeObject<TestStubModelImpl>(d), d);
-  }
-
-  NIMBA::Model model;
-  Deviant root;
-  Deviant other;
 };
 
 // The records by class.

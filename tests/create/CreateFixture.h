@@ -12,21 +12,15 @@
 #include "TRAMEL/TRAMEL.h"
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/Transaction.h"
+#include "Failures.h"
+#include "ModelFixture.h"
 
 namespace createtest {
 
 using NIMBA::Deviant;
 
-// The text of what body throws as NIMBA::Exception, "" when it throws nothing.
-template <class F>
-std::string thrownText(F&& body) {
-  try {
-    body();
-  } catch (const NIMBA::Exception& e) {
-    return e.getText();
-  }
-  return "";
-}
+using tramel_test::classObject;
+using tramel_test::thrownText;
 
 // The failure text of a dereferenced empty model handle.
 inline std::string nullModelText() {
@@ -44,15 +38,11 @@ class AssertionSetting {
   bool fPrevious;
 };
 
-class CreateTest : public ::testing::Test {
+class CreateTest : public tramel_test::ModelTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(TRAMEL::initialize());
-    model = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
-    root = model.getDeviant();
-  }
-  void TearDown() override {
-    if (model.getIntf() && !model->isModelDestroyed()) model->destroyModel();
+    ModelTest::SetUp();
   }
 
   // The model's objects in d, in list order.
@@ -64,16 +54,9 @@ class CreateTest : public ::testing::Test {
     return out;
   }
   template <class H>
-  static NIMBA::NSInterface::ClassObjectIntf* classObject(const H& h) {
-    return NIMBA::visitorCast<NIMBA::NSInterface::ClassObjectIntf>(h.getIntf());
-  }
-  template <class H>
   bool listed(const H& h, const Deviant& d) const {
     return model->containsObject(d, classObject(h));
   }
-
-  NIMBA::Model model;
-  Deviant root;
 };
 
 }  // namespace createtest

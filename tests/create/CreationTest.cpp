@@ -29,9 +29,9 @@ TYPED_TEST(ShortCreationTest, CreateRegistersTheObjectUnderAFreshId) {
   // Last in the object list, recorded under its id, knowing its model.
   std::vector<NIMBA::NSInterface::ClassObjectIntf*> list = this->objects(root);
   ASSERT_EQ(before + 1, list.size());
-  EXPECT_EQ(this->classObject(made), list.back());
+  EXPECT_EQ(classObject(made), list.back());
   EXPECT_EQ(id.value(), made->getObjectId(root).value());
-  EXPECT_EQ(this->classObject(made), this->model->getObjectById(root, id).getIntf());
+  EXPECT_EQ(classObject(made), this->model->getObjectById(root, id).getIntf());
   EXPECT_EQ(id.value() + 1, this->model->getNextObjectId(root).value());
   EXPECT_EQ(this->model.getIntf(), made->getModelNIMBA(root).getIntf());
   // Its record is the root's own one.
@@ -48,7 +48,7 @@ TYPED_TEST(ShortCreationTest, CreateWithIdUsesTheGivenId) {
   typedef TypeParam H;
   H made = H::createWithId(this->model, NIMBA::Integer(4711));
   EXPECT_EQ(4711, made->getObjectId(this->root).value());
-  EXPECT_EQ(this->classObject(made), this->model->getObjectById(this->root, NIMBA::Integer(4711)).getIntf());
+  EXPECT_EQ(classObject(made), this->model->getObjectById(this->root, NIMBA::Integer(4711)).getIntf());
   EXPECT_TRUE(this->listed(made, this->root));
   EXPECT_EQ(2, made->numRef());
 }

@@ -14,6 +14,7 @@
 #include "TRAMEL/NSImplementation/Implementations.h"
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/Transaction.h"
+#include "ModelFixture.h"
 
 namespace destroytest {
 
@@ -97,21 +98,11 @@ class FakeStereotype : public NIMBA::NSInterface::StereotypeObjectIntf {
   std::set<NIMBA::DeviantImpl*> fAbsent;
 };
 
-class DestroyTest : public ::testing::Test {
+class DestroyTest : public tramel_test::ModelTest {
  protected:
   void SetUp() override {
     callLog().clear();
-    model = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
-    root = model.getDeviant();
-  }
-  void TearDown() override {
-    if (model.getIntf() && !model->isModelDestroyed()) model->destroyModel();
-  }
-
-  // A new object made in d by the handle class's creation.
-  template <class Handle>
-  Handle make(const Deviant& d) {
-    return Handle::create(model.inDeviant(d));
+    ModelTest::SetUp();
   }
 
   // The object's record in d, for writing (its first write in d makes it).
@@ -174,9 +165,6 @@ class DestroyTest : public ::testing::Test {
   static bool valid(const H& h, const Deviant& d) {
     return h.getIntf()->deviant_isValid(d);
   }
-
-  NIMBA::Model model;
-  Deviant root;
 };
 
 

@@ -19,6 +19,7 @@
 #include "TRAMEL/Handles.h"
 #include "TRAMEL/NSImplementation/NSDeviant/Records.h"
 #include "nimba/NIMBA/Model.h"
+#include "Failures.h"
 
 namespace handtest {
 
@@ -210,20 +211,7 @@ inline std::string worldName(const ::testing::TestParamInfo<WorldMaker>& info) {
 #define HAND_INSTANTIATE(Suite) \
   INSTANTIATE_TEST_SUITE_P(Worlds, Suite, ::testing::ValuesIn(::handtest::worlds()), ::handtest::worldName)
 
-// The text of a failure thrown at path:line.
-inline std::string failureText(const std::string& message, const std::string& path, int line) {
-  return "Assertion failed: " + message + " at " + path + ":" + std::to_string(line) + ": ";
-}
-
-// The text of the NIMBA::Exception that body throws, "" when it throws none.
-template <class F>
-std::string thrownText(F&& body) {
-  try {
-    body();
-  } catch (const NIMBA::Exception& x) {
-    return x.getText();
-  }
-  return "";
-}
+using tramel_test::failureText;
+using tramel_test::thrownText;
 
 }  // namespace handtest

@@ -15,6 +15,8 @@
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/Sequence.h"
 #include "nimba/NIMBA/Transaction.h"
+#include "Failures.h"
+#include "ModelFixture.h"
 
 namespace manytest {
 
@@ -26,29 +28,8 @@ using NIMBA::Sequence;
 using NIMBA::NSInterface::ClassObjectIntf;
 namespace I = TRAMEL::NSInterface;
 
-template <class Impl>
-Impl* makeObject(const Deviant& d) {
-  Impl* impl = new Impl();
-  Deviant root = d.getRootDeviant();
-  impl->bindRootDeviant(root);
-  root.addObjectToModel(impl);
-  d.markObjectCreated(impl);
-  impl->internal_createDeviation(d);
-  return impl;
-}
-
-inline std::string failureText(const std::string& message, const std::string& path, int line) {
-  return "Assertion failed: " + message + " at " + path + ":" + std::to_string(line) + ": ";
-}
-
-inline std::string thrownText(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const NIMBA::Exception& e) {
-    return e.getText();
-  }
-  return "";
-}
+using tramel_test::failureText;
+using tramel_test::thrownText;
 
 // The interface pointers of a sequence's elements, in order.
 template <class T>
@@ -62,30 +43,7 @@ std::vector<const void*> expected(const H&... h) {
   return {static_cast<const void*>(static_cast<const NIMBA::ReferenceCountingIntf*>(h.getIntf()))...};
 }
 
-class ManyTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    model = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
-    root = model.getDeviant();
-    other = model->createDeviant();
-  }
-  void TearDown() override {
-    if (model.getIntf() && !model->isModelDestroyed()) model->destroyModel();
-  }
-
-  TRAMEL::GraphEdge edge(const Deviant& d) { return TRAMEL::GraphEdge(makeObject<GraphEdgeImpl>(d), d); }
-  TRAMEL::GraphElement element(const Deviant& d) { return TRAMEL::GraphElement(makeObject<GraphElementImpl>(d), d); }
-  TRAMEL::GraphNode node(const Deviant& d) { return TRAMEL::GraphNode(makeObject<GraphNodeImpl>(d), d); }
-  TRAMEL::TerminalNode terminal(const Deviant& d) { return TRAMEL::TerminalNode(makeObject<TerminalNodeImpl>(d), d); }
-  TRAMEL::Diagram diagram(const Deviant& d) { return TRAMEL::Diagram(makeObject<DiagramImpl>(d), d); }
-  TRAMEL::SemanticModelBridge bridge(const Deviant& d) {
-    return TRAMEL::SemanticModelBridge(makeObject<SemanticModelBridgeImpl>(d), d);
-  }
-  TRAMEL::ElementTag tag(const Deviant& d) { return TRAMEL::ElementTag(makeObject<ElementTagImpl>(d), d); }
-
-  NIMBA::Model model;
-  Deviant root;
-  Deviant other;
-};
+// Objects made in the root deviant and a second one.
+class ManyTest : public tramel_test::TwoDeviantTest, protected tramel_test::MadeObjects {};
 
 }  // namespace manytest

@@ -12,6 +12,8 @@
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/Sequence.h"
 #include "nimba/NIMBA/Transaction.h"
+#include "Failures.h"
+#include "ModelFixture.h"
 
 namespace refstest {
 
@@ -19,23 +21,12 @@ using namespace TRAMEL::NSImplementation;
 using NIMBA::Deviant;
 typedef diagram::PointTemplate<double> Point;
 
-inline std::string failureText(const std::string& message, const std::string& path, int line) {
-  return "Assertion failed: " + message + " at " + path + ":" + std::to_string(line) + ": ";
-}
-
-// What body throws as NIMBA::Exception, "" when it throws nothing.
-inline std::string thrownText(const std::function<void()>& body) {
-  try {
-    body();
-  } catch (const NIMBA::Exception& e) {
-    return e.getText();
-  }
-  return "";
-}
+using tramel_test::failureText;
+using tramel_test::thrownText;
 
 template <class H>
 NIMBA::NSInterface::ClassObjectIntf* key(const H& h) {
-  return NIMBA::visitorCast<NIMBA::NSInterface::ClassObjectIntf>(h.getIntf());
+  return tramel_test::classObject(h);
 }
 
 // d holds a record of its own for the object (not the root's shared one).
@@ -55,22 +46,9 @@ bool writes(const H& h, const Deviant& d, const std::function<void()>& body) {
   return saved;
 }
 
-class RefsTest : public ::testing::Test {
+class RefsTest : public tramel_test::TwoDeviantTest {
  protected:
-  void SetUp() override {
-    model = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
-    root = model.getDeviant();
-    other = model->createDeviant();
-  }
-  void TearDown() override {
-    if (model.getIntf() && !model->isModelDestroyed()) model->destroyModel();
-  }
-
-  // Objects made in the model's deviant d.
-  template <class H>
-  H make(const Deviant& d) {
-    return H::create(model.inDeviant(d));
-  }
+  // Objects made in the model's deviant d by their creation.
   TRAMEL::GraphEdge edge(const Deviant& d) { return make<TRAMEL::GraphEdge>(d); }
   TRAMEL::GraphElement element(const Deviant& d) { return make<TRAMEL::GraphElement>(d); }
   TRAMEL::GraphNode node(const Deviant& d) { return make<TRAMEL::GraphNode>(d); }
@@ -98,10 +76,6 @@ class RefsTest : public ::testing::Test {
     EXPECT_EQ(a.getIntf()->numRef(), 1);
     EXPECT_EQ(b.getIntf()->numRef(), 1);
   }
-
-  NIMBA::Model model;
-  Deviant root;
-  Deviant other;
 };
 
 // The elements of a sequence in order.

@@ -11,6 +11,8 @@
 #include "TRAMEL/NSImplementation/Implementations.h"
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/Transaction.h"
+#include "Failures.h"
+#include "ModelFixture.h"
 
 namespace statetest {
 
@@ -20,48 +22,12 @@ using NIMBA::NSInterface::ObjectIntf;
 using TRAMEL::NSInterface::GraphEdgeIntf;
 typedef diagram::PointTemplate<double> Point;
 
-template <class Impl>
-Impl* makeObject(const Deviant& d) {
-  Impl* impl = new Impl();
-  Deviant root = d.getRootDeviant();
-  impl->bindRootDeviant(root);
-  root.addObjectToModel(impl);
-  d.markObjectCreated(impl);
-  impl->internal_createDeviation(d);
-  return impl;
-}
+using tramel_test::makeObject;
+using tramel_test::failureText;
+using tramel_test::thrownText;
 
-// The text of a failure thrown at path:line.
-inline std::string failureText(const std::string& message, const std::string& path, int line) {
-  return "Assertion failed: " + message + " at " + path + ":" + std::to_string(line) + ": ";
-}
-
-// The text of what body throws as NIMBA::Exception, "" when it throws nothing.
-template <class F>
-std::string thrownText(F&& body) {
-  try {
-    body();
-  } catch (const NIMBA::Exception& e) {
-    return e.getText();
-  }
-  return "";
-}
-
-class StateTest : public ::testing::Test {
+class StateTest : public tramel_test::ModelTest, protected tramel_test::MadeObjects {
  protected:
-  void SetUp() override {
-    model = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
-    root = model.getDeviant();
-  }
-  void TearDown() override {
-    if (model.getIntf() && !model->isModelDestroyed()) model->destroyModel();
-  }
-
-  // A graph edge in d, held by the returned handle.
-  TRAMEL::GraphEdge edge(const Deviant& d) { return TRAMEL::GraphEdge(makeObject<GraphEdgeImpl>(d), d); }
-  TRAMEL::GraphElement element(const Deviant& d) {
-    return TRAMEL::GraphElement(makeObject<GraphElementImpl>(d), d);
-  }
   static GraphEdgeImpl* impl(const TRAMEL::GraphEdge& h) { return static_cast<GraphEdgeImpl*>(h.getIntf()); }
   static GraphEdgeIntf* readState(const TRAMEL::GraphEdge& h, const Deviant& d) {
     return impl(h)->deviations.getReadState(d);
@@ -85,9 +51,6 @@ class StateTest : public ::testing::Test {
     NIMBA::ClassObject modelObject;
     int modelRefs;  // the model's count with these handles
   };
-
-  NIMBA::Model model;
-  Deviant root;
 };
 
 }  // namespace statetest

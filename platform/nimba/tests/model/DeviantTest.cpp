@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../support/TestObject.h"
+#include "../support/ModelTests.h"
 #include "nimba/NIMBA/Transaction.h"
 
 using namespace nimbatest;
@@ -10,38 +10,15 @@ using NIMBA::Transaction;
 
 namespace {
 
-std::string failureText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const NIMBA::Exception& e) {
-    return e.what();
-  }
-  return "";
-}
-
 // A model in its root deviant and a deviant beside it; every test checks
 // that nothing leaks.
-class DeviantTest : public ::testing::Test {
+class DeviantTest : public SideDeviantTest {
  protected:
-  void SetUp() override {
-    model = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
-    root = model.getDeviant();
-    side = model->createDeviant();
-  }
-  void TearDown() override {
-    model = Model();
-    EXPECT_EQ(0, TestCounters::liveObjects());
-    EXPECT_EQ(0, TestCounters::liveRecords());
-  }
   std::vector<int> idsIn(Deviant d) {
     std::vector<int> ids;
     for (NIMBA::ClassObject o : model->getObjectsWithoutAssociation(d)) ids.push_back(o->getObjectId(d).value());
     return ids;
   }
-
-  Model model;
-  Deviant root;
-  Deviant side;
 };
 
 TEST_F(DeviantTest, RootAndSideDeviantsOfAModel) {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../support/TestObject.h"
+#include "../support/ModelTests.h"
 #include "nimba/NIMBA/Transaction.h"
 
 using namespace nimbatest;
@@ -11,15 +11,6 @@ using NIMBA::String;
 using NIMBA::Transaction;
 
 namespace {
-
-std::string failureText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const NIMBA::Exception& e) {
-    return e.what();
-  }
-  return "";
-}
 
 TEST(Model, IdsAreFreshAndBoundPerDeviant) {
   Model m = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();

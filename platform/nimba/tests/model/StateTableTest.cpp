@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "../support/TestObject.h"
+#include "../support/ModelTests.h"
 #include "nimba/NIMBA/Transaction.h"
 
 using namespace nimbatest;
@@ -10,37 +10,21 @@ using NIMBA::Transaction;
 
 namespace {
 
-std::string failureText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const NIMBA::Exception& e) {
-    return e.what();
-  }
-  return "";
-}
-
 // The state table of one test object, driven directly.
-class StateTableTest : public ::testing::Test {
+class StateTableTest : public SideDeviantTest {
  protected:
   void SetUp() override {
-    model = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
-    root = model.getDeviant();
-    side = model->createDeviant();
+    SideDeviantTest::SetUp();
     object = TestObject::create(model);
     impl = static_cast<TestImpl*>(object.getIntf());
   }
   void TearDown() override {
     NIMBA::DeviantAssertions::sRefuseAbsentObjects = false;
     object = TestObject();
-    model = Model();
-    EXPECT_EQ(0, TestCounters::liveObjects());
-    EXPECT_EQ(0, TestCounters::liveRecords());
+    SideDeviantTest::TearDown();
   }
   TestImpl::Table& table() { return impl->table(); }
 
-  Model model;
-  Deviant root;
-  Deviant side;
   TestObject object;
   TestImpl* impl = nullptr;
 };

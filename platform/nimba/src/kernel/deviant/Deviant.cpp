@@ -13,14 +13,14 @@ using NSInterface::ClassObjectIntf;
 using NSInterface::ObjectIntf;
 
 namespace {
-// Storage whose addresses are the three markers; never read or written.
-char sMarkerStorage[3];
 const char* const kDeviantPath = "nimba/kernel/deviant/Deviant";
+ObjectIntf* markerAt(uintptr_t offset) { return reinterpret_cast<ObjectIntf*>(Deviant::kFirstMarkerValue + offset); }
 }  // namespace
 
-ObjectIntf* const Deviant::InvalidObject = reinterpret_cast<ObjectIntf*>(&sMarkerStorage[0]);
-ObjectIntf* const Deviant::FallbackToRoot = reinterpret_cast<ObjectIntf*>(&sMarkerStorage[1]);
-ObjectIntf* const Deviant::ModelDestroyed = reinterpret_cast<ObjectIntf*>(&sMarkerStorage[2]);
+// Reserved addresses, never dereferenced (Deviant::isMarker tests the range).
+ObjectIntf* const Deviant::InvalidObject = markerAt(0);
+ObjectIntf* const Deviant::FallbackToRoot = markerAt(1);
+ObjectIntf* const Deviant::ModelDestroyed = markerAt(2);
 
 void releaseStates(std::vector<ObjectIntf*>& states) {
   // Deleting a record may free objects whose own states are elsewhere; the
@@ -126,12 +126,6 @@ void DeviantImpl::detachAll(std::vector<ObjectIntf*>& out) {
 
 // ---------------------------------------------------------------- Deviant
 
-int Deviant::getDeviantId() const { return fImpl ? fImpl->id : -1; }
-
-bool Deviant::isValid() const { return fImpl != nullptr && fImpl->valid; }
-
-Deviant Deviant::getRootDeviant() const { return fImpl ? Deviant(fImpl->root) : Deviant(); }
-
 Model Deviant::getModel() const {
   if (fImpl == nullptr || fImpl->model == nullptr) return Model();
   return Model(fImpl->model, *this);
@@ -143,17 +137,9 @@ void Deviant::getAllDeviants(std::vector<Deviant>& out) const {
     if (d->valid) out.push_back(Deviant(d));
 }
 
-bool Deviant::isReadOnly() const { return fImpl != nullptr && fImpl->readOnly; }
-
 void Deviant::setReadOnly(bool readOnly) const {
   if (!isValid()) fail(kDeviantPath, 120, "cannot change a removed or null deviant");
   fImpl->readOnly = readOnly;
-}
-
-ObjectIntf* Deviant::getStateOfObject(ClassObjectIntf* object) const {
-  if (fImpl == nullptr) return nullptr;
-  auto it = fImpl->states.find(object);
-  return it == fImpl->states.end() ? nullptr : it->second;
 }
 
 void Deviant::setStateOfObject(ClassObjectIntf* object, ObjectIntf* state) const {
@@ -166,16 +152,6 @@ void Deviant::setStateOfObject(ClassObjectIntf* object, ObjectIntf* state) const
   object->setRegistered(true);
 }
 
-bool Deviant::isWithinTransaction() const { return fImpl != nullptr && fImpl->withinTransaction(); }
-
-bool Deviant::hasUndoStack() const { return fImpl != nullptr && fImpl->valid && fImpl->keepsUndo; }
-
-ObjectIntf* Deviant::getSavedOldStateOfObject(ClassObjectIntf* object) const {
-  if (fImpl == nullptr || !fImpl->withinTransaction()) return nullptr;
-  auto it = fImpl->savedIndex.find(object);
-  return it == fImpl->savedIndex.end() ? nullptr : fImpl->saved[it->second].state;
-}
-
 void Deviant::saveOldStateOfObject(ClassObjectIntf* object, ObjectIntf* state) const {
   // A state with nothing of its own is saved as the fall-back marker, which
   // reads the same and tells a later write that the save has been made.
@@ -184,14 +160,14 @@ void Deviant::saveOldStateOfObject(ClassObjectIntf* object, ObjectIntf* state) c
     if (isRecord(state)) delete state;  // ours from here on; nothing to keep it for
     return;
   }
-  auto it = fImpl->savedIndex.find(object);
-  if (it != fImpl->savedIndex.end()) {
-    ObjectIntf*& slot = fImpl->saved[it->second].state;
+  // One hash operation: finds the entry or makes it.
+  auto at = fImpl->savedIndex.try_emplace(object, fImpl->saved.size());
+  if (!at.second) {
+    ObjectIntf*& slot = fImpl->saved[at.first->second].state;
     if (slot != state && isRecord(slot)) delete slot;
     slot = state;
     return;
   }
-  fImpl->savedIndex[object] = fImpl->saved.size();
   fImpl->saved.push_back(SavedState{object, state});
   object->setRegistered(true);
 }
@@ -234,13 +210,10 @@ bool DeviantAssertions::enableAssertions(bool enabled) {
   return previous;
 }
 
-void DeviantAssertions::internal_assertWritable(const Deviant& d, ClassObjectIntf*) {
+void DeviantAssertions::refuseWrite(const Deviant& d) {
   static const char* const kPath = "nimba/kernel/deviant/DeviantAssertions";
-  // The null deviant names no version (an empty model handle); the caller's
-  // own check reports that.
-  if (d.isNull()) return;
   if (!d.isValid()) fail(kPath, 43, "cannot write in a removed deviant or a destroyed model");
-  if (d.isReadOnly()) fail(kPath, 45, "cannot write in a read-only deviant");
+  fail(kPath, 45, "cannot write in a read-only deviant");
 }
 
 void DeviantAssertions::assertObjectNotPresentInDeviant(const Deviant&, ClassObjectIntf*) {

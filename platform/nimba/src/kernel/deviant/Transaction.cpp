@@ -47,10 +47,16 @@ DeviantImpl* usable(const Deviant& d, int line, const char* what) {
   return impl;
 }
 
+// Whether d is a root with other deviants that may fall back to it: only
+// then has a commit or undo of d anything to hand over.
+bool hasFallbackDeviants(const DeviantImpl* d) {
+  return d->id == 0 && d->model != nullptr && d->model->deviants().size() > 1;
+}
+
 // Puts each saved state back and keeps the state it replaces in its place.
 void swapStates(const Deviant& d, TransactionRecord& record) {
   DeviantImpl* impl = d.getImpl();
-  if (impl->id == 0 && impl->model != nullptr && impl->model->deviants().size() > 1) {
+  if (hasFallbackDeviants(impl)) {
     // Deviants that fall back to the root keep what they saw before.
     for (SavedState& s : record.states)
       if (s.object) s.object->deviant_commitTransientState(d);
@@ -90,7 +96,7 @@ void Deviant::commitTransaction() const {
   // finds its states in the history and takes them with it.
   Pins pins(impl->saved);
   std::exception_ptr error;
-  if (impl->id == 0) {
+  if (hasFallbackDeviants(impl)) {
     // The root hands its pre-commit states to the deviants that fall back to
     // it, while the saved states are still there to read.
     try {

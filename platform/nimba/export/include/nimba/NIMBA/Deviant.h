@@ -24,28 +24,28 @@ class NIMBA_EXPORT Deviant {
   friend bool operator<(const Deviant& a, const Deviant& b) { return a.fImpl < b.fImpl; }
 
   // 0 for a root deviant, positive for the others, -1 for the null deviant.
-  int getDeviantId() const;
+  inline int getDeviantId() const;
   // False for the null deviant and once the deviant has been removed.
-  bool isValid() const;
+  inline bool isValid() const;
   // The root deviant of this deviant's model; the null deviant for the null one.
-  Deviant getRootDeviant() const;
+  inline Deviant getRootDeviant() const;
   // The model this deviant belongs to (an empty handle for the null deviant).
   Model getModel() const;
   // Every deviant of the model, the root first.
   void getAllDeviants(std::vector<Deviant>& out) const;
 
   // Read-only deviants refuse writes through DeviantAssertions.
-  bool isReadOnly() const;
+  inline bool isReadOnly() const;
   void setReadOnly(bool readOnly) const;
 
   // Per-object states of a deviant other than the root: null, a record or a marker.
-  NSInterface::ObjectIntf* getStateOfObject(NSInterface::ClassObjectIntf* object) const;
+  inline NSInterface::ObjectIntf* getStateOfObject(NSInterface::ClassObjectIntf* object) const;
   void setStateOfObject(NSInterface::ClassObjectIntf* object, NSInterface::ObjectIntf* state) const;
 
   // Transactions and undo.
-  bool isWithinTransaction() const;
-  bool hasUndoStack() const;
-  NSInterface::ObjectIntf* getSavedOldStateOfObject(NSInterface::ClassObjectIntf* object) const;
+  inline bool isWithinTransaction() const;
+  inline bool hasUndoStack() const;
+  inline NSInterface::ObjectIntf* getSavedOldStateOfObject(NSInterface::ClassObjectIntf* object) const;
   // Takes the state as the object's undo state in the current transaction
   // (replacing one saved before); NIMBA owns a record passed here from then
   // on. Null is kept as FallbackToRoot, which reads the same. Outside a
@@ -96,8 +96,11 @@ class NIMBA_EXPORT Deviant {
   static NSInterface::ObjectIntf* const InvalidObject;
   static NSInterface::ObjectIntf* const FallbackToRoot;
   static NSInterface::ObjectIntf* const ModelDestroyed;
+  // The markers are the addresses 1, 2 and 3 (no object lies there), so
+  // that telling a marker from a record is one comparison, not three loads.
+  enum : uintptr_t { kFirstMarkerValue = 1, kMarkerCount = 3 };
   static bool isMarker(const NSInterface::ObjectIntf* state) {
-    return state == InvalidObject || state == FallbackToRoot || state == ModelDestroyed;
+    return reinterpret_cast<uintptr_t>(state) - kFirstMarkerValue < kMarkerCount;
   }
   // A real record: neither null nor a marker.
   static bool isRecord(const NSInterface::ObjectIntf* state) { return state != nullptr && !isMarker(state); }
@@ -115,13 +118,17 @@ class NIMBA_EXPORT DeviantAssertions {
   // Throws NIMBA::Exception when `d` may not be written: removed (or of a
   // destroyed model) or read-only. The null deviant passes: it stands for an
   // empty model handle, which its user refuses with its own message.
-  static void internal_assertWritable(const Deviant& d, NSInterface::ClassObjectIntf* object);
+  inline static void internal_assertWritable(const Deviant& d, NSInterface::ClassObjectIntf* object);
   // Told that `object` is absent from `d`; refuses (throws) while assertions
   // are enabled and absence checking is on, else returns.
   static void assertObjectNotPresentInDeviant(const Deviant& d, NSInterface::ClassObjectIntf* object);
   // Whether assertObjectNotPresentInDeviant refuses; off by default, since
   // absent objects read as empty in most callers.
   static bool sRefuseAbsentObjects;
+
+ private:
+  // The refusal of internal_assertWritable (out of line: rarely taken).
+  [[noreturn]] static void refuseWrite(const Deviant& d);
 };
 
 // Objects whose registered flag is set are known to NIMBA's deviants; the
@@ -130,5 +137,33 @@ class NIMBA_EXPORT DeviantRegistry {
  public:
   static void retract(ReferenceCountingIntf* object);
 };
+
+// ---------------------------------------------------------------- inline queries
+// Read on every property access, hence inline (see DeviantImpl.h).
+}  // namespace NIMBA
+
+#include "nimba/kernel/deviant/DeviantImpl.h"
+
+namespace NIMBA {
+
+inline int Deviant::getDeviantId() const { return fImpl ? fImpl->id : -1; }
+inline bool Deviant::isValid() const { return fImpl != nullptr && fImpl->valid; }
+inline Deviant Deviant::getRootDeviant() const { return fImpl ? Deviant(fImpl->root) : Deviant(); }
+inline bool Deviant::isReadOnly() const { return fImpl != nullptr && fImpl->readOnly; }
+inline NSInterface::ObjectIntf* Deviant::getStateOfObject(NSInterface::ClassObjectIntf* object) const {
+  return fImpl ? fImpl->stateOf(object) : nullptr;
+}
+inline bool Deviant::isWithinTransaction() const { return fImpl != nullptr && fImpl->withinTransaction(); }
+inline bool Deviant::hasUndoStack() const { return fImpl != nullptr && fImpl->valid && fImpl->keepsUndo; }
+inline NSInterface::ObjectIntf* Deviant::getSavedOldStateOfObject(NSInterface::ClassObjectIntf* object) const {
+  return fImpl ? fImpl->savedStateOf(object) : nullptr;
+}
+
+inline void DeviantAssertions::internal_assertWritable(const Deviant& d, NSInterface::ClassObjectIntf*) {
+  // The null deviant names no version (an empty model handle); the caller's
+  // own check reports that.
+  if (d.isNull()) return;
+  if (!d.isValid() || d.isReadOnly()) refuseWrite(d);
+}
 
 }  // namespace NIMBA

@@ -1,0 +1,86 @@
+#pragma once
+// NIMBA's inner record of one deviant: the per-object states it holds, the
+// open transaction's saved states and the undo and redo history. Public so
+// that Deviant's queries (id, validity, root, transaction, undo switch, the
+// per-object state lookups) are inline: every property read and write asks
+// them, and a call into the library for each would cost more than the
+// lookup itself.
+#include <cstddef>
+#include <unordered_map>
+#include <vector>
+
+#include "nimba/NIMBA/Fwd.h"
+
+namespace NIMBA {
+
+class ModelImpl;
+
+// One object's saved state: owned by the holder of the entry.
+struct SavedState {
+  NSInterface::ClassObjectIntf* object;
+  NSInterface::ObjectIntf* state;
+};
+
+// A committed transaction: for each object it touched, the state to put back
+// on undo (after undo: the state to put back on redo).
+struct TransactionRecord {
+  std::vector<SavedState> states;
+};
+
+class DeviantImpl {
+ public:
+  DeviantImpl(ModelImpl* model, DeviantImpl* root, int id);
+
+  ModelImpl* model;   // null once the model is destroyed
+  DeviantImpl* root;  // the model's root deviant (this one for the root)
+  int id;
+  bool valid = true;
+  bool readOnly = false;
+  bool keepsUndo = true;
+
+  std::unordered_map<NSInterface::ClassObjectIntf*, NSInterface::ObjectIntf*> states;
+
+  int depth = 0;              // open transaction levels
+  int abandonedLevels = 0;    // outer levels left open by a nested rollback
+  std::vector<SavedState> saved;
+  std::unordered_map<NSInterface::ClassObjectIntf*, size_t> savedIndex;
+  std::vector<TransactionRecord> undoStack;
+  std::vector<TransactionRecord> redoStack;
+  // How many history entries name each object, so that an object leaving
+  // the model is looked for in the history only when it is there.
+  std::unordered_map<NSInterface::ClassObjectIntf*, int> historyCount;
+
+  // A committed transaction goes on the undo stack (the redo steps go).
+  void pushCommitted(TransactionRecord&& record);
+  // Deletes the states of every record of `history` and empties it.
+  void discardHistory(std::vector<TransactionRecord>& history);
+
+  bool withinTransaction() const { return depth > 0; }
+
+  // The object's own state here, or null.
+  NSInterface::ObjectIntf* stateOf(NSInterface::ClassObjectIntf* object) const {
+    auto it = states.find(object);
+    return it == states.end() ? nullptr : it->second;
+  }
+  // The object's saved state in the open transaction, or null.
+  NSInterface::ObjectIntf* savedStateOf(NSInterface::ClassObjectIntf* object) const {
+    if (!withinTransaction() || saved.empty()) return nullptr;
+    auto it = savedIndex.find(object);
+    return it == savedIndex.end() ? nullptr : saved[it->second].state;
+  }
+
+  // Takes every state held for `object` out of this deviant (own state, saved
+  // state, history) and appends them to `out`; the caller deletes them.
+  void detachObject(NSInterface::ClassObjectIntf* object, std::vector<NSInterface::ObjectIntf*>& out);
+  // Takes every state out (the deviant holds nothing afterwards).
+  void detachAll(std::vector<NSInterface::ObjectIntf*>& out);
+
+  // Live deviants of every model, for DeviantRegistry::retract.
+  static std::vector<DeviantImpl*>& live();
+  void retire();  // invalid from now on; leaves the live list
+};
+
+// Deletes the records among `states` (markers and null are skipped).
+void releaseStates(std::vector<NSInterface::ObjectIntf*>& states);
+
+}  // namespace NIMBA
