@@ -212,17 +212,25 @@ TEST_F(ChecksTest, HasAnswersConstantsForStoredAndDerivedPropertiesAndFalseForUn
   TRAMEL::Diagram dg = diagram(root);
   TRAMEL::ElementTag t = tag(root);
   TRAMEL::GraphEdge e = edge(root);
-  EXPECT_TRUE(BYID_RECORD(Diagram).fHasSingleValued(classObject(dg), root, 1));
-  EXPECT_TRUE(BYID_RECORD(Diagram).fHasSingleValued(classObject(dg), root, 2));  // owner: required
-  EXPECT_FALSE(BYID_RECORD(Diagram).fHasSingleValued(classObject(dg), root, 3));
-  EXPECT_TRUE(BYID_RECORD(ElementTag).fHasSingleValued(classObject(t), root, 1));
-  EXPECT_FALSE(BYID_RECORD(ElementTag).fHasSingleValued(classObject(t), root, 2));
-  for (unsigned int id : {1u, 2u, 3u, 4u, 5u}) EXPECT_FALSE(BYID_RECORD(GraphElement).fHasSingleValued(classObject(n), root, id));
-  EXPECT_TRUE(BYID_RECORD(GraphElement).fHasSingleValued(classObject(n), root, 6));
-  EXPECT_TRUE(BYID_RECORD(GraphEdge).fHasSingleValued(classObject(e), root, 1));
-  EXPECT_FALSE(BYID_RECORD(GraphEdge).fHasSingleValued(classObject(e), root, 2));
-  EXPECT_TRUE(BYID_RECORD(GraphEdge).fHasSingleValued(classObject(e), root, 3));
-  EXPECT_TRUE(BYID_RECORD(GraphEdge).fHasSingleValued(classObject(e), root, 4));
+  // Per class, the ids and what has answers for them.
+  struct ClassCase {
+    const char* record;
+    const NIMBA::IntrospectiveMethods& methods;
+    ClassObjectIntf* object;
+    std::vector<std::pair<unsigned int, bool>> answers;
+  } classCases[] = {
+      {"Diagram", BYID_RECORD(Diagram), classObject(dg), {{1, true}, {2, true} /* owner: required */, {3, false}}},
+      {"ElementTag", BYID_RECORD(ElementTag), classObject(t), {{1, true}, {2, false}}},
+      {"GraphElement", BYID_RECORD(GraphElement), classObject(n),
+       {{1, false}, {2, false}, {3, false}, {4, false}, {5, false}, {6, true}}},
+      {"GraphEdge", BYID_RECORD(GraphEdge), classObject(e), {{1, true}, {2, false}, {3, true}, {4, true}}},
+  };
+  for (const ClassCase& c : classCases) {
+    for (const auto& answer : c.answers) {
+      SCOPED_TRACE(std::string(c.record) + " id " + std::to_string(answer.first));
+      EXPECT_EQ(answer.second, c.methods.fHasSingleValued(c.object, root, answer.first));
+    }
+  }
 }
 
 TEST_F(ChecksTest, HasAsksTheObjectForOptionalReferences) {

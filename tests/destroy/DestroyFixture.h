@@ -13,6 +13,7 @@
 #include "TRAMEL/NSImplementation/FactoryImpl.h"
 #include "TRAMEL/NSImplementation/Implementations.h"
 #include "nimba/NIMBA/Model.h"
+#include "nimba/NIMBA/PlainObject.h"
 #include "nimba/NIMBA/Transaction.h"
 #include "ModelFixture.h"
 
@@ -31,7 +32,8 @@ inline std::vector<std::string>& callLog() {
 
 // An applied stereotype instance: counted, absent in the deviants it was
 // destroyed in, optionally failing one of its passes.
-class FakeStereotype : public NIMBA::NSInterface::StereotypeObjectIntf {
+class FakeStereotype : public NIMBA::SelfCounted<NIMBA::PlainObject<NIMBA::NSInterface::StereotypeObjectIntf,
+                                                                    NIMBA::PlainKind::Part>> {
   typedef NIMBA::CooperativeVisitor::internal::ChainCast<FakeStereotype, NIMBA::NSInterface::StereotypeObjectIntf,
                                                          ClassObjectIntf, ObjectIntf, NIMBA::ReferenceCountingIntf>
       Cast;
@@ -48,15 +50,6 @@ class FakeStereotype : public NIMBA::NSInterface::StereotypeObjectIntf {
     return n;
   }
 
-  void incRef() override { ++fRefCount; }
-  void decRef() override {
-    if (--fRefCount == 0) delete this;
-  }
-  int numRef() const override { return fRefCount; }
-  NIMBA::CooperativeVisitor::internal::VisitMethod getVisitMethod(
-      const NIMBA::CooperativeVisitor::internal::VisitTable&) const override {
-    return NIMBA::CooperativeVisitor::internal::VisitMethod{0, nullptr};
-  }
   void* cast(const NIMBA::CooperativeVisitor::internal::ClassInfo& info) const override {
     return Cast::cast(this, info);
   }
@@ -73,18 +66,7 @@ class FakeStereotype : public NIMBA::NSInterface::StereotypeObjectIntf {
   }
   void destroy(Deviant d) override { destroyWithContents(d, true); }
   bool deviant_isValid(Deviant d) const override { return d.isValid() && !fAbsent.count(d.getImpl()); }
-  void deviant_destroyState(ObjectIntf*) override {}
-  void deviant_markModelDestroyed() override {}
-  void deviant_commitTransientState(Deviant) override {}
-  ObjectIntf* deviant_getCopyOfDeviation(Deviant) override { return nullptr; }
-  ObjectIntf* internal_getDeviation(Deviant) override { return nullptr; }
-  void internal_setDeviation(Deviant, ObjectIntf*) override {}
-  ObjectIntf* internal_createDeviation(Deviant) override { return nullptr; }
-  void internal_destroyDeviation(Deviant) override {}
-  void internal_deviationAssign(Deviant, ObjectIntf*, Deviant) override {}
-  Deviant getRootDeviant() const override { return Deviant(); }
   const char* getLumoName(bool) const override { return "test.Stereotype"; }
-  NIMBA::ImmutableObject getEmptyStringObject() const override { return NIMBA::ImmutableObject(); }
   NIMBA::ImmutableClass getMetaClass() const override { return NIMBA::ImmutableClass(); }
   bool hasObjectId(Deviant) const override { return false; }
   void removeObjectId(Deviant) override {}
@@ -94,7 +76,6 @@ class FakeStereotype : public NIMBA::NSInterface::StereotypeObjectIntf {
  private:
   std::string fName;
   Failure fFailure;
-  int fRefCount = 0;
   std::set<NIMBA::DeviantImpl*> fAbsent;
 };
 

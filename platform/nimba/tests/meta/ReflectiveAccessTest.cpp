@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "nimba/NIMBA/MetaRegistry.h"
+#include "nimba/NIMBA/PlainObject.h"
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/Sequence.h"
 #include "nimba/NIMBA/ValueObject.h"
@@ -22,30 +23,16 @@ NSInterface::ClassIntf* sWidgetMeta = nullptr;
 NSInterface::ClassIntf* sGadgetMeta = nullptr;
 
 // A model object class of the test: a label (String, id 1) and parts
-// (multi-valued, id 2); Gadget adds nothing and inherits both.
-class Widget : public NSInterface::ClassObjectIntf {
+// (multi-valued, id 2); Gadget adds nothing and inherits both. A widget is
+// valid everywhere and its own record; its count never frees it.
+class Widget : public PlainObject<NSInterface::ClassObjectIntf, PlainKind::Value> {
  public:
   explicit Widget(NSInterface::ClassIntf* meta) : fMeta(meta), fCount(0) {}
   NIMBA_VISIT_CHAIN(Widget, NSInterface::ClassObjectIntf, NSInterface::ObjectIntf, ReferenceCountingIntf)
   void incRef() override { ++fCount; }
   void decRef() override { --fCount; }
   int numRef() const override { return fCount; }
-  void unlinkAssociations(Deviant) override {}
-  void destroyWithContents(Deviant, bool) override {}
-  void destroy(Deviant) override {}
-  bool deviant_isValid(Deviant) const override { return true; }
-  void deviant_destroyState(ObjectIntf*) override {}
-  void deviant_markModelDestroyed() override {}
-  void deviant_commitTransientState(Deviant) override {}
-  ObjectIntf* deviant_getCopyOfDeviation(Deviant) override { return nullptr; }
-  ObjectIntf* internal_getDeviation(Deviant) override { return this; }
-  void internal_setDeviation(Deviant, ObjectIntf*) override {}
-  ObjectIntf* internal_createDeviation(Deviant) override { return this; }
-  void internal_destroyDeviation(Deviant) override {}
-  void internal_deviationAssign(Deviant, ObjectIntf*, Deviant) override {}
-  Deviant getRootDeviant() const override { return Deviant(); }
   const char* getLumoName(bool) const override { return "TEST.Widget"; }
-  ImmutableObject getEmptyStringObject() const override { return ImmutableObject(); }
   ImmutableClass getMetaClass() const override { return ImmutableClass(fMeta, DomainRegistry::instance().getMetaRegistry().getDeviant()); }
   bool hasObjectId(Deviant) const override { return false; }
   void removeObjectId(Deviant) override {}

@@ -4,19 +4,12 @@
 #include <functional>
 #include <string>
 
-#include "nimba/NIMBA/Exception.h"
+#include "../support/Failures.h"
 
 namespace seqtest {
 
 // The text of the NIMBA::Exception that f throws, or "<no failure>".
-inline std::string failureOf(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const NIMBA::Exception& e) {
-    return e.getText();
-  }
-  return "<no failure>";
-}
+inline std::string failureOf(const std::function<void()>& f) { return nimbatest::failureText(f, "<no failure>"); }
 
 // f fails with message, checked at a source path ending in pathTail.
 inline void expectFailure(const std::function<void()>& f, const std::string& message, const std::string& pathTail) {

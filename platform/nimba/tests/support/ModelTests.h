@@ -1,24 +1,12 @@
 #pragma once
 // What the model tests share: a model with its root deviant and a deviant
-// beside it, checked for leaks after every test, and the text of a failure.
+// beside it, checked for leaks after every test.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <string>
-
+#include "Failures.h"
 #include "TestObject.h"
 
 namespace nimbatest {
-
-// The text of the NIMBA::Exception that f throws, "" when it throws none.
-inline std::string failureText(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const NIMBA::Exception& e) {
-    return e.what();
-  }
-  return "";
-}
 
 // A new model in its root deviant and a side deviant; when the test lets go
 // of the model, no test object or record may be left.

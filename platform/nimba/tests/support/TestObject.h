@@ -10,6 +10,7 @@
 #include "nimba/NIMBA/Class.h"
 #include "nimba/NIMBA/ClassObject.h"
 #include "nimba/NIMBA/Model.h"
+#include "nimba/NIMBA/PlainObject.h"
 #include "nimba/NIMBA/Sequence.h"
 #include "nimba/kernel/deviant/Deviations.h"
 
@@ -102,8 +103,9 @@ struct DeviationRecordTraits<nimbatest::TestIntf> {
 
 namespace nimbatest {
 
-// The state of one test object in one deviant.
-class TestDeviantImpl : public TestIntf {
+// The state of one test object in one deviant: not an object of its own (no
+// count, no deviants, no id).
+class TestDeviantImpl : public NIMBA::Uncounted<NIMBA::PlainObject<TestIntf, NIMBA::PlainKind::Part>> {
  public:
   typedef NIMBA::CooperativeVisitor::internal::ChainCast<TestDeviantImpl, TestIntf, ClassObjectIntf, ObjectIntf,
                                                         NIMBA::ReferenceCountingIntf>
@@ -158,32 +160,10 @@ class TestDeviantImpl : public TestIntf {
     setContainerNIMBA(target, NIMBA::ClassObject(from->fContainer, target));
   }
 
-  // Not an object of its own: no count, no deviants, no id.
-  void incRef() override {}
-  void decRef() override {}
-  int numRef() const override { return 0; }
-  NIMBA::CooperativeVisitor::internal::VisitMethod getVisitMethod(
-      const NIMBA::CooperativeVisitor::internal::VisitTable&) const override {
-    return NIMBA::CooperativeVisitor::internal::VisitMethod{0, nullptr};
-  }
   void* cast(const NIMBA::CooperativeVisitor::internal::ClassInfo& info) const override {
     return Cast::cast(this, info);
   }
-  void unlinkAssociations(Deviant) override {}
-  void destroyWithContents(Deviant, bool) override {}
-  void destroy(Deviant) override {}
-  bool deviant_isValid(Deviant) const override { return false; }
-  void deviant_destroyState(ObjectIntf*) override {}
-  void deviant_markModelDestroyed() override {}
-  void deviant_commitTransientState(Deviant) override {}
-  ObjectIntf* deviant_getCopyOfDeviation(Deviant) override { return nullptr; }
-  ObjectIntf* internal_getDeviation(Deviant) override { return nullptr; }
-  void internal_setDeviation(Deviant, ObjectIntf*) override {}
-  ObjectIntf* internal_createDeviation(Deviant) override { return nullptr; }
-  void internal_destroyDeviation(Deviant) override {}
-  Deviant getRootDeviant() const override { return Deviant(); }
   const char* getLumoName(bool) const override { return "Internal Error"; }
-  NIMBA::ImmutableObject getEmptyStringObject() const override { return NIMBA::ImmutableObject(); }
   NIMBA::ImmutableClass getMetaClass() const override { return NIMBA::ImmutableClass(); }
   bool hasObjectId(Deviant) const override { NIMBA::fail(kTestPath, 170, "this code should not be hit"); }
   void removeObjectId(Deviant) override { NIMBA::fail(kTestPath, 171, "this code should not be hit"); }

@@ -8,13 +8,14 @@
 
 #include "../deviant/DeviantImpl.h"
 #include "nimba/NIMBA/Model.h"
+#include "nimba/NIMBA/PlainObject.h"
 #include "nimba/NIMBA/Sequence.h"
 #include "nimba/kernel/deviant/Deviations.h"
 
 namespace NIMBA {
 
-// The state of a model in one deviant.
-class ModelState : public NSInterface::ObjectIntf {
+// The state of a model in one deviant: part of the model, not counted.
+class ModelState : public Uncounted<PlainObject<NSInterface::ObjectIntf, PlainKind::Part>> {
  public:
   typedef CooperativeVisitor::internal::ChainCast<ModelState, ModelState, NSInterface::ObjectIntf,
                                                  ReferenceCountingIntf>
@@ -31,30 +32,10 @@ class ModelState : public NSInterface::ObjectIntf {
 
   static ModelState* create() { return new ModelState(); }
 
-  void incRef() override {}
-  void decRef() override {}
-  int numRef() const override { return 0; }
-  CooperativeVisitor::internal::VisitMethod getVisitMethod(
-      const CooperativeVisitor::internal::VisitTable&) const override {
-    return CooperativeVisitor::internal::VisitMethod{0, nullptr};
-  }
   void* cast(const CooperativeVisitor::internal::ClassInfo& info) const override { return Cast::cast(this, info); }
-  void unlinkAssociations(Deviant) override {}
-  void destroyWithContents(Deviant, bool) override {}
-  void destroy(Deviant) override {}
-  bool deviant_isValid(Deviant) const override { return false; }
-  void deviant_destroyState(ObjectIntf*) override {}
-  void deviant_markModelDestroyed() override {}
-  void deviant_commitTransientState(Deviant) override {}
-  ObjectIntf* deviant_getCopyOfDeviation(Deviant) override { return nullptr; }
-  ObjectIntf* internal_getDeviation(Deviant) override { return nullptr; }
-  void internal_setDeviation(Deviant, ObjectIntf*) override {}
-  ObjectIntf* internal_createDeviation(Deviant) override { return nullptr; }
-  void internal_destroyDeviation(Deviant) override {}
+  // Copies the other deviant's object list, packages, ids and URI.
   void internal_deviationAssign(Deviant target, ObjectIntf* source, Deviant sourceDeviant) override;
-  Deviant getRootDeviant() const override { return Deviant(); }
   const char* getLumoName(bool) const override { return "NIMBA.ModelState"; }
-  ImmutableObject getEmptyStringObject() const override { return ImmutableObject(); }
 };
 
 struct ModelStateTraits {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "kesto/KESTO/Type.h"
+#include "nimba/NIMBA/PlainObject.h"
 #include "nimba/NIMBA/TypeInfoRegistry.h"
 
 namespace NIMBA {
@@ -60,50 +61,27 @@ KESTO::TypeInfo describe(const std::string& typeName) {
   return info.kind() == KESTO::TypeInfo::VALUE ? info : KESTO::TypeInfo();
 }
 
-class ValueObjectImpl : public NSInterface::ValueObjectIntf {
+// A value has no associations, contents or deviations: it is its own record
+// in every deviant. Values are shared across threads, so the count is atomic.
+class ValueObjectImpl
+    : public SelfCounted<PlainObject<NSInterface::ValueObjectIntf, PlainKind::Value>, std::atomic<int>> {
  public:
   ValueObjectImpl(std::string typeName, KESTO::TypeInfo info, KESTO::any value)
-      : fCount(0), fTypeName(std::move(typeName)), fInfo(std::move(info)), fValue(std::move(value)) {}
+      : fTypeName(std::move(typeName)), fInfo(std::move(info)), fValue(std::move(value)) {}
 
-  void incRef() override { ++fCount; }
-  void decRef() override {
-    if (--fCount == 0) delete this;
-  }
-  int numRef() const override { return fCount; }
-  CooperativeVisitor::internal::VisitMethod getVisitMethod(
-      const CooperativeVisitor::internal::VisitTable&) const override {
-    return CooperativeVisitor::internal::VisitMethod{0, nullptr};
-  }
   void* cast(const CooperativeVisitor::internal::ClassInfo& info) const override {
     return CooperativeVisitor::internal::ChainCast<ValueObjectImpl, NSInterface::ValueObjectIntf,
                                                    NSInterface::ObjectIntf, ReferenceCountingIntf>::cast(this, info);
   }
 
-  // A value has no associations, contents or deviations.
-  void unlinkAssociations(Deviant) override {}
-  void destroyWithContents(Deviant, bool) override {}
-  void destroy(Deviant) override {}
-  bool deviant_isValid(Deviant) const override { return true; }
-  void deviant_destroyState(ObjectIntf*) override {}
-  void deviant_markModelDestroyed() override {}
-  void deviant_commitTransientState(Deviant) override {}
-  ObjectIntf* deviant_getCopyOfDeviation(Deviant) override { return nullptr; }
-  ObjectIntf* internal_getDeviation(Deviant) override { return this; }
-  void internal_setDeviation(Deviant, ObjectIntf*) override {}
-  ObjectIntf* internal_createDeviation(Deviant) override { return this; }
-  void internal_destroyDeviation(Deviant) override {}
-  void internal_deviationAssign(Deviant, ObjectIntf*, Deviant) override {}
-  Deviant getRootDeviant() const override { return Deviant(); }
   const char* getLumoName(bool) const override { return fTypeName.c_str(); }
   String toString(Deviant) const override { return String::fromUtf8(fInfo.type()->convertToString(fValue)); }
-  ImmutableObject getEmptyStringObject() const override { return ImmutableObject(); }
 
   KESTO::any getAny() const override { return fValue; }
   const std::string& getTypeName() const override { return fTypeName; }
   const KESTO::TypeInfo& getTypeInfo() const override { return fInfo; }
 
  private:
-  std::atomic<int> fCount;
   std::string fTypeName;
   KESTO::TypeInfo fInfo;
   KESTO::any fValue;

@@ -126,22 +126,18 @@ class Deviations {
     return u;
   }
 
+  // The rarely taken steps (the undo save, the first write) are out of line,
+  // so that a write to a state already saved costs little more than a read.
   XIntf* getWriteState(Deviant d) {
     d = checkedDeviant(d);
     if (DeviantAssertions::sAssertionsEnabled) DeviantAssertions::internal_assertWritable(d, object);
     XIntf* s = getState(d);
     if (isRecordState(s) || is(s, Deviant::InvalidObject) || is(s, Deviant::ModelDestroyed)) {
       if (is(s, Deviant::InvalidObject)) DeviantAssertions::assertObjectNotPresentInDeviant(d, object);
-      if (d.hasUndoStack() && d.isWithinTransaction() && d.getSavedOldStateOfObject(object) == nullptr)
-        d.saveOldStateOfObject(object, cloneState(d, asObject(s), d));
+      if (d.hasUndoStack() && d.isWithinTransaction()) saveCopyIfUnsaved(d, s);
       return s;
     }
-    // First write in d: a private copy of what d has been reading.
-    XIntf* base = getRootState(d);
-    ObjectIntf* copy = cloneState(d, asObject(base), d.getRootDeviant());
-    setState(d, copy);
-    saveOldStateIfNeeded(d, asObject(s));
-    return castState(copy);
+    return firstWrite(d, s);
   }
 
   // Called for a root deviant when it commits: every other deviant that still
@@ -206,6 +202,21 @@ class Deviations {
   }
   static XIntf* markerAsIntf(ObjectIntf* marker) { return reinterpret_cast<XIntf*>(static_cast<void*>(marker)); }
   static bool is(const XIntf* s, ObjectIntf* marker) { return rawObject(s) == marker; }
+
+  // The undo save of a state of d's own: a complete copy of it, once per
+  // transaction (d keeps undo information and is inside a transaction).
+  __attribute__((noinline)) void saveCopyIfUnsaved(Deviant d, XIntf* s) const {
+    if (d.getSavedOldStateOfObject(object) == nullptr) d.saveOldStateOfObject(object, cloneState(d, asObject(s), d));
+  }
+  // The first write in d (its state null or FallbackToRoot): a private copy
+  // of what d has been reading.
+  __attribute__((noinline)) XIntf* firstWrite(Deviant d, XIntf* s) {
+    XIntf* base = getRootState(d);
+    ObjectIntf* copy = cloneState(d, asObject(base), d.getRootDeviant());
+    setState(d, copy);
+    saveOldStateIfNeeded(d, asObject(s));
+    return castState(copy);
+  }
 
   XIntf* reportAbsent(const Deviant& d, XIntf* s) const {
     DeviantAssertions::assertObjectNotPresentInDeviant(d, object);
