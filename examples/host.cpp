@@ -17,6 +17,7 @@
 #include "nimba/NIMBA/MetaIntf.h"
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/Package.h"
+#include "nimba/NIMBA/TypeInfoRegistry.h"
 #include "nimba/NIMBA/ValueObject.h"
 #include "TRAMEL/TRAMEL.h"
 
@@ -186,6 +187,19 @@ void buildAndPrintDiagram(const NIMBA::Model& model, const NIMBA::FactoryObject&
 
 }  // namespace
 
+// The registered package: its classes with their own properties.
+void printPackage(const NIMBA::Package& package) {
+  const NIMBA::Deviant d = package.getDeviant();
+  std::printf("meta package: %s (%s)\n", package->getName(d).c_str(), package->getUri(d).c_str());
+  for (const NIMBA::Type& type : package->getOwnedTypeList(d)) {
+    auto* cls = NIMBA::visitorCast<NIMBA::NSInterface::ClassIntf>(type.getIntf());
+    if (!cls) continue;
+    std::printf("  class %s%s\n", cls->getQualifiedName(d).c_str(), cls->isAbstract(d) ? " (abstract)" : "");
+    for (const NIMBA::ImmutableProperty& p : cls->getOwnProperties(d))
+      std::printf("    %u %s%s\n", p->getPropertyId(d), p->getName(d).c_str(), p->isMultiValued(d) ? " [*]" : "");
+  }
+}
+
 int main(int argc, char** argv) {
   const char* path = argc > 1 ? argv[1] : "libtramel_datamodel.so";
   void* lib = dlopen(path, RTLD_NOW | RTLD_GLOBAL);
@@ -218,9 +232,10 @@ int main(int argc, char** argv) {
     if (configuration.getMetaModel) {
       NIMBA::Package package = configuration.getMetaModel(model);
       if (package.getIntf())
-        std::printf("meta package: %s\n", package->getName(package.getDeviant()).c_str());
+        printPackage(package);
       else
         std::printf("meta package: not registered\n");
+      std::printf("type names: %zu\n", NIMBA::TypeInfoRegistry::registeredNames().size());
     }
     if (configuration.createFactory) {
       NIMBA::FactoryObject factory;

@@ -31,6 +31,9 @@ TEST(ExampleHost, BuildsAndPrintsTheDiagram) {
 
   for (const char* expected : {
            "factory: made\n", "built: 6 objects\n", "objects: 6\n",
+           // The registered package with its classes and the type names.
+           "meta package: TRAMEL (", "  class TRAMEL.DiagramElement (abstract)\n", "    3 srcElement\n",
+           "type names: 129\n",
            // The bridge owns the diagram, which contains the nodes, the edge
            // and the tag.
            "    presentation = \"Class diagram\"\n", "    owner = CoreSemanticModelBridge #",
