@@ -5,5 +5,5 @@
 TRAMEL_DEFINE_RECORD(CoreSemanticModelBridge)
 
 TRAMEL_BEGIN_COPY(CoreSemanticModelBridge)
-  changedValue(this, s, td, sd, &T::getPresentation, &T::setPresentation);
+  changedValue<&T::getPresentation, &T::setPresentation>(this, s, td, sd);
 TRAMEL_END_COPY

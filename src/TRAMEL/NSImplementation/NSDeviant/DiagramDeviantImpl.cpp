@@ -5,9 +5,9 @@
 TRAMEL_DEFINE_RECORD(Diagram)
 
 TRAMEL_BEGIN_COPY(Diagram)
-  changedValue(this, s, td, sd, &T::getLocked, &T::setLocked);
-  reference(this, s, td, sd, &T::getOwner, &T::setOwner);
-  list(this, s, td, sd, &T::getOwnedTags);
+  changedValue<&T::getLocked, &T::setLocked>(this, s, td, sd);
+  reference<&T::getOwner, &T::setOwner>(this, s, td, sd);
+  list<&T::getOwnedTags>(this, s, td, sd);
   // No semantic model of its own: a diagram's is its owner.
   graphElementLists(this, s, td, sd);
   diagramElementValues(this, s, td, sd);

@@ -5,6 +5,6 @@
 TRAMEL_DEFINE_RECORD(ElementTag)
 
 TRAMEL_BEGIN_COPY(ElementTag)
-  changedValue(this, s, td, sd, &T::getName, &T::setName);
-  list(this, s, td, sd, &T::getElements);
+  changedValue<&T::getName, &T::setName>(this, s, td, sd);
+  list<&T::getElements>(this, s, td, sd);
 TRAMEL_END_COPY

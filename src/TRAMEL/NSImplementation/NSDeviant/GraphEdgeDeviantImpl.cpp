@@ -5,8 +5,8 @@
 TRAMEL_DEFINE_RECORD(GraphEdge)
 
 TRAMEL_BEGIN_COPY(GraphEdge)
-  value(this, s, td, sd, &T::getPath, &T::setPath);
-  reference(this, s, td, sd, &T::getSrcElement, &T::setSrcElement);
-  reference(this, s, td, sd, &T::getDstElement, &T::setDstElement);
+  value<&T::getPath, &T::setPath>(this, s, td, sd);
+  reference<&T::getSrcElement, &T::setSrcElement>(this, s, td, sd);
+  reference<&T::getDstElement, &T::setDstElement>(this, s, td, sd);
   graphElementValues(this, s, td, sd);
 TRAMEL_END_COPY

@@ -26,9 +26,12 @@ T* sourceView(NIMBA::NSInterface::ObjectIntf* source) {
   return NIMBA::visitorCast<T>(source);
 }
 
+// The accessors of a unit are template arguments, so that each call is a
+// plain virtual call rather than a call through a member pointer.
+
 // Boolean or text: written only when it differs.
-template <class T, class Get, class Set>
-void changedValue(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd, Get get, Set set) {
+template <auto get, auto set, class T>
+void changedValue(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd) {
   unit([&] {
     auto value = (s->*get)(sd);
     if (!((t->*get)(td) == value)) (t->*set)(td, value);
@@ -36,15 +39,15 @@ void changedValue(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd, Get get, Set
 }
 
 // Point or path: always written, so a NaN is copied unchanged.
-template <class T, class Get, class Set>
-void value(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd, Get get, Set set) {
+template <auto get, auto set, class T>
+void value(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd) {
   unit([&] { (t->*set)(td, (s->*get)(sd)); });
 }
 
 // Single reference: the source's handle rebound to the target deviant,
 // written only when the objects differ.
-template <class T, class Get, class Set>
-void reference(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd, Get get, Set set) {
+template <auto get, auto set, class T>
+void reference(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd) {
   unit([&] {
     auto h = (s->*get)(sd);
     h.setDeviant(td);
@@ -53,11 +56,13 @@ void reference(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd, Get get, Set se
 }
 
 // Many reference: assigned only when the lists differ (objects or order).
-template <class T, class Get>
-void list(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd, Get get) {
+// Two empty lists are equal without the full comparison.
+template <auto get, class T>
+void list(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd) {
   unit([&] {
-    auto target = (t->*get)(td);
     auto source = (s->*get)(sd);
+    auto target = (t->*get)(td);
+    if (source.empty() && target.empty()) return;
     if (!target.equals(source)) target.assign(source);
   });
 }
@@ -65,24 +70,24 @@ void list(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd, Get get) {
 // DiagramElement 1, 2, 6, 7.
 template <class T>
 void diagramElementValues(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd) {
-  changedValue(t, s, td, sd, &T::isVisible, &T::setIsVisible);
-  value(t, s, td, sd, &T::getPosition, &T::setPosition);
-  value(t, s, td, sd, &T::getSize, &T::setSize);
-  list(t, s, td, sd, &T::getTags);
+  changedValue<&T::isVisible, &T::setIsVisible>(t, s, td, sd);
+  value<&T::getPosition, &T::setPosition>(t, s, td, sd);
+  value<&T::getSize, &T::setSize>(t, s, td, sd);
+  list<&T::getTags>(t, s, td, sd);
 }
 
 // GraphElement 1, 2 (contained, edge).
 template <class T>
 void graphElementLists(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd) {
-  list(t, s, td, sd, &T::getContained);
-  list(t, s, td, sd, &T::getEdges);
+  list<&T::getContained>(t, s, td, sd);
+  list<&T::getEdges>(t, s, td, sd);
 }
 
 // GraphElement 1, 2, 6, then DiagramElement's.
 template <class T>
 void graphElementValues(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd) {
   graphElementLists(t, s, td, sd);
-  reference(t, s, td, sd, &T::getSemanticModel, &T::setSemanticModel);
+  reference<&T::getSemanticModel, &T::setSemanticModel>(t, s, td, sd);
   diagramElementValues(t, s, td, sd);
 }
 

@@ -72,12 +72,13 @@ const NIMBA::String* externalIdOf(ClassObjectIntf* key) {
 }
 
 void setExternalIdOf(ClassObjectIntf* key, const NIMBA::String& id) {
-  std::map<ClassObjectIntf*, NIMBA::String>& ids = ClassObjectIntf::externalId_sparse();
-  if (id.text() == NIMBA::String().text())
-    ids.erase(key);
+  if (id.text().empty())
+    eraseExternalIdOf(key);
   else
-    ids[key] = id;
+    ClassObjectIntf::externalId_sparse()[key] = id;
 }
+
+void eraseExternalIdOf(ClassObjectIntf* key) { ClassObjectIntf::externalId_sparse().erase(key); }
 
 bool hasSparseSequence(const SparseSequenceMap& map, ClassObjectIntf* key, NIMBA::Deviant d) {
   auto at = map.find(key);

@@ -18,10 +18,10 @@ namespace NSImplementation {
 
 constexpr const char* kNotHitText = "this code should not be hit";
 
-// The key of a record in NIMBA's sparse maps.
+// The key of a record in NIMBA's sparse maps: its ClassObjectIntf address,
+// as NIMBA keys them (a plain upcast; no cast through the visitor needed).
 inline NIMBA::NSInterface::ClassObjectIntf* recordKey(const NIMBA::NSInterface::ClassObjectIntf* record) {
-  return NIMBA::visitorCast<NIMBA::NSInterface::ClassObjectIntf>(
-      const_cast<NIMBA::NSInterface::ClassObjectIntf*>(record));
+  return const_cast<NIMBA::NSInterface::ClassObjectIntf*>(record);
 }
 
 // A single-valued reference field: one reference on the object while set.
@@ -79,6 +79,7 @@ struct TRAMEL_EXPORT RecordNimbaFields {
 // External id of a record: null when it has none. Setting empty text erases.
 TRAMEL_EXPORT const NIMBA::String* externalIdOf(NIMBA::NSInterface::ClassObjectIntf* key);
 TRAMEL_EXPORT void setExternalIdOf(NIMBA::NSInterface::ClassObjectIntf* key, const NIMBA::String& id);
+TRAMEL_EXPORT void eraseExternalIdOf(NIMBA::NSInterface::ClassObjectIntf* key);
 
 typedef std::map<NIMBA::NSInterface::ClassObjectIntf*, NIMBA::Generic::SequenceIntf*> SparseSequenceMap;
 

@@ -5,5 +5,5 @@
 TRAMEL_DEFINE_RECORD(SemanticModelBridge)
 
 TRAMEL_BEGIN_COPY(SemanticModelBridge)
-  changedValue(this, s, td, sd, &T::getPresentation, &T::setPresentation);
+  changedValue<&T::getPresentation, &T::setPresentation>(this, s, td, sd);
 TRAMEL_END_COPY

@@ -63,7 +63,7 @@ class StateRecord : public Base {
   }
 
   bool hasExternalId(NIMBA::Deviant) const override { return externalIdOf(recordKey(this)) != nullptr; }
-  void removeExternalId(NIMBA::Deviant) override { setExternalIdOf(recordKey(this), NIMBA::String()); }
+  void removeExternalId(NIMBA::Deviant) override { eraseExternalIdOf(recordKey(this)); }
   void setExternalId(NIMBA::Deviant, const NIMBA::String& id) override { setExternalIdOf(recordKey(this), id); }
   NIMBA::String getExternalId(NIMBA::Deviant) const override {
     const NIMBA::String* id = externalIdOf(recordKey(this));
