@@ -1,7 +1,9 @@
 // Handles: binding to a deviant, reference counts, conversions, dereference.
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <functional>
+#include <type_traits>
 #include <string>
 
 #include "TestObjects.h"
@@ -235,3 +237,10 @@ TEST(HandleMetaClass, SameWhicheverHandleAsks) {
   EXPECT_NE(TRAMEL::Diagram::MetaClass().getIntf(), nullptr);
   EXPECT_NE(TRAMEL::Diagram::MetaClass().getIntf(), fromClass.getIntf());
 }
+
+// A type that is no handle is passed over by the converting constructors
+// (no hard error), so overload resolution can pick another candidate.
+static_assert(!std::is_constructible<TRAMEL::DiagramElement, const std::exception&>::value,
+              "a non-handle must not convert into a handle");
+static_assert(std::is_constructible<TRAMEL::DiagramElement, const TRAMEL::GraphNode&>::value,
+              "a subclass handle widens");

@@ -15,9 +15,12 @@ namespace TRAMEL {
 template <class From, class To>
 struct IsWidening
     : std::integral_constant<bool, std::is_base_of<To, From>::value && !std::is_same<To, From>::value> {};
-// Mutable handles give non-const access.
+// Mutable handles give non-const access. False, not an error, for a type
+// that is no handle, so that overload resolution passes over it cleanly.
+template <class H, class = void>
+struct IsMutableHandle : std::false_type {};
 template <class H>
-struct IsMutableHandle
+struct IsMutableHandle<H, std::void_t<typename H::IntfType, decltype(std::declval<const H&>().operator->())> >
     : std::is_same<decltype(std::declval<const H&>().operator->()), typename H::IntfType*> {};
 
 template <class I>
