@@ -5,6 +5,7 @@
 #include "nimba/NIMBA/Log.h"
 #include "nimba/NIMBA/MetaIntf.h"
 #include "nimba/NIMBA/MetaRegistry.h"
+#include "nimba/NIMBA/Uncounted.h"
 #include "TRAMEL/MetaRegistry.h"
 #include "TRAMEL/PackageFrame.h"
 #include "TRAMEL/TRAMEL.h"
@@ -21,11 +22,8 @@ typedef KESTO::ModuleObjectImpl<InitializerClass*, boost::checked_deleter<Initia
 
 // A NIMBA object made and destroyed once on the first run, so that NIMBA's
 // cleanup base is set up before the registry is used.
-class InitializeCleanup : public NIMBA::ReferenceCountingIntf {
+class InitializeCleanup : public NIMBA::Uncounted<NIMBA::ReferenceCountingIntf> {
  public:
-  void incRef() override {}
-  void decRef() override {}
-  int numRef() const override { return 0; }
   NIMBA::CooperativeVisitor::internal::VisitMethod getVisitMethod(
       const NIMBA::CooperativeVisitor::internal::VisitTable&) const override {
     return NIMBA::CooperativeVisitor::internal::VisitMethod{0, nullptr};
@@ -100,17 +98,19 @@ bool initializePackage(PackageState& state, ModuleObjectList list, MakeInitializ
 
   NIMBA::initialize();
   MetaRegistrySection section;
+  // The registration object is made once; a later run only adds its null model.
+  std::unique_ptr<InitializerClass> initializer;
+  std::unique_ptr<KESTO::ModuleObject> held;
   if (state.initializer == nullptr) {
-    std::unique_ptr<InitializerClass> initializer(make());
-    std::unique_ptr<KESTO::ModuleObject> held(new InitializerModuleObject(initializer.get()));
-    std::lock_guard<std::mutex> lock(NSImplementation::moduleObjectLock());
-    KESTO::ModuleObjectDeleter& objects = list();
-    objects.append(nullModel.release());
+    initializer.reset(make());
+    held.reset(new InitializerModuleObject(initializer.get()));
+  }
+  std::lock_guard<std::mutex> lock(NSImplementation::moduleObjectLock());
+  KESTO::ModuleObjectDeleter& objects = list();
+  objects.append(nullModel.release());
+  if (held != nullptr) {
     objects.append(held.release());
     state.initializer = initializer.release();
-  } else {
-    std::lock_guard<std::mutex> lock(NSImplementation::moduleObjectLock());
-    list().append(nullModel.release());
   }
   state.initialized = true;
   return state.initialized;

@@ -3,34 +3,25 @@
 // accessors, the meta-class slot of every class, and the package-level
 // functions that create, update, destroy, initialise and terminate the TRAMEL
 // meta package (with the KESTO and RUNE packages it refers to).
-#include "nimba/NIMBA/Fwd.h"
-#include "nimba/NIMBA/Introspection.h"
+#include "TRAMEL/MetaPackageFamily.h"
 #include "TRAMEL/PropertyIds.h"
 
-#include "TRAMEL/Export.h"
-
-namespace NIMBA {
-class Factory;
-class Package;
-namespace NSInterface {
-class PackageIntf;
-}
-}  // namespace NIMBA
+// TRAMEL's own package has classes, no value types.
+#define TRAMEL_META_TYPES(T)
 
 namespace TRAMEL {
 
-// The package record: class table of 13 entries, TestStubModel (1) to ElementTag (11).
-TRAMEL_EXPORT extern const PackageIntrospectiveMethods sPackageIntrospectiveMethods;
+// The package record (class table of 13 entries, TestStubModel (1) to
+// ElementTag (11)), get_TRAMEL_PackageIntrospectiveMethods, MetaPackage() and
+// the package slot and lifecycle; staticInitializeTRAMELMeta creates TRAMEL,
+// KESTO and RUNE when TRAMEL's package is missing, then updates all three;
+// staticTerminateTRAMELMeta destroys them when TRAMEL's package exists.
+TRAMEL_DECLARE_META_PACKAGE_FAMILY(TRAMEL)
 
-// Package accessors by which the schema's references name a package.
-TRAMEL_EXPORT const PackageIntrospectiveMethods* get_TRAMEL_PackageIntrospectiveMethods();
+// Package accessors by which the schema's references name the other packages.
 TRAMEL_EXPORT const PackageIntrospectiveMethods* get_NIMBA_PackageIntrospectiveMethods();
 TRAMEL_EXPORT const PackageIntrospectiveMethods* get_KESTO_PackageIntrospectiveMethods();
 TRAMEL_EXPORT const PackageIntrospectiveMethods* get_RUNE_PackageIntrospectiveMethods();
-
-// The TRAMEL meta package bound to the root deviant of its root model; fails
-// with the null-ref text while the package does not exist.
-TRAMEL_EXPORT NIMBA::Package MetaPackage();
 
 namespace NSImplementation {
 
@@ -49,19 +40,6 @@ TRAMEL_CLASSES(TRAMEL_DECLARE_META_SLOT_)
   TRAMEL_EXPORT void staticDestroy##Cls##Meta(NIMBA::Factory factory, NIMBA::Package package);
 TRAMEL_CLASSES(TRAMEL_DECLARE_META_LIFECYCLE_)
 #undef TRAMEL_DECLARE_META_LIFECYCLE_
-
-// The package slot.
-TRAMEL_EXPORT NIMBA::NSInterface::PackageIntf** staticGetTRAMELMetaPackage();
-// {package slot, the model's deviant}; the configuration entry getMetaModel.
-TRAMEL_EXPORT NIMBA::Package staticGetTRAMELMetaModel(NIMBA::Model model);
-TRAMEL_EXPORT void staticCreateTRAMELMetaPackage(NIMBA::Factory factory, NIMBA::Package parent);
-TRAMEL_EXPORT void staticUpdateTRAMELMetaPackage(NIMBA::Factory factory);
-TRAMEL_EXPORT void staticDestroyTRAMELMetaPackage(NIMBA::Factory factory, NIMBA::Package parent);
-// Creates TRAMEL, KESTO and RUNE when TRAMEL's package is missing, then
-// updates all three; returns the package slot.
-TRAMEL_EXPORT NIMBA::NSInterface::PackageIntf** staticInitializeTRAMELMeta();
-// Destroys TRAMEL, KESTO and RUNE when TRAMEL's package exists.
-TRAMEL_EXPORT void staticTerminateTRAMELMeta();
 
 }  // namespace NSImplementation
 }  // namespace TRAMEL

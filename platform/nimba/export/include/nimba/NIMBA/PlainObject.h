@@ -4,18 +4,9 @@
 #include "nimba/NIMBA/ClassObject.h"
 #include "nimba/NIMBA/Deviant.h"
 #include "nimba/NIMBA/NSInterface/ObjectIntf.h"
+#include "nimba/NIMBA/Uncounted.h"
 
 namespace NIMBA {
-
-// A level whose memory something else owns: references are not counted.
-template <class Base>
-class Uncounted : public Base {
- public:
-  using Base::Base;
-  void incRef() override {}
-  void decRef() override {}
-  int numRef() const override { return 0; }
-};
 
 // A level that owns itself: made with count 0, deleted when the last
 // reference goes. Count may be atomic for objects shared across threads.

@@ -4,6 +4,7 @@
 #include <boost/multi_index/random_access_index.hpp>
 #include <boost/multi_index_container.hpp>
 
+#include "nimba/NIMBA/Uncounted.h"
 #include "nimba/kernel/containers/sequence/multi_index/MultiIndexCommon.h"
 
 namespace NIMBA {
@@ -16,7 +17,7 @@ constexpr const char* kPrimitivesPath =
 // copied in and out: readers get counted copies, never the stored values. The
 // container exists from construction; the sequence itself is not counted.
 template <class V, bool Unique, class KeyExtractor>
-class MultiIndexImplForPrimitives : public Generic::SequenceIntf {
+class MultiIndexImplForPrimitives : public Uncounted<Generic::SequenceIntf> {
   static_assert(Unique, "value sequences are unique by value");
 
  public:
@@ -33,10 +34,6 @@ class MultiIndexImplForPrimitives : public Generic::SequenceIntf {
   ~MultiIndexImplForPrimitives() override {}
 
   NIMBA_VISIT_CHAIN(MultiIndexImplForPrimitives, Generic::SequenceIntf, ReferenceCountingIntf)
-
-  void incRef() override {}
-  void decRef() override {}
-  int numRef() const override { return 0; }
 
   static Generic::Ref refOf(const V& value, const Deviant&) { return Generic::makeValueRef<V>(value); }
 

@@ -11,6 +11,7 @@
 #include <boost/multi_index_container.hpp>
 
 #include "nimba/NIMBA/NSInterface/ClassObjectIntf.h"
+#include "nimba/NIMBA/Uncounted.h"
 #include "nimba/kernel/containers/sequence/multi_index/MultiIndexCommon.h"
 
 namespace NIMBA {
@@ -55,7 +56,7 @@ void releaseAll(const Range& objects) {
 // ordered index on the object pointer. The container is made on first use.
 // The sequence itself is not counted: it lives as long as its holder.
 template <bool Unique, class KeyExtractor>
-class MultiIndexImplForRefs : public Generic::SequenceIntf {
+class MultiIndexImplForRefs : public Uncounted<Generic::SequenceIntf> {
   static_assert(Unique, "reference sequences are unique by object");
 
  public:
@@ -93,10 +94,6 @@ class MultiIndexImplForRefs : public Generic::SequenceIntf {
   }
 
   NIMBA_VISIT_CHAIN(MultiIndexImplForRefs, Generic::SequenceIntf, ReferenceCountingIntf)
-
-  void incRef() override {}
-  void decRef() override {}
-  int numRef() const override { return 0; }
 
   // The Ref of a stored element bound to d, holding its own count.
   static Generic::Ref refOf(Element element, const Deviant& d) {
