@@ -10,7 +10,7 @@
 #include "TRAMEL/NSImplementation/FactoryImpl.h"
 #include "TRAMEL/NSImplementation/Implementations.h"
 #include "TRAMEL/TRAMEL.h"
-#include "nimba/NIMBA/Introspection.h"
+#include "nimba/NIMBA/IntrospectiveMethods.h"
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/Sequence.h"
 #include "nimba/NIMBA/ValueObject.h"

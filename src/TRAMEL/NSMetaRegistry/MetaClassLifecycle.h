@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "TRAMEL/MetaRegistry.h"
-#include "nimba/NIMBA/Introspection.h"
+#include "nimba/NIMBA/IntrospectiveMethods.h"
 
 namespace TRAMEL {
 namespace NSImplementation {

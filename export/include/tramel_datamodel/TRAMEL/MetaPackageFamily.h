@@ -3,7 +3,7 @@
 // KESTO and RUNE packages it refers to.
 #include "TRAMEL/Export.h"
 #include "nimba/NIMBA/Fwd.h"
-#include "nimba/NIMBA/Introspection.h"
+#include "nimba/NIMBA/IntrospectiveMethods.h"
 
 namespace NIMBA {
 class Factory;

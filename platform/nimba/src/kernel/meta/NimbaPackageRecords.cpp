@@ -1,7 +1,7 @@
 // NIMBA's own package record and the class records other packages name:
 // 13 the root class of model objects, 23 factory objects, 28 Boolean, 29 String.
 #include "nimba/NIMBA/ClassObject.h"
-#include "nimba/NIMBA/Introspection.h"
+#include "nimba/NIMBA/IntrospectiveMethods.h"
 
 #include <map>
 

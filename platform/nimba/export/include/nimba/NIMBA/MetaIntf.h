@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "nimba/NIMBA/ClassObject.h"
-#include "nimba/NIMBA/Introspection.h"
+#include "nimba/NIMBA/IntrospectiveMethods.h"
 #include "nimba/NIMBA/String.h"
 
 namespace NIMBA {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "nimba/NIMBA/ClassObject.h"
-#include "nimba/NIMBA/Introspection.h"
+#include "nimba/NIMBA/IntrospectiveMethods.h"
 #include "nimba/kernel/containers/sequence/SequenceProxy.h"
 #include "nimba/kernel/containers/sequence/SequenceRef.h"
 
