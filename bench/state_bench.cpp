@@ -5,17 +5,13 @@
 // the ratios are printed at the end.
 #include <benchmark/benchmark.h>
 
+#include "BenchModel.h"
 #include "RatioReporter.h"
 
-#include <cstdio>
-#include <map>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "TRAMEL/Handles.h"
-#include "TRAMEL/NSImplementation/Implementations.h"
-#include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/Transaction.h"
 
 namespace {
@@ -36,23 +32,15 @@ struct PlainEdge {
 };
 
 // A model with n edges made the way creation makes them.
-struct Edges {
-  explicit Edges(size_t n) : model(NIMBA::NSInterface::ModelIntf::createNewEmptyModel()), root(model.getDeviant()) {
+struct Edges : bench::World {
+  explicit Edges(size_t n) {
     for (size_t i = 0; i < n; ++i) {
-      GraphEdgeImpl* impl = new GraphEdgeImpl();
-      impl->bindRootDeviant(root);
-      root.addObjectToModel(impl);
-      impl->internal_createDeviation(root);
+      GraphEdgeImpl* impl = bench::makeObject<GraphEdgeImpl>(root);
       handles.emplace_back(impl, root);
       impls.push_back(impl);
     }
   }
-  ~Edges() {
-    handles.clear();
-    model->destroyModel();
-  }
-  NIMBA::Model model;
-  Deviant root;
+  ~Edges() { handles.clear(); }
   std::vector<TRAMEL::GraphEdge> handles;
   std::vector<GraphEdgeImpl*> impls;
 };

@@ -6,6 +6,7 @@
 // the ratios are printed at the end.
 #include <benchmark/benchmark.h>
 
+#include "BenchModel.h"
 #include "RatioReporter.h"
 
 #include <algorithm>
@@ -13,31 +14,14 @@
 #include <vector>
 
 #include "TRAMEL/Handles.h"
-#include "TRAMEL/NSImplementation/Implementations.h"
-#include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/Sequence.h"
 
 namespace {
 
 using NIMBA::Deviant;
 using namespace TRAMEL::NSImplementation;
-
-template <class Impl>
-Impl* makeObject(const Deviant& root) {
-  Impl* impl = new Impl();
-  impl->bindRootDeviant(root);
-  root.addObjectToModel(impl);
-  impl->internal_createDeviation(root);
-  return impl;
-}
-
-// A model whose root deviant the objects live in.
-struct World {
-  World() : model(NIMBA::NSInterface::ModelIntf::createNewEmptyModel()), root(model.getDeviant()) {}
-  ~World() { model->destroyModel(); }
-  NIMBA::Model model;
-  Deviant root;
-};
+using bench::makeObject;
+using bench::World;
 
 // The baseline's objects: plain structs with vectors of pointers.
 struct PlainNode;

@@ -64,7 +64,6 @@ void initializeOnLoad() {
     // host's own call of TRAMEL::initialize() reports the failure.
     nimbaLogDebug("TRAMEL initialisation at load failed: %s", e.what());
   }
-  NSImplementation::registerExitHandlerOnce();
 }
 
 // The library's one load-time entry: the steps run in this order whatever the

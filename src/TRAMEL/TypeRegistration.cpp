@@ -19,13 +19,16 @@ namespace TRAMEL {
 namespace NSImplementation {
 namespace {
 
-// The eight value types in registration order: name, description and the
-// slot of the primitive meta type whose data type goes with the name.
+// The eight value types in registration order: name, description, the slot
+// of the primitive meta type whose data type goes with the name, and where
+// the type's record stands in its package's class table.
 struct ValueType {
   const char* package;
   const char* name;
   KESTO::TypeInfo (*describe)();
   NIMBA::NSInterface::PrimitiveTypeIntf** (*primitiveType)();
+  const PackageIntrospectiveMethods* (*packageRecords)();
+  std::uint32_t recordIndex;
 };
 
 template <class E>
@@ -35,15 +38,23 @@ KESTO::TypeInfo describeEnumeration() {
 KESTO::TypeInfo describeColor() { return KESTO::ColorType::Create(true); }
 
 const ValueType kValueTypes[] = {
-    {"KESTO", "TextHAlign", &describeEnumeration<KESTO::TextHAlign>, &KESTO::NSImplementation::staticGetTextHAlignMeta},
-    {"KESTO", "TextVAlign", &describeEnumeration<KESTO::TextVAlign>, &KESTO::NSImplementation::staticGetTextVAlignMeta},
+    {"KESTO", "TextHAlign", &describeEnumeration<KESTO::TextHAlign>, &KESTO::NSImplementation::staticGetTextHAlignMeta,
+     &KESTO::get_KESTO_PackageIntrospectiveMethods, KESTO::TypeIndex::TextHAlign},
+    {"KESTO", "TextVAlign", &describeEnumeration<KESTO::TextVAlign>, &KESTO::NSImplementation::staticGetTextVAlignMeta,
+     &KESTO::get_KESTO_PackageIntrospectiveMethods, KESTO::TypeIndex::TextVAlign},
     {"KESTO", "InterpretMode", &describeEnumeration<KESTO::InterpretMode>,
-     &KESTO::NSImplementation::staticGetInterpretModeMeta},
-    {"KESTO", "Color", &describeColor, &KESTO::NSImplementation::staticGetColorMeta},
-    {"RUNE", "DPoint", &KESTO::DPointType::Create, &RUNE::NSImplementation::staticGetDPointMeta},
-    {"KESTO", "Font", &KESTO::FontType::Create, &KESTO::NSImplementation::staticGetFontMeta},
-    {"RUNE", "Path", &KESTO::PathType::Create, &RUNE::NSImplementation::staticGetPathMeta},
-    {"RUNE", "DRect", &KESTO::DRectType::Create, &RUNE::NSImplementation::staticGetDRectMeta},
+     &KESTO::NSImplementation::staticGetInterpretModeMeta, &KESTO::get_KESTO_PackageIntrospectiveMethods,
+     KESTO::TypeIndex::InterpretMode},
+    {"KESTO", "Color", &describeColor, &KESTO::NSImplementation::staticGetColorMeta,
+     &KESTO::get_KESTO_PackageIntrospectiveMethods, KESTO::TypeIndex::Color},
+    {"RUNE", "DPoint", &KESTO::DPointType::Create, &RUNE::NSImplementation::staticGetDPointMeta,
+     &RUNE::get_RUNE_PackageIntrospectiveMethods, RUNE::TypeIndex::DPoint},
+    {"KESTO", "Font", &KESTO::FontType::Create, &KESTO::NSImplementation::staticGetFontMeta,
+     &KESTO::get_KESTO_PackageIntrospectiveMethods, KESTO::TypeIndex::Font},
+    {"RUNE", "Path", &KESTO::PathType::Create, &RUNE::NSImplementation::staticGetPathMeta,
+     &RUNE::get_RUNE_PackageIntrospectiveMethods, RUNE::TypeIndex::Path},
+    {"RUNE", "DRect", &KESTO::DRectType::Create, &RUNE::NSImplementation::staticGetDRectMeta,
+     &RUNE::get_RUNE_PackageIntrospectiveMethods, RUNE::TypeIndex::DRect},
 };
 
 std::vector<TypeName> makeTypeNames() {
@@ -73,13 +84,6 @@ std::vector<TypeName> makeTypeNames() {
   return names;
 }
 
-NIMBA::Model metaRegistryOrFail() {
-  NIMBA::Model registry = NIMBA::DomainRegistry::instance().getMetaRegistry();
-  if (registry.isNull())
-    NIMBA::fail("src/nimba/export/include/nimba/NIMBA/Model_h", 84, NIMBA::kNullRefText);
-  return registry;
-}
-
 void registerValueType(const ValueType& type, const NIMBA::Deviant& registryDeviant) {
   const NIMBA::ImmutablePrimitiveType primitive(*type.primitiveType(), registryDeviant);
   // A primitive type is a data type; an empty handle stays empty.
@@ -105,15 +109,9 @@ NIMBA::NSInterface::PackageIntf** packageSlot(int i) {
 
 // The record of the i-th value type in its package's class table.
 NIMBA::IntrospectiveMethods& valueTypeRecord(std::size_t i) {
-  static const std::uint32_t kIndex[] = {KESTO::TypeIndex::TextHAlign, KESTO::TypeIndex::TextVAlign,
-                                          KESTO::TypeIndex::InterpretMode, KESTO::TypeIndex::Color,
-                                          RUNE::TypeIndex::DPoint,        KESTO::TypeIndex::Font,
-                                          RUNE::TypeIndex::Path,          RUNE::TypeIndex::DRect};
-  const PackageIntrospectiveMethods* package = std::string(kValueTypes[i].package) == "KESTO"
-                                                   ? KESTO::get_KESTO_PackageIntrospectiveMethods()
-                                                   : RUNE::get_RUNE_PackageIntrospectiveMethods();
+  const ValueType& type = kValueTypes[i];
   // The records are writable statics; the table only shows them const.
-  return const_cast<NIMBA::IntrospectiveMethods&>(*package->fClasses[kIndex[i]]);
+  return const_cast<NIMBA::IntrospectiveMethods&>(*type.packageRecords()->fClasses[type.recordIndex]);
 }
 
 MetaSlots captureSlots() {

@@ -106,8 +106,8 @@ struct BridgeOfDiagramEnd {
   template <class Self, class V>
   static void release(Self& self, Deviant d, const V& old) {
     GraphElement g = castToGraphElement(self.This(d));
-    if (old.isValid() && old->hasDiagram(d) && sameObject(old->getDiagram(d), self.This(d))) old->removeOnlyDiagram(d);
-    if (old.isValid() && old->hasGraphElement(d) && sameObject(old->getGraphElement(d), g))
+    if (old->hasDiagram(d) && sameObject(old->getDiagram(d), self.This(d))) old->removeOnlyDiagram(d);
+    if (old->hasGraphElement(d) && sameObject(old->getGraphElement(d), g))
       old->removeOnlyGraphElement(d);
   }
 };

@@ -13,6 +13,8 @@
 
 #include "NSTemplates/Sequences.h"
 #include "TRAMEL/Handles.h"
+#include "TRAMEL/PropertyIds.h"
+#include "nimba/NIMBA/IntrospectiveMethods.h"
 #include "nimba/NIMBA/Model.h"
 
 namespace TRAMEL {
@@ -145,7 +147,7 @@ struct UnlinkEdges {
       if (e->hasSrcElement(d) && e->getSrcElement(d) == me) e->setOnlySrcElement(d, GraphElement());
       if (e->hasDstElement(d) && e->getDstElement(d) == me) e->setOnlyDstElement(d, GraphElement());
     }
-    withdrawAndClear(edges, &NSInterface::GraphElementIntf::sIntrospectiveMethods, 2, d);
+    withdrawAndClear(edges, &NSInterface::GraphElementIntf::sIntrospectiveMethods, GraphElementPropertyId::EDGE, d);
   }
 };
 
@@ -155,7 +157,7 @@ struct UnlinkTags {
   static void run(Intf* self, Intf* w, const Deviant& d) {
     cutEach(w->getTags(d), DiagramElement(self->This(d)),
             [&](const ElementTag& t) { return t->getElementsWithoutAssociation(d); },
-            &NSInterface::DiagramElementIntf::sIntrospectiveMethods, 7, d);
+            &NSInterface::DiagramElementIntf::sIntrospectiveMethods, DiagramElementPropertyId::TAG, d);
   }
 };
 struct UnlinkElements {
@@ -163,7 +165,7 @@ struct UnlinkElements {
   static void run(Intf* self, Intf* w, const Deviant& d) {
     cutEach(w->getElements(d), self->This(d),
             [&](const DiagramElement& e) { return e->getTagsWithoutAssociation(d); },
-            &NSInterface::ElementTagIntf::sIntrospectiveMethods, 2, d);
+            &NSInterface::ElementTagIntf::sIntrospectiveMethods, ElementTagPropertyId::ELEMENT, d);
   }
 };
 
@@ -176,7 +178,8 @@ struct UnlinkEdgeEnd {
     GraphElement end = kSource ? w->getSrcElement(d) : w->getDstElement(d);
     if (!valid(end)) return;
     end->getEdgesWithoutAssociation(d).remove(self->This(d));
-    d.removeReferred(end.getDeviant(), &NSInterface::GraphEdgeIntf::sIntrospectiveMethods, kSource ? 3 : 4);
+    d.removeReferred(end.getDeviant(), &NSInterface::GraphEdgeIntf::sIntrospectiveMethods,
+                     kSource ? GraphEdgePropertyId::SRC_ELEMENT : GraphEdgePropertyId::DST_ELEMENT);
     if (kSource)
       w->setSrcElement(d, GraphElement());
     else
@@ -325,7 +328,8 @@ struct Passes {
       NIMBA::ClassObject container = w->getContainerNIMBA(d);
       if (valid(container)) {
         container->getContaineeNIMBAsWithoutAssociation(d).remove(own);
-        d.removeReferred(container.getDeviant(), &NIMBA::NSInterface::ClassObjectIntf::sIntrospectiveMethods, 3);
+        d.removeReferred(container.getDeviant(), &NIMBA::NSInterface::ClassObjectIntf::sIntrospectiveMethods,
+                         NIMBA::CLASS_OBJECT_CONTAINER);
         w->setContainerNIMBA(d, NIMBA::ClassObject());
       }
     }

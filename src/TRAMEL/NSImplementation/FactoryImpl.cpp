@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "TRAMEL/Handles.h"
+#include "TRAMEL/NSImplementation/ManyValuedEnds.h"
 #include "nimba/NIMBA/MetaIntf.h"
 #include "nimba/NIMBA/ValueObject.h"
 
@@ -12,20 +13,30 @@ namespace NSImplementation {
 
 namespace {
 constexpr const char* kFactoryPath = "TRAMEL/NSImplementation/FactoryImpl";
-}
+
+// The deviant assertions off for a scope; the setting comes back also when a
+// step fails.
+class AssertionsOff {
+ public:
+  AssertionsOff() : fPrevious(NIMBA::DeviantAssertions::enableAssertions(false)) {}
+  ~AssertionsOff() { NIMBA::DeviantAssertions::enableAssertions(fPrevious); }
+  AssertionsOff(const AssertionsOff&) = delete;
+  AssertionsOff& operator=(const AssertionsOff&) = delete;
+
+ private:
+  const bool fPrevious;
+};
+}  // namespace
 
 FactoryImpl::FactoryImpl(const NIMBA::Model& m) {
   // Held at 1 while references are taken and dropped here.
   fRefCount = 1;
-  bool assertionsOff = false;
-  bool previous = false;
   try {
     NIMBA::Deviant d = m.getDeviant();
     fRootDeviant = d.getRootDeviant();
     fRootDeviant.addObjectToModel(NIMBA::visitorCast<NIMBA::NSInterface::ClassObjectIntf>(
         static_cast<NIMBA::NSInterface::ObjectIntf*>(this)));
-    previous = NIMBA::DeviantAssertions::enableAssertions(false);
-    assertionsOff = true;
+    const AssertionsOff assertionsOff;
     // The record is freed here if the deviant refuses it.
     std::unique_ptr<FactoryDeviantImpl> record(FactoryDeviantImpl::create());
     deviations.replaceState(d, record.get());
@@ -35,9 +46,7 @@ FactoryImpl::FactoryImpl(const NIMBA::Model& m) {
     setOnlyContainerNIMBA(d, NIMBA::ClassObject(NIMBA::visitorCast<NIMBA::NSInterface::ClassObjectIntf>(
                                                     static_cast<NIMBA::NSInterface::ObjectIntf*>(m.getIntf())),
                                                 d));
-    NIMBA::DeviantAssertions::enableAssertions(previous);
   } catch (...) {
-    if (assertionsOff) NIMBA::DeviantAssertions::enableAssertions(previous);
     fRefCount = 0;
     throw;
   }
@@ -102,15 +111,6 @@ void FactoryImpl::initObjectKindMap() {
 #undef TRAMEL_OBJECT_KIND_NAMES_
 }
 
-namespace {
-
-template <class Handle>
-NIMBA::Object asObject(const Handle& h) {
-  return NIMBA::Object(NIMBA::visitorCast<NIMBA::NSInterface::ObjectIntf>(h.getIntf()), h.getDeviant());
-}
-
-}  // namespace
-
 NIMBA::Object FactoryImpl::createFromString(NIMBA::Deviant d, NIMBA::String type) {
   NIMBA::Model model = getModelNIMBA(d);
   const NIMBA::Integer id = model->getNextObjectId(d);
@@ -139,7 +139,7 @@ NIMBA::Object FactoryImpl::createFromStringWithId(NIMBA::Deviant d, NIMBA::Strin
     switch (found->second) {
 #define TRAMEL_CREATE_KIND_(Name) \
   case Name##Kind:                \
-    return asObject(Name::createWithId(model, id));
+    return views::objectOf(Name::createWithId(model, id));
       TRAMEL_OBJECT_KINDS(TRAMEL_CREATE_KIND_)
 #undef TRAMEL_CREATE_KIND_
     }
@@ -166,12 +166,8 @@ FactoryIntf* FactoryIntf::createNewFactory(::NIMBA::Model model) {
 ::NIMBA::Model FactoryIntf::createNewModel() {
   const ::NIMBA::String name(::NIMBA::ModelCache::UNTITLED);
   ::NIMBA::Model model = ::NIMBA::NSInterface::FactoryIntf::createNewModel();
-  // The model is set up with the deviant assertions off; the setting comes
-  // back also when a step fails.
-  struct AssertionsOff {
-    const bool previous = ::NIMBA::DeviantAssertions::enableAssertions(false);
-    ~AssertionsOff() { ::NIMBA::DeviantAssertions::enableAssertions(previous); }
-  } assertionsOff;
+  // The model is set up with the deviant assertions off.
+  const NSImplementation::AssertionsOff assertionsOff;
   const ::NIMBA::String uri = ::NIMBA::ModelCache::instance().getNextAvailableModelUri(name.text());
   model->setUri(model.getDeviant(), uri);
   ::NIMBA::ModelCache::instance().bindModel(uri, model);

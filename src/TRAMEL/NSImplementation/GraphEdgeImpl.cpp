@@ -34,18 +34,12 @@ TRAMEL_FIELD_REFERENCE_ACCESSORS(GraphEdge, DstElement, GraphElement, ::TRAMEL::
 namespace TRAMEL {
 namespace NSInterface {
 
+namespace views = ::TRAMEL::NSImplementation::views;
+
 namespace {
-// The source part, then the destination part, as one sequence.
-::NIMBA::Sequence< ::TRAMEL::GraphElement> anchors(::NIMBA::Sequence< ::TRAMEL::GraphElement>& src,
-                                                   ::NIMBA::Sequence< ::TRAMEL::GraphElement>& dst, ::NIMBA::Deviant d) {
-  using ::NIMBA::combined_sequence_internal::GenericCombinedSequence;
-  GenericCombinedSequence* combined = new GenericCombinedSequence;
-  ::NIMBA::Sequence< ::TRAMEL::GraphElement> result(combined, d);
-  combined->reserve(2);
-  combined->append< ::TRAMEL::GraphElement, ::TRAMEL::GraphElement>(src, nullptr);
-  combined->append< ::TRAMEL::GraphElement, ::TRAMEL::GraphElement>(dst, nullptr);
-  ::NIMBA::destroySequenceHandleArray(src, dst);
-  return result;
+// srcElement or dstElement of edge as a sequence of zero or one element.
+::NIMBA::Sequence< ::TRAMEL::GraphElement> endOf(const GraphEdgeIntf* edge, ::NIMBA::Deviant d, unsigned int id) {
+  return views::singleEnd< ::TRAMEL::GraphElement>(edge, d, GraphEdgeIntf::sIntrospectiveMethods, id);
 }
 }  // namespace
 
@@ -53,25 +47,20 @@ namespace {
 // edge list plays no part.
 ::NIMBA::Sequence< ::TRAMEL::GraphElement> GraphEdgeIntf::getAnchorGraphElementsWithoutAssociation(
     ::NIMBA::Deviant d) const {
-  using ::TRAMEL::NSImplementation::makePropertyToSequenceProxy;
-  ::NIMBA::Sequence< ::TRAMEL::GraphElement> src =
-      makePropertyToSequenceProxy(this, d, ::TRAMEL::GraphEdgePropertyId::SRC_ELEMENT, 1);
-  ::NIMBA::Sequence< ::TRAMEL::GraphElement> dst =
-      makePropertyToSequenceProxy(this, d, ::TRAMEL::GraphEdgePropertyId::DST_ELEMENT, 1);
-  return anchors(src, dst, d);
+  ::NIMBA::Sequence< ::TRAMEL::GraphElement> src = endOf(this, d, ::TRAMEL::GraphEdgePropertyId::SRC_ELEMENT);
+  ::NIMBA::Sequence< ::TRAMEL::GraphElement> dst = endOf(this, d, ::TRAMEL::GraphEdgePropertyId::DST_ELEMENT);
+  return views::combined< ::TRAMEL::GraphElement>(d, src, dst);
 }
 // The same; an element added to (removed from) a part gets (loses) the edge
 // among its out-edges (in-edges).
 ::NIMBA::Sequence< ::TRAMEL::GraphElement> GraphEdgeIntf::getAnchorGraphElements(::NIMBA::Deviant d) {
-  using ::TRAMEL::NSImplementation::makePropertyToSequenceProxy;
-  namespace views = ::TRAMEL::NSImplementation::views;
   ::NIMBA::Sequence< ::TRAMEL::GraphElement> src = views::associationView(
-      this, d, makePropertyToSequenceProxy(this, d, ::TRAMEL::GraphEdgePropertyId::SRC_ELEMENT, 1),
+      this, d, endOf(this, d, ::TRAMEL::GraphEdgePropertyId::SRC_ELEMENT),
       GraphElementIntf::sIntrospectiveMethods, ::TRAMEL::GraphElementPropertyId::OUT_EDGE);
   ::NIMBA::Sequence< ::TRAMEL::GraphElement> dst = views::associationView(
-      this, d, makePropertyToSequenceProxy(this, d, ::TRAMEL::GraphEdgePropertyId::DST_ELEMENT, 1),
+      this, d, endOf(this, d, ::TRAMEL::GraphEdgePropertyId::DST_ELEMENT),
       GraphElementIntf::sIntrospectiveMethods, ::TRAMEL::GraphElementPropertyId::IN_EDGE);
-  return anchors(src, dst, d);
+  return views::combined< ::TRAMEL::GraphElement>(d, src, dst);
 }
 
 }  // namespace NSInterface

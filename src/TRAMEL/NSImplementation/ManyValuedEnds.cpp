@@ -62,11 +62,5 @@ NIMBA::Sequence<GraphEdge> filteredEdges(const NSInterface::GraphElementIntf* se
 
 }  // namespace views
 
-NIMBA::Sequence<GraphElement> makePropertyToSequenceProxy(const NSInterface::GraphEdgeIntf* edge, NIMBA::Deviant d,
-                                                          unsigned int propertyIndex, int flag) {
-  return views::singleEnd<GraphElement>(edge, d, NSInterface::GraphEdgeIntf::sIntrospectiveMethods, propertyIndex,
-                                        flag);
-}
-
 }  // namespace NSImplementation
 }  // namespace TRAMEL

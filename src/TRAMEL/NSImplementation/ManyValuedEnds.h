@@ -6,7 +6,7 @@
 // kept in the object or its state.
 #include "NSTemplates/Sequences.h"
 #include "TRAMEL/Handles.h"
-#include "nimba/NIMBA/Introspection.h"
+#include "nimba/NIMBA/IntrospectiveMethods.h"
 #include "nimba/kernel/containers/sequence/CombinedSequence.h"
 #include "nimba/kernel/containers/sequence/DeviantSequences.h"
 
@@ -56,14 +56,20 @@ NIMBA::Sequence<T> singleEnd(const NIMBA::NSInterface::ClassObjectIntf* object, 
   return NIMBA::Sequence<T>(new NIMBA::GenericPropertyToSequenceProxy(handle, &record, id, flag), d);
 }
 
-// The containee view combined from its parts, in order, bound to d; the part
+// A view of R combined from its parts, in order, bound to d; the part
 // handles are released, the last first.
+template <class R, class... P>
+NIMBA::Sequence<R> combined(NIMBA::Deviant d, NIMBA::Sequence<P>... parts) {
+  NIMBA::Sequence<R> result = NIMBA::combined_sequence_internal::makeCombinedSequenceOf<R>(parts...);
+  NIMBA::destroySequenceHandleArray(parts...);
+  result.setDeviant(d);
+  return result;
+}
+
+// The containee view combined from its parts.
 template <class... P>
 NIMBA::Sequence<NIMBA::ClassObject> containees(NIMBA::Deviant d, NIMBA::Sequence<P>... parts) {
-  NIMBA::Sequence<NIMBA::ClassObject> combined = NIMBA::makeCombinedSequence(parts...);
-  NIMBA::destroySequenceHandleArray(parts...);
-  combined.setDeviant(d);
-  return combined;
+  return combined<NIMBA::ClassObject>(d, parts...);
 }
 
 // The out-edge and in-edge filters: the context is the element whose edges
@@ -81,11 +87,6 @@ TRAMEL_EXPORT NIMBA::Sequence<GraphEdge> filteredEdges(const NSInterface::GraphE
                                                        const NIMBA::filtered_sequence_internal::FilterPolicy& filter);
 
 }  // namespace views
-
-// srcElement or dstElement of edge as a sequence of GraphElement.
-TRAMEL_EXPORT NIMBA::Sequence<GraphElement> makePropertyToSequenceProxy(const NSInterface::GraphEdgeIntf* edge,
-                                                                        NIMBA::Deviant d, unsigned int propertyIndex,
-                                                                        int flag);
 
 }  // namespace NSImplementation
 }  // namespace TRAMEL

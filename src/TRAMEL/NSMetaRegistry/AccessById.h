@@ -101,8 +101,7 @@ void removeVia(Intf* object, Deviant d) {
 // bound to d; a handle without a sequence is refused like any use of one.
 template <class Seq>
 NIMBA::Sequence<NIMBA::Object> manyResult(const Seq& sequence, Deviant d) {
-  if (sequence.isNull())
-    NIMBA::Asserter::MakeAlways<NIMBA::Exception>("%s", NIMBA::kNullSequenceText).handle(NIMBA::kSequenceRefPath, 108, "");
+  if (sequence.isNull()) NIMBA::refuseNullSequence();
   return NIMBA::Sequence<NIMBA::Object>(sequence.getIntf(), d);
 }
 template <class Intf, auto Get>
@@ -132,8 +131,7 @@ template <class Intf>
 struct ClassById {
   static const char* const kPath;
   static const int kLine;
-  static const PropertyAccess<Intf> kProperties[];
-  static const std::uint32_t kCount;  // own properties
+  static const PropertyAccess<Intf> kProperties[];  // kOwnCounts of the class + 1 entries
 };
 
 // The eight operations of class X (Intf = XIntf, Index = its class index),
@@ -157,6 +155,8 @@ struct ByIdOperations {
   static const Intf* checkedObject(const ClassObjectIntf* object);
   static Intf* checkedObject(ClassObjectIntf* object);
   static const PropertyAccess<Intf>* property(unsigned int id, const char* operation);
+  template <class Op>
+  static Op served(unsigned int id, const char* operation, Op PropertyAccess<Intf>::*member);
   [[noreturn]] static void unserved(const char* operation, unsigned int id);
 };
 
@@ -180,7 +180,7 @@ const PropertyAccess<Intf>* ByIdOperations<Intf, Index>::property(unsigned int i
                                 " on illegal property";
     NIMBA::fail(Class::kPath, Class::kLine, message.c_str());
   }
-  return id <= Class::kCount ? &Class::kProperties[id] : nullptr;
+  return id <= kOwnCounts[Index] ? &Class::kProperties[id] : nullptr;
 }
 
 template <class Intf, std::uint32_t Index>
@@ -191,13 +191,20 @@ void ByIdOperations<Intf, Index>::unserved(const char* operation, unsigned int i
   NIMBA::fail(Class::kPath, Class::kLine, text);
 }
 
+// The operation an own property id serves; refused when it serves none.
+template <class Intf, std::uint32_t Index>
+template <class Op>
+Op ByIdOperations<Intf, Index>::served(unsigned int id, const char* operation, Op PropertyAccess<Intf>::*member) {
+  const PropertyAccess<Intf>* p = property(id, operation);
+  if (p == nullptr || p->*member == nullptr) unserved(operation, id);
+  return p->*member;
+}
+
 template <class Intf, std::uint32_t Index>
 NIMBA::Object ByIdOperations<Intf, Index>::getSingleValued(const ClassObjectIntf* object, Deviant d,
                                                            unsigned int id) {
   const Intf* self = checkedObject(object);
-  const PropertyAccess<Intf>* p = property(id, "getSingleValued");
-  if (p == nullptr || p->get == nullptr) unserved("getSingleValued", id);
-  return p->get(self, d);
+  return served(id, "getSingleValued", &PropertyAccess<Intf>::get)(self, d);
 }
 
 template <class Intf, std::uint32_t Index>
@@ -222,34 +229,26 @@ void ByIdOperations<Intf, Index>::setSingleValued(ClassObjectIntf* object, Devia
   Intf* self = checkedObject(object);
   // Holds what is boxed while the setter runs.
   NIMBA::Cager cager;
-  const PropertyAccess<Intf>* p = property(id, "setSingleValued");
-  if (p == nullptr || p->set == nullptr) unserved("setSingleValued", id);
-  p->set(self, d, value);
+  served(id, "setSingleValued", &PropertyAccess<Intf>::set)(self, d, value);
 }
 
 template <class Intf, std::uint32_t Index>
 void ByIdOperations<Intf, Index>::setOnlySingleValued(ClassObjectIntf* object, Deviant d, unsigned int id,
                                                       const NIMBA::Object& value) {
   Intf* self = checkedObject(object);
-  const PropertyAccess<Intf>* p = property(id, "setOnlySingleValued");
-  if (p == nullptr || p->setOnly == nullptr) unserved("setOnlySingleValued", id);
-  p->setOnly(self, d, value);
+  served(id, "setOnlySingleValued", &PropertyAccess<Intf>::setOnly)(self, d, value);
 }
 
 template <class Intf, std::uint32_t Index>
 void ByIdOperations<Intf, Index>::removeSingleValued(ClassObjectIntf* object, Deviant d, unsigned int id) {
   Intf* self = checkedObject(object);
-  const PropertyAccess<Intf>* p = property(id, "removeSingleValued");
-  if (p == nullptr || p->remove == nullptr) unserved("removeSingleValued", id);
-  p->remove(self, d);
+  served(id, "removeSingleValued", &PropertyAccess<Intf>::remove)(self, d);
 }
 
 template <class Intf, std::uint32_t Index>
 void ByIdOperations<Intf, Index>::removeOnlySingleValued(ClassObjectIntf* object, Deviant d, unsigned int id) {
   Intf* self = checkedObject(object);
-  const PropertyAccess<Intf>* p = property(id, "removeOnlySingleValued");
-  if (p == nullptr || p->removeOnly == nullptr) unserved("removeOnlySingleValued", id);
-  p->removeOnly(self, d);
+  served(id, "removeOnlySingleValued", &PropertyAccess<Intf>::removeOnly)(self, d);
 }
 
 // Ids that are not many-valued own properties give the empty result.
@@ -331,9 +330,6 @@ NIMBA::Sequence<NIMBA::Object> ByIdOperations<Intf, Index>::getOnlyMultiValued(C
   template <>                                                                                              \
   const PropertyAccess<TRAMEL_BYID_INTF_(C)> ClassById<TRAMEL_BYID_INTF_(C)>::kProperties[] = {            \
       TRAMEL_BYID_NONE, ##__VA_ARGS__};                                                                    \
-  template <>                                                                                              \
-  const std::uint32_t ClassById<TRAMEL_BYID_INTF_(C)>::kCount =                                            \
-      sizeof(ClassById<TRAMEL_BYID_INTF_(C)>::kProperties) / sizeof(PropertyAccess<TRAMEL_BYID_INTF_(C)>) - 1; \
   static_assert(sizeof(ClassById<TRAMEL_BYID_INTF_(C)>::kProperties) /                                     \
                         sizeof(PropertyAccess<TRAMEL_BYID_INTF_(C)>) ==                                    \
                     kOwnCounts[ClassIndex::C] + 1,                                                         \

@@ -16,13 +16,13 @@ constexpr const char* kPrimitiveTypePath = "src/nimba/export/include/nimba/NIMBA
 constexpr const char* kModelPath = "src/nimba/export/include/nimba/NIMBA/Model_h";
 constexpr int kHandleLine = 84;
 
+}  // namespace
+
 NIMBA::Model metaRegistryOrFail() {
   NIMBA::Model registry = NIMBA::DomainRegistry::instance().getMetaRegistry();
   if (registry.isNull()) NIMBA::fail(kModelPath, kHandleLine, NIMBA::kNullRefText);
   return registry;
 }
-
-}  // namespace
 
 void createMetaPackage(NIMBA::NSInterface::PackageIntf*& slot, const char* name, const NIMBA::Factory& factory,
                        const NIMBA::Package& parent, PackageMemberStep createMembers) {

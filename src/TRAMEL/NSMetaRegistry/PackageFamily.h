@@ -11,6 +11,9 @@
 namespace TRAMEL {
 namespace NSImplementation {
 
+// NIMBA's meta registry; refused like an empty handle when there is none.
+NIMBA::Model metaRegistryOrFail();
+
 // The members of a package: created (or destroyed) with the factory and the package.
 typedef void (*PackageMemberStep)(const NIMBA::Factory& factory, const NIMBA::Package& package);
 

@@ -96,14 +96,6 @@ void graphElementValues(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd) {
 TRAMEL_EXPORT void nimbaValues(NIMBA::NSInterface::ClassObjectIntf* t, NIMBA::NSInterface::ClassObjectIntf* s,
                                NIMBA::Deviant td, NIMBA::Deviant sd);
 
-}  // namespace copy
-}  // namespace NSImplementation
-}  // namespace TRAMEL
-
-namespace TRAMEL {
-namespace NSImplementation {
-namespace copy {
-
 // A whole copy into record t: the class's own units (own, given the source
 // view), then the NIMBA-level values. A null source copies nothing.
 template <class T, class Own>

@@ -41,20 +41,18 @@ void RecordNimbaFields::setContainer(ClassObjectIntf* c) {
     containerIsModel = cIsModel;
     if (c != nullptr && !cIsModel) c->incRef();
   }
-  hasContainer = container != nullptr;
 }
 
 void RecordNimbaFields::release(ClassObjectIntf* key) noexcept {
   releaseSparseSequence(ClassObjectIntf::appliedStereotypeInstance_sparse(), key);
   try {
-    ClassObjectIntf::externalId_sparse().erase(key);
+    eraseExternalIdOf(key);
   } catch (...) {
   }
   releaseSparseSequence(ClassObjectIntf::externalToolInfo_sparse(), key);
   ClassObjectIntf* held = container;
   bool heldIsModel = containerIsModel;
   container = nullptr;
-  hasContainer = false;
   if (held != nullptr && !heldIsModel) {
     try {
       held->decRef();

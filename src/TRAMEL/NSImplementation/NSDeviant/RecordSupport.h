@@ -60,10 +60,9 @@ class CountedRef {
 struct TRAMEL_EXPORT RecordNimbaFields {
   NIMBA::NSInterface::ModelIntf* model = nullptr;
   NIMBA::NSInterface::ClassObjectIntf* container = nullptr;
-  bool hasContainer : 1;
-  bool containerIsModel : 1;
+  bool containerIsModel = false;
 
-  RecordNimbaFields() : hasContainer(false), containerIsModel(false) {}
+  RecordNimbaFields() {}
   RecordNimbaFields(const RecordNimbaFields&) = delete;
   RecordNimbaFields& operator=(const RecordNimbaFields&) = delete;
 

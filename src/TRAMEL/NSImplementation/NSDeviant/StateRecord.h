@@ -53,7 +53,7 @@ class StateRecord : public Base {
   void setModelNIMBA(NIMBA::Deviant, const NIMBA::Model& model) override { fNimba.setModel(model); }
   NIMBA::Model getModelNIMBA(NIMBA::Deviant d) const override { return fNimba.modelHandle(d); }
 
-  bool hasContainerNIMBA(NIMBA::Deviant) const override { return fNimba.hasContainer; }
+  bool hasContainerNIMBA(NIMBA::Deviant) const override { return fNimba.container != nullptr; }
   void removeContainerNIMBA(NIMBA::Deviant) override { fNimba.setContainer(nullptr); }
   void setContainerNIMBA(NIMBA::Deviant, const NIMBA::ClassObject& container) override {
     fNimba.setContainer(container.getIntf());

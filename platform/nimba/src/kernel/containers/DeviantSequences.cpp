@@ -104,7 +104,7 @@ GenericDeviantSequence::~GenericDeviantSequence() {}
 SequenceIntf* GenericDeviantSequence::listOf(ClassObjectIntf* record, const Deviant& d) const {
   Sequence<Object> list = operationOf(fRecord->fGetMultiValued, "getMultiValued")(record, d, fPropertyId, false);
   // The list lives in the record; the handle holds no count that keeps it.
-  if (list.isNull()) Asserter::MakeAlways<Exception>("%s", kNullSequenceText).handle(kSequenceRefPath, 108, "");
+  if (list.isNull()) refuseNullSequence();
   return list.getIntf();
 }
 
@@ -149,7 +149,7 @@ GenericAssociationSequence::GenericAssociationSequence(const Object& owner, Sequ
       fOppositeRecord(checkedRecord(oppositeRecord)),
       fOppositeId(oppositeId),
       fOppositeIsSingleValued(oppositeIsSingleValued) {
-  if (inner == nullptr) Asserter::MakeAlways<Exception>("%s", kNullSequenceText).handle(kSequenceRefPath, 108, "");
+  if (inner == nullptr) refuseNullSequence();
 }
 
 GenericAssociationSequence::~GenericAssociationSequence() {}
@@ -258,7 +258,7 @@ class SingleEndIterator : public IteratorProxy {
   NIMBA_VISIT_CHAIN(SingleEndIterator, IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf)
   Ref generic_deref(const Deviant& d) const override {
     if (fElement.isNull()) fail(kDeviantSequencePath, 232, kIndexOutOfBoundsText);
-    return Ref(fElement.object(), d, fElement.manager(), fElement.equality());
+    return fElement.boundTo(d);
   }
   void generic_next() override { fElement = Ref(); }
   void generic_previous() override {}

@@ -8,17 +8,6 @@ using Generic::Ref;
 using Generic::SequenceIntf;
 using Generic::SmartPtr;
 
-namespace {
-
-void refuseNullSequence() {
-  Asserter::MakeAlways<Exception>("%s", kNullSequenceText).handle(kSequenceRefPath, 108, "");
-}
-
-// A Ref bound to d with a count of its own.
-Ref rebound(const Ref& ref, const Deviant& d) { return Ref(ref.object(), d, ref.manager(), ref.equality()); }
-
-}  // namespace
-
 namespace filtered_sequence_internal {
 
 void destroyEmptyClosure(void* closure) { delete static_cast<EmptyClosure*>(closure); }
@@ -50,7 +39,7 @@ class FilteredIterator : public IteratorProxy {
       return fAt->generic_deref(d);
     }
     if (fShown.isNull()) fail(kFilteredSequencePath, 44, kIndexOutOfBoundsText);
-    return rebound(fShown, d);
+    return fShown.boundTo(d);
   }
   void generic_next() override {
     if (fAt->generic_equals(fEnd.get())) return;
@@ -126,15 +115,28 @@ Ref GenericFilteredSequence::generic_at(const Deviant& d, int index) const {
   return shown[index];
 }
 
+// A view that drops elements stops at its first shown one.
 Ref GenericFilteredSequence::generic_front(const Deviant& d) const {
-  if (generic_empty(d)) fail(kFilteredSequencePath, 127, kSequenceEmptyText);
-  return generic_at(d, 0);
+  if (fPolicy->flag & kDropsNone) {
+    if (fInner->generic_empty(d)) fail(kFilteredSequencePath, 127, kSequenceEmptyText);
+    return fInner->generic_at(d, 0);
+  }
+  SmartPtr<IteratorIntf> at(generic_begin(d));
+  SmartPtr<IteratorIntf> end(generic_end(d));
+  if (at->generic_equals(end.get())) fail(kFilteredSequencePath, 127, kSequenceEmptyText);
+  return at->generic_deref(d);
 }
 
+// A view that drops elements is collected once, not sized and then indexed.
 Ref GenericFilteredSequence::generic_back(const Deviant& d) const {
-  uint32_t size = generic_size(d);
-  if (size == 0) fail(kFilteredSequencePath, 133, kSequenceEmptyText);
-  return generic_at(d, static_cast<int>(size) - 1);
+  if (fPolicy->flag & kDropsNone) {
+    uint32_t size = fInner->generic_size(d);
+    if (size == 0) fail(kFilteredSequencePath, 133, kSequenceEmptyText);
+    return fInner->generic_at(d, static_cast<int>(size) - 1);
+  }
+  std::vector<Ref> shown = Generic::elementsOf(this, d);
+  if (shown.empty()) fail(kFilteredSequencePath, 133, kSequenceEmptyText);
+  return shown.back();
 }
 
 bool GenericFilteredSequence::generic_contains(const Deviant& d, Ref ref) const {
@@ -228,8 +230,7 @@ GenericFilteredSequence* makeFilteredSequence(SequenceIntf* part, const Deviant&
                                               const FilterPolicy* policy, void* closure) {
   GenericFilteredSequence* filtered = nullptr;
   try {
-    if (part == nullptr) refuseNullSequence();
-    SmartPtr<SequenceIntf> hold(part);
+    SmartPtr<SequenceIntf> hold(part);  // the constructor refuses a null part
     filtered = new GenericFilteredSequence(part, policy, closure, partDeviant);
   } catch (...) {
     if (policy && policy->destroyClosure) policy->destroyClosure(closure);

@@ -69,6 +69,16 @@ void swapStates(const Deviant& d, TransactionRecord& record) {
   }
 }
 
+// Undo and redo alike: the last record of one history is swapped back in and
+// moves to the other.
+void replayLast(const Deviant& d, std::vector<TransactionRecord>& from, std::vector<TransactionRecord>& to) {
+  TransactionRecord record = std::move(from.back());
+  from.pop_back();
+  Pins pins(record.states);  // released once the record is stored again
+  swapStates(d, record);
+  to.push_back(std::move(record));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- Deviant
@@ -167,11 +177,7 @@ void Deviant::undo() const {
   if (impl->withinTransaction()) fail(kPath, 146, "cannot undo inside a transaction");
   if (impl->readOnly) fail(kPath, 147, "cannot undo in a read-only deviant");
   if (impl->undoStack.empty()) fail(kPath, 148, "nothing to undo");
-  TransactionRecord record = std::move(impl->undoStack.back());
-  impl->undoStack.pop_back();
-  Pins pins(record.states);  // released once the record is stored again
-  swapStates(*this, record);
-  impl->redoStack.push_back(std::move(record));
+  replayLast(*this, impl->undoStack, impl->redoStack);
 }
 
 void Deviant::redo() const {
@@ -179,11 +185,7 @@ void Deviant::redo() const {
   if (impl->withinTransaction()) fail(kPath, 157, "cannot redo inside a transaction");
   if (impl->readOnly) fail(kPath, 158, "cannot redo in a read-only deviant");
   if (impl->redoStack.empty()) fail(kPath, 159, "nothing to redo");
-  TransactionRecord record = std::move(impl->redoStack.back());
-  impl->redoStack.pop_back();
-  Pins pins(record.states);  // released once the record is stored again
-  swapStates(*this, record);
-  impl->undoStack.push_back(std::move(record));
+  replayLast(*this, impl->redoStack, impl->undoStack);
 }
 
 void Deviant::clearUndoHistory() const {
@@ -206,10 +208,7 @@ Deviant deviantOf(const ImmutableModel& model) {
 }
 }  // namespace
 
-Transaction::Transaction(const ImmutableModel& model) : fDeviant(deviantOf(model)), fActive(false) {
-  fDeviant.beginTransaction();
-  fActive = true;
-}
+Transaction::Transaction(const ImmutableModel& model) : Transaction(deviantOf(model)) {}
 
 Transaction::~Transaction() {
   if (!fActive) return;

@@ -10,6 +10,7 @@
 
 #include "nimba/NIMBA/MetaRegistry.h"
 #include "nimba/NIMBA/Model.h"
+#include "nimba/NIMBA/PlainObject.h"
 #include "nimba/NIMBA/Sequence.h"
 
 NIMBA_SEQUENCE_ELEMENT_NAME(NIMBA::Package, "NIMBA", "Package")
@@ -29,9 +30,9 @@ void adopt(NSInterface::ClassObjectIntf* object, Deviant d);
 // Unlists a meta object (it stays allocated).
 void unlist(NSInterface::ClassObjectIntf* object, Deviant d);
 
-// What every meta object answers alike.
+// What every meta object answers alike: a plain object, valid while listed.
 template <class Intf>
-class MetaObject : public Intf {
+class MetaObject : public PlainObject<Intf, PlainKind::Value> {
  public:
   MetaObject() : fCount(0), fModelDestroyed(false), fHasObjectId(false) {}
 
@@ -42,20 +43,10 @@ class MetaObject : public Intf {
   }
   int numRef() const override { return fCount; }
 
-  void unlinkAssociations(Deviant) override {}
   void destroyWithContents(Deviant d, bool) override { this->destroy(d); }
   bool deviant_isValid(Deviant) const override { return !isDestroyed(); }
-  void deviant_destroyState(NSInterface::ObjectIntf*) override {}
   void deviant_markModelDestroyed() override { fModelDestroyed = true; }
-  void deviant_commitTransientState(Deviant) override {}
-  NSInterface::ObjectIntf* deviant_getCopyOfDeviation(Deviant) override { return nullptr; }
-  NSInterface::ObjectIntf* internal_getDeviation(Deviant) override { return this; }
-  void internal_setDeviation(Deviant, NSInterface::ObjectIntf*) override {}
-  NSInterface::ObjectIntf* internal_createDeviation(Deviant) override { return this; }
-  void internal_destroyDeviation(Deviant) override {}
-  void internal_deviationAssign(Deviant, NSInterface::ObjectIntf*, Deviant) override {}
   Deviant getRootDeviant() const override { return registryDeviant(); }
-  ImmutableObject getEmptyStringObject() const override { return ImmutableObject(); }
   // Meta objects have no meta-meta classes.
   ImmutableClass getMetaClass() const override { return ImmutableClass(); }
 

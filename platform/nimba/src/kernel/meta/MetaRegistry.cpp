@@ -2,10 +2,8 @@
 #include "nimba/NIMBA/MetaRegistry.h"
 
 #include <map>
-#include <mutex>
 
 #include "MetaObjects.h"
-#include "nimba/NIMBA/Transaction.h"
 
 namespace NIMBA {
 namespace meta {
@@ -165,16 +163,37 @@ void PackageImpl::setOnlyNestingPackage(Deviant d, const Package& parent) {
   fParent = parent.getIntf();
 }
 
-void PackageImpl::purge() const {
+namespace {
+// The members of a package list that still exist in d.
+template <class T>
+std::vector<T> liveMembers(MultiIndexImpl<T>& list, Deviant d) {
+  std::vector<T> out;
+  for (T m : Sequence<T>(&list, d))
+    if (!m.isNull() && m->deviant_isValid(d)) out.push_back(m);
+  return out;
+}
+
+// Drops from a package list the members destroyed in the registry.
+template <class T>
+void dropDead(MultiIndexImpl<T>& list) {
   Deviant root = registryDeviant();
-  std::vector<Package> deadPackages;
-  for (Package p : Sequence<Package>(&fNested, root))
-    if (!p.isNull() && !p->deviant_isValid(root)) deadPackages.push_back(p);
-  for (const Package& p : deadPackages) Sequence<Package>(&fNested, root).remove(p);
-  std::vector<Type> deadTypes;
-  for (Type t : Sequence<Type>(&fTypes, root))
-    if (!t.isNull() && !t->deviant_isValid(root)) deadTypes.push_back(t);
-  for (const Type& t : deadTypes) Sequence<Type>(&fTypes, root).remove(t);
+  std::vector<T> dead;
+  for (T m : Sequence<T>(&list, root))
+    if (!m.isNull() && !m->deviant_isValid(root)) dead.push_back(m);
+  for (const T& m : dead) Sequence<T>(&list, root).remove(m);
+}
+
+template <class T>
+T findByName(const std::vector<T>& members, Deviant d, const String& name) {
+  for (const T& m : members)
+    if (m->getName(d) == name) return m;
+  return T(nullptr, d);
+}
+}  // namespace
+
+void PackageImpl::purge() const {
+  dropDead(fNested);
+  dropDead(fTypes);
 }
 
 Sequence<Package> PackageImpl::getNestedPackagesWithoutAssociation(Deviant d) {
@@ -187,30 +206,16 @@ Sequence<Type> PackageImpl::getOwnedTypesWithoutAssociation(Deviant d) {
   return Sequence<Type>(&fTypes, d);
 }
 
-std::vector<Package> PackageImpl::getNestedPackageList(Deviant d) const {
-  std::vector<Package> out;
-  for (Package p : Sequence<Package>(&fNested, d))
-    if (!p.isNull() && p->deviant_isValid(d)) out.push_back(p);
-  return out;
-}
+std::vector<Package> PackageImpl::getNestedPackageList(Deviant d) const { return liveMembers(fNested, d); }
 
-std::vector<Type> PackageImpl::getOwnedTypeList(Deviant d) const {
-  std::vector<Type> out;
-  for (Type t : Sequence<Type>(&fTypes, d))
-    if (!t.isNull() && t->deviant_isValid(d)) out.push_back(t);
-  return out;
-}
+std::vector<Type> PackageImpl::getOwnedTypeList(Deviant d) const { return liveMembers(fTypes, d); }
 
 Package PackageImpl::findNestedPackage(Deviant d, const String& name) const {
-  for (const Package& p : getNestedPackageList(d))
-    if (p->getName(d) == name) return p;
-  return Package(nullptr, d);
+  return findByName(getNestedPackageList(d), d, name);
 }
 
 Type PackageImpl::findOwnedType(Deviant d, const String& name) const {
-  for (const Type& t : getOwnedTypeList(d))
-    if (t->getName(d) == name) return t;
-  return Type(nullptr, d);
+  return findByName(getOwnedTypeList(d), d, name);
 }
 
 void PackageImpl::destroy(Deviant d) {

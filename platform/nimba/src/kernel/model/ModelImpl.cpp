@@ -105,7 +105,6 @@ void ModelImpl::bindObjectId(Deviant d, const ClassObject& object, const Integer
 
 ClassObject ModelImpl::getObjectById(Deviant d, const Integer& id) const {
   const ModelState* s = readState(d);
-  if (!Deviations<ModelState, ModelStateTraits>::isRecordState(s)) return ClassObject();
   auto it = s->ids.find(id.value());
   if (it == s->ids.end()) return ClassObject();
   auto member = fMembers.find(it->second.first);
@@ -225,8 +224,7 @@ bool ModelImpl::containsObject(Deviant d, const ClassObjectIntf* object) const {
 }
 
 bool ModelImpl::hasUri(Deviant d) const {
-  const ModelState* s = readState(d);
-  return Deviations<ModelState, ModelStateTraits>::isRecordState(s) && s->hasUri;
+  return readState(d)->hasUri;
 }
 
 void ModelImpl::removeUri(Deviant d) {
@@ -242,8 +240,7 @@ void ModelImpl::setUri(Deviant d, const String& uri) {
 }
 
 String ModelImpl::getUri(Deviant d) const {
-  const ModelState* s = readState(d);
-  return Deviations<ModelState, ModelStateTraits>::isRecordState(s) ? s->uri : String();
+  return readState(d)->uri;
 }
 
 // ---------------------------------------------------------------- deviants

@@ -57,7 +57,6 @@ class ModelImpl : public NSInterface::ModelIntf {
   const std::vector<DeviantImpl*>& deviants() const { return fDeviants; }
   void addMember(NSInterface::ClassObjectIntf* object);
   void removeMember(NSInterface::ClassObjectIntf* object);
-  bool isMember(const NSInterface::ClassObjectIntf* object) const { return fMembers.count(object) != 0; }
   // Releases the states every deviant of the model holds for `object`.
   void purgeObject(NSInterface::ClassObjectIntf* object);
 
@@ -138,8 +137,5 @@ class ModelImpl : public NSInterface::ModelIntf {
   bool fDestroyed = false;
   bool fInDestruction = false;
 };
-
-// The model a deviant belongs to, or null.
-inline ModelImpl* modelOf(const Deviant& d) { return d.isNull() ? nullptr : d.getImpl()->model; }
 
 }  // namespace NIMBA

@@ -104,6 +104,19 @@ bool sameObject(const Object& a, const Object& b) {
   return va.getAny().equals(vb.getAny());
 }
 
+// remove and removeOnly with a value: a single value is removed only when it
+// is the one given.
+void removeValue(NSInterface::ClassObjectIntf* object, Deviant d, const Served& s, const Object& value, bool only) {
+  if (s.multi) {
+    sequenceOf(object, d, s, only).remove(value);
+    return;
+  }
+  if (!operation(s.record->fHasSingleValued, "hasSingleValued")(object, d, s.id)) return;
+  if (!sameObject(operation(s.record->fGetSingleValued, "getSingleValued")(object, d, s.id), value)) return;
+  operation(only ? s.record->fRemoveOnlySingleValued : s.record->fRemoveSingleValued,
+            only ? "removeOnlySingleValued" : "removeSingleValued")(object, d, s.id);
+}
+
 }  // namespace
 
 namespace NSInterface {
@@ -150,15 +163,7 @@ void ClassObjectIntf::setOrAddOnly(Deviant d, const ImmutableProperty& property,
 }
 
 void ClassObjectIntf::remove(Deviant d, const ImmutableProperty& property, Object value) {
-  Served s = serve(this, property);
-  if (s.multi) {
-    sequenceOf(this, d, s, false).remove(value);
-    return;
-  }
-  // A single value is removed only when it is the one given.
-  if (!operation(s.record->fHasSingleValued, "hasSingleValued")(this, d, s.id)) return;
-  if (sameObject(operation(s.record->fGetSingleValued, "getSingleValued")(this, d, s.id), value))
-    operation(s.record->fRemoveSingleValued, "removeSingleValued")(this, d, s.id);
+  removeValue(this, d, serve(this, property), value, false);
 }
 
 void ClassObjectIntf::remove(Deviant d, const ImmutableProperty& property) {
@@ -168,14 +173,7 @@ void ClassObjectIntf::remove(Deviant d, const ImmutableProperty& property) {
 }
 
 void ClassObjectIntf::removeOnly(Deviant d, const ImmutableProperty& property, Object value) {
-  Served s = serve(this, property);
-  if (s.multi) {
-    sequenceOf(this, d, s, true).remove(value);
-    return;
-  }
-  if (!operation(s.record->fHasSingleValued, "hasSingleValued")(this, d, s.id)) return;
-  if (sameObject(operation(s.record->fGetSingleValued, "getSingleValued")(this, d, s.id), value))
-    operation(s.record->fRemoveOnlySingleValued, "removeOnlySingleValued")(this, d, s.id);
+  removeValue(this, d, serve(this, property), value, true);
 }
 
 void ClassObjectIntf::removeOne(Deviant d, const ImmutableProperty& property) {

@@ -134,7 +134,7 @@ void ClassObjectIntf::removeExternalId(Deviant d) {
 // An empty id erases the entry.
 void ClassObjectIntf::setExternalId(Deviant d, const String& id) {
   if (ClassObjectIntf* record = writeTarget(this, d)) return record->setExternalId(d, id);
-  if (id.text() == String().text()) {
+  if (id.text().empty()) {
     externalId_sparse().erase(this);
     return;
   }

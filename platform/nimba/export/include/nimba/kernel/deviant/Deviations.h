@@ -104,11 +104,6 @@ class Deviations {
     }
     return copy;
   }
-  // The undo save of a state d had before its first write.
-  void saveOldStateIfNeeded(Deviant d, ObjectIntf* old) {
-    if (d.hasUndoStack() && d.isWithinTransaction() && d.getSavedOldStateOfObject(object) == nullptr)
-      d.saveOldStateOfObject(object, cloneState(d, old, d));
-  }
 
   // --- the two lookups.
   XIntf* getReadState(Deviant d) const {
@@ -145,8 +140,7 @@ class Deviations {
   void commitTransientState(Deviant root) {
     std::vector<Deviant> all;
     root.getAllDeviants(all);
-    XIntf* old = castState(root.getRootDeviant().getSavedOldStateOfObject(object));
-    if (old == nullptr) old = rootState;
+    XIntf* old = getRootState(root);
     if (old == nullptr) return;
     for (const Deviant& other : all) {
       if (other == root) continue;
@@ -167,11 +161,7 @@ class Deviations {
     if (is(rootState, Deviant::ModelDestroyed)) return false;
     if (!d.isValid()) return false;
     XIntf* s = getState(d);
-    if (s == nullptr || is(s, Deviant::FallbackToRoot)) {
-      s = castState(d.getRootDeviant().getSavedOldStateOfObject(object));
-      if (s == nullptr) s = rootState;
-      else return !is(s, Deviant::InvalidObject);
-    }
+    if (s == nullptr || is(s, Deviant::FallbackToRoot)) s = getRootState(d);
     return s != nullptr && !is(s, Deviant::InvalidObject);
   }
   static void destroyState(ObjectIntf* s) { deleteState(castState(s)); }
@@ -214,7 +204,7 @@ class Deviations {
     XIntf* base = getRootState(d);
     ObjectIntf* copy = cloneState(d, asObject(base), d.getRootDeviant());
     setState(d, copy);
-    saveOldStateIfNeeded(d, asObject(s));
+    if (d.hasUndoStack() && d.isWithinTransaction()) saveCopyIfUnsaved(d, s);  // the state d had before
     return castState(copy);
   }
 

@@ -128,10 +128,7 @@ class NIMBA_EXPORT GenericVectorSequence : public SequenceProxy {
 
  private:
   // The element rebound to d, with a count of its own.
-  Generic::Ref refAt(size_t at, const Deviant& d) const {
-    const Generic::Ref& stored = fElements[at];
-    return Generic::Ref(stored.object(), d, stored.manager(), stored.equality());
-  }
+  Generic::Ref refAt(size_t at, const Deviant& d) const { return fElements[at].boundTo(d); }
   void check(int index, bool endAllowed) const {
     checkSequenceIndex(kVectorSequencePath, index, static_cast<uint32_t>(fElements.size()), endAllowed);
   }

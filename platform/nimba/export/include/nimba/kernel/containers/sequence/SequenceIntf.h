@@ -131,6 +131,8 @@ class NIMBA_EXPORT Ref {
   RefManager manager() const { return fManager; }
   RefEquality equality() const { return fEquality; }
   bool isNull() const { return fObject == nullptr; }
+  // The same element bound to d, with a count of its own.
+  Ref boundTo(const Deviant& d) const { return Ref(fObject, d, fManager, fEquality); }
 
   // The same element: by the equality function when there is one, else by
   // identity of the objects.

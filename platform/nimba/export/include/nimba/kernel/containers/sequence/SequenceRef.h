@@ -6,6 +6,11 @@
 
 namespace NIMBA {
 
+// The failure of a handle or view that has no sequence.
+inline void refuseNullSequence() {
+  Asserter::MakeAlways<Exception>("%s", kNullSequenceText).handle(kSequenceRefPath, 108, "");
+}
+
 // The typed iterator handle: a counted generic iterator and the deviant its
 // elements are bound to. A copy holds a clone, so copies advance
 // independently.
@@ -118,7 +123,7 @@ class Sequence {
 
  private:
   Generic::SequenceIntf* checked() const {
-    if (!fSequence) Asserter::MakeAlways<Exception>("%s", kNullSequenceText).handle(kSequenceRefPath, 108, "");
+    if (!fSequence) refuseNullSequence();
     return fSequence.get();
   }
 
