@@ -19,7 +19,7 @@ using NIMBA::NSInterface::ObjectIntf;
 // The writability check on the creating deviant, while the deviant
 // assertions are on.
 void assertWritable(const NIMBA::Deviant& d) {
-  if (NIMBA::DeviantAssertions::sAssertionsEnabled) NIMBA::DeviantAssertions::internal_assertWritable(d, nullptr);
+  NIMBA::DeviantAssertions::assertWritableIfEnabled(d, nullptr);
 }
 
 // The model's interface; an empty model handle is refused by the handle's

@@ -44,18 +44,6 @@ class MetaRegistrySection {
   MetaRegistrySection& operator=(const MetaRegistrySection&) = delete;
 };
 
-// Restores NIMBA's deviant-assertion switch on every way out.
-class AssertionsOff {
- public:
-  AssertionsOff() : fPrevious(NIMBA::DeviantAssertions::enableAssertions(false)) {}
-  ~AssertionsOff() { NIMBA::DeviantAssertions::enableAssertions(fPrevious); }
-  AssertionsOff(const AssertionsOff&) = delete;
-  AssertionsOff& operator=(const AssertionsOff&) = delete;
-
- private:
-  bool fPrevious;
-};
-
 void initializeOnLoad() {
   try {
     initialize();
@@ -137,7 +125,7 @@ NIMBA::FactoryObject createFactoryObject(NIMBA::Model model) {
 NIMBA::Model createModel() {
   NIMBA::String untitled(NIMBA::ModelCache::UNTITLED);
   NIMBA::Model model = NIMBA::NSInterface::FactoryIntf::createNewModel();
-  AssertionsOff assertionsOff;
+  const NIMBA::DeviantAssertions::Suspended assertionsOff;
   NIMBA::String uri = NIMBA::ModelCache::instance().getNextAvailableModelUri(untitled.text());
   model->setUri(model.getDeviant(), uri);
   NIMBA::ModelCache::instance().bindModel(uri, model);

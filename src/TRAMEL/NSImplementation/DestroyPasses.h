@@ -291,7 +291,7 @@ struct Passes {
   typedef DestroySteps<Intf> Steps;
 
   static void destroy(Intf* self, const Deviant& d) {
-    if (NIMBA::DeviantAssertions::sAssertionsEnabled) NIMBA::DeviantAssertions::internal_assertWritable(d, self);
+    NIMBA::DeviantAssertions::assertWritableIfEnabled(d, self);
     if (!self->deviant_isValid(d)) return;
     // An object without a model in d would fail only when it leaves the
     // object list, after its parts and links were gone: refuse it first,

@@ -14,18 +14,6 @@ namespace NSImplementation {
 namespace {
 constexpr const char* kFactoryPath = "TRAMEL/NSImplementation/FactoryImpl";
 
-// The deviant assertions off for a scope; the setting comes back also when a
-// step fails.
-class AssertionsOff {
- public:
-  AssertionsOff() : fPrevious(NIMBA::DeviantAssertions::enableAssertions(false)) {}
-  ~AssertionsOff() { NIMBA::DeviantAssertions::enableAssertions(fPrevious); }
-  AssertionsOff(const AssertionsOff&) = delete;
-  AssertionsOff& operator=(const AssertionsOff&) = delete;
-
- private:
-  const bool fPrevious;
-};
 }  // namespace
 
 FactoryImpl::FactoryImpl(const NIMBA::Model& m) {
@@ -36,7 +24,7 @@ FactoryImpl::FactoryImpl(const NIMBA::Model& m) {
     fRootDeviant = d.getRootDeviant();
     fRootDeviant.addObjectToModel(NIMBA::visitorCast<NIMBA::NSInterface::ClassObjectIntf>(
         static_cast<NIMBA::NSInterface::ObjectIntf*>(this)));
-    const AssertionsOff assertionsOff;
+    const NIMBA::DeviantAssertions::Suspended assertionsOff;
     // The record is freed here if the deviant refuses it.
     std::unique_ptr<FactoryDeviantImpl> record(FactoryDeviantImpl::create());
     deviations.replaceState(d, record.get());
@@ -134,7 +122,7 @@ NIMBA::Object FactoryImpl::createFromStringWithId(NIMBA::Deviant d, NIMBA::Strin
   ObjectKindMap::const_iterator found = kinds.find(key);
   if (found != kinds.end()) {
     // A class is made bare: the value text plays no part.
-    if (NIMBA::DeviantAssertions::sAssertionsEnabled) NIMBA::DeviantAssertions::internal_assertWritable(d, nullptr);
+    NIMBA::DeviantAssertions::assertWritableIfEnabled(d, nullptr);
     NIMBA::Model model = getModelNIMBA(d);
     switch (found->second) {
 #define TRAMEL_CREATE_KIND_(Name) \
@@ -167,7 +155,7 @@ FactoryIntf* FactoryIntf::createNewFactory(::NIMBA::Model model) {
   const ::NIMBA::String name(::NIMBA::ModelCache::UNTITLED);
   ::NIMBA::Model model = ::NIMBA::NSInterface::FactoryIntf::createNewModel();
   // The model is set up with the deviant assertions off.
-  const NSImplementation::AssertionsOff assertionsOff;
+  const NIMBA::DeviantAssertions::Suspended assertionsOff;
   const ::NIMBA::String uri = ::NIMBA::ModelCache::instance().getNextAvailableModelUri(name.text());
   model->setUri(model.getDeviant(), uri);
   ::NIMBA::ModelCache::instance().bindModel(uri, model);

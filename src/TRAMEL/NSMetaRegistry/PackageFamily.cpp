@@ -57,8 +57,7 @@ void destroyMetaPackage(NIMBA::NSInterface::PackageIntf*& slot, const NIMBA::Fac
   const NIMBA::Package package(slot, factory.getDeviant());
   destroyMembers(factory, package);
   if (package.isNull()) NIMBA::fail(kPackagePath, kHandleLine, NIMBA::kNullRefText);
-  if (NIMBA::DeviantAssertions::sAssertionsEnabled)
-    NIMBA::DeviantAssertions::internal_assertWritable(package.getDeviant(), slot);
+  NIMBA::DeviantAssertions::assertWritableIfEnabled(package.getDeviant(), slot);
   package->destroy(package.getDeviant());
   slot = nullptr;
 }

@@ -61,16 +61,10 @@ void ModelCache::clear() {
 Model ModelCache::createUntitledModel() {
   String name(UNTITLED);
   Model model = NSInterface::ModelIntf::createNewEmptyModel();
-  bool previous = DeviantAssertions::enableAssertions(false);
-  try {
-    String uri = instance().getNextAvailableModelUri(name.text());
-    model->setUri(model.getDeviant(), uri);
-    instance().bindModel(uri, model);
-  } catch (...) {
-    DeviantAssertions::enableAssertions(previous);
-    throw;
-  }
-  DeviantAssertions::enableAssertions(previous);
+  const DeviantAssertions::Suspended assertionsOff;
+  String uri = instance().getNextAvailableModelUri(name.text());
+  model->setUri(model.getDeviant(), uri);
+  instance().bindModel(uri, model);
   return model;
 }
 

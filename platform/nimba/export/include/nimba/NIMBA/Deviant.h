@@ -119,12 +119,30 @@ class NIMBA_EXPORT DeviantAssertions {
   // destroyed model) or read-only. The null deviant passes: it stands for an
   // empty model handle, which its user refuses with its own message.
   inline static void internal_assertWritable(const Deviant& d, NSInterface::ClassObjectIntf* object);
+  // The writability check as every writer makes it: only while the
+  // assertions are on.
+  static void assertWritableIfEnabled(const Deviant& d, NSInterface::ClassObjectIntf* object) {
+    if (sAssertionsEnabled) internal_assertWritable(d, object);
+  }
   // Told that `object` is absent from `d`; refuses (throws) while assertions
   // are enabled and absence checking is on, else returns.
   static void assertObjectNotPresentInDeviant(const Deviant& d, NSInterface::ClassObjectIntf* object);
   // Whether assertObjectNotPresentInDeviant refuses; off by default, since
   // absent objects read as empty in most callers.
   static bool sRefuseAbsentObjects;
+
+  // The assertions switched off for a scope; the previous setting comes back
+  // also when the scope is left by an exception.
+  class Suspended {
+   public:
+    Suspended() : fPrevious(enableAssertions(false)) {}
+    ~Suspended() { enableAssertions(fPrevious); }
+    Suspended(const Suspended&) = delete;
+    Suspended& operator=(const Suspended&) = delete;
+
+   private:
+    const bool fPrevious;
+  };
 
  private:
   // The refusal of internal_assertWritable (out of line: rarely taken).

@@ -125,7 +125,7 @@ class Deviations {
   // so that a write to a state already saved costs little more than a read.
   XIntf* getWriteState(Deviant d) {
     d = checkedDeviant(d);
-    if (DeviantAssertions::sAssertionsEnabled) DeviantAssertions::internal_assertWritable(d, object);
+    DeviantAssertions::assertWritableIfEnabled(d, object);
     XIntf* s = getState(d);
     if (isRecordState(s) || is(s, Deviant::InvalidObject) || is(s, Deviant::ModelDestroyed)) {
       if (is(s, Deviant::InvalidObject)) DeviantAssertions::assertObjectNotPresentInDeviant(d, object);
