@@ -20,6 +20,8 @@ class any {
     virtual ~placeholder() {}
     virtual const std::type_info& type() const = 0;
     virtual placeholder* clone() const = 0;
+    // The held value's address; read only after its type has been checked.
+    virtual void* address() = 0;
     // 0 for a value held by value (every holder here).
     virtual int pointerLevel() const { return 0; }
     // Same type and equal value; false for a type without ==.
@@ -31,6 +33,7 @@ class any {
     explicit holder(const T& value) : held(value) {}
     const std::type_info& type() const override { return typeid(T); }
     placeholder* clone() const override { return new holder(held); }
+    void* address() override { return &held; }
     bool equals(const placeholder* other) const override {
       if (other == nullptr || other->type() != typeid(T)) return false;
       return equalValues(held, static_cast<const holder*>(other)->held, 0);
@@ -75,16 +78,13 @@ class any {
 };
 
 // Types are compared by identity (type names, so that holders made in
-// different libraries agree). GCC cannot see that the branch below is dead
-// for a mismatching type and warns about the static_cast; it is not reached.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Warray-bounds"
+// different libraries agree); the value is reached through the holder, not
+// by a cast to a holder of T, which a holder of another type is not.
 template <class T>
 T* any_cast(any* operand) {
-  if (operand && operand->type() == typeid(T)) return &static_cast<any::holder<T>*>(operand->content)->held;
+  if (operand && operand->type() == typeid(T)) return static_cast<T*>(operand->content->address());
   return nullptr;
 }
-#pragma GCC diagnostic pop
 template <class T>
 const T* any_cast(const any* operand) {
   return any_cast<T>(const_cast<any*>(operand));
