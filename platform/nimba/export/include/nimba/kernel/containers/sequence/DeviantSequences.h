@@ -143,7 +143,8 @@ class NIMBA_EXPORT GenericDeviantSequence : public SequenceProxy {
 // names the owner, cleared from) the owner through its only-form; a
 // multi-valued one gets the owner added to (removed from) its raw list. An
 // element already in the view is not added again; an element that is not in
-// it is not removed. Keeps the owner and the inner view alive.
+// it is not removed. An element of another model is refused before anything
+// changes. Keeps the owner and the inner view alive.
 class NIMBA_EXPORT GenericAssociationSequence : public SequenceProxy {
  public:
   GenericAssociationSequence(const Object& owner, Generic::SequenceIntf* inner, const IntrospectiveMethods* oppositeRecord,
@@ -177,6 +178,8 @@ class NIMBA_EXPORT GenericAssociationSequence : public SequenceProxy {
   }
 
  private:
+  // Refuses an element that is no class object or lies in another model.
+  void refuseUnlinkable(const Deviant& d, const Generic::Ref& ref) const;
   // Adds ref at index (-1: at the end) unless present; then links it.
   void add(const Deviant& d, int index, const Generic::Ref& ref);
   // Gives the element's opposite end the owner / takes the owner away.
