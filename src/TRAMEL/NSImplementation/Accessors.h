@@ -226,10 +226,9 @@ void removeContainee(Self& self, Deviant d, const V& old) {
 // own; setOnly turns a value that is not valid into the full remove, refuses
 // a value that is this object or lies inside it (before anything changes:
 // set and every list view reach here), and remove releases the old value's
-// opposite end before it clears. The old
-// owner released is the container seen through OwnerView: for the bridge's
-// diagram end that is any graph element, so a bridge never leaves an element
-// behind that still names it.
+// opposite end before it clears. The old owner released is the container seen
+// through OwnerView: for the bridge's diagram end that is any graph element,
+// so a bridge never leaves an element behind that still names it.
 #define TRAMEL_CONTAINER_REFERENCE_ACCESSORS(Class, Prop, Handle, View, OwnerView, Id, SetLine, SetOnlyLine, Opposite) \
   bool Class##Intf::has##Prop(::NIMBA::Deviant d) const { return ::TRAMEL::View(getContainerNIMBA(d)).isValid(); } \
   ::TRAMEL::Handle Class##Intf::get##Prop(::NIMBA::Deviant d) const {                                            \
