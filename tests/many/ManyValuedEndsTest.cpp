@@ -62,8 +62,9 @@ TEST_F(ManyTest, ContainedElementsTakeTheirContainerAndMoveBetweenContainers) {
   EXPECT_TRUE(b->getContainedWithoutAssociation(root).empty());
 }
 
-// Every insertion into an association view, given an object of another
-// model: the refusal of links across models, and both models as they were.
+// Every insertion into a list view, with or without upkeep of the opposite
+// end, given an object of another model: the refusal of links across models,
+// and both models as they were.
 TEST_F(ManyTest, ListViewsRefuseObjectsOfAnotherModelBeforeAnyChange) {
   NIMBA::Model farModel = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
   const Deviant far = farModel.getDeviant();
@@ -114,6 +115,13 @@ TEST_F(ManyTest, ListViewsRefuseObjectsOfAnotherModelBeforeAnyChange) {
       {"out-edges set", [&] { a->getOutEdges(root).set(0, farEdge); }},
       {"in-edges insert", [&] { a->getInEdges(root).insert(0, farEdge); }},
       {"anchors push_back", [&] { e->getAnchorGraphElements(root).push_back(farNode); }},
+      {"raw tags push_back", [&] { n->getTagsWithoutAssociation(root).push_back(farTag); }},
+      {"raw elements set", [&] { t->getElementsWithoutAssociation(root).set(0, farNode); }},
+      {"raw contained insert", [&] { g->getContainedWithoutAssociation(root).insert(0, farNode); }},
+      {"raw owned tags push_front", [&] { dg->getOwnedTagsWithoutAssociation(root).push_front(farTag); }},
+      {"raw out-edges push_back", [&] { a->getOutEdgesWithoutAssociation(root).push_back(farEdge); }},
+      {"raw edges push_back", [&] { a->getEdgesWithoutAssociation(root).push_back(farEdge); }},
+      {"raw tags by name", [&] { tramel_test::classObject(n)->setOrAddOnly(root, NIMBA::String("tag"), farTagObject); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -52,6 +52,10 @@ ClassObjectIntf* writeRecordOf(ClassObjectIntf* object, const Deviant& d) {
   return record ? record : object;
 }
 
+void refuseOtherModel(const Deviant& d, const Ref& element) {
+  if (d.isInDifferentModel(element.deviant(), nullptr, 0)) fail(kDeviantSequencePath, __LINE__, kCrossModelText);
+}
+
 int positionIndex(const SequenceIntf* s, const Deviant& d, const IteratorIntf* position) {
   if (position == nullptr) fail(kDeviantSequencePath, 63, kNoMessageText);
   SmartPtr<IteratorIntf> at(s->generic_begin(d));
@@ -117,6 +121,7 @@ SequenceIntf* GenericDeviantSequence::writeList(const Deviant& d) const {
 }
 
 IteratorIntf* GenericDeviantSequence::generic_insert(const Deviant& d, IteratorIntf* position, Ref ref) {
+  refuseOtherModel(d, ref);
   int index = positionIndex(readList(d), d, position);
   SequenceIntf* list = writeList(d);
   list->generic_insert(d, index, std::move(ref));
@@ -186,8 +191,7 @@ void GenericAssociationSequence::unlink(const Deviant& d, const Ref& ref) const 
 
 void GenericAssociationSequence::refuseUnlinkable(const Deviant& d, const Ref& ref) const {
   elementOf(ref);
-  if (d.isInDifferentModel(ref.deviant(), fOppositeRecord, static_cast<int>(fOppositeId)))
-    fail(kDeviantSequencePath, __LINE__, kCrossModelText);
+  refuseOtherModel(d, ref);
 }
 
 void GenericAssociationSequence::add(const Deviant& d, int index, const Ref& ref) {
