@@ -40,6 +40,14 @@ ClassObjectIntf* elementOf(const Ref& ref) {
   return element;
 }
 
+// The element of ref for a link in d, refused when it does not exist there:
+// its opposite end could not be kept.
+ClassObjectIntf* linkableElementOf(const Ref& ref, const Deviant& d) {
+  ClassObjectIntf* element = elementOf(ref);
+  if (!element->deviant_isValid(d)) fail(kDeviantSequencePath, 52, kAbsentValueText);
+  return element;
+}
+
 }  // namespace
 
 const ClassObjectIntf* readRecordOf(const ClassObjectIntf* object, const Deviant& d) {
@@ -167,8 +175,9 @@ void GenericAssociationSequence::link(const Deviant& d, const Ref& ref) const {
 }
 
 void GenericAssociationSequence::unlink(const Deviant& d, const Ref& ref) const {
+  // An element absent in d has no opposite end there to clear.
   ClassObjectIntf* element = classObjectOf(ref);
-  if (element == nullptr) return;
+  if (element == nullptr || !element->deviant_isValid(d)) return;
   Object owner(fOwner.getIntf(), d);
   if (fOppositeIsSingleValued) {
     // Only an end that still names the owner is cleared.
@@ -185,7 +194,7 @@ void GenericAssociationSequence::unlink(const Deviant& d, const Ref& ref) const 
 }
 
 void GenericAssociationSequence::add(const Deviant& d, int index, const Ref& ref) {
-  elementOf(ref);
+  linkableElementOf(ref, d);
   if (fInner->generic_contains(d, ref)) return;
   if (index < 0)
     fInner->generic_push_back(d, ref);
@@ -239,7 +248,7 @@ void GenericAssociationSequence::generic_pop_front(const Deviant& d) { generic_r
 
 // An element already present anywhere changes nothing, as in the stored lists.
 void GenericAssociationSequence::generic_set(const Deviant& d, int index, Ref ref) {
-  elementOf(ref);
+  linkableElementOf(ref, d);
   Ref old = fInner->generic_at(d, index);
   if (fInner->generic_contains(d, ref)) return;
   unlink(d, old);

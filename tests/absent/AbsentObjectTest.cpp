@@ -1,0 +1,304 @@
+// Calls on an object that does not exist in the deviant of the call, and
+// calls given such an object as their value: each is refused with
+// NIMBA::Exception and leaves the model exactly as it was, whether NIMBA's
+// deviant assertions are on, off, or refuse absent objects themselves.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "NSTemplates/Sequences.h"
+#include "TRAMEL/Handles.h"
+#include "TRAMEL/PropertyIds.h"
+#include "TRAMEL/TRAMEL.h"
+#include "nimba/NIMBA/IntrospectiveMethods.h"
+#include "nimba/NIMBA/Model.h"
+#include "nimba/NIMBA/Sequence.h"
+#include "nimba/NIMBA/Transaction.h"
+#include "nimba/NIMBA/ValueObject.h"
+#include "Failures.h"
+#include "ModelFixture.h"
+
+namespace absenttest {
+namespace {
+
+using NIMBA::Deviant;
+using NIMBA::NSInterface::ClassObjectIntf;
+using namespace TRAMEL;
+typedef diagram::PointTemplate<double> Point;
+
+template <class H>
+NIMBA::Object asObject(const H& h) {
+  return NIMBA::Object(NIMBA::visitorCast<NIMBA::NSInterface::ObjectIntf>(h.getIntf()), h.getDeviant());
+}
+
+// A diagram with an owner, three nodes (c inside a, f free), an edge a -> b
+// with a semantic model, a tag on a, all made in the root deviant; d2 is a
+// second deviant that has its own record of a and shares the rest.
+struct World {
+  NIMBA::Model model;
+  Deviant root, d2;
+  CoreSemanticModelBridge owner;
+  Diagram diagram;
+  GraphNode a, b, c, f;
+  GraphEdge e;
+  SemanticModelBridge bridge;
+  ElementTag t;
+  // Every object, by name, for the snapshot.
+  std::vector<std::pair<std::string, ClassObjectIntf*> > objects;
+
+  World() {
+    model = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+    root = model.getDeviant();
+    owner = CoreSemanticModelBridge::create(model, NIMBA::String("owner"));
+    diagram = Diagram::create(model, owner, NIMBA::Boolean(true));
+    a = GraphNode::create(model);
+    b = GraphNode::create(model);
+    c = GraphNode::create(model);
+    f = GraphNode::create(model);
+    GraphElement top = castToGraphElement(diagram);
+    a->setContainer(root, top);
+    b->setContainer(root, top);
+    f->setContainer(root, top);
+    c->setContainer(root, a);
+    bridge = SemanticModelBridge::create(model);
+    e = GraphEdge::create(model, a, b, bridge, NIMBA::Boolean(true));
+    e->setContainer(root, top);
+    t = ElementTag::create(model, NIMBA::String("t"));
+    a->getTags(root).push_back(t);
+    a->setPosition(root, Point(1, 2));
+    d2 = model->createDeviant();
+    a->setPosition(d2, Point(3, 4));
+    add("owner", owner), add("diagram", diagram), add("a", a), add("b", b), add("c", c), add("f", f), add("e", e),
+        add("bridge", bridge), add("t", t);
+  }
+  ~World() {
+    if (!model->isModelDestroyed()) model->destroyModel();
+  }
+
+  template <class H>
+  void add(const std::string& name, const H& h) {
+    objects.emplace_back(name, tramel_test::classObject(h));
+  }
+  std::string nameOf(const void* object) const {
+    if (object == nullptr) return "-";
+    for (const auto& o : objects)
+      if (static_cast<const void*>(o.second) == object) return o.first;
+    return "?";
+  }
+  template <class T>
+  std::string names(const NIMBA::Sequence<T>& list) const {
+    std::string out = "[";
+    for (const T& x : NIMBA::toVector(list)) out += nameOf(tramel_test::classObject(x)) + " ";
+    return out + "]";
+  }
+
+  // What a failed call must leave as it was: which objects exist in which
+  // deviant and whether the deviant keeps a record of its own, every value
+  // and link of the objects that exist, the object lists and the undo stacks.
+  std::string snapshot() const {
+    std::ostringstream out;
+    for (Deviant d : {root, d2}) {
+      out << "deviant " << d.getDeviantId() << " undo " << d.getUndoCount() << "\n";
+      for (const auto& o : objects) {
+        ClassObjectIntf* x = o.second;
+        NIMBA::NSInterface::ObjectIntf* own = x->internal_getDeviation(d);
+        out << o.first << (Deviant::isRecord(own) ? " own" : own == nullptr ? " none" : " marker")
+            << (model->containsObject(d, x) ? " listed" : "");
+        if (x->deviant_isValid(d)) {
+          out << " container " << nameOf(x->getContainerNIMBA(d).getIntf());
+          DiagramElement de(NIMBA::visitorCast<NSInterface::DiagramElementIntf>(x), d);
+          if (!de.isNull()) {
+            Point p = de->getPosition(d);
+            out << " at " << p.x << "," << p.y << " tags " << names(de->getTagsWithoutAssociation(d));
+          }
+          GraphElement g(NIMBA::visitorCast<NSInterface::GraphElementIntf>(x), d);
+          if (!g.isNull())
+            out << " contained " << names(g->getContainedWithoutAssociation(d)) << " edges "
+                << names(g->getEdgesWithoutAssociation(d)) << " bridge " << nameOf(g->getSemanticModel(d).getIntf());
+          GraphEdge ge(NIMBA::visitorCast<NSInterface::GraphEdgeIntf>(x), d);
+          if (!ge.isNull())
+            out << " src " << nameOf(ge->getSrcElement(d).getIntf()) << " dst "
+                << nameOf(ge->getDstElement(d).getIntf());
+          ElementTag tag(NIMBA::visitorCast<NSInterface::ElementTagIntf>(x), d);
+          if (!tag.isNull())
+            out << " name " << tag->getName(d).narrow() << " elements "
+                << names(tag->getElementsWithoutAssociation(d));
+        }
+        out << "\n";
+      }
+    }
+    return out.str();
+  }
+};
+
+// How NIMBA's deviant assertions are set while a case runs.
+enum class Assertions { On, Off, RefuseAbsent };
+
+class Setting {
+ public:
+  explicit Setting(Assertions a)
+      : fEnabled(NIMBA::DeviantAssertions::enableAssertions(a != Assertions::Off)),
+        fRefuse(NIMBA::DeviantAssertions::sRefuseAbsentObjects) {
+    NIMBA::DeviantAssertions::sRefuseAbsentObjects = a == Assertions::RefuseAbsent;
+  }
+  ~Setting() {
+    NIMBA::DeviantAssertions::enableAssertions(fEnabled);
+    NIMBA::DeviantAssertions::sRefuseAbsentObjects = fRefuse;
+  }
+
+ private:
+  bool fEnabled, fRefuse;
+};
+
+// One case: what makes an object absent, the call, and the object that must
+// be absent in d2 afterwards as before.
+struct Case {
+  const char* name;
+  std::function<void(World&)> prepare;
+  std::function<void(World&)> call;
+  std::function<ClassObjectIntf*(World&)> absent;
+};
+
+template <class H>
+ClassObjectIntf* key(const H& h) {
+  return tramel_test::classObject(h);
+}
+
+// x destroyed in d2, or in the root (where d2 falls back on it).
+template <class H>
+std::function<void(World&)> destroyIn2(H World::*x) {
+  return [x](World& w) { (w.*x)->destroy(w.d2); };
+}
+template <class H>
+std::function<void(World&)> destroyInRoot(H World::*x) {
+  return [x](World& w) { (w.*x)->destroy(w.root); };
+}
+template <class H>
+std::function<ClassObjectIntf*(World&)> the(H World::*x) {
+  return [x](World& w) { return key(w.*x); };
+}
+
+const NIMBA::IntrospectiveMethods& elementRecord() { return NSInterface::DiagramElementIntf::sIntrospectiveMethods; }
+const NIMBA::IntrospectiveMethods& edgeRecord() { return NSInterface::GraphEdgeIntf::sIntrospectiveMethods; }
+NIMBA::Object point(double x, double y) { return NIMBA::ValueObjectFactory::create("RUNE.DPoint", KESTO::any(Point(x, y))); }
+
+#define CALL(body) [](World & w) { body; }
+
+const std::vector<Case>& cases() {
+  static const std::vector<Case> all = {
+      // The object itself is absent in the deviant of the call.
+      {"GetPosition", destroyIn2(&World::a), CALL(w.a->getPosition(w.d2)), the(&World::a)},
+      {"SetPosition", destroyIn2(&World::a), CALL(w.a->setPosition(w.d2, Point(9, 9))), the(&World::a)},
+      {"SetOnlySize", destroyIn2(&World::a), CALL(w.a->setOnlySize(w.d2, Point(9, 9))), the(&World::a)},
+      {"IsVisible", destroyIn2(&World::e), CALL(w.e->isVisible(w.d2)), the(&World::e)},
+      {"TagName", destroyIn2(&World::t), CALL(w.t->getName(w.d2)), the(&World::t)},
+      {"SetTagName", destroyIn2(&World::t), CALL(w.t->setName(w.d2, NIMBA::String("u"))), the(&World::t)},
+      {"DiagramLocked", destroyIn2(&World::diagram), CALL(w.diagram->getLocked(w.d2)), the(&World::diagram)},
+      {"EdgePath", destroyIn2(&World::e), CALL(w.e->getPath(w.d2)), the(&World::e)},
+      {"Presentation", destroyIn2(&World::bridge), CALL(w.bridge->getPresentation(w.d2)), the(&World::bridge)},
+      {"EdgesSize", destroyIn2(&World::a), CALL(w.a->getEdgesWithoutAssociation(w.d2).size()), the(&World::a)},
+      {"OutEdgesSize", destroyIn2(&World::a), CALL(w.a->getOutEdges(w.d2).size()), the(&World::a)},
+      {"InEdgesSize", destroyIn2(&World::b), CALL(w.b->getInEdgesWithoutAssociation(w.d2).size()), the(&World::b)},
+      {"OutEdgesPush", destroyIn2(&World::a), CALL(w.a->getOutEdges(w.d2).push_back(w.e)), the(&World::a)},
+      {"TagsSize", destroyIn2(&World::a), CALL(w.a->getTags(w.d2).size()), the(&World::a)},
+      {"TagsPush", destroyIn2(&World::f), CALL(w.f->getTags(w.d2).push_back(w.t)), the(&World::f)},
+      {"ElementsSize", destroyIn2(&World::t), CALL(w.t->getElements(w.d2).size()), the(&World::t)},
+      {"ContainedSize", destroyIn2(&World::a), CALL(w.a->getContained(w.d2).size()), the(&World::a)},
+      {"ContainedPush", destroyIn2(&World::a), CALL(w.a->getContained(w.d2).push_back(w.f)), the(&World::a)},
+      {"Containees", destroyIn2(&World::a), CALL(w.a->getContaineeNIMBAs(w.d2).size()), the(&World::a)},
+      {"Anchors", destroyIn2(&World::e), CALL(w.e->getAnchorGraphElements(w.d2).size()), the(&World::e)},
+      {"JoinTagsDestroyedIn2", destroyIn2(&World::a), CALL(w.a->joinTags(w.d2, NIMBA::String(" "))), the(&World::a)},
+      {"JoinTagsDestroyedInRoot", destroyInRoot(&World::f), CALL(w.f->joinTags(w.root, NIMBA::String(" "))),
+       the(&World::f)},
+      {"Container", destroyIn2(&World::a), CALL(w.a->getContainer(w.d2)), the(&World::a)},
+      {"HasContainer", destroyIn2(&World::a), CALL(w.a->hasContainer(w.d2)), the(&World::a)},
+      {"SetContainer", destroyIn2(&World::f), CALL(w.f->setContainer(w.d2, w.b)), the(&World::f)},
+      {"RemoveContainer", destroyIn2(&World::f), CALL(w.f->removeContainer(w.d2)), the(&World::f)},
+      {"SrcElement", destroyIn2(&World::e), CALL(w.e->getSrcElement(w.d2)), the(&World::e)},
+      {"SetSrcElement", destroyIn2(&World::e), CALL(w.e->setSrcElement(w.d2, w.f)), the(&World::e)},
+      {"RemoveDstElement", destroyIn2(&World::e), CALL(w.e->removeDstElement(w.d2)), the(&World::e)},
+      {"SemanticModel", destroyIn2(&World::a), CALL(w.a->getSemanticModel(w.d2)), the(&World::a)},
+      {"BridgeGraphElement", destroyIn2(&World::bridge), CALL(w.bridge->setGraphElement(w.d2, w.f)),
+       the(&World::bridge)},
+      {"AbsPosition", destroyIn2(&World::c), CALL(w.c->getAbsPosition(w.d2)), the(&World::c)},
+      {"SetCenter", destroyIn2(&World::c), CALL(w.c->setCenter(w.d2, Point(7, 7))), the(&World::c)},
+      {"Diagram", destroyIn2(&World::c), CALL(w.c->getDiagram(w.d2)), the(&World::c)},
+      {"GetById", destroyIn2(&World::a),
+       CALL(elementRecord().fGetSingleValued(key(w.a), w.d2, DiagramElementPropertyId::POSITION)), the(&World::a)},
+      {"SetById", destroyIn2(&World::a),
+       CALL(elementRecord().fSetSingleValued(key(w.a), w.d2, DiagramElementPropertyId::POSITION, point(9, 9))),
+       the(&World::a)},
+      {"TagsById", destroyIn2(&World::a),
+       CALL(elementRecord().fGetMultiValued(key(w.a), w.d2, DiagramElementPropertyId::TAG, false).size()),
+       the(&World::a)},
+      {"GetByName", destroyIn2(&World::a), CALL(key(w.a)->getOne(w.d2, NIMBA::String("position"))), the(&World::a)},
+      {"SetByName", destroyIn2(&World::a), CALL(key(w.a)->setOrAdd(w.d2, NIMBA::String("position"), point(9, 9))),
+       the(&World::a)},
+      // Destroyed in the root: d2, without a record of its own, sees it
+      // absent too, and a refused write must not give it one.
+      {"SetPositionFallingBack", destroyInRoot(&World::f), CALL(w.f->setPosition(w.d2, Point(9, 9))),
+       the(&World::f)},
+      {"OutEdgesFallingBack", destroyInRoot(&World::b), CALL(w.b->getOutEdges(w.d2).size()), the(&World::b)},
+      // The value is valid in its handle's deviant (the root) but absent in
+      // the deviant of the call.
+      {"SetSrcElementToAbsent", destroyIn2(&World::f), CALL(w.e->setSrcElement(w.d2, w.f)), the(&World::f)},
+      {"SetOnlyDstElementToAbsent", destroyIn2(&World::f), CALL(w.e->setOnlyDstElement(w.d2, w.f)),
+       the(&World::f)},
+      {"SetContainerToAbsent", destroyIn2(&World::f), CALL(w.b->setContainer(w.d2, w.f)), the(&World::f)},
+      {"SetOnlyContainerToAbsent", destroyIn2(&World::f), CALL(w.b->setOnlyContainer(w.d2, w.f)), the(&World::f)},
+      {"SetSemanticModelToAbsent", destroyIn2(&World::bridge), CALL(w.f->setSemanticModel(w.d2, w.bridge)),
+       the(&World::bridge)},
+      {"BridgeDiagramToAbsent", destroyIn2(&World::diagram), CALL(w.bridge->setDiagram(w.d2, w.diagram)),
+       the(&World::diagram)},
+      {"PushAbsentContained", destroyIn2(&World::f), CALL(w.b->getContained(w.d2).push_back(w.f)), the(&World::f)},
+      {"PushAbsentTag", destroyIn2(&World::t), CALL(w.b->getTags(w.d2).push_back(w.t)), the(&World::t)},
+      {"PushAbsentElement", destroyIn2(&World::f), CALL(w.t->getElements(w.d2).push_back(w.f)), the(&World::f)},
+      {"PushAbsentOutEdge", destroyIn2(&World::e), CALL(w.f->getOutEdges(w.d2).push_back(w.e)), the(&World::e)},
+      {"SetSrcByIdToAbsent", destroyIn2(&World::f),
+       CALL(edgeRecord().fSetSingleValued(key(w.e), w.d2, GraphEdgePropertyId::SRC_ELEMENT, asObject(w.f))),
+       the(&World::f)},
+      {"SetContainerByNameToAbsent", destroyIn2(&World::f),
+       CALL(key(w.b)->setOrAdd(w.d2, NIMBA::String("container"), asObject(w.f))), the(&World::f)},
+  };
+  return all;
+}
+
+#undef CALL
+
+class AbsentObjectTest : public ::testing::TestWithParam<std::tuple<size_t, Assertions> > {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(TRAMEL::initialize()); }
+};
+
+TEST_P(AbsentObjectTest, IsRefusedAndChangesNothing) {
+  const Case& c = cases()[std::get<0>(GetParam())];
+  World w;
+  c.prepare(w);
+  const std::string before = w.snapshot();
+  {
+    Setting setting(std::get<1>(GetParam()));
+    EXPECT_THROW(c.call(w), NIMBA::Exception);
+  }
+  EXPECT_EQ(before, w.snapshot());
+  ClassObjectIntf* absent = c.absent(w);
+  EXPECT_FALSE(absent->deviant_isValid(w.d2));
+  EXPECT_FALSE(NIMBA::isValidObject(NIMBA::ClassObject(absent, w.d2)));
+}
+
+std::string caseName(const ::testing::TestParamInfo<AbsentObjectTest::ParamType>& info) {
+  static const char* const settings[] = {"", "AssertionsOff", "RefusingAbsent"};
+  return std::string(cases()[std::get<0>(info.param)].name) + settings[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, AbsentObjectTest,
+                         ::testing::Combine(::testing::Range<size_t>(0, cases().size()),
+                                            ::testing::Values(Assertions::On, Assertions::Off,
+                                                              Assertions::RefuseAbsent)),
+                         caseName);
+
+}  // namespace
+}  // namespace absenttest
