@@ -214,6 +214,13 @@ const std::vector<Case>& cases() {
       {"JoinTagsDestroyedIn2", destroyIn2(&World::a), CALL(w.a->joinTags(w.d2, NIMBA::String(" "))), the(&World::a)},
       {"JoinTagsDestroyedInRoot", destroyInRoot(&World::f), CALL(w.f->joinTags(w.root, NIMBA::String(" "))),
        the(&World::f)},
+      {"JoinTagsWithATagDestroyedInRoot", destroyInRoot(&World::t), CALL(w.a->joinTags(w.d2, NIMBA::String(" "))),
+       the(&World::t)},
+      {"Uri", destroyIn2(&World::a), CALL(key(w.a)->getUri(w.d2)), the(&World::a)},
+      {"SetUri", destroyIn2(&World::a), CALL(key(w.a)->setUri(w.d2, NIMBA::String("u"))), the(&World::a)},
+      {"ModelOf", destroyIn2(&World::a), CALL(key(w.a)->getModelNIMBA(w.d2)), the(&World::a)},
+      {"Stereotypes", destroyIn2(&World::a), CALL(key(w.a)->getAppliedStereotypeInstances(w.d2).size()),
+       the(&World::a)},
       {"Container", destroyIn2(&World::a), CALL(w.a->getContainer(w.d2)), the(&World::a)},
       {"HasContainer", destroyIn2(&World::a), CALL(w.a->hasContainer(w.d2)), the(&World::a)},
       {"SetContainer", destroyIn2(&World::f), CALL(w.f->setContainer(w.d2, w.b)), the(&World::f)},
@@ -299,6 +306,34 @@ INSTANTIATE_TEST_SUITE_P(Calls, AbsentObjectTest,
                                             ::testing::Values(Assertions::On, Assertions::Off,
                                                               Assertions::RefuseAbsent)),
                          caseName);
+
+// Destroyed in the root, the tag and the edge are absent in d2, while d2's
+// own record of a still lists them. The views and the upkeep of the opposite
+// ends pass over them; they can be taken out, and a can be destroyed.
+TEST(AbsentOppositeEnd, IsPassedOverByTheViewsAndTheUpkeep) {
+  World w;
+  w.t->destroy(w.root);
+  w.e->destroy(w.root);
+  ASSERT_FALSE(w.t.getIntf()->deviant_isValid(w.d2));
+  ASSERT_FALSE(w.e.getIntf()->deviant_isValid(w.d2));
+  EXPECT_EQ(1u, w.a->getEdgesWithoutAssociation(w.d2).size());
+  EXPECT_EQ(0u, w.a->getOutEdges(w.d2).size());
+  EXPECT_EQ(0u, w.a->getOutEdgesWithoutAssociation(w.d2).size());
+  EXPECT_EQ(0u, w.a->getInEdges(w.d2).size());
+
+  w.a->getTags(w.d2).remove(w.t);
+  EXPECT_EQ(0u, w.a->getTagsWithoutAssociation(w.d2).size());
+  w.a->getEdges(w.d2).clear();
+  EXPECT_EQ(0u, w.a->getEdgesWithoutAssociation(w.d2).size());
+
+  World v;
+  v.t->destroy(v.root);
+  v.e->destroy(v.root);
+  v.a->destroy(v.d2);
+  EXPECT_FALSE(v.a.getIntf()->deviant_isValid(v.d2));
+  EXPECT_FALSE(v.c.getIntf()->deviant_isValid(v.d2));
+  EXPECT_TRUE(v.a.getIntf()->deviant_isValid(v.root));
+}
 
 }  // namespace
 }  // namespace absenttest

@@ -20,11 +20,13 @@ GraphEdge edgeOf(const Ref& ref) {
 }
 
 // Shows the edge when the end it reads is the closure's element (the very
-// object, whatever deviant either handle carries).
+// object, whatever deviant either handle carries). An edge the list still
+// names but that does not exist in the view's deviant has no ends there.
 template <GraphElement (NSInterface::GraphEdgeIntf::*End)(NIMBA::Deviant) const>
 Ref filterEdge(void* closure, const Ref& ref) {
   const EdgeFilterClosure* context = static_cast<const EdgeFilterClosure*>(closure);
   GraphEdge edge = edgeOf(ref);
+  if (!edge.isNull() && !edge.isValid()) return Ref();
   GraphElement end = (edge.operator->()->*End)(edge.getDeviant());
   if (end.getIntf() == nullptr || end.getIntf() != context->self.getIntf()) return Ref();
   return Ref(edge.getIntf(), edge.getDeviant(), &NIMBA::Generic::manageObjectRef, nullptr);
