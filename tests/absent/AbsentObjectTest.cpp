@@ -102,7 +102,8 @@ struct World {
   std::string snapshot() const {
     std::ostringstream out;
     for (Deviant d : {root, d2}) {
-      out << "deviant " << d.getDeviantId() << " undo " << d.getUndoCount() << "\n";
+      out << "deviant " << d.getDeviantId() << " undo " << d.getUndoCount() << " objects "
+          << model->getObjectsWithoutAssociation(d).size() << "\n";
       for (const auto& o : objects) {
         ClassObjectIntf* x = o.second;
         NIMBA::NSInterface::ObjectIntf* own = x->internal_getDeviation(d);
@@ -265,6 +266,9 @@ const std::vector<Case>& cases() {
       {"PushAbsentTag", destroyIn2(&World::t), CALL(w.b->getTags(w.d2).push_back(w.t)), the(&World::t)},
       {"PushAbsentElement", destroyIn2(&World::f), CALL(w.t->getElements(w.d2).push_back(w.f)), the(&World::f)},
       {"PushAbsentOutEdge", destroyIn2(&World::e), CALL(w.f->getOutEdges(w.d2).push_back(w.e)), the(&World::e)},
+      {"CreateEdgeFromAbsent", destroyIn2(&World::f),
+       CALL(GraphEdge::create(w.model.inDeviant(w.d2), w.f, w.b, SemanticModelBridge(), NIMBA::Boolean(true))),
+       the(&World::f)},
       {"SetSrcByIdToAbsent", destroyIn2(&World::f),
        CALL(edgeRecord().fSetSingleValued(key(w.e), w.d2, GraphEdgePropertyId::SRC_ELEMENT, asObject(w.f))),
        the(&World::f)},
