@@ -311,6 +311,23 @@ INSTANTIATE_TEST_SUITE_P(Calls, AbsentObjectTest,
                                                               Assertions::RefuseAbsent)),
                          caseName);
 
+// In a removed deviant every object is absent; the refusal says why.
+TEST(AbsentObjectInARemovedDeviant, IsRefusedForTheRemovedDeviant) {
+  World w;
+  Deviant gone = w.model->createDeviant();
+  w.model->removeDeviant(gone);
+  const std::string removed = "object accessed after its deviant has been removed";
+  for (const std::function<void()>& call : std::vector<std::function<void()> >{
+           [&] { w.e->setSrcElement(gone, w.f); },
+           [&] { w.b->setContainer(gone, w.f); },
+           [&] { w.b->getContained(gone).push_back(w.f); },
+           [&] { w.a->getPosition(gone); },
+       }) {
+    const std::string text = tramel_test::thrownText(call);
+    EXPECT_NE(std::string::npos, text.find(removed)) << text;
+  }
+}
+
 // Destroyed in the root, the tag and the edge are absent in d2, while d2's
 // own record of a still lists them. The views and the upkeep of the opposite
 // ends pass over them; they can be taken out, and a can be destroyed.

@@ -67,12 +67,13 @@ void refuseCrossModel(Deviant d, const V& v, const NIMBA::IntrospectiveMethods& 
 
 // The refusals of a setter's value, before anything changes: a valid value
 // of another model, then a value that exists in its own deviant but not in
-// the deviant of the call (its opposite end could not be kept there).
+// the (valid) deviant of the call, where its opposite end could not be kept.
+// A removed deviant is left to the lookups' own refusal.
 template <class V>
 void refuseValue(Deviant d, const V& v, const NIMBA::IntrospectiveMethods& end, int propertyId, const char* path,
                  int line) {
   refuseCrossModel(d, v, end, propertyId, path, line);
-  if (v.isValid() && !v.getIntf()->deviant_isValid(d))
+  if (v.isValid() && d.isValid() && !v.getIntf()->deviant_isValid(d))
     NIMBA::Asserter::MakeAlways<NIMBA::Exception>("%s", NIMBA::kAbsentValueText).handle(path, line, "");
 }
 

@@ -41,10 +41,10 @@ ClassObjectIntf* elementOf(const Ref& ref) {
 }
 
 // The element of ref for a link in d, refused when it does not exist there:
-// its opposite end could not be kept.
+// its opposite end could not be kept. A removed d is refused by the lists.
 ClassObjectIntf* linkableElementOf(const Ref& ref, const Deviant& d) {
   ClassObjectIntf* element = elementOf(ref);
-  if (!element->deviant_isValid(d)) fail(kDeviantSequencePath, 52, kAbsentValueText);
+  if (d.isValid() && !element->deviant_isValid(d)) fail(kDeviantSequencePath, 52, kAbsentValueText);
   return element;
 }
 
