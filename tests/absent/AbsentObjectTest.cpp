@@ -311,6 +311,32 @@ INSTANTIATE_TEST_SUITE_P(Calls, AbsentObjectTest,
                                                               Assertions::RefuseAbsent)),
                          caseName);
 
+// Every class refuses alike: an object of each, made by name, destroyed in
+// d2; a factory made for d2 only is absent in the root.
+TEST(AbsentObjectOfEveryClass, IsRefused) {
+  World w;
+  Factory factory(NSInterface::FactoryIntf::createNewFactory(w.model), w.root);
+  std::vector<ClassObjectIntf*> made;
+  for (const char* name : {"TestStubModel", "Diagram", "GraphElement", "GraphEdge", "GraphNode", "TerminalNode",
+                           "SemanticModelBridge", "CoreSemanticModelBridge", "ElementTag"}) {
+    NIMBA::Object o = factory->createFromString(w.root, NIMBA::String(name));
+    ClassObjectIntf* x = NIMBA::visitorCast<ClassObjectIntf>(o.getIntf());
+    ASSERT_NE(nullptr, x) << name;
+    x->destroy(w.d2);
+    made.push_back(x);
+  }
+  Factory onlyIn2(NSInterface::FactoryIntf::createNewFactory(w.model.inDeviant(w.d2)), w.d2);
+  EXPECT_THROW(onlyIn2->createFromString(w.root, NIMBA::String("GraphNode")), NIMBA::Exception);
+  made.push_back(key(onlyIn2));
+  for (ClassObjectIntf* x : made) {
+    const Deviant absentIn = x == key(onlyIn2) ? w.root : w.d2;
+    EXPECT_FALSE(x->deviant_isValid(absentIn)) << x->getLumoName(false);
+    EXPECT_THROW(x->getModelNIMBA(absentIn), NIMBA::Exception) << x->getLumoName(false);
+    EXPECT_THROW(x->setUri(absentIn, NIMBA::String("u")), NIMBA::Exception) << x->getLumoName(false);
+    EXPECT_NO_THROW(x->destroy(absentIn));  // already absent: nothing to do
+  }
+}
+
 // In a removed deviant every object is absent; the refusal says why.
 TEST(AbsentObjectInARemovedDeviant, IsRefusedForTheRemovedDeviant) {
   World w;
