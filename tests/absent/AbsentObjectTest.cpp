@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -136,8 +135,10 @@ struct World {
   }
 };
 
-// How NIMBA's deviant assertions are set while a case runs.
-enum class Assertions { On, Off, RefuseAbsent };
+// How NIMBA's deviant assertions are set while a case runs; InTransaction:
+// on, the call made inside a transaction of d2 that is then committed (a
+// refused call saves no undo state, so nothing goes on the undo stack).
+enum class Assertions { On, Off, RefuseAbsent, InTransaction };
 
 class Setting {
  public:
@@ -187,98 +188,91 @@ const NIMBA::IntrospectiveMethods& elementRecord() { return NSInterface::Diagram
 const NIMBA::IntrospectiveMethods& edgeRecord() { return NSInterface::GraphEdgeIntf::sIntrospectiveMethods; }
 NIMBA::Object point(double x, double y) { return NIMBA::ValueObjectFactory::create("RUNE.DPoint", KESTO::any(Point(x, y))); }
 
-#define CALL(body) [](World & w) { body; }
-
 const std::vector<Case>& cases() {
   static const std::vector<Case> all = {
       // The object itself is absent in the deviant of the call.
-      {"GetPosition", destroyIn2(&World::a), CALL(w.a->getPosition(w.d2)), the(&World::a)},
-      {"SetPosition", destroyIn2(&World::a), CALL(w.a->setPosition(w.d2, Point(9, 9))), the(&World::a)},
-      {"SetOnlySize", destroyIn2(&World::a), CALL(w.a->setOnlySize(w.d2, Point(9, 9))), the(&World::a)},
-      {"IsVisible", destroyIn2(&World::e), CALL(w.e->isVisible(w.d2)), the(&World::e)},
-      {"TagName", destroyIn2(&World::t), CALL(w.t->getName(w.d2)), the(&World::t)},
-      {"SetTagName", destroyIn2(&World::t), CALL(w.t->setName(w.d2, NIMBA::String("u"))), the(&World::t)},
-      {"DiagramLocked", destroyIn2(&World::diagram), CALL(w.diagram->getLocked(w.d2)), the(&World::diagram)},
-      {"EdgePath", destroyIn2(&World::e), CALL(w.e->getPath(w.d2)), the(&World::e)},
-      {"Presentation", destroyIn2(&World::bridge), CALL(w.bridge->getPresentation(w.d2)), the(&World::bridge)},
-      {"EdgesSize", destroyIn2(&World::a), CALL(w.a->getEdgesWithoutAssociation(w.d2).size()), the(&World::a)},
-      {"OutEdgesSize", destroyIn2(&World::a), CALL(w.a->getOutEdges(w.d2).size()), the(&World::a)},
-      {"InEdgesSize", destroyIn2(&World::b), CALL(w.b->getInEdgesWithoutAssociation(w.d2).size()), the(&World::b)},
-      {"OutEdgesPush", destroyIn2(&World::a), CALL(w.a->getOutEdges(w.d2).push_back(w.e)), the(&World::a)},
-      {"TagsSize", destroyIn2(&World::a), CALL(w.a->getTags(w.d2).size()), the(&World::a)},
-      {"TagsPush", destroyIn2(&World::f), CALL(w.f->getTags(w.d2).push_back(w.t)), the(&World::f)},
-      {"ElementsSize", destroyIn2(&World::t), CALL(w.t->getElements(w.d2).size()), the(&World::t)},
-      {"ContainedSize", destroyIn2(&World::a), CALL(w.a->getContained(w.d2).size()), the(&World::a)},
-      {"ContainedPush", destroyIn2(&World::a), CALL(w.a->getContained(w.d2).push_back(w.f)), the(&World::a)},
-      {"Containees", destroyIn2(&World::a), CALL(w.a->getContaineeNIMBAs(w.d2).size()), the(&World::a)},
-      {"Anchors", destroyIn2(&World::e), CALL(w.e->getAnchorGraphElements(w.d2).size()), the(&World::e)},
-      {"JoinTagsDestroyedIn2", destroyIn2(&World::a), CALL(w.a->joinTags(w.d2, NIMBA::String(" "))), the(&World::a)},
-      {"JoinTagsDestroyedInRoot", destroyInRoot(&World::f), CALL(w.f->joinTags(w.root, NIMBA::String(" "))),
+      {"GetPosition", destroyIn2(&World::a), [](World& w) { w.a->getPosition(w.d2); }, the(&World::a)},
+      {"SetPosition", destroyIn2(&World::a), [](World& w) { w.a->setPosition(w.d2, Point(9, 9)); }, the(&World::a)},
+      {"SetOnlySize", destroyIn2(&World::a), [](World& w) { w.a->setOnlySize(w.d2, Point(9, 9)); }, the(&World::a)},
+      {"IsVisible", destroyIn2(&World::e), [](World& w) { w.e->isVisible(w.d2); }, the(&World::e)},
+      {"TagName", destroyIn2(&World::t), [](World& w) { w.t->getName(w.d2); }, the(&World::t)},
+      {"SetTagName", destroyIn2(&World::t), [](World& w) { w.t->setName(w.d2, NIMBA::String("u")); }, the(&World::t)},
+      {"DiagramLocked", destroyIn2(&World::diagram), [](World& w) { w.diagram->getLocked(w.d2); }, the(&World::diagram)},
+      {"EdgePath", destroyIn2(&World::e), [](World& w) { w.e->getPath(w.d2); }, the(&World::e)},
+      {"Presentation", destroyIn2(&World::bridge), [](World& w) { w.bridge->getPresentation(w.d2); }, the(&World::bridge)},
+      {"EdgesSize", destroyIn2(&World::a), [](World& w) { w.a->getEdgesWithoutAssociation(w.d2).size(); }, the(&World::a)},
+      {"OutEdgesSize", destroyIn2(&World::a), [](World& w) { w.a->getOutEdges(w.d2).size(); }, the(&World::a)},
+      {"InEdgesSize", destroyIn2(&World::b), [](World& w) { w.b->getInEdgesWithoutAssociation(w.d2).size(); }, the(&World::b)},
+      {"OutEdgesPush", destroyIn2(&World::a), [](World& w) { w.a->getOutEdges(w.d2).push_back(w.e); }, the(&World::a)},
+      {"TagsSize", destroyIn2(&World::a), [](World& w) { w.a->getTags(w.d2).size(); }, the(&World::a)},
+      {"TagsPush", destroyIn2(&World::f), [](World& w) { w.f->getTags(w.d2).push_back(w.t); }, the(&World::f)},
+      {"ElementsSize", destroyIn2(&World::t), [](World& w) { w.t->getElements(w.d2).size(); }, the(&World::t)},
+      {"ContainedSize", destroyIn2(&World::a), [](World& w) { w.a->getContained(w.d2).size(); }, the(&World::a)},
+      {"ContainedPush", destroyIn2(&World::a), [](World& w) { w.a->getContained(w.d2).push_back(w.f); }, the(&World::a)},
+      {"Containees", destroyIn2(&World::a), [](World& w) { w.a->getContaineeNIMBAs(w.d2).size(); }, the(&World::a)},
+      {"Anchors", destroyIn2(&World::e), [](World& w) { w.e->getAnchorGraphElements(w.d2).size(); }, the(&World::e)},
+      {"JoinTagsDestroyedIn2", destroyIn2(&World::a), [](World& w) { w.a->joinTags(w.d2, NIMBA::String(" ")); }, the(&World::a)},
+      {"JoinTagsDestroyedInRoot", destroyInRoot(&World::f), [](World& w) { w.f->joinTags(w.root, NIMBA::String(" ")); },
        the(&World::f)},
-      {"JoinTagsWithATagDestroyedInRoot", destroyInRoot(&World::t), CALL(w.a->joinTags(w.d2, NIMBA::String(" "))),
+      {"JoinTagsWithATagDestroyedInRoot", destroyInRoot(&World::t), [](World& w) { w.a->joinTags(w.d2, NIMBA::String(" ")); },
        the(&World::t)},
-      {"Uri", destroyIn2(&World::a), CALL(key(w.a)->getUri(w.d2)), the(&World::a)},
-      {"SetUri", destroyIn2(&World::a), CALL(key(w.a)->setUri(w.d2, NIMBA::String("u"))), the(&World::a)},
-      {"ModelOf", destroyIn2(&World::a), CALL(key(w.a)->getModelNIMBA(w.d2)), the(&World::a)},
-      {"Stereotypes", destroyIn2(&World::a), CALL(key(w.a)->getAppliedStereotypeInstances(w.d2).size()),
+      {"Uri", destroyIn2(&World::a), [](World& w) { key(w.a)->getUri(w.d2); }, the(&World::a)},
+      {"SetUri", destroyIn2(&World::a), [](World& w) { key(w.a)->setUri(w.d2, NIMBA::String("u")); }, the(&World::a)},
+      {"ModelOf", destroyIn2(&World::a), [](World& w) { key(w.a)->getModelNIMBA(w.d2); }, the(&World::a)},
+      {"Stereotypes", destroyIn2(&World::a), [](World& w) { key(w.a)->getAppliedStereotypeInstances(w.d2).size(); },
        the(&World::a)},
-      {"Container", destroyIn2(&World::a), CALL(w.a->getContainer(w.d2)), the(&World::a)},
-      {"HasContainer", destroyIn2(&World::a), CALL(w.a->hasContainer(w.d2)), the(&World::a)},
-      {"SetContainer", destroyIn2(&World::f), CALL(w.f->setContainer(w.d2, w.b)), the(&World::f)},
-      {"RemoveContainer", destroyIn2(&World::f), CALL(w.f->removeContainer(w.d2)), the(&World::f)},
-      {"SrcElement", destroyIn2(&World::e), CALL(w.e->getSrcElement(w.d2)), the(&World::e)},
-      {"SetSrcElement", destroyIn2(&World::e), CALL(w.e->setSrcElement(w.d2, w.f)), the(&World::e)},
-      {"RemoveDstElement", destroyIn2(&World::e), CALL(w.e->removeDstElement(w.d2)), the(&World::e)},
-      {"SemanticModel", destroyIn2(&World::a), CALL(w.a->getSemanticModel(w.d2)), the(&World::a)},
-      {"BridgeGraphElement", destroyIn2(&World::bridge), CALL(w.bridge->setGraphElement(w.d2, w.f)),
+      {"Container", destroyIn2(&World::a), [](World& w) { w.a->getContainer(w.d2); }, the(&World::a)},
+      {"HasContainer", destroyIn2(&World::a), [](World& w) { w.a->hasContainer(w.d2); }, the(&World::a)},
+      {"SetContainer", destroyIn2(&World::f), [](World& w) { w.f->setContainer(w.d2, w.b); }, the(&World::f)},
+      {"RemoveContainer", destroyIn2(&World::f), [](World& w) { w.f->removeContainer(w.d2); }, the(&World::f)},
+      {"SrcElement", destroyIn2(&World::e), [](World& w) { w.e->getSrcElement(w.d2); }, the(&World::e)},
+      {"SetSrcElement", destroyIn2(&World::e), [](World& w) { w.e->setSrcElement(w.d2, w.f); }, the(&World::e)},
+      {"RemoveDstElement", destroyIn2(&World::e), [](World& w) { w.e->removeDstElement(w.d2); }, the(&World::e)},
+      {"SemanticModel", destroyIn2(&World::a), [](World& w) { w.a->getSemanticModel(w.d2); }, the(&World::a)},
+      {"BridgeGraphElement", destroyIn2(&World::bridge), [](World& w) { w.bridge->setGraphElement(w.d2, w.f); },
        the(&World::bridge)},
-      {"AbsPosition", destroyIn2(&World::c), CALL(w.c->getAbsPosition(w.d2)), the(&World::c)},
-      {"SetCenter", destroyIn2(&World::c), CALL(w.c->setCenter(w.d2, Point(7, 7))), the(&World::c)},
-      {"Diagram", destroyIn2(&World::c), CALL(w.c->getDiagram(w.d2)), the(&World::c)},
+      {"AbsPosition", destroyIn2(&World::c), [](World& w) { w.c->getAbsPosition(w.d2); }, the(&World::c)},
+      {"SetCenter", destroyIn2(&World::c), [](World& w) { w.c->setCenter(w.d2, Point(7, 7)); }, the(&World::c)},
+      {"Diagram", destroyIn2(&World::c), [](World& w) { w.c->getDiagram(w.d2); }, the(&World::c)},
       {"GetById", destroyIn2(&World::a),
-       CALL(elementRecord().fGetSingleValued(key(w.a), w.d2, DiagramElementPropertyId::POSITION)), the(&World::a)},
+       [](World& w) { elementRecord().fGetSingleValued(key(w.a), w.d2, DiagramElementPropertyId::POSITION); }, the(&World::a)},
       {"SetById", destroyIn2(&World::a),
-       CALL(elementRecord().fSetSingleValued(key(w.a), w.d2, DiagramElementPropertyId::POSITION, point(9, 9))),
+       [](World& w) { elementRecord().fSetSingleValued(key(w.a), w.d2, DiagramElementPropertyId::POSITION, point(9, 9)); },
        the(&World::a)},
       {"TagsById", destroyIn2(&World::a),
-       CALL(elementRecord().fGetMultiValued(key(w.a), w.d2, DiagramElementPropertyId::TAG, false).size()),
+       [](World& w) { elementRecord().fGetMultiValued(key(w.a), w.d2, DiagramElementPropertyId::TAG, false).size(); },
        the(&World::a)},
-      {"GetByName", destroyIn2(&World::a), CALL(key(w.a)->getOne(w.d2, NIMBA::String("position"))), the(&World::a)},
-      {"SetByName", destroyIn2(&World::a), CALL(key(w.a)->setOrAdd(w.d2, NIMBA::String("position"), point(9, 9))),
+      {"GetByName", destroyIn2(&World::a), [](World& w) { key(w.a)->getOne(w.d2, NIMBA::String("position")); }, the(&World::a)},
+      {"SetByName", destroyIn2(&World::a), [](World& w) { key(w.a)->setOrAdd(w.d2, NIMBA::String("position"), point(9, 9)); },
        the(&World::a)},
       // Destroyed in the root: d2, without a record of its own, sees it
       // absent too, and a refused write must not give it one.
-      {"SetPositionFallingBack", destroyInRoot(&World::f), CALL(w.f->setPosition(w.d2, Point(9, 9))),
+      {"SetPositionFallingBack", destroyInRoot(&World::f), [](World& w) { w.f->setPosition(w.d2, Point(9, 9)); },
        the(&World::f)},
-      {"OutEdgesFallingBack", destroyInRoot(&World::b), CALL(w.b->getOutEdges(w.d2).size()), the(&World::b)},
+      {"OutEdgesFallingBack", destroyInRoot(&World::b), [](World& w) { w.b->getOutEdges(w.d2).size(); }, the(&World::b)},
       // The value is valid in its handle's deviant (the root) but absent in
       // the deviant of the call.
-      {"SetSrcElementToAbsent", destroyIn2(&World::f), CALL(w.e->setSrcElement(w.d2, w.f)), the(&World::f)},
-      {"SetOnlyDstElementToAbsent", destroyIn2(&World::f), CALL(w.e->setOnlyDstElement(w.d2, w.f)),
+      {"SetSrcElementToAbsent", destroyIn2(&World::f), [](World& w) { w.e->setSrcElement(w.d2, w.f); }, the(&World::f)},
+      {"SetOnlyDstElementToAbsent", destroyIn2(&World::f), [](World& w) { w.e->setOnlyDstElement(w.d2, w.f); },
        the(&World::f)},
-      {"SetContainerToAbsent", destroyIn2(&World::f), CALL(w.b->setContainer(w.d2, w.f)), the(&World::f)},
-      {"SetOnlyContainerToAbsent", destroyIn2(&World::f), CALL(w.b->setOnlyContainer(w.d2, w.f)), the(&World::f)},
-      {"SetSemanticModelToAbsent", destroyIn2(&World::bridge), CALL(w.f->setSemanticModel(w.d2, w.bridge)),
+      {"SetContainerToAbsent", destroyIn2(&World::f), [](World& w) { w.b->setContainer(w.d2, w.f); }, the(&World::f)},
+      {"SetOnlyContainerToAbsent", destroyIn2(&World::f), [](World& w) { w.b->setOnlyContainer(w.d2, w.f); }, the(&World::f)},
+      {"SetSemanticModelToAbsent", destroyIn2(&World::bridge), [](World& w) { w.f->setSemanticModel(w.d2, w.bridge); },
        the(&World::bridge)},
-      {"BridgeDiagramToAbsent", destroyIn2(&World::diagram), CALL(w.bridge->setDiagram(w.d2, w.diagram)),
+      {"BridgeDiagramToAbsent", destroyIn2(&World::diagram), [](World& w) { w.bridge->setDiagram(w.d2, w.diagram); },
        the(&World::diagram)},
-      {"PushAbsentContained", destroyIn2(&World::f), CALL(w.b->getContained(w.d2).push_back(w.f)), the(&World::f)},
-      {"PushAbsentTag", destroyIn2(&World::t), CALL(w.b->getTags(w.d2).push_back(w.t)), the(&World::t)},
-      {"PushAbsentElement", destroyIn2(&World::f), CALL(w.t->getElements(w.d2).push_back(w.f)), the(&World::f)},
-      {"PushAbsentOutEdge", destroyIn2(&World::e), CALL(w.f->getOutEdges(w.d2).push_back(w.e)), the(&World::e)},
-      {"CreateEdgeFromAbsent", destroyIn2(&World::f),
-       CALL(GraphEdge::create(w.model.inDeviant(w.d2), w.f, w.b, SemanticModelBridge(), NIMBA::Boolean(true))),
-       the(&World::f)},
+      {"PushAbsentContained", destroyIn2(&World::f), [](World& w) { w.b->getContained(w.d2).push_back(w.f); }, the(&World::f)},
+      {"PushAbsentTag", destroyIn2(&World::t), [](World& w) { w.b->getTags(w.d2).push_back(w.t); }, the(&World::t)},
+      {"PushAbsentElement", destroyIn2(&World::f), [](World& w) { w.t->getElements(w.d2).push_back(w.f); }, the(&World::f)},
+      {"PushAbsentOutEdge", destroyIn2(&World::e), [](World& w) { w.f->getOutEdges(w.d2).push_back(w.e); }, the(&World::e)},
       {"SetSrcByIdToAbsent", destroyIn2(&World::f),
-       CALL(edgeRecord().fSetSingleValued(key(w.e), w.d2, GraphEdgePropertyId::SRC_ELEMENT, asObject(w.f))),
+       [](World& w) { edgeRecord().fSetSingleValued(key(w.e), w.d2, GraphEdgePropertyId::SRC_ELEMENT, asObject(w.f)); },
        the(&World::f)},
       {"SetContainerByNameToAbsent", destroyIn2(&World::f),
-       CALL(key(w.b)->setOrAdd(w.d2, NIMBA::String("container"), asObject(w.f))), the(&World::f)},
+       [](World& w) { key(w.b)->setOrAdd(w.d2, NIMBA::String("container"), asObject(w.f)); }, the(&World::f)},
   };
   return all;
 }
-
-#undef CALL
 
 class AbsentObjectTest : public ::testing::TestWithParam<std::tuple<size_t, Assertions> > {
  protected:
@@ -292,7 +286,13 @@ TEST_P(AbsentObjectTest, IsRefusedAndChangesNothing) {
   const std::string before = w.snapshot();
   {
     Setting setting(std::get<1>(GetParam()));
-    EXPECT_THROW(c.call(w), NIMBA::Exception);
+    if (std::get<1>(GetParam()) == Assertions::InTransaction) {
+      NIMBA::Transaction transaction(w.d2);
+      EXPECT_THROW(c.call(w), NIMBA::Exception);
+      transaction.commit();
+    } else {
+      EXPECT_THROW(c.call(w), NIMBA::Exception);
+    }
   }
   EXPECT_EQ(before, w.snapshot());
   ClassObjectIntf* absent = c.absent(w);
@@ -301,15 +301,27 @@ TEST_P(AbsentObjectTest, IsRefusedAndChangesNothing) {
 }
 
 std::string caseName(const ::testing::TestParamInfo<AbsentObjectTest::ParamType>& info) {
-  static const char* const settings[] = {"", "AssertionsOff", "RefusingAbsent"};
+  static const char* const settings[] = {"", "AssertionsOff", "RefusingAbsent", "InTransaction"};
   return std::string(cases()[std::get<0>(info.param)].name) + settings[static_cast<int>(std::get<1>(info.param))];
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, AbsentObjectTest,
                          ::testing::Combine(::testing::Range<size_t>(0, cases().size()),
                                             ::testing::Values(Assertions::On, Assertions::Off,
-                                                              Assertions::RefuseAbsent)),
+                                                              Assertions::RefuseAbsent, Assertions::InTransaction)),
                          caseName);
+
+// A long creation form given a source absent in the creating deviant is
+// refused, and the half-made edge is withdrawn. (Inside a transaction the
+// withdrawn creation stays an undo step of its own, as any refused creation.)
+TEST(AbsentValueOfACreation, IsRefusedAndLeavesNoEdge) {
+  World w;
+  w.f->destroy(w.d2);
+  const std::string before = w.snapshot();
+  EXPECT_THROW(GraphEdge::create(w.model.inDeviant(w.d2), w.f, w.b, SemanticModelBridge(), NIMBA::Boolean(true)),
+               NIMBA::Exception);
+  EXPECT_EQ(before, w.snapshot());
+}
 
 // Every class refuses alike: an object of each, made by name, destroyed in
 // d2; a factory made for d2 only is absent in the root.
