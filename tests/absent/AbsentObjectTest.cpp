@@ -380,10 +380,22 @@ TEST(AbsentOppositeEnd, IsPassedOverByTheViewsAndTheUpkeep) {
   EXPECT_EQ(0u, w.a->getOutEdgesWithoutAssociation(w.d2).size());
   EXPECT_EQ(0u, w.a->getInEdges(w.d2).size());
 
-  w.a->getTags(w.d2).remove(w.t);
+  w.a->getTags(w.d2).clear();
   EXPECT_EQ(0u, w.a->getTagsWithoutAssociation(w.d2).size());
-  w.a->getEdges(w.d2).clear();
+  w.a->getOutEdgesWithoutAssociation(w.d2).remove(w.e);
   EXPECT_EQ(0u, w.a->getEdgesWithoutAssociation(w.d2).size());
+
+  // g, with a record of its own in d2, still names b (destroyed in the root,
+  // so absent in d2) as its container there: the walk up that looks for a
+  // containment cycle ends at b.
+  GraphNode g = GraphNode::create(w.model);
+  g->setContainer(w.root, w.b);
+  g->setPosition(w.d2, Point(5, 5));
+  w.b->destroy(w.root);
+  const GraphNode gIn2(g.getIntf(), w.d2);
+  ASSERT_TRUE(gIn2.isValid());
+  w.f->setContainer(w.d2, gIn2);
+  EXPECT_EQ(g.getIntf(), w.f->getContainer(w.d2).getIntf());
 
   World v;
   v.t->destroy(v.root);

@@ -40,14 +40,6 @@ ClassObjectIntf* elementOf(const Ref& ref) {
   return element;
 }
 
-// The element of ref for a link in d, refused when it does not exist there:
-// its opposite end could not be kept. A removed d is refused by the lists.
-ClassObjectIntf* linkableElementOf(const Ref& ref, const Deviant& d) {
-  ClassObjectIntf* element = elementOf(ref);
-  if (d.isValid() && !element->deviant_isValid(d)) fail(kDeviantSequencePath, 52, kAbsentValueText);
-  return element;
-}
-
 }  // namespace
 
 const ClassObjectIntf* readRecordOf(const ClassObjectIntf* object, const Deviant& d) {
@@ -58,6 +50,10 @@ const ClassObjectIntf* readRecordOf(const ClassObjectIntf* object, const Deviant
 ClassObjectIntf* writeRecordOf(ClassObjectIntf* object, const Deviant& d) {
   ClassObjectIntf* record = object->getWriteDeviantI(d, static_cast<const ClassObjectIntf*>(object));
   return record ? record : object;
+}
+
+void refuseOtherModel(const Deviant& d, const Ref& element) {
+  if (d.isInDifferentModel(element.deviant(), nullptr, 0)) fail(kDeviantSequencePath, __LINE__, kCrossModelText);
 }
 
 int positionIndex(const SequenceIntf* s, const Deviant& d, const IteratorIntf* position) {
@@ -125,6 +121,7 @@ SequenceIntf* GenericDeviantSequence::writeList(const Deviant& d) const {
 }
 
 IteratorIntf* GenericDeviantSequence::generic_insert(const Deviant& d, IteratorIntf* position, Ref ref) {
+  refuseOtherModel(d, ref);
   int index = positionIndex(readList(d), d, position);
   SequenceIntf* list = writeList(d);
   list->generic_insert(d, index, std::move(ref));
@@ -193,8 +190,16 @@ void GenericAssociationSequence::unlink(const Deviant& d, const Ref& ref) const 
   }
 }
 
+// An element of another model, or one that does not exist in d (its opposite
+// end could not be kept there), is refused; a removed d is left to the lists.
+void GenericAssociationSequence::refuseUnlinkable(const Deviant& d, const Ref& ref) const {
+  ClassObjectIntf* element = elementOf(ref);
+  refuseOtherModel(d, ref);
+  if (d.isValid() && !element->deviant_isValid(d)) fail(kDeviantSequencePath, 52, kAbsentValueText);
+}
+
 void GenericAssociationSequence::add(const Deviant& d, int index, const Ref& ref) {
-  linkableElementOf(ref, d);
+  refuseUnlinkable(d, ref);
   if (fInner->generic_contains(d, ref)) return;
   if (index < 0)
     fInner->generic_push_back(d, ref);
@@ -247,13 +252,15 @@ void GenericAssociationSequence::generic_pop_back(const Deviant& d) { generic_re
 void GenericAssociationSequence::generic_pop_front(const Deviant& d) { generic_remove(d, fInner->generic_front(d)); }
 
 // An element already present anywhere changes nothing, as in the stored lists.
+// Otherwise the new element goes in before the old one (undone when its
+// opposite end refuses it) and the old one leaves: a refusal finds the view
+// as it was.
 void GenericAssociationSequence::generic_set(const Deviant& d, int index, Ref ref) {
-  linkableElementOf(ref, d);
+  refuseUnlinkable(d, ref);
   Ref old = fInner->generic_at(d, index);
   if (fInner->generic_contains(d, ref)) return;
-  unlink(d, old);
-  fInner->generic_set(d, index, ref);
-  link(d, ref);
+  add(d, index, ref);
+  generic_remove(d, old);
 }
 
 // ---------------------------------------------------------------- single end as a sequence

@@ -84,5 +84,9 @@ constexpr const char* kNullRefText = "Cannot access NULL ref. Use isValid() befo
 constexpr const char* kAbsentObjectText = "object accessed in a deviant where it does not exist";
 // The text of a link to an object that does not exist in the deviant of the call.
 constexpr const char* kAbsentValueText = "the object to link does not exist in the deviant of the call";
+// The text of a link between objects of two models.
+constexpr const char* kCrossModelText = "Cross-model bi-directional associations are currently disallowed!";
+// The text of a container that is the object itself or lies inside it.
+constexpr const char* kContainmentCycleText = "an object cannot be contained in itself or in an object it contains";
 
 }  // namespace NIMBA
