@@ -19,6 +19,7 @@
 #include "nimba/NIMBA/Transaction.h"
 #include "nimba/NIMBA/ValueObject.h"
 #include "Failures.h"
+#include "LinkSnapshot.h"
 #include "ModelFixture.h"
 
 namespace absenttest {
@@ -48,6 +49,7 @@ struct World {
   ElementTag t;
   // Every object, by name, for the snapshot.
   std::vector<std::pair<std::string, ClassObjectIntf*> > objects;
+  tramel_test::LinkSnapshot links;
 
   World() {
     model = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
@@ -81,52 +83,27 @@ struct World {
   template <class H>
   void add(const std::string& name, const H& h) {
     objects.emplace_back(name, tramel_test::classObject(h));
-  }
-  std::string nameOf(const void* object) const {
-    if (object == nullptr) return "-";
-    for (const auto& o : objects)
-      if (static_cast<const void*>(o.second) == object) return o.first;
-    return "?";
-  }
-  template <class T>
-  std::string names(const NIMBA::Sequence<T>& list) const {
-    std::string out = "[";
-    for (const T& x : NIMBA::toVector(list)) out += nameOf(tramel_test::classObject(x)) + " ";
-    return out + "]";
+    links.add(name, h);
   }
 
-  // What a failed call must leave as it was: which objects exist in which
-  // deviant and whether the deviant keeps a record of its own, every value
-  // and link of the objects that exist, the object lists and the undo stacks.
+  // What a failed call must leave as it was, in both deviants: the links of
+  // every object, whether the deviant keeps a record of its own for it, its
+  // place in the object list and its values, the undo stack.
   std::string snapshot() const {
     std::ostringstream out;
     for (Deviant d : {root, d2}) {
       out << "deviant " << d.getDeviantId() << " undo " << d.getUndoCount() << " objects "
-          << model->getObjectsWithoutAssociation(d).size() << "\n";
+          << model->getObjectsWithoutAssociation(d).size() << "\n"
+          << links.in(d);
       for (const auto& o : objects) {
         ClassObjectIntf* x = o.second;
         NIMBA::NSInterface::ObjectIntf* own = x->internal_getDeviation(d);
         out << o.first << (Deviant::isRecord(own) ? " own" : own == nullptr ? " none" : " marker")
             << (model->containsObject(d, x) ? " listed" : "");
         if (x->deviant_isValid(d)) {
-          out << " container " << nameOf(x->getContainerNIMBA(d).getIntf());
-          DiagramElement de(NIMBA::visitorCast<NSInterface::DiagramElementIntf>(x), d);
-          if (!de.isNull()) {
-            Point p = de->getPosition(d);
-            out << " at " << p.x << "," << p.y << " tags " << names(de->getTagsWithoutAssociation(d));
-          }
-          GraphElement g(NIMBA::visitorCast<NSInterface::GraphElementIntf>(x), d);
-          if (!g.isNull())
-            out << " contained " << names(g->getContainedWithoutAssociation(d)) << " edges "
-                << names(g->getEdgesWithoutAssociation(d)) << " bridge " << nameOf(g->getSemanticModel(d).getIntf());
-          GraphEdge ge(NIMBA::visitorCast<NSInterface::GraphEdgeIntf>(x), d);
-          if (!ge.isNull())
-            out << " src " << nameOf(ge->getSrcElement(d).getIntf()) << " dst "
-                << nameOf(ge->getDstElement(d).getIntf());
-          ElementTag tag(NIMBA::visitorCast<NSInterface::ElementTagIntf>(x), d);
-          if (!tag.isNull())
-            out << " name " << tag->getName(d).narrow() << " elements "
-                << names(tag->getElementsWithoutAssociation(d));
+          if (auto* e = NIMBA::visitorCast<NSInterface::DiagramElementIntf>(x))
+            out << " at " << e->getPosition(d).x << "," << e->getPosition(d).y;
+          if (auto* t = NIMBA::visitorCast<NSInterface::ElementTagIntf>(x)) out << " name " << t->getName(d).narrow();
         }
         out << "\n";
       }
