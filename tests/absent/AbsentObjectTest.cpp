@@ -288,6 +288,23 @@ INSTANTIATE_TEST_SUITE_P(Calls, AbsentObjectTest,
                                                               Assertions::RefuseAbsent, Assertions::InTransaction)),
                          caseName);
 
+// What the refusals say: the object absent at the state lookup, a value
+// absent at the setter's own line or at the list view.
+TEST(AbsentObjectRefusal, NamesTheAbsenceAndWhereItWasMet) {
+  World w;
+  w.a->destroy(w.d2);
+  w.f->destroy(w.d2);
+  using tramel_test::failureText;
+  using tramel_test::thrownText;
+  EXPECT_EQ(failureText(NIMBA::kAbsentObjectText, "src/nimba/export/include/nimba/kernel/deviant/Deviations", 421),
+            thrownText([&] { w.a->getPosition(w.d2); }));
+  EXPECT_EQ(failureText(NIMBA::kAbsentValueText, "TRAMEL/NSImplementation/GraphEdgeImpl", 720),
+            thrownText([&] { w.e->setSrcElement(w.d2, w.f); }));
+  EXPECT_EQ(failureText(NIMBA::kAbsentValueText,
+                        "src/nimba/export/include/nimba/kernel/containers/sequence/DeviantSequences", 52),
+            thrownText([&] { w.t->getElements(w.d2).push_back(w.f); }));
+}
+
 // A long creation form given a source absent in the creating deviant is
 // refused, and the half-made edge is withdrawn. (Inside a transaction the
 // withdrawn creation stays an undo step of its own, as any refused creation.)
