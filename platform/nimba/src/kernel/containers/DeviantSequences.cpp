@@ -56,6 +56,12 @@ void refuseOtherModel(const Deviant& d, const Ref& element) {
   if (d.isInDifferentModel(element.deviant(), nullptr, 0)) fail(kDeviantSequencePath, __LINE__, kCrossModelText);
 }
 
+void refuseUnlinkableElement(const Deviant& d, const Ref& element) {
+  refuseOtherModel(d, element);
+  const ClassObjectIntf* object = classObjectOf(element);
+  if (object != nullptr && d.isValid() && !object->deviant_isValid(d)) fail(kDeviantSequencePath, 52, kAbsentValueText);
+}
+
 int positionIndex(const SequenceIntf* s, const Deviant& d, const IteratorIntf* position) {
   if (position == nullptr) fail(kDeviantSequencePath, 63, kNoMessageText);
   SmartPtr<IteratorIntf> at(s->generic_begin(d));
@@ -121,7 +127,7 @@ SequenceIntf* GenericDeviantSequence::writeList(const Deviant& d) const {
 }
 
 IteratorIntf* GenericDeviantSequence::generic_insert(const Deviant& d, IteratorIntf* position, Ref ref) {
-  refuseOtherModel(d, ref);
+  refuseUnlinkableElement(d, ref);
   int index = positionIndex(readList(d), d, position);
   SequenceIntf* list = writeList(d);
   list->generic_insert(d, index, std::move(ref));
@@ -190,12 +196,9 @@ void GenericAssociationSequence::unlink(const Deviant& d, const Ref& ref) const 
   }
 }
 
-// An element of another model, or one that does not exist in d (its opposite
-// end could not be kept there), is refused; a removed d is left to the lists.
 void GenericAssociationSequence::refuseUnlinkable(const Deviant& d, const Ref& ref) const {
-  ClassObjectIntf* element = elementOf(ref);
-  refuseOtherModel(d, ref);
-  if (d.isValid() && !element->deviant_isValid(d)) fail(kDeviantSequencePath, 52, kAbsentValueText);
+  elementOf(ref);
+  refuseUnlinkableElement(d, ref);
 }
 
 void GenericAssociationSequence::add(const Deviant& d, int index, const Ref& ref) {
