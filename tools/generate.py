@@ -75,6 +75,23 @@ def wrap_list(items, indent):
     return "\n".join(lines)
 
 
+def macro(head, items):
+    """A #define whose body is one item a line, the backslashes aligned."""
+    lines = [f"#define {head}"] + [f"  {item}" for item in items]
+    width = max(len(line) for line in lines) + 1
+    return "\n".join(line.ljust(width) + "\\" for line in lines[:-1]) + "\n" + lines[-1]
+
+
+def site_declaration(site, indent):
+    """static constexpr FailureSite kX{"path", line}; broken after the brace
+    when too long."""
+    line = f'{indent}static constexpr FailureSite {site["const"]}{{"{site["path"]}", {site["line"]}}};'
+    if len(line) <= LINE_WIDTH:
+        return line
+    return (f'{indent}static constexpr FailureSite {site["const"]}{{\n'
+            f'{indent}    "{site["path"]}", {site["line"]}}};')
+
+
 class Model:
     def __init__(self, data):
         self.data = data
@@ -93,6 +110,7 @@ class Model:
             self.by_name[c["name"]] = c
         for c in self.classes:
             self._prepare_class(c)
+        self.row_calls = [f"TRAMEL_ROW_{c['name']}(M)" for c in self.classes]
         self.property_count = sum(len(c["property"]) for c in self.classes)
         self._check_associations()
         for c in self.classes:
@@ -108,6 +126,7 @@ class Model:
         c["is_root"] = sup in NIMBA_ROOTS
         c["super_intf"] = sup + "Intf"
         c["levels"] = self.levels(c)
+        c["level_calls"] = [f"M({level})" for level in c["levels"]]
         for i, p in enumerate(c["property"], start=1):
             p["class"] = c["name"]
             check(p["id"] == i, f"{c['name']}.{p['name']}: id {p['id']}, expected {i} (ids run 1.. in order)")
@@ -377,7 +396,8 @@ def render_all(root):
     env = jinja2.Environment(loader=jinja2.FileSystemLoader(str(ROOT / "tools" / "templates")),
                              trim_blocks=True, lstrip_blocks=True, keep_trailing_newline=True,
                              undefined=jinja2.StrictUndefined)
-    env.globals.update(model=model, banner=BANNER, wrap=wrap, wrap_list=wrap_list)
+    env.globals.update(model=model, banner=BANNER, wrap=wrap, wrap_list=wrap_list, macro=macro,
+                       site_declaration=site_declaration)
     rendered = {}
     for path, template, context in outputs(model):
         text = env.get_template(template).render(**context)

@@ -11,11 +11,6 @@
 namespace TRAMEL {
 namespace NSImplementation {
 
-namespace {
-constexpr const char* kFactoryPath = "TRAMEL/NSImplementation/FactoryImpl";
-
-}  // namespace
-
 FactoryImpl::FactoryImpl(const NIMBA::Model& m) {
   // Held at 1 while references are taken and dropped here.
   fRefCount = 1;
@@ -41,7 +36,9 @@ FactoryImpl::FactoryImpl(const NIMBA::Model& m) {
   fRefCount = 0;
 }
 
-FactoryImpl::FactoryImpl() { NIMBA::fail(kFactoryPath, 515, "factory cannot be default constructed"); }
+FactoryImpl::FactoryImpl() {
+  sites::fail(sites::FactorySites::kDefaultConstruction, "factory cannot be default constructed");
+}
 
 FactoryImpl::~FactoryImpl() {}
 

@@ -12,7 +12,7 @@
 namespace TRAMEL {
 namespace NSImplementation {
 
-TRAMEL_IMPLEMENTATION_TRAITS(Factory, 282, 0)
+TRAMEL_IMPLEMENTATION_TRAITS(Factory, 0)
 
 // The classes a factory creates by name, in ObjectKind order.
 #define TRAMEL_OBJECT_KINDS(M) \

@@ -35,10 +35,6 @@ const char* gNames[kClassCount + 1][1] = {};
 NIMBA::IntrospectiveMethods* const kRecords[kClassCount + 1] = {nullptr, TRAMEL_CLASSES(TRAMEL_RECORD_ENTRY_)};
 #undef TRAMEL_RECORD_ENTRY_
 
-std::string sourcePath(const ClassSchema& cls) {
-  return std::string("TRAMEL/NSMetaRegistry/") + cls.name + "MetaRegistry";
-}
-
 }  // namespace
 
 NIMBA::NSInterface::ClassIntf** metaClassSlot(std::uint32_t index) { return &gSlots[index]; }
@@ -64,7 +60,7 @@ void updateMetaClass(std::uint32_t index, const NIMBA::Factory& factory) {
   if (super.fPackageAccessor == &get_TRAMEL_PackageIntrospectiveMethods) updateMetaClass(super.fClassIndex, factory);
 
   NIMBA::NSInterface::ClassIntf* metaClass = gSlots[index];
-  if (metaClass == nullptr) NIMBA::fail(sourcePath(cls).c_str(), 112, NIMBA::kNullRefText);
+  if (metaClass == nullptr) sites::fail(sites::kMetaUpdateByClass[index], NIMBA::kNullRefText);
   NIMBA::Model registry = NIMBA::DomainRegistry::instance().getMetaRegistry();
   NIMBA::Package package = metaClass->getPackage(registry->getRootDeviant());
   NIMBA::staticUpdateMeta(metaClass, factory, package, cls.properties, cls.propertyCount, cls.name, cls.qualifiedName,

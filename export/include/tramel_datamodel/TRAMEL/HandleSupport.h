@@ -88,7 +88,7 @@ class HandleImpl : public ::NIMBA::HandleBase<I> {
 
   // The interface pointer; an empty handle is refused at the class's header.
   I* checkedIntf() const {
-    return this->checked(ClassTraits<I>::kHandleHeaderPath, ClassTraits<I>::kHandleLine);
+    return this->checked(ClassTraits<I>::kNullHandleSite.path, ClassTraits<I>::kNullHandleSite.line);
   }
 };
 

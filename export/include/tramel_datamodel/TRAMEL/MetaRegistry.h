@@ -3,6 +3,7 @@
 // accessors, the meta-class slot of every class, and the package-level
 // functions that create, update, destroy, initialise and terminate the TRAMEL
 // meta package (with the KESTO and RUNE packages it refers to).
+#include "TRAMEL/ClassTable.h"
 #include "TRAMEL/MetaPackageFamily.h"
 #include "TRAMEL/PropertyIds.h"
 

@@ -57,25 +57,28 @@ typedef SemanticModelBridgeFields<NSInterface::CoreSemanticModelBridgeIntf> Core
 typedef NSInterface::TestStubModelIntf TestStubModelRecordBase;
 typedef FactoryRecordOperations<NSInterface::FactoryIntf> FactoryRecordBase;
 
-// Row: M(Name, lines of the hasObjectId, removeObjectId, setObjectId and
-// getObjectId refusals in the record's source).
-#define TRAMEL_RECORD_ROWS(M)                       \
-  M(CoreSemanticModelBridge, 350, 359, 368, 376)    \
-  M(Diagram, 548, 557, 566, 574)                    \
-  M(ElementTag, 368, 377, 386, 394)                 \
-  M(Factory, 356, 365, 374, 382)                    \
-  M(GraphEdge, 590, 599, 608, 616)                  \
-  M(GraphElement, 500, 509, 518, 526)               \
-  M(GraphNode, 501, 510, 519, 527)                  \
-  M(SemanticModelBridge, 350, 359, 368, 376)        \
-  M(TerminalNode, 501, 510, 519, 527)               \
-  M(TestStubModel, 319, 328, 337, 345)
+// The concrete classes.
+#define TRAMEL_RECORD_ROWS(M) \
+  M(CoreSemanticModelBridge)  \
+  M(Diagram)                  \
+  M(ElementTag)               \
+  M(Factory)                  \
+  M(GraphEdge)                \
+  M(GraphElement)             \
+  M(GraphNode)                \
+  M(SemanticModelBridge)      \
+  M(TerminalNode)             \
+  M(TestStubModel)
 
-#define TRAMEL_DECLARE_RECORD_(Name, hasLine, removeLine, setLine, getLine)                          \
+// The sites of the hasObjectId, removeObjectId, setObjectId and getObjectId
+// refusals, and of createRootDeviation's.
+#define TRAMEL_DECLARE_RECORD_(Name)                                                                 \
   struct Name##DeviantImplTraits {                                                                   \
-    static constexpr const char* kPath = TRAMEL_DEVIANT_SOURCE_PATH(Name);                           \
-    static constexpr int kObjectIdLines[4] = {hasLine, removeLine, setLine, getLine};                \
-    static constexpr int kRootDeviationLine = kRecordRootDeviationLine;                              \
+    typedef ::TRAMEL::sites::Name##Sites Sites;                                                      \
+    static constexpr sites::FailureSite kObjectIdSites[4] = {                                        \
+        Sites::kRecordHasObjectId, Sites::kRecordRemoveObjectId, Sites::kRecordSetObjectId,          \
+        Sites::kRecordGetObjectId};                                                                  \
+    static constexpr sites::FailureSite kRootDeviationSite = Sites::kRecordRootDeviation;            \
   };                                                                                                 \
   class TRAMEL_EXPORT Name##DeviantImpl                                                              \
       : public StateRecord<Name##RecordBase, Name##DeviantImpl, Name##DeviantImplTraits> {           \

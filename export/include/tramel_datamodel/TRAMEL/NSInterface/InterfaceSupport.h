@@ -46,7 +46,7 @@
   TRAMEL_DEVIATION_ASSIGN_##Concrete                                                                       \
   ::NIMBA::Deviant getRootDeviant() const override { return ::NIMBA::Deviant(); }                          \
   const char* getLumoName(bool) const override {                                                           \
-    ::NIMBA::fail(TRAMEL_INTF_HEADER_PATH(Name), LumoLine, "Internal Error");                              \
+    ::TRAMEL::sites::fail(::TRAMEL::sites::Name##Sites::kLumo, "Internal Error");                         \
   }                                                                                                        \
   using SuperIntf::getReadDeviantI;                                                                        \
   using SuperIntf::getWriteDeviantI;                                                                       \
