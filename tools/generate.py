@@ -316,6 +316,19 @@ class Model:
             return [has, remove, set_, get]
         return [has, remove, set_, get, remove_only, set_only]
 
+    def property_summary(self, p):
+        """// name: what it is, in one line."""
+        kind = {"attribute": "attribute", "single_end": "single-valued end",
+                "container_end": "single-valued end, held as the object's container",
+                "many_end": "many-valued end", "derived": "derived"}[p["kind"]]
+        if p["kind"] == "derived":
+            kind = "derived " + ("list" if p["multi"] else "value" if p["value_type"] else "end")
+        words = [w for f, w in (("read_only", "read-only"), ("composite", "composite")) if f in p["flags"]]
+        text = f"// {p['name']}: {' '.join(words + [kind])}"
+        if "opposite" in p:
+            text += f", other end {p['opposite']}"
+        return text
+
     def creation_parameters(self, c):
         params = []
         for name in c["creation"]:
@@ -349,7 +362,7 @@ class Model:
             elif item.startswith("override:"):
                 o = overrides[item[9:]]
                 if o.get("containees"):
-                    blocks.append({"lines": [
+                    blocks.append({"lines": ["// What the object owns, as NIMBA's containee views.",
                         "::NIMBA::Sequence< ::NIMBA::ClassObject> getContaineeNIMBAs(::NIMBA::Deviant d) override;",
                         "::NIMBA::Sequence< ::NIMBA::ClassObject> getContaineeNIMBAsWithoutAssociation("
                         "::NIMBA::Deviant d) const override;"]})
@@ -362,7 +375,8 @@ class Model:
             else:
                 check(item in c["own_names"], f"{c['name']}: interface lists unknown {item}")
                 p = c["own_names"][item]
-                lines = ([f"// {p['comment']}"] if "comment" in p else []) + self.accessor_declarations(p)
+                lines = [self.property_summary(p)] + ([f"// {p['comment']}"] if "comment" in p else []) + \
+                    self.accessor_declarations(p)
                 blocks.append({"lines": lines})
                 listed.add(item)
         missing = set(c["own_names"]) - listed
@@ -386,6 +400,9 @@ def outputs(model):
         ("export/include/tramel_datamodel/TRAMEL/Fwd.h", "Fwd.h.j2", {}),
         ("src/TRAMEL/NSMetaRegistry/SchemaData.cpp", "SchemaData.cpp.j2", {}),
     ]
+    for c in model.classes:
+        result.append((f"export/include/tramel_datamodel/TRAMEL/NSInterface/{c['name']}Intf.h",
+                       "Intf.h.j2", {"cls": c}))
     return result
     return result
 
