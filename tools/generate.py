@@ -105,6 +105,7 @@ class Model:
             c.setdefault("property", [])
             c.setdefault("hand", [])
             c.setdefault("override", [])
+            c["creatable"] = "creation" in c
             c.setdefault("creation", [])
             c.setdefault("interface", [])
             self.by_name[c["name"]] = c
@@ -316,6 +317,10 @@ class Model:
             return [has, remove, set_, get]
         return [has, remove, set_, get, remove_only, set_only]
 
+    def handle_creation_parameters(self, c):
+        """The long creation form's parameters, as the handle class writes them."""
+        return ", ".join(f"{t.replace('::TRAMEL::', '')} {n}" for t, n in self.creation_parameters(c))
+
     def property_summary(self, p):
         """// name: what it is, in one line."""
         kind = {"attribute": "attribute", "single_end": "single-valued end",
@@ -350,7 +355,7 @@ class Model:
                 lines = list(h["declarations"])
                 if h.get("factory_creations"):
                     for k in self.classes:
-                        if not k["concrete"] or k["name"] == c["name"]:
+                        if not k["creatable"]:
                             continue
                         r = "::TRAMEL::" + k["name"]
                         lines.append(f"virtual {r} create{k['name']}(::NIMBA::Deviant d) = 0;")
@@ -403,6 +408,7 @@ def outputs(model):
     for c in model.classes:
         result.append((f"export/include/tramel_datamodel/TRAMEL/NSInterface/{c['name']}Intf.h",
                        "Intf.h.j2", {"cls": c}))
+        result.append((f"export/include/tramel_datamodel/TRAMEL/{c['name']}.h", "Handle.h.j2", {"cls": c}))
     return result
     return result
 
