@@ -449,6 +449,13 @@ def main():
             target.write_text(text)
     for path in differing:
         print(("differs from the schema: " if args.check else "wrote ") + path)
+    # A file that says it is generated but no longer is.
+    for folder in ("export", "src"):
+        for target in sorted((args.root / folder).rglob("*")):
+            path = target.relative_to(args.root).as_posix()
+            if target.is_file() and path not in rendered and target.read_text(errors="replace").startswith(BANNER):
+                differing.append(path)
+                print("generated, but not from the schema any more: " + path)
     if args.check and differing:
         print("run scripts/generate and commit the result", file=sys.stderr)
         return 1
