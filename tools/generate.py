@@ -111,6 +111,7 @@ class Model:
             self.by_name[c["name"]] = c
         for c in self.classes:
             self._prepare_class(c)
+        self.creatable = [c for c in self.classes if c["creatable"]]
         self.row_calls = [f"TRAMEL_ROW_{c['name']}(M)" for c in self.classes]
         self.property_count = sum(len(c["property"]) for c in self.classes)
         self._check_associations()
@@ -317,6 +318,10 @@ class Model:
             return [has, remove, set_, get]
         return [has, remove, set_, get, remove_only, set_only]
 
+    def parameter_list(self, params, names=True):
+        """", T name, ..." after a leading parameter."""
+        return "".join(f", {t} {n}" if names else f", {t}" for t, n in params)
+
     def handle_creation_parameters(self, c):
         """The long creation form's parameters, as the handle class writes them."""
         return ", ".join(f"{t.replace('::TRAMEL::', '')} {n}" for t, n in self.creation_parameters(c))
@@ -404,6 +409,8 @@ def outputs(model):
         ("export/include/tramel_datamodel/TRAMEL/FailureSites.h", "FailureSites.h.j2", {}),
         ("export/include/tramel_datamodel/TRAMEL/Fwd.h", "Fwd.h.j2", {}),
         ("src/TRAMEL/NSMetaRegistry/SchemaData.cpp", "SchemaData.cpp.j2", {}),
+        ("src/TRAMEL/NSImplementation/FactoryCreations.h", "FactoryCreations.h.j2", {}),
+        ("src/TRAMEL/NSImplementation/FactoryCreations.cpp", "FactoryCreations.cpp.j2", {}),
     ]
     for c in model.classes:
         result.append((f"export/include/tramel_datamodel/TRAMEL/NSInterface/{c['name']}Intf.h",

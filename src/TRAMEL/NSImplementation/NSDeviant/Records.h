@@ -2,6 +2,7 @@
 // The ten state-record classes: each is its field groups (own class lowest)
 // under the common StateRecord part, plus its traits row.
 #include "NSTemplates/Sequences.h"
+#include "TRAMEL/NSImplementation/FactoryCreations.h"
 #include "TRAMEL/NSImplementation/NSDeviant/RecordFields.h"
 #include "TRAMEL/NSImplementation/NSDeviant/StateRecord.h"
 #include "TRAMEL/NSInterface/CoreSemanticModelBridgeIntf.h"
@@ -13,38 +14,6 @@
 namespace TRAMEL {
 namespace NSImplementation {
 
-// The creation operations of a factory: M(Handle, operation, the argument
-// types after the deviant: owner or semantic model and visibility; source,
-// destination, semantic model and visibility; presentation; name).
-#define TRAMEL_FACTORY_CREATIONS(M)                                                              \
-  M(TestStubModel, createTestStubModel)                                                          \
-  M(Diagram, createDiagram)                                                                      \
-  M(Diagram, createDiagram, SemanticModelBridge, NIMBA::Boolean)                                 \
-  M(GraphElement, createGraphElement)                                                            \
-  M(GraphElement, createGraphElement, SemanticModelBridge, NIMBA::Boolean)                       \
-  M(GraphEdge, createGraphEdge)                                                                  \
-  M(GraphEdge, createGraphEdge, GraphElement, GraphElement, SemanticModelBridge, NIMBA::Boolean) \
-  M(GraphNode, createGraphNode)                                                                  \
-  M(GraphNode, createGraphNode, SemanticModelBridge, NIMBA::Boolean)                             \
-  M(TerminalNode, createTerminalNode)                                                            \
-  M(TerminalNode, createTerminalNode, SemanticModelBridge, NIMBA::Boolean)                       \
-  M(SemanticModelBridge, createSemanticModelBridge)                                              \
-  M(SemanticModelBridge, createSemanticModelBridge, NIMBA::String)                               \
-  M(CoreSemanticModelBridge, createCoreSemanticModelBridge)                                      \
-  M(CoreSemanticModelBridge, createCoreSemanticModelBridge, NIMBA::String)                       \
-  M(ElementTag, createElementTag)                                                                \
-  M(ElementTag, createElementTag, NIMBA::String)
-
-// The factory's record creates nothing: every creation answers a null handle.
-template <class Base>
-class FactoryRecordOperations : public Base {
- public:
-#define TRAMEL_NULL_CREATION_(Handle, Op, ...) \
-  Handle Op(NIMBA::Deviant, ##__VA_ARGS__) override { return Handle(); }
-  TRAMEL_FACTORY_CREATIONS(TRAMEL_NULL_CREATION_)
-#undef TRAMEL_NULL_CREATION_
-};
-
 // The field groups of each record, own class first.
 typedef DiagramElementFields<GraphElementFields<GraphEdgeFields<NSInterface::GraphEdgeIntf> > > GraphEdgeRecordBase;
 typedef DiagramElementFields<GraphElementListFields<DiagramFields<NSInterface::DiagramIntf> > > DiagramRecordBase;
@@ -55,7 +24,7 @@ typedef ElementTagFields<NSInterface::ElementTagIntf> ElementTagRecordBase;
 typedef SemanticModelBridgeFields<NSInterface::SemanticModelBridgeIntf> SemanticModelBridgeRecordBase;
 typedef SemanticModelBridgeFields<NSInterface::CoreSemanticModelBridgeIntf> CoreSemanticModelBridgeRecordBase;
 typedef NSInterface::TestStubModelIntf TestStubModelRecordBase;
-typedef FactoryRecordOperations<NSInterface::FactoryIntf> FactoryRecordBase;
+typedef NullFactoryCreations<NSInterface::FactoryIntf> FactoryRecordBase;
 
 // The concrete classes.
 #define TRAMEL_RECORD_ROWS(M) \
