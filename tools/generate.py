@@ -41,24 +41,34 @@ def check(condition, message):
         raise SchemaError(message)
 
 
-def wrap(line, indent):
+def wrap(line, indent, opener="("):
     """Breaks a declaration longer than the line width after the commas of its
-    first parameter list, continuation lines aligned under the first parameter."""
-    if len(indent) + len(line) <= LINE_WIDTH or "(" not in line:
+    first parameter (or initialiser) list, continuation lines aligned under
+    the first item."""
+    if len(indent) + len(line) <= LINE_WIDTH or opener not in line:
         return indent + line
-    open_at = line.index("(") + 1
+    open_at = line.index(opener) + 1
     params = line[open_at:].split(", ")
     lines, current = [], indent + line[:open_at]
     pad = " " * (len(indent) + open_at)
     for i, p in enumerate(params):
         piece = p + ("," if i < len(params) - 1 else "")
-        if current.strip() and len(current) + len(piece) + 1 > LINE_WIDTH and not current.endswith("("):
+        if current.strip() and len(current) + len(piece) + 1 > LINE_WIDTH and not current.endswith(opener):
             lines.append(current.rstrip())
             current = pad + piece
         else:
-            current += ("" if current.endswith("(") else " ") + piece
+            current += ("" if current.endswith(opener) else " ") + piece
     lines.append(current)
     return "\n".join(lines)
+
+
+def constructor(line, indent):
+    """A constructor definition, its initialiser list on a line of its own
+    when the whole does not fit."""
+    if len(indent) + len(line) <= LINE_WIDTH or " : " not in line:
+        return indent + line
+    head, _, tail = line.partition(" : ")
+    return f"{indent}{head}\n{indent}    : {tail}"
 
 
 def wrap_list(items, indent):
@@ -411,6 +421,8 @@ def outputs(model):
         ("src/TRAMEL/NSMetaRegistry/SchemaData.cpp", "SchemaData.cpp.j2", {}),
         ("src/TRAMEL/NSImplementation/FactoryCreations.h", "FactoryCreations.h.j2", {}),
         ("src/TRAMEL/NSImplementation/FactoryCreations.cpp", "FactoryCreations.cpp.j2", {}),
+        ("src/TRAMEL/HandleMembers.cpp", "HandleMembers.cpp.j2", {}),
+        ("src/TRAMEL/NSInterface/InterfaceMembers.cpp", "InterfaceMembers.cpp.j2", {}),
     ]
     for c in model.classes:
         result.append((f"export/include/tramel_datamodel/TRAMEL/NSInterface/{c['name']}Intf.h",
@@ -426,7 +438,7 @@ def render_all(root):
     env = jinja2.Environment(loader=jinja2.FileSystemLoader(str(ROOT / "tools" / "templates")),
                              trim_blocks=True, lstrip_blocks=True, keep_trailing_newline=True,
                              undefined=jinja2.StrictUndefined)
-    env.globals.update(model=model, banner=BANNER, wrap=wrap, wrap_list=wrap_list, macro=macro,
+    env.globals.update(model=model, banner=BANNER, wrap=wrap, wrap_list=wrap_list, macro=macro, constructor=constructor,
                        site_declaration=site_declaration)
     rendered = {}
     for path, template, context in outputs(model):

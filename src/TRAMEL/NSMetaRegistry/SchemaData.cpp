@@ -32,24 +32,42 @@ constexpr MetaRef kDiagramElementClass{&get_TRAMEL_PackageIntrospectiveMethods, 
 constexpr MetaRef kGraphElementClass{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::GraphElement, 0};
 constexpr MetaRef kGraphEdgeClass{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::GraphEdge, 0};
 constexpr MetaRef kGraphNodeClass{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::GraphNode, 0};
-constexpr MetaRef kSemanticModelBridgeClass{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::SemanticModelBridge, 0};
+constexpr MetaRef kSemanticModelBridgeClass{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::SemanticModelBridge,
+                                            0};
 constexpr MetaRef kElementTagClass{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::ElementTag, 0};
-constexpr MetaRef kNimbaContainer{&get_NIMBA_PackageIntrospectiveMethods, NIMBA::NIMBA_CLASS_OBJECT, NIMBA::CLASS_OBJECT_CONTAINER};
-constexpr MetaRef kNimbaContained{&get_NIMBA_PackageIntrospectiveMethods, NIMBA::NIMBA_CLASS_OBJECT, NIMBA::CLASS_OBJECT_CONTAINED};
-constexpr MetaRef kDiagramOwner{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::Diagram, DiagramPropertyIds::OWNER};
-constexpr MetaRef kDiagramElementTag{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::DiagramElement, DiagramElementPropertyIds::TAG};
-constexpr MetaRef kDiagramElementContainer{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::DiagramElement, DiagramElementPropertyIds::CONTAINER};
-constexpr MetaRef kGraphElementContained{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::GraphElement, GraphElementPropertyIds::CONTAINED};
-constexpr MetaRef kGraphElementEdge{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::GraphElement, GraphElementPropertyIds::EDGE};
-constexpr MetaRef kGraphElementOutEdge{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::GraphElement, GraphElementPropertyIds::OUT_EDGE};
-constexpr MetaRef kGraphElementInEdge{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::GraphElement, GraphElementPropertyIds::IN_EDGE};
-constexpr MetaRef kGraphElementSemanticModel{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::GraphElement, GraphElementPropertyIds::SEMANTIC_MODEL};
-constexpr MetaRef kGraphEdgeAnchorGraphElement{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::GraphEdge, GraphEdgePropertyIds::ANCHOR_GRAPH_ELEMENT};
-constexpr MetaRef kGraphEdgeSrcElement{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::GraphEdge, GraphEdgePropertyIds::SRC_ELEMENT};
-constexpr MetaRef kGraphEdgeDstElement{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::GraphEdge, GraphEdgePropertyIds::DST_ELEMENT};
-constexpr MetaRef kSemanticModelBridgeDiagram{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::SemanticModelBridge, SemanticModelBridgePropertyIds::DIAGRAM};
-constexpr MetaRef kSemanticModelBridgeGraphElement{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::SemanticModelBridge, SemanticModelBridgePropertyIds::GRAPH_ELEMENT};
-constexpr MetaRef kElementTagElement{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::ElementTag, ElementTagPropertyIds::ELEMENT};
+constexpr MetaRef kNimbaContainer{&get_NIMBA_PackageIntrospectiveMethods, NIMBA::NIMBA_CLASS_OBJECT,
+                                  NIMBA::CLASS_OBJECT_CONTAINER};
+constexpr MetaRef kNimbaContained{&get_NIMBA_PackageIntrospectiveMethods, NIMBA::NIMBA_CLASS_OBJECT,
+                                  NIMBA::CLASS_OBJECT_CONTAINED};
+constexpr MetaRef kDiagramOwner{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::Diagram,
+                                DiagramPropertyIds::OWNER};
+constexpr MetaRef kDiagramElementTag{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::DiagramElement,
+                                     DiagramElementPropertyIds::TAG};
+constexpr MetaRef kDiagramElementContainer{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::DiagramElement,
+                                           DiagramElementPropertyIds::CONTAINER};
+constexpr MetaRef kGraphElementContained{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::GraphElement,
+                                         GraphElementPropertyIds::CONTAINED};
+constexpr MetaRef kGraphElementEdge{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::GraphElement,
+                                    GraphElementPropertyIds::EDGE};
+constexpr MetaRef kGraphElementOutEdge{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::GraphElement,
+                                       GraphElementPropertyIds::OUT_EDGE};
+constexpr MetaRef kGraphElementInEdge{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::GraphElement,
+                                      GraphElementPropertyIds::IN_EDGE};
+constexpr MetaRef kGraphElementSemanticModel{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::GraphElement,
+                                             GraphElementPropertyIds::SEMANTIC_MODEL};
+constexpr MetaRef kGraphEdgeAnchorGraphElement{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::GraphEdge,
+                                               GraphEdgePropertyIds::ANCHOR_GRAPH_ELEMENT};
+constexpr MetaRef kGraphEdgeSrcElement{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::GraphEdge,
+                                       GraphEdgePropertyIds::SRC_ELEMENT};
+constexpr MetaRef kGraphEdgeDstElement{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::GraphEdge,
+                                       GraphEdgePropertyIds::DST_ELEMENT};
+constexpr MetaRef kSemanticModelBridgeDiagram{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::SemanticModelBridge,
+                                              SemanticModelBridgePropertyIds::DIAGRAM};
+constexpr MetaRef kSemanticModelBridgeGraphElement{&get_TRAMEL_PackageIntrospectiveMethods,
+                                                   ClassIndex::SemanticModelBridge,
+                                                   SemanticModelBridgePropertyIds::GRAPH_ELEMENT};
+constexpr MetaRef kElementTagElement{&get_TRAMEL_PackageIntrospectiveMethods, ClassIndex::ElementTag,
+                                     ElementTagPropertyIds::ELEMENT};
 
 }  // namespace
 
@@ -183,38 +201,60 @@ const MetaRef gSuperClasses[kClassCount + 1][2] = {
 // array, superclass list
 const ClassSchema gClasses[kClassCount + 1] = {
     {},
-    {"TestStubModel", "TRAMEL.TestStubModel", false, kOwnCounts[ClassIndex::TestStubModel],
-     nullptr, &gPropertyArrays[arrayOffset(ClassIndex::TestStubModel)],
+    {"TestStubModel", "TRAMEL.TestStubModel", false,
+     kOwnCounts[ClassIndex::TestStubModel],
+     nullptr,
+     &gPropertyArrays[arrayOffset(ClassIndex::TestStubModel)],
      gSuperClasses[ClassIndex::TestStubModel]},
-    {"Factory", "TRAMEL.Factory", false, kOwnCounts[ClassIndex::Factory],
-     nullptr, &gPropertyArrays[arrayOffset(ClassIndex::Factory)],
+    {"Factory", "TRAMEL.Factory", false,
+     kOwnCounts[ClassIndex::Factory],
+     nullptr,
+     &gPropertyArrays[arrayOffset(ClassIndex::Factory)],
      gSuperClasses[ClassIndex::Factory]},
-    {"Diagram", "TRAMEL.Diagram", false, kOwnCounts[ClassIndex::Diagram],
-     &gDescriptions[countBefore(ClassIndex::Diagram)], &gPropertyArrays[arrayOffset(ClassIndex::Diagram)],
+    {"Diagram", "TRAMEL.Diagram", false,
+     kOwnCounts[ClassIndex::Diagram],
+     &gDescriptions[countBefore(ClassIndex::Diagram)],
+     &gPropertyArrays[arrayOffset(ClassIndex::Diagram)],
      gSuperClasses[ClassIndex::Diagram]},
-    {"DiagramElement", "TRAMEL.DiagramElement", true, kOwnCounts[ClassIndex::DiagramElement],
-     &gDescriptions[countBefore(ClassIndex::DiagramElement)], &gPropertyArrays[arrayOffset(ClassIndex::DiagramElement)],
+    {"DiagramElement", "TRAMEL.DiagramElement", true,
+     kOwnCounts[ClassIndex::DiagramElement],
+     &gDescriptions[countBefore(ClassIndex::DiagramElement)],
+     &gPropertyArrays[arrayOffset(ClassIndex::DiagramElement)],
      gSuperClasses[ClassIndex::DiagramElement]},
-    {"GraphElement", "TRAMEL.GraphElement", false, kOwnCounts[ClassIndex::GraphElement],
-     &gDescriptions[countBefore(ClassIndex::GraphElement)], &gPropertyArrays[arrayOffset(ClassIndex::GraphElement)],
+    {"GraphElement", "TRAMEL.GraphElement", false,
+     kOwnCounts[ClassIndex::GraphElement],
+     &gDescriptions[countBefore(ClassIndex::GraphElement)],
+     &gPropertyArrays[arrayOffset(ClassIndex::GraphElement)],
      gSuperClasses[ClassIndex::GraphElement]},
-    {"GraphEdge", "TRAMEL.GraphEdge", false, kOwnCounts[ClassIndex::GraphEdge],
-     &gDescriptions[countBefore(ClassIndex::GraphEdge)], &gPropertyArrays[arrayOffset(ClassIndex::GraphEdge)],
+    {"GraphEdge", "TRAMEL.GraphEdge", false,
+     kOwnCounts[ClassIndex::GraphEdge],
+     &gDescriptions[countBefore(ClassIndex::GraphEdge)],
+     &gPropertyArrays[arrayOffset(ClassIndex::GraphEdge)],
      gSuperClasses[ClassIndex::GraphEdge]},
-    {"GraphNode", "TRAMEL.GraphNode", false, kOwnCounts[ClassIndex::GraphNode],
-     nullptr, &gPropertyArrays[arrayOffset(ClassIndex::GraphNode)],
+    {"GraphNode", "TRAMEL.GraphNode", false,
+     kOwnCounts[ClassIndex::GraphNode],
+     nullptr,
+     &gPropertyArrays[arrayOffset(ClassIndex::GraphNode)],
      gSuperClasses[ClassIndex::GraphNode]},
-    {"TerminalNode", "TRAMEL.TerminalNode", false, kOwnCounts[ClassIndex::TerminalNode],
-     nullptr, &gPropertyArrays[arrayOffset(ClassIndex::TerminalNode)],
+    {"TerminalNode", "TRAMEL.TerminalNode", false,
+     kOwnCounts[ClassIndex::TerminalNode],
+     nullptr,
+     &gPropertyArrays[arrayOffset(ClassIndex::TerminalNode)],
      gSuperClasses[ClassIndex::TerminalNode]},
-    {"SemanticModelBridge", "TRAMEL.SemanticModelBridge", false, kOwnCounts[ClassIndex::SemanticModelBridge],
-     &gDescriptions[countBefore(ClassIndex::SemanticModelBridge)], &gPropertyArrays[arrayOffset(ClassIndex::SemanticModelBridge)],
+    {"SemanticModelBridge", "TRAMEL.SemanticModelBridge", false,
+     kOwnCounts[ClassIndex::SemanticModelBridge],
+     &gDescriptions[countBefore(ClassIndex::SemanticModelBridge)],
+     &gPropertyArrays[arrayOffset(ClassIndex::SemanticModelBridge)],
      gSuperClasses[ClassIndex::SemanticModelBridge]},
-    {"CoreSemanticModelBridge", "TRAMEL.CoreSemanticModelBridge", false, kOwnCounts[ClassIndex::CoreSemanticModelBridge],
-     nullptr, &gPropertyArrays[arrayOffset(ClassIndex::CoreSemanticModelBridge)],
+    {"CoreSemanticModelBridge", "TRAMEL.CoreSemanticModelBridge", false,
+     kOwnCounts[ClassIndex::CoreSemanticModelBridge],
+     nullptr,
+     &gPropertyArrays[arrayOffset(ClassIndex::CoreSemanticModelBridge)],
      gSuperClasses[ClassIndex::CoreSemanticModelBridge]},
-    {"ElementTag", "TRAMEL.ElementTag", false, kOwnCounts[ClassIndex::ElementTag],
-     &gDescriptions[countBefore(ClassIndex::ElementTag)], &gPropertyArrays[arrayOffset(ClassIndex::ElementTag)],
+    {"ElementTag", "TRAMEL.ElementTag", false,
+     kOwnCounts[ClassIndex::ElementTag],
+     &gDescriptions[countBefore(ClassIndex::ElementTag)],
+     &gPropertyArrays[arrayOffset(ClassIndex::ElementTag)],
      gSuperClasses[ClassIndex::ElementTag]},
 };
 

@@ -12,14 +12,14 @@ class TRAMEL_EXPORT ImmutableCoreSemanticModelBridge : public HandleImpl<NSInter
 
  public:
   ImmutableCoreSemanticModelBridge() {}
-  ImmutableCoreSemanticModelBridge(const NSInterface::CoreSemanticModelBridgeIntf* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
+  ImmutableCoreSemanticModelBridge(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
   ImmutableCoreSemanticModelBridge(const ImmutableCoreSemanticModelBridge& other) : Impl(other) {}
   ImmutableCoreSemanticModelBridge(ImmutableCoreSemanticModelBridge&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as CoreSemanticModelBridge.
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::CoreSemanticModelBridgeIntf>::value> >
+  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableCoreSemanticModelBridge(const H& other) : Impl(other.getIntf(), other.getDeviant()) {}
 
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::CoreSemanticModelBridgeIntf>::value> >
+  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableCoreSemanticModelBridge& operator=(const H& other) {
     assignFrom(ImmutableCoreSemanticModelBridge(other));
     return *this;
@@ -33,8 +33,8 @@ class TRAMEL_EXPORT ImmutableCoreSemanticModelBridge : public HandleImpl<NSInter
     return *this;
   }
 
-  const NSInterface::CoreSemanticModelBridgeIntf* operator->() const { return checkedIntf(); }
-  const NSInterface::CoreSemanticModelBridgeIntf& operator*() const { return *checkedIntf(); }
+  const IntfType* operator->() const { return checkedIntf(); }
+  const IntfType& operator*() const { return *checkedIntf(); }
   operator ::NIMBA::ImmutableClassObject() const {
     return ::NIMBA::handleCast< ::NIMBA::ImmutableClassObject>(*this);
   }
@@ -47,16 +47,17 @@ class TRAMEL_EXPORT ImmutableCoreSemanticModelBridge : public HandleImpl<NSInter
 class TRAMEL_EXPORT CoreSemanticModelBridge : public ImmutableCoreSemanticModelBridge {
  public:
   CoreSemanticModelBridge() {}
-  CoreSemanticModelBridge(NSInterface::CoreSemanticModelBridgeIntf* intf, ::NIMBA::Deviant d) : ImmutableCoreSemanticModelBridge(intf, d) {}
+  CoreSemanticModelBridge(IntfType* intf, ::NIMBA::Deviant d) : ImmutableCoreSemanticModelBridge(intf, d) {}
   CoreSemanticModelBridge(const CoreSemanticModelBridge& other) : ImmutableCoreSemanticModelBridge(other) {}
-  CoreSemanticModelBridge(CoreSemanticModelBridge&& other) noexcept : ImmutableCoreSemanticModelBridge(std::move(other)) {}
+  CoreSemanticModelBridge(CoreSemanticModelBridge&& other) noexcept
+      : ImmutableCoreSemanticModelBridge(std::move(other)) {}
   // A mutable handle of a subclass, viewed as CoreSemanticModelBridge.
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::CoreSemanticModelBridgeIntf>::value &&
-                                              IsMutableHandle<H>::value> >
+  template <class H,
+            class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
   CoreSemanticModelBridge(const H& other) : ImmutableCoreSemanticModelBridge(other.getIntf(), other.getDeviant()) {}
 
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::CoreSemanticModelBridgeIntf>::value &&
-                                              IsMutableHandle<H>::value> >
+  template <class H,
+            class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
   CoreSemanticModelBridge& operator=(const H& other) {
     assignFrom(ImmutableCoreSemanticModelBridge(other));
     return *this;
@@ -74,8 +75,8 @@ class TRAMEL_EXPORT CoreSemanticModelBridge : public ImmutableCoreSemanticModelB
     return *this;
   }
 
-  NSInterface::CoreSemanticModelBridgeIntf* operator->() const { return checkedIntf(); }
-  NSInterface::CoreSemanticModelBridgeIntf& operator*() const { return *checkedIntf(); }
+  IntfType* operator->() const { return checkedIntf(); }
+  IntfType& operator*() const { return *checkedIntf(); }
   operator ::NIMBA::ClassObject() const { return ::NIMBA::handleCast< ::NIMBA::ClassObject>(*this); }
 
   // Creation in the model: the short forms, then the long forms with the required values.

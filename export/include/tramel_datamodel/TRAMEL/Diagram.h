@@ -12,14 +12,14 @@ class TRAMEL_EXPORT ImmutableDiagram : public HandleImpl<NSInterface::DiagramInt
 
  public:
   ImmutableDiagram() {}
-  ImmutableDiagram(const NSInterface::DiagramIntf* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
+  ImmutableDiagram(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
   ImmutableDiagram(const ImmutableDiagram& other) : Impl(other) {}
   ImmutableDiagram(ImmutableDiagram&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as Diagram.
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::DiagramIntf>::value> >
+  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableDiagram(const H& other) : Impl(other.getIntf(), other.getDeviant()) {}
 
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::DiagramIntf>::value> >
+  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableDiagram& operator=(const H& other) {
     assignFrom(ImmutableDiagram(other));
     return *this;
@@ -33,8 +33,8 @@ class TRAMEL_EXPORT ImmutableDiagram : public HandleImpl<NSInterface::DiagramInt
     return *this;
   }
 
-  const NSInterface::DiagramIntf* operator->() const { return checkedIntf(); }
-  const NSInterface::DiagramIntf& operator*() const { return *checkedIntf(); }
+  const IntfType* operator->() const { return checkedIntf(); }
+  const IntfType& operator*() const { return *checkedIntf(); }
   operator ::NIMBA::ImmutableClassObject() const {
     return ::NIMBA::handleCast< ::NIMBA::ImmutableClassObject>(*this);
   }
@@ -47,16 +47,16 @@ class TRAMEL_EXPORT ImmutableDiagram : public HandleImpl<NSInterface::DiagramInt
 class TRAMEL_EXPORT Diagram : public ImmutableDiagram {
  public:
   Diagram() {}
-  Diagram(NSInterface::DiagramIntf* intf, ::NIMBA::Deviant d) : ImmutableDiagram(intf, d) {}
+  Diagram(IntfType* intf, ::NIMBA::Deviant d) : ImmutableDiagram(intf, d) {}
   Diagram(const Diagram& other) : ImmutableDiagram(other) {}
   Diagram(Diagram&& other) noexcept : ImmutableDiagram(std::move(other)) {}
   // A mutable handle of a subclass, viewed as Diagram.
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::DiagramIntf>::value &&
-                                              IsMutableHandle<H>::value> >
+  template <class H,
+            class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
   Diagram(const H& other) : ImmutableDiagram(other.getIntf(), other.getDeviant()) {}
 
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::DiagramIntf>::value &&
-                                              IsMutableHandle<H>::value> >
+  template <class H,
+            class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
   Diagram& operator=(const H& other) {
     assignFrom(ImmutableDiagram(other));
     return *this;
@@ -74,8 +74,8 @@ class TRAMEL_EXPORT Diagram : public ImmutableDiagram {
     return *this;
   }
 
-  NSInterface::DiagramIntf* operator->() const { return checkedIntf(); }
-  NSInterface::DiagramIntf& operator*() const { return *checkedIntf(); }
+  IntfType* operator->() const { return checkedIntf(); }
+  IntfType& operator*() const { return *checkedIntf(); }
   operator ::NIMBA::ClassObject() const { return ::NIMBA::handleCast< ::NIMBA::ClassObject>(*this); }
 
   // Creation in the model: the short forms, then the long forms with the required values.

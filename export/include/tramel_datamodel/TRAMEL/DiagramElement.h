@@ -12,14 +12,14 @@ class TRAMEL_EXPORT ImmutableDiagramElement : public HandleImpl<NSInterface::Dia
 
  public:
   ImmutableDiagramElement() {}
-  ImmutableDiagramElement(const NSInterface::DiagramElementIntf* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
+  ImmutableDiagramElement(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
   ImmutableDiagramElement(const ImmutableDiagramElement& other) : Impl(other) {}
   ImmutableDiagramElement(ImmutableDiagramElement&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as DiagramElement.
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::DiagramElementIntf>::value> >
+  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableDiagramElement(const H& other) : Impl(other.getIntf(), other.getDeviant()) {}
 
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::DiagramElementIntf>::value> >
+  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableDiagramElement& operator=(const H& other) {
     assignFrom(ImmutableDiagramElement(other));
     return *this;
@@ -33,8 +33,8 @@ class TRAMEL_EXPORT ImmutableDiagramElement : public HandleImpl<NSInterface::Dia
     return *this;
   }
 
-  const NSInterface::DiagramElementIntf* operator->() const { return checkedIntf(); }
-  const NSInterface::DiagramElementIntf& operator*() const { return *checkedIntf(); }
+  const IntfType* operator->() const { return checkedIntf(); }
+  const IntfType& operator*() const { return *checkedIntf(); }
   operator ::NIMBA::ImmutableClassObject() const {
     return ::NIMBA::handleCast< ::NIMBA::ImmutableClassObject>(*this);
   }
@@ -47,16 +47,16 @@ class TRAMEL_EXPORT ImmutableDiagramElement : public HandleImpl<NSInterface::Dia
 class TRAMEL_EXPORT DiagramElement : public ImmutableDiagramElement {
  public:
   DiagramElement() {}
-  DiagramElement(NSInterface::DiagramElementIntf* intf, ::NIMBA::Deviant d) : ImmutableDiagramElement(intf, d) {}
+  DiagramElement(IntfType* intf, ::NIMBA::Deviant d) : ImmutableDiagramElement(intf, d) {}
   DiagramElement(const DiagramElement& other) : ImmutableDiagramElement(other) {}
   DiagramElement(DiagramElement&& other) noexcept : ImmutableDiagramElement(std::move(other)) {}
   // A mutable handle of a subclass, viewed as DiagramElement.
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::DiagramElementIntf>::value &&
-                                              IsMutableHandle<H>::value> >
+  template <class H,
+            class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
   DiagramElement(const H& other) : ImmutableDiagramElement(other.getIntf(), other.getDeviant()) {}
 
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::DiagramElementIntf>::value &&
-                                              IsMutableHandle<H>::value> >
+  template <class H,
+            class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
   DiagramElement& operator=(const H& other) {
     assignFrom(ImmutableDiagramElement(other));
     return *this;
@@ -74,8 +74,8 @@ class TRAMEL_EXPORT DiagramElement : public ImmutableDiagramElement {
     return *this;
   }
 
-  NSInterface::DiagramElementIntf* operator->() const { return checkedIntf(); }
-  NSInterface::DiagramElementIntf& operator*() const { return *checkedIntf(); }
+  IntfType* operator->() const { return checkedIntf(); }
+  IntfType& operator*() const { return *checkedIntf(); }
   operator ::NIMBA::ClassObject() const { return ::NIMBA::handleCast< ::NIMBA::ClassObject>(*this); }
 };
 

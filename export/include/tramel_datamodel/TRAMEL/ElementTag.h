@@ -12,14 +12,14 @@ class TRAMEL_EXPORT ImmutableElementTag : public HandleImpl<NSInterface::Element
 
  public:
   ImmutableElementTag() {}
-  ImmutableElementTag(const NSInterface::ElementTagIntf* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
+  ImmutableElementTag(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
   ImmutableElementTag(const ImmutableElementTag& other) : Impl(other) {}
   ImmutableElementTag(ImmutableElementTag&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as ElementTag.
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::ElementTagIntf>::value> >
+  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableElementTag(const H& other) : Impl(other.getIntf(), other.getDeviant()) {}
 
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::ElementTagIntf>::value> >
+  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableElementTag& operator=(const H& other) {
     assignFrom(ImmutableElementTag(other));
     return *this;
@@ -33,8 +33,8 @@ class TRAMEL_EXPORT ImmutableElementTag : public HandleImpl<NSInterface::Element
     return *this;
   }
 
-  const NSInterface::ElementTagIntf* operator->() const { return checkedIntf(); }
-  const NSInterface::ElementTagIntf& operator*() const { return *checkedIntf(); }
+  const IntfType* operator->() const { return checkedIntf(); }
+  const IntfType& operator*() const { return *checkedIntf(); }
   operator ::NIMBA::ImmutableClassObject() const {
     return ::NIMBA::handleCast< ::NIMBA::ImmutableClassObject>(*this);
   }
@@ -47,16 +47,16 @@ class TRAMEL_EXPORT ImmutableElementTag : public HandleImpl<NSInterface::Element
 class TRAMEL_EXPORT ElementTag : public ImmutableElementTag {
  public:
   ElementTag() {}
-  ElementTag(NSInterface::ElementTagIntf* intf, ::NIMBA::Deviant d) : ImmutableElementTag(intf, d) {}
+  ElementTag(IntfType* intf, ::NIMBA::Deviant d) : ImmutableElementTag(intf, d) {}
   ElementTag(const ElementTag& other) : ImmutableElementTag(other) {}
   ElementTag(ElementTag&& other) noexcept : ImmutableElementTag(std::move(other)) {}
   // A mutable handle of a subclass, viewed as ElementTag.
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::ElementTagIntf>::value &&
-                                              IsMutableHandle<H>::value> >
+  template <class H,
+            class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
   ElementTag(const H& other) : ImmutableElementTag(other.getIntf(), other.getDeviant()) {}
 
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::ElementTagIntf>::value &&
-                                              IsMutableHandle<H>::value> >
+  template <class H,
+            class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
   ElementTag& operator=(const H& other) {
     assignFrom(ImmutableElementTag(other));
     return *this;
@@ -74,8 +74,8 @@ class TRAMEL_EXPORT ElementTag : public ImmutableElementTag {
     return *this;
   }
 
-  NSInterface::ElementTagIntf* operator->() const { return checkedIntf(); }
-  NSInterface::ElementTagIntf& operator*() const { return *checkedIntf(); }
+  IntfType* operator->() const { return checkedIntf(); }
+  IntfType& operator*() const { return *checkedIntf(); }
   operator ::NIMBA::ClassObject() const { return ::NIMBA::handleCast< ::NIMBA::ClassObject>(*this); }
 
   // Creation in the model: the short forms, then the long forms with the required values.

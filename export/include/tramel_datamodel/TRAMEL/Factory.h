@@ -12,14 +12,14 @@ class TRAMEL_EXPORT ImmutableFactory : public HandleImpl<NSInterface::FactoryInt
 
  public:
   ImmutableFactory() {}
-  ImmutableFactory(const NSInterface::FactoryIntf* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
+  ImmutableFactory(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
   ImmutableFactory(const ImmutableFactory& other) : Impl(other) {}
   ImmutableFactory(ImmutableFactory&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as Factory.
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::FactoryIntf>::value> >
+  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableFactory(const H& other) : Impl(other.getIntf(), other.getDeviant()) {}
 
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::FactoryIntf>::value> >
+  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableFactory& operator=(const H& other) {
     assignFrom(ImmutableFactory(other));
     return *this;
@@ -33,8 +33,8 @@ class TRAMEL_EXPORT ImmutableFactory : public HandleImpl<NSInterface::FactoryInt
     return *this;
   }
 
-  const NSInterface::FactoryIntf* operator->() const { return checkedIntf(); }
-  const NSInterface::FactoryIntf& operator*() const { return *checkedIntf(); }
+  const IntfType* operator->() const { return checkedIntf(); }
+  const IntfType& operator*() const { return *checkedIntf(); }
   operator ::NIMBA::ImmutableClassObject() const {
     return ::NIMBA::handleCast< ::NIMBA::ImmutableClassObject>(*this);
   }
@@ -47,16 +47,16 @@ class TRAMEL_EXPORT ImmutableFactory : public HandleImpl<NSInterface::FactoryInt
 class TRAMEL_EXPORT Factory : public ImmutableFactory {
  public:
   Factory() {}
-  Factory(NSInterface::FactoryIntf* intf, ::NIMBA::Deviant d) : ImmutableFactory(intf, d) {}
+  Factory(IntfType* intf, ::NIMBA::Deviant d) : ImmutableFactory(intf, d) {}
   Factory(const Factory& other) : ImmutableFactory(other) {}
   Factory(Factory&& other) noexcept : ImmutableFactory(std::move(other)) {}
   // A mutable handle of a subclass, viewed as Factory.
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::FactoryIntf>::value &&
-                                              IsMutableHandle<H>::value> >
+  template <class H,
+            class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
   Factory(const H& other) : ImmutableFactory(other.getIntf(), other.getDeviant()) {}
 
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::FactoryIntf>::value &&
-                                              IsMutableHandle<H>::value> >
+  template <class H,
+            class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
   Factory& operator=(const H& other) {
     assignFrom(ImmutableFactory(other));
     return *this;
@@ -74,8 +74,8 @@ class TRAMEL_EXPORT Factory : public ImmutableFactory {
     return *this;
   }
 
-  NSInterface::FactoryIntf* operator->() const { return checkedIntf(); }
-  NSInterface::FactoryIntf& operator*() const { return *checkedIntf(); }
+  IntfType* operator->() const { return checkedIntf(); }
+  IntfType& operator*() const { return *checkedIntf(); }
   operator ::NIMBA::ClassObject() const { return ::NIMBA::handleCast< ::NIMBA::ClassObject>(*this); }
 };
 

@@ -12,14 +12,14 @@ class TRAMEL_EXPORT ImmutableGraphEdge : public HandleImpl<NSInterface::GraphEdg
 
  public:
   ImmutableGraphEdge() {}
-  ImmutableGraphEdge(const NSInterface::GraphEdgeIntf* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
+  ImmutableGraphEdge(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
   ImmutableGraphEdge(const ImmutableGraphEdge& other) : Impl(other) {}
   ImmutableGraphEdge(ImmutableGraphEdge&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as GraphEdge.
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::GraphEdgeIntf>::value> >
+  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableGraphEdge(const H& other) : Impl(other.getIntf(), other.getDeviant()) {}
 
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::GraphEdgeIntf>::value> >
+  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableGraphEdge& operator=(const H& other) {
     assignFrom(ImmutableGraphEdge(other));
     return *this;
@@ -33,8 +33,8 @@ class TRAMEL_EXPORT ImmutableGraphEdge : public HandleImpl<NSInterface::GraphEdg
     return *this;
   }
 
-  const NSInterface::GraphEdgeIntf* operator->() const { return checkedIntf(); }
-  const NSInterface::GraphEdgeIntf& operator*() const { return *checkedIntf(); }
+  const IntfType* operator->() const { return checkedIntf(); }
+  const IntfType& operator*() const { return *checkedIntf(); }
   operator ::NIMBA::ImmutableClassObject() const {
     return ::NIMBA::handleCast< ::NIMBA::ImmutableClassObject>(*this);
   }
@@ -47,16 +47,16 @@ class TRAMEL_EXPORT ImmutableGraphEdge : public HandleImpl<NSInterface::GraphEdg
 class TRAMEL_EXPORT GraphEdge : public ImmutableGraphEdge {
  public:
   GraphEdge() {}
-  GraphEdge(NSInterface::GraphEdgeIntf* intf, ::NIMBA::Deviant d) : ImmutableGraphEdge(intf, d) {}
+  GraphEdge(IntfType* intf, ::NIMBA::Deviant d) : ImmutableGraphEdge(intf, d) {}
   GraphEdge(const GraphEdge& other) : ImmutableGraphEdge(other) {}
   GraphEdge(GraphEdge&& other) noexcept : ImmutableGraphEdge(std::move(other)) {}
   // A mutable handle of a subclass, viewed as GraphEdge.
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::GraphEdgeIntf>::value &&
-                                              IsMutableHandle<H>::value> >
+  template <class H,
+            class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
   GraphEdge(const H& other) : ImmutableGraphEdge(other.getIntf(), other.getDeviant()) {}
 
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::GraphEdgeIntf>::value &&
-                                              IsMutableHandle<H>::value> >
+  template <class H,
+            class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
   GraphEdge& operator=(const H& other) {
     assignFrom(ImmutableGraphEdge(other));
     return *this;
@@ -74,8 +74,8 @@ class TRAMEL_EXPORT GraphEdge : public ImmutableGraphEdge {
     return *this;
   }
 
-  NSInterface::GraphEdgeIntf* operator->() const { return checkedIntf(); }
-  NSInterface::GraphEdgeIntf& operator*() const { return *checkedIntf(); }
+  IntfType* operator->() const { return checkedIntf(); }
+  IntfType& operator*() const { return *checkedIntf(); }
   operator ::NIMBA::ClassObject() const { return ::NIMBA::handleCast< ::NIMBA::ClassObject>(*this); }
 
   // Creation in the model: the short forms, then the long forms with the required values.

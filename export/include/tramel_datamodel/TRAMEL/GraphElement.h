@@ -12,14 +12,14 @@ class TRAMEL_EXPORT ImmutableGraphElement : public HandleImpl<NSInterface::Graph
 
  public:
   ImmutableGraphElement() {}
-  ImmutableGraphElement(const NSInterface::GraphElementIntf* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
+  ImmutableGraphElement(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
   ImmutableGraphElement(const ImmutableGraphElement& other) : Impl(other) {}
   ImmutableGraphElement(ImmutableGraphElement&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as GraphElement.
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::GraphElementIntf>::value> >
+  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableGraphElement(const H& other) : Impl(other.getIntf(), other.getDeviant()) {}
 
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::GraphElementIntf>::value> >
+  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableGraphElement& operator=(const H& other) {
     assignFrom(ImmutableGraphElement(other));
     return *this;
@@ -33,8 +33,8 @@ class TRAMEL_EXPORT ImmutableGraphElement : public HandleImpl<NSInterface::Graph
     return *this;
   }
 
-  const NSInterface::GraphElementIntf* operator->() const { return checkedIntf(); }
-  const NSInterface::GraphElementIntf& operator*() const { return *checkedIntf(); }
+  const IntfType* operator->() const { return checkedIntf(); }
+  const IntfType& operator*() const { return *checkedIntf(); }
   operator ::NIMBA::ImmutableClassObject() const {
     return ::NIMBA::handleCast< ::NIMBA::ImmutableClassObject>(*this);
   }
@@ -47,16 +47,16 @@ class TRAMEL_EXPORT ImmutableGraphElement : public HandleImpl<NSInterface::Graph
 class TRAMEL_EXPORT GraphElement : public ImmutableGraphElement {
  public:
   GraphElement() {}
-  GraphElement(NSInterface::GraphElementIntf* intf, ::NIMBA::Deviant d) : ImmutableGraphElement(intf, d) {}
+  GraphElement(IntfType* intf, ::NIMBA::Deviant d) : ImmutableGraphElement(intf, d) {}
   GraphElement(const GraphElement& other) : ImmutableGraphElement(other) {}
   GraphElement(GraphElement&& other) noexcept : ImmutableGraphElement(std::move(other)) {}
   // A mutable handle of a subclass, viewed as GraphElement.
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::GraphElementIntf>::value &&
-                                              IsMutableHandle<H>::value> >
+  template <class H,
+            class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
   GraphElement(const H& other) : ImmutableGraphElement(other.getIntf(), other.getDeviant()) {}
 
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::GraphElementIntf>::value &&
-                                              IsMutableHandle<H>::value> >
+  template <class H,
+            class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
   GraphElement& operator=(const H& other) {
     assignFrom(ImmutableGraphElement(other));
     return *this;
@@ -74,8 +74,8 @@ class TRAMEL_EXPORT GraphElement : public ImmutableGraphElement {
     return *this;
   }
 
-  NSInterface::GraphElementIntf* operator->() const { return checkedIntf(); }
-  NSInterface::GraphElementIntf& operator*() const { return *checkedIntf(); }
+  IntfType* operator->() const { return checkedIntf(); }
+  IntfType& operator*() const { return *checkedIntf(); }
   operator ::NIMBA::ClassObject() const { return ::NIMBA::handleCast< ::NIMBA::ClassObject>(*this); }
 
   // Creation in the model: the short forms, then the long forms with the required values.

@@ -12,14 +12,14 @@ class TRAMEL_EXPORT ImmutableGraphNode : public HandleImpl<NSInterface::GraphNod
 
  public:
   ImmutableGraphNode() {}
-  ImmutableGraphNode(const NSInterface::GraphNodeIntf* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
+  ImmutableGraphNode(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
   ImmutableGraphNode(const ImmutableGraphNode& other) : Impl(other) {}
   ImmutableGraphNode(ImmutableGraphNode&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as GraphNode.
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::GraphNodeIntf>::value> >
+  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableGraphNode(const H& other) : Impl(other.getIntf(), other.getDeviant()) {}
 
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::GraphNodeIntf>::value> >
+  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableGraphNode& operator=(const H& other) {
     assignFrom(ImmutableGraphNode(other));
     return *this;
@@ -33,8 +33,8 @@ class TRAMEL_EXPORT ImmutableGraphNode : public HandleImpl<NSInterface::GraphNod
     return *this;
   }
 
-  const NSInterface::GraphNodeIntf* operator->() const { return checkedIntf(); }
-  const NSInterface::GraphNodeIntf& operator*() const { return *checkedIntf(); }
+  const IntfType* operator->() const { return checkedIntf(); }
+  const IntfType& operator*() const { return *checkedIntf(); }
   operator ::NIMBA::ImmutableClassObject() const {
     return ::NIMBA::handleCast< ::NIMBA::ImmutableClassObject>(*this);
   }
@@ -47,16 +47,16 @@ class TRAMEL_EXPORT ImmutableGraphNode : public HandleImpl<NSInterface::GraphNod
 class TRAMEL_EXPORT GraphNode : public ImmutableGraphNode {
  public:
   GraphNode() {}
-  GraphNode(NSInterface::GraphNodeIntf* intf, ::NIMBA::Deviant d) : ImmutableGraphNode(intf, d) {}
+  GraphNode(IntfType* intf, ::NIMBA::Deviant d) : ImmutableGraphNode(intf, d) {}
   GraphNode(const GraphNode& other) : ImmutableGraphNode(other) {}
   GraphNode(GraphNode&& other) noexcept : ImmutableGraphNode(std::move(other)) {}
   // A mutable handle of a subclass, viewed as GraphNode.
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::GraphNodeIntf>::value &&
-                                              IsMutableHandle<H>::value> >
+  template <class H,
+            class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
   GraphNode(const H& other) : ImmutableGraphNode(other.getIntf(), other.getDeviant()) {}
 
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::GraphNodeIntf>::value &&
-                                              IsMutableHandle<H>::value> >
+  template <class H,
+            class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
   GraphNode& operator=(const H& other) {
     assignFrom(ImmutableGraphNode(other));
     return *this;
@@ -74,8 +74,8 @@ class TRAMEL_EXPORT GraphNode : public ImmutableGraphNode {
     return *this;
   }
 
-  NSInterface::GraphNodeIntf* operator->() const { return checkedIntf(); }
-  NSInterface::GraphNodeIntf& operator*() const { return *checkedIntf(); }
+  IntfType* operator->() const { return checkedIntf(); }
+  IntfType& operator*() const { return *checkedIntf(); }
   operator ::NIMBA::ClassObject() const { return ::NIMBA::handleCast< ::NIMBA::ClassObject>(*this); }
 
   // Creation in the model: the short forms, then the long forms with the required values.

@@ -12,14 +12,14 @@ class TRAMEL_EXPORT ImmutableSemanticModelBridge : public HandleImpl<NSInterface
 
  public:
   ImmutableSemanticModelBridge() {}
-  ImmutableSemanticModelBridge(const NSInterface::SemanticModelBridgeIntf* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
+  ImmutableSemanticModelBridge(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
   ImmutableSemanticModelBridge(const ImmutableSemanticModelBridge& other) : Impl(other) {}
   ImmutableSemanticModelBridge(ImmutableSemanticModelBridge&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as SemanticModelBridge.
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::SemanticModelBridgeIntf>::value> >
+  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableSemanticModelBridge(const H& other) : Impl(other.getIntf(), other.getDeviant()) {}
 
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::SemanticModelBridgeIntf>::value> >
+  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableSemanticModelBridge& operator=(const H& other) {
     assignFrom(ImmutableSemanticModelBridge(other));
     return *this;
@@ -33,8 +33,8 @@ class TRAMEL_EXPORT ImmutableSemanticModelBridge : public HandleImpl<NSInterface
     return *this;
   }
 
-  const NSInterface::SemanticModelBridgeIntf* operator->() const { return checkedIntf(); }
-  const NSInterface::SemanticModelBridgeIntf& operator*() const { return *checkedIntf(); }
+  const IntfType* operator->() const { return checkedIntf(); }
+  const IntfType& operator*() const { return *checkedIntf(); }
   operator ::NIMBA::ImmutableClassObject() const {
     return ::NIMBA::handleCast< ::NIMBA::ImmutableClassObject>(*this);
   }
@@ -47,16 +47,16 @@ class TRAMEL_EXPORT ImmutableSemanticModelBridge : public HandleImpl<NSInterface
 class TRAMEL_EXPORT SemanticModelBridge : public ImmutableSemanticModelBridge {
  public:
   SemanticModelBridge() {}
-  SemanticModelBridge(NSInterface::SemanticModelBridgeIntf* intf, ::NIMBA::Deviant d) : ImmutableSemanticModelBridge(intf, d) {}
+  SemanticModelBridge(IntfType* intf, ::NIMBA::Deviant d) : ImmutableSemanticModelBridge(intf, d) {}
   SemanticModelBridge(const SemanticModelBridge& other) : ImmutableSemanticModelBridge(other) {}
   SemanticModelBridge(SemanticModelBridge&& other) noexcept : ImmutableSemanticModelBridge(std::move(other)) {}
   // A mutable handle of a subclass, viewed as SemanticModelBridge.
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::SemanticModelBridgeIntf>::value &&
-                                              IsMutableHandle<H>::value> >
+  template <class H,
+            class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
   SemanticModelBridge(const H& other) : ImmutableSemanticModelBridge(other.getIntf(), other.getDeviant()) {}
 
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::SemanticModelBridgeIntf>::value &&
-                                              IsMutableHandle<H>::value> >
+  template <class H,
+            class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
   SemanticModelBridge& operator=(const H& other) {
     assignFrom(ImmutableSemanticModelBridge(other));
     return *this;
@@ -74,8 +74,8 @@ class TRAMEL_EXPORT SemanticModelBridge : public ImmutableSemanticModelBridge {
     return *this;
   }
 
-  NSInterface::SemanticModelBridgeIntf* operator->() const { return checkedIntf(); }
-  NSInterface::SemanticModelBridgeIntf& operator*() const { return *checkedIntf(); }
+  IntfType* operator->() const { return checkedIntf(); }
+  IntfType& operator*() const { return *checkedIntf(); }
   operator ::NIMBA::ClassObject() const { return ::NIMBA::handleCast< ::NIMBA::ClassObject>(*this); }
 
   // Creation in the model: the short forms, then the long forms with the required values.

@@ -12,14 +12,14 @@ class TRAMEL_EXPORT ImmutableTerminalNode : public HandleImpl<NSInterface::Termi
 
  public:
   ImmutableTerminalNode() {}
-  ImmutableTerminalNode(const NSInterface::TerminalNodeIntf* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
+  ImmutableTerminalNode(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
   ImmutableTerminalNode(const ImmutableTerminalNode& other) : Impl(other) {}
   ImmutableTerminalNode(ImmutableTerminalNode&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as TerminalNode.
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::TerminalNodeIntf>::value> >
+  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableTerminalNode(const H& other) : Impl(other.getIntf(), other.getDeviant()) {}
 
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::TerminalNodeIntf>::value> >
+  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableTerminalNode& operator=(const H& other) {
     assignFrom(ImmutableTerminalNode(other));
     return *this;
@@ -33,8 +33,8 @@ class TRAMEL_EXPORT ImmutableTerminalNode : public HandleImpl<NSInterface::Termi
     return *this;
   }
 
-  const NSInterface::TerminalNodeIntf* operator->() const { return checkedIntf(); }
-  const NSInterface::TerminalNodeIntf& operator*() const { return *checkedIntf(); }
+  const IntfType* operator->() const { return checkedIntf(); }
+  const IntfType& operator*() const { return *checkedIntf(); }
   operator ::NIMBA::ImmutableClassObject() const {
     return ::NIMBA::handleCast< ::NIMBA::ImmutableClassObject>(*this);
   }
@@ -47,16 +47,16 @@ class TRAMEL_EXPORT ImmutableTerminalNode : public HandleImpl<NSInterface::Termi
 class TRAMEL_EXPORT TerminalNode : public ImmutableTerminalNode {
  public:
   TerminalNode() {}
-  TerminalNode(NSInterface::TerminalNodeIntf* intf, ::NIMBA::Deviant d) : ImmutableTerminalNode(intf, d) {}
+  TerminalNode(IntfType* intf, ::NIMBA::Deviant d) : ImmutableTerminalNode(intf, d) {}
   TerminalNode(const TerminalNode& other) : ImmutableTerminalNode(other) {}
   TerminalNode(TerminalNode&& other) noexcept : ImmutableTerminalNode(std::move(other)) {}
   // A mutable handle of a subclass, viewed as TerminalNode.
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::TerminalNodeIntf>::value &&
-                                              IsMutableHandle<H>::value> >
+  template <class H,
+            class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
   TerminalNode(const H& other) : ImmutableTerminalNode(other.getIntf(), other.getDeviant()) {}
 
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::TerminalNodeIntf>::value &&
-                                              IsMutableHandle<H>::value> >
+  template <class H,
+            class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
   TerminalNode& operator=(const H& other) {
     assignFrom(ImmutableTerminalNode(other));
     return *this;
@@ -74,8 +74,8 @@ class TRAMEL_EXPORT TerminalNode : public ImmutableTerminalNode {
     return *this;
   }
 
-  NSInterface::TerminalNodeIntf* operator->() const { return checkedIntf(); }
-  NSInterface::TerminalNodeIntf& operator*() const { return *checkedIntf(); }
+  IntfType* operator->() const { return checkedIntf(); }
+  IntfType& operator*() const { return *checkedIntf(); }
   operator ::NIMBA::ClassObject() const { return ::NIMBA::handleCast< ::NIMBA::ClassObject>(*this); }
 
   // Creation in the model: the short forms, then the long forms with the required values.

@@ -12,14 +12,14 @@ class TRAMEL_EXPORT ImmutableTestStubModel : public HandleImpl<NSInterface::Test
 
  public:
   ImmutableTestStubModel() {}
-  ImmutableTestStubModel(const NSInterface::TestStubModelIntf* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
+  ImmutableTestStubModel(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
   ImmutableTestStubModel(const ImmutableTestStubModel& other) : Impl(other) {}
   ImmutableTestStubModel(ImmutableTestStubModel&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as TestStubModel.
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::TestStubModelIntf>::value> >
+  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableTestStubModel(const H& other) : Impl(other.getIntf(), other.getDeviant()) {}
 
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::TestStubModelIntf>::value> >
+  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableTestStubModel& operator=(const H& other) {
     assignFrom(ImmutableTestStubModel(other));
     return *this;
@@ -33,8 +33,8 @@ class TRAMEL_EXPORT ImmutableTestStubModel : public HandleImpl<NSInterface::Test
     return *this;
   }
 
-  const NSInterface::TestStubModelIntf* operator->() const { return checkedIntf(); }
-  const NSInterface::TestStubModelIntf& operator*() const { return *checkedIntf(); }
+  const IntfType* operator->() const { return checkedIntf(); }
+  const IntfType& operator*() const { return *checkedIntf(); }
   operator ::NIMBA::ImmutableClassObject() const {
     return ::NIMBA::handleCast< ::NIMBA::ImmutableClassObject>(*this);
   }
@@ -47,16 +47,16 @@ class TRAMEL_EXPORT ImmutableTestStubModel : public HandleImpl<NSInterface::Test
 class TRAMEL_EXPORT TestStubModel : public ImmutableTestStubModel {
  public:
   TestStubModel() {}
-  TestStubModel(NSInterface::TestStubModelIntf* intf, ::NIMBA::Deviant d) : ImmutableTestStubModel(intf, d) {}
+  TestStubModel(IntfType* intf, ::NIMBA::Deviant d) : ImmutableTestStubModel(intf, d) {}
   TestStubModel(const TestStubModel& other) : ImmutableTestStubModel(other) {}
   TestStubModel(TestStubModel&& other) noexcept : ImmutableTestStubModel(std::move(other)) {}
   // A mutable handle of a subclass, viewed as TestStubModel.
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::TestStubModelIntf>::value &&
-                                              IsMutableHandle<H>::value> >
+  template <class H,
+            class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
   TestStubModel(const H& other) : ImmutableTestStubModel(other.getIntf(), other.getDeviant()) {}
 
-  template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, NSInterface::TestStubModelIntf>::value &&
-                                              IsMutableHandle<H>::value> >
+  template <class H,
+            class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
   TestStubModel& operator=(const H& other) {
     assignFrom(ImmutableTestStubModel(other));
     return *this;
@@ -74,8 +74,8 @@ class TRAMEL_EXPORT TestStubModel : public ImmutableTestStubModel {
     return *this;
   }
 
-  NSInterface::TestStubModelIntf* operator->() const { return checkedIntf(); }
-  NSInterface::TestStubModelIntf& operator*() const { return *checkedIntf(); }
+  IntfType* operator->() const { return checkedIntf(); }
+  IntfType& operator*() const { return *checkedIntf(); }
   operator ::NIMBA::ClassObject() const { return ::NIMBA::handleCast< ::NIMBA::ClassObject>(*this); }
 
   // Creation in the model: the short forms.

@@ -51,8 +51,10 @@ class TRAMEL_EXPORT CoreSemanticModelBridgeIntf : public SemanticModelBridgeIntf
   ::TRAMEL::ImmutableCoreSemanticModelBridge This(::NIMBA::Deviant d) const;
 
   // The class's own state-lookup pair, the last two operations of its level.
-  virtual CoreSemanticModelBridgeIntf* getReadDeviantI(::NIMBA::Deviant d, const CoreSemanticModelBridgeIntf* level) const;
-  virtual CoreSemanticModelBridgeIntf* getWriteDeviantI(::NIMBA::Deviant d, const CoreSemanticModelBridgeIntf* level) const;
+  virtual CoreSemanticModelBridgeIntf* getReadDeviantI(::NIMBA::Deviant d,
+                                                       const CoreSemanticModelBridgeIntf* level) const;
+  virtual CoreSemanticModelBridgeIntf* getWriteDeviantI(::NIMBA::Deviant d,
+                                                        const CoreSemanticModelBridgeIntf* level) const;
 };
 
 }  // namespace NSInterface
