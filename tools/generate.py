@@ -422,6 +422,8 @@ def outputs(model):
         ("src/TRAMEL/NSImplementation/FactoryCreations.h", "FactoryCreations.h.j2", {}),
         ("src/TRAMEL/NSImplementation/FactoryCreations.cpp", "FactoryCreations.cpp.j2", {}),
         ("src/TRAMEL/HandleMembers.cpp", "HandleMembers.cpp.j2", {}),
+        ("export/include/tramel_datamodel/TRAMEL/MetaClasses.h", "MetaClasses.h.j2", {}),
+        ("src/TRAMEL/NSMetaRegistry/MetaClasses.cpp", "MetaClasses.cpp.j2", {}),
         ("src/TRAMEL/NSInterface/InterfaceMembers.cpp", "InterfaceMembers.cpp.j2", {}),
     ]
     for c in model.classes:

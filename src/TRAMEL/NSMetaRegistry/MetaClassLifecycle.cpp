@@ -1,7 +1,7 @@
 // The meta class of every class: its slot, and the create, update and destroy
-// steps that hand the class's schema to NIMBA. One piece of code serves all
-// eleven classes, indexed by class index; the named per-class functions are
-// generated from the class table.
+// steps that hand the class's schema to NIMBA. One piece of code serves
+// every class, indexed by class index; the named per-class functions are
+// generated from the schema (MetaClasses.cpp).
 #include "TRAMEL/NSMetaRegistry/MetaClassLifecycle.h"
 
 #include <string>
@@ -88,16 +88,6 @@ void restoreMetaClass(std::uint32_t index, NIMBA::NSInterface::ClassIntf* metaCl
   gUpdated[index] = updated;
   kRecords[index]->fMetaClass = metaClass;
 }
-
-#define TRAMEL_META_CLASS_FUNCTIONS_(Cls, ...)                                                     \
-  NIMBA::NSInterface::ClassIntf** staticGet##Cls##Meta() { return &gSlots[ClassIndex::Cls]; }      \
-  void staticCreate##Cls##Meta(NIMBA::Factory factory, NIMBA::Package package) {                   \
-    createMetaClass(ClassIndex::Cls, factory, package);                                            \
-  }                                                                                                \
-  void staticUpdate##Cls##Meta(NIMBA::Factory factory) { updateMetaClass(ClassIndex::Cls, factory); } \
-  void staticDestroy##Cls##Meta(NIMBA::Factory, NIMBA::Package) { destroyMetaClass(ClassIndex::Cls); }
-TRAMEL_CLASSES(TRAMEL_META_CLASS_FUNCTIONS_)
-#undef TRAMEL_META_CLASS_FUNCTIONS_
 
 }  // namespace NSImplementation
 }  // namespace TRAMEL
