@@ -25,6 +25,8 @@ NIMBA_ROOTS = {"ClassObject": "NIMBA_CLASS_OBJECT", "FactoryObject": "NIMBA_FACT
 NIMBA_ENDS = {"NIMBA.container": "CLASS_OBJECT_CONTAINER", "NIMBA.contained": "CLASS_OBJECT_CONTAINED"}
 FLAG_LETTERS = {"read_only": "R", "derived": "D", "derived_union": "U", "composite": "C"}
 KINDS = {"attribute", "single_end", "container_end", "many_end", "derived"}
+UPKEEPS = {"raw_list", "association_view", "combined_view", "bridge_of_diagram", "bridge_of_element",
+           "owner_of_bridge", "semantic_model_of_bridge"}
 LINE_WIDTH = 120
 
 
@@ -229,6 +231,12 @@ class Model:
                 else:
                     check(assoc == f"A_implicit_{c['name']}_{p['type']}_{p['name']}",
                           f"{where}: association {assoc} does not follow the implicit naming rule")
+                if "opposite" in p or p["kind"] != "derived":
+                    check(p.get("upkeep") in UPKEEPS, f"{where}: an end names its upkeep ({sorted(UPKEEPS)})")
+                ends = p.get("upkeep_end", [])
+                for ref in [ends] if isinstance(ends, str) else ends:
+                    if ref not in NIMBA_ENDS:
+                        self.find_property(ref, where)
                 if "composite" in p["flags"]:
                     check(p.get("subsets") == "NIMBA.contained", f"{where}: a composite end subsets NIMBA.contained")
                 for ref_key in ("redefines", "subsets"):
