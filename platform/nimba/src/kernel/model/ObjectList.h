@@ -114,11 +114,15 @@ class ObjectList {
     }
     if (above - below < 2) return false;
     // Appending steps by one, so that the usual labels of the objects still
-    // to come stay above; elsewhere the middle of the gap.
-    if (!atEnd)
-      label = below + (above - below) / 2;
-    else
+    // to come stay above; the front steps down by one object's room;
+    // elsewhere the middle of the gap.
+    const uint64_t step = uint64_t(1) << 24;
+    if (atEnd)
       label = index > 0 ? below + 1 : uint64_t(1) << 43;
+    else if (index == 0 && above > step)
+      label = above - step;
+    else
+      label = below + (above - below) / 2;
     return true;
   }
   void place(uint64_t label, Object* object, const ObjectLabels& labels) {
