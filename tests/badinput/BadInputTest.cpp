@@ -624,13 +624,22 @@ std::vector<Row> handRows() {
        [](W w) { asClassObject(w.main.node)->removeOne(w.root, "tag"); }});
   rows.push_back(Row{"setOrAdd derived diagram", Fault::None, nimba(), none,
        [](W w) { asClassObject(w.main.node)->setOrAdd(w.root, "diagram", asObject(w.main.diagram)); }});
-  // Loop edges given bad input.
-  rows.push_back(Row{"loop edge setDstElement across models", Fault::LoopEdge, nimba({kCrossModel}),
-       [](W w) { w.makeLoop(); }, [](W w) { w.loop->setDstElement(w.root, w.foreign.node); }});
-  rows.push_back(Row{"loop edge setSrcElement in a read-only deviant", Fault::LoopEdge, nimba({kReadOnly}),
-       [](W w) { w.makeLoop(); }, [](W w) { w.loop->setSrcElement(w.readOnly, w.main.node2); }});
-  rows.push_back(Row{"loop edge pushed to out-edges across models", Fault::LoopEdge, nimba({kCrossModel}),
-       [](W w) { w.makeLoop(); }, [](W w) { w.foreign.node->getOutEdges(w.other.getDeviant()).push_back(w.loop); }});
+  // Loop edges given bad input; those whose source was set alone first are
+  // written half-way by the destination setter until that is mended.
+  for (bool sourceAlone : {false, true}) {
+    const std::string made = sourceAlone ? "loop edge (source set alone), " : "loop edge, ";
+    const Fault fault = sourceAlone ? Fault::LoopEdge : Fault::None;
+    auto prepare = [sourceAlone](W w) { w.makeLoop(sourceAlone); };
+    rows.push_back(Row{made + "setDstElement across models", fault, nimba({kCrossModel}), prepare,
+                       [](W w) { w.loop->setDstElement(w.root, w.foreign.node); }});
+    rows.push_back(Row{made + "setSrcElement in a read-only deviant", fault, nimba({kReadOnly}), prepare,
+                       [](W w) { w.loop->setSrcElement(w.readOnly, w.main.node2); }});
+    rows.push_back(Row{made + "pushed to another node's out-edges in a read-only deviant", fault, nimba({kReadOnly}), prepare,
+                       [](W w) { w.main.node2->getOutEdgesWithoutAssociation(w.readOnly).push_back(w.loop); }});
+    rows.push_back(Row{made + "pushed to the out-edges of another model",
+                       sourceAlone ? Fault::LoopEdge : Fault::CrossModelList, nimba({kCrossModel}), prepare,
+                       [](W w) { w.foreign.node->getOutEdges(w.other.getDeviant()).push_back(w.loop); }});
+  }
   // Deviants, transactions and undo.
   rows.push_back(Row{"removeDeviant of the root", Fault::None, nimba(), none, [](W w) { w.model->removeDeviant(w.root); }});
   rows.push_back(Row{"removeDeviant of a removed deviant", Fault::None, nimba(), none,

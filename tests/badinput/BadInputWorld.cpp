@@ -78,9 +78,12 @@ World::~World() {
     if (m->getIntf() && !(*m)->isModelDestroyed()) (*m)->destroyModel();
 }
 
-void World::makeLoop() {
+void World::makeLoop(bool sourceAlone) {
   loop = GraphEdge::create(model);
-  loop->setSrcElement(root, main.node);
+  if (sourceAlone)
+    loop->setOnlySrcElement(root, main.node);
+  else
+    loop->setSrcElement(root, main.node);
   loop->setDstElement(root, main.node);
 }
 

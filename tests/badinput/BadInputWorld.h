@@ -60,9 +60,9 @@ struct World {
   TRAMEL::Factory factory, deadFactory;
   TRAMEL::GraphEdge loop;  // made by makeLoop
 
-  // A loop edge on main.node in the root: its source set first, then its
-  // destination, through the plain setters.
-  void makeLoop();
+  // A loop edge on main.node in the root: its source set first (alone, or
+  // with its opposite end), then its destination.
+  void makeLoop(bool sourceAlone);
 };
 
 // Every property value of every object of the world in every live deviant,
