@@ -75,6 +75,9 @@ constexpr const char* kWriteRemoved = "cannot write in a removed deviant or a de
 constexpr const char* kDeviantRemoved = "object accessed after its deviant has been removed";
 constexpr const char* kModelDestroyed = "object accessed after its model has been destroyed";
 constexpr const char* kIllegalObject = "illegal object";
+constexpr const char* kIndexNegative = "sequence index must be positive";
+constexpr const char* kIndexOutOfBounds = "sequence index out of bounds";
+constexpr const char* kEmpty = "sequence is empty";
 constexpr const char* kNullSequence =
     "Cannot access NULL sequence. Use MakeSequence to create sequences.See testSequenceCreation in "
     "nimba/kernel/unittest/sequence_tests.";
@@ -678,9 +681,79 @@ std::vector<Row> handRows() {
   return rows;
 }
 
+// Index and emptiness failures of one list view: every index operation just
+// outside the list, and the end operations on an empty list.
+template <class T>
+void addIndexRows(std::vector<Row>& rows, const std::string& name, std::function<NIMBA::Sequence<T>(World&)> view,
+                  std::function<NIMBA::Sequence<T>(World&)> emptyView, std::function<T(World&)> value,
+                  bool combined = false) {
+  typedef World& W;
+  auto none = [](W) {};
+  // A combined view reports its parts' failures in its own words.
+  const Expected negative = nimba({kIndexNegative}), outside = combined ? nimba() : nimba({kIndexOutOfBounds}),
+                 empty = combined ? nimba() : nimba({kEmpty});
+  auto size = [view](W w) { return static_cast<int>(view(w).size()); };
+  rows.push_back(Row{name + " insert at -1", Fault::None, negative, none, [=](W w) { view(w).insert(-1, value(w)); }});
+  rows.push_back(Row{name + " insert past the end", Fault::None, outside, none,
+                     [=](W w) { view(w).insert(size(w) + 1, value(w)); }});
+  rows.push_back(Row{name + " set at -1", Fault::None, negative, none, [=](W w) { view(w).set(-1, value(w)); }});
+  rows.push_back(Row{name + " set at the end", Fault::None, outside, none,
+                     [=](W w) { view(w).set(size(w), value(w)); }});
+  rows.push_back(Row{name + " at -1", Fault::None, negative, none, [=](W w) { view(w).at(-1); }});
+  rows.push_back(Row{name + " at the end", Fault::None, outside, none, [=](W w) { view(w).at(size(w)); }});
+  rows.push_back(Row{name + " erase at -1", Fault::None, negative, none, [=](W w) { view(w).erase(-1); }});
+  rows.push_back(Row{name + " erase at the end", Fault::None, outside, none, [=](W w) { view(w).erase(size(w)); }});
+  rows.push_back(Row{name + " front when empty", Fault::None, empty, none, [=](W w) { emptyView(w).front(); }});
+  rows.push_back(Row{name + " back when empty", Fault::None, empty, none, [=](W w) { emptyView(w).back(); }});
+  rows.push_back(Row{name + " pop_back when empty", Fault::None, empty, none, [=](W w) { emptyView(w).pop_back(); }});
+  rows.push_back(Row{name + " pop_front when empty", Fault::None, empty, none, [=](W w) { emptyView(w).pop_front(); }});
+}
+
+std::vector<Row> indexRows() {
+  std::vector<Row> rows;
+  addIndexRows<ElementTag>(
+      rows, "getTags", [](World& w) { return w.main.node->getTags(w.root); },
+      [](World& w) { return w.main.freeNode->getTags(w.root); }, [](World& w) { return w.main.freeTag; });
+  addIndexRows<ElementTag>(
+      rows, "getTagsWithoutAssociation", [](World& w) { return w.main.node->getTagsWithoutAssociation(w.root); },
+      [](World& w) { return w.main.freeNode->getTagsWithoutAssociation(w.root); },
+      [](World& w) { return w.main.freeTag; });
+  addIndexRows<DiagramElement>(
+      rows, "getContained", [](World& w) { return w.main.diagram->getContained(w.root); },
+      [](World& w) { return w.main.freeNode->getContained(w.root); }, [](World& w) { return w.main.freeNode; });
+  addIndexRows<DiagramElement>(
+      rows, "getElements", [](World& w) { return w.main.tag->getElements(w.root); },
+      [](World& w) { return w.main.freeTag->getElements(w.root); }, [](World& w) { return w.main.freeNode; });
+  addIndexRows<GraphEdge>(
+      rows, "getOutEdges", [](World& w) { return w.main.node->getOutEdges(w.root); },
+      [](World& w) { return w.main.freeNode->getOutEdges(w.root); }, [](World& w) { return w.main.freeEdge; });
+  addIndexRows<GraphEdge>(
+      rows, "getEdges", [](World& w) { return w.main.node->getEdges(w.root); },
+      [](World& w) { return w.main.freeNode->getEdges(w.root); }, [](World& w) { return w.main.freeEdge; });
+  addIndexRows<GraphElement>(
+      rows, "getAnchorGraphElements", [](World& w) { return w.main.edge->getAnchorGraphElements(w.root); },
+      [](World& w) { return w.main.freeEdge->getAnchorGraphElements(w.root); },
+      [](World& w) { return GraphElement(w.main.freeNode); }, true);
+  addIndexRows<NIMBA::ClassObject>(
+      rows, "getContaineeNIMBAs", [](World& w) { return w.main.diagram->getContaineeNIMBAs(w.root); },
+      [](World& w) { return w.main.freeNode->getContaineeNIMBAs(w.root); },
+      [](World& w) { return asClassObject(w.main.freeNode); }, true);
+  addIndexRows<NIMBA::Object>(
+      rows, "byId getMultiValued tag",
+      [](World& w) {
+        return REC(DiagramElement).fGetMultiValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::TAG, true);
+      },
+      [](World& w) {
+        return REC(DiagramElement).fGetMultiValued(objectOf(w.main.freeNode), w.root, DiagramElementPropertyId::TAG, true);
+      },
+      [](World& w) { return asObject(w.main.freeTag); });
+  return rows;
+}
+
 std::vector<Row> allRows() {
   std::vector<Row> rows = combinedRows();
   for (Row& r : handRows()) rows.push_back(r);
+  for (Row& r : indexRows()) rows.push_back(r);
   return rows;
 }
 
