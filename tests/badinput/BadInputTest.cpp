@@ -7,6 +7,7 @@
 // calls are listed by hand.
 #include <cstdlib>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,6 +89,13 @@ struct Expected {
   std::vector<std::string> messages;
 };
 
+// Whether the text has the system's failure form
+// "Assertion failed: <message> at <path>:<line>: ".
+bool hasFailureForm(const std::string& text) {
+  static const std::regex form("Assertion failed: [^]* at [^ ]+:-?[0-9]+: ");
+  return std::regex_match(text, form);
+}
+
 // The message of an asserter text "Assertion failed: <message> at <path>:<line>: ".
 std::string messageOf(const std::string& text) {
   const std::string head = "Assertion failed: ";
@@ -108,6 +116,8 @@ struct Subjects {
   Diagram diagram;
   ElementTag tag;
   SemanticModelBridge bridge;
+  CoreSemanticModelBridge owner;
+  TerminalNode terminal;
 };
 
 // The values an entry passes.
@@ -120,7 +130,7 @@ struct Values {
 };
 
 Subjects subjectsOf(const Cast& c, const Model& m, const Factory& f, Deviant d) {
-  return {d, m.inDeviant(d), f, c.node, c.edge, c.diagram, c.tag, c.bridge};
+  return {d, m.inDeviant(d), f, c.node, c.edge, c.diagram, c.tag, c.bridge, c.owner, c.terminal};
 }
 // Values that fit their entries: objects linked to nothing.
 Values freeValuesOf(const Cast& c) { return {c.freeNode, c.freeEdge, c.freeTag, c.freeBridge, c.diagram}; }
@@ -277,7 +287,40 @@ std::vector<Entry> entries() {
       {"getElements.remove", kWrites | kList, [](S s, V) { s.tag->getElements(s.d).pop_back(); }},
       // Destroying
       {"destroy", kWrites, [](S s, V) { s.node->destroy(s.d); }},
+      // The other classes' own ends and overrides
+      {"setSemanticModel(diagram)", kWrites | kTakesValue, [](S s, V v) { s.diagram->setSemanticModel(s.d, v.bridge); }},
+      {"removeOnlyOwner", kWrites, [](S s, V) { s.diagram->removeOnlyOwner(s.d); }},
+      {"setPresentation(core bridge)", kWrites, [](S s, V) { s.owner->setPresentation(s.d, "core"); }},
+      {"setOnlyDiagram", kWrites | kTakesValue, [](S s, V v) { s.bridge->setOnlyDiagram(s.d, v.diagram); }},
+      {"setContainer(terminal)", kWrites | kTakesValue, [](S s, V v) { s.terminal->setContainer(s.d, v.node); }},
+      {"getOutEdges.size(terminal)", kReads | kList, [](S s, V) { s.terminal->getOutEdges(s.d).size(); }},
+      {"setPosition(edge)", kWrites, [p](S s, V) { s.edge->setPosition(s.d, p); }},
+      {"getTags.push_back(edge)", kWrites | kTakesValue | kList, [](S s, V v) { s.edge->getTags(s.d).push_back(v.tag); }},
       // Creation and the factory
+      {"TestStubModel::create", kWrites | kCreates, [](S s, V) { TestStubModel::create(s.model); }},
+      {"Diagram::create", kWrites | kCreates, [](S s, V) { Diagram::create(s.model); }},
+      {"GraphElement::create", kWrites | kCreates, [](S s, V) { GraphElement::create(s.model); }},
+      {"GraphEdge::create", kWrites | kCreates, [](S s, V) { GraphEdge::create(s.model); }},
+      {"TerminalNode::create", kWrites | kCreates, [](S s, V) { TerminalNode::create(s.model); }},
+      {"SemanticModelBridge::create(presentation)", kWrites | kCreates,
+       [](S s, V) { SemanticModelBridge::create(s.model, "p"); }},
+      {"CoreSemanticModelBridge::create", kWrites | kCreates, [](S s, V) { CoreSemanticModelBridge::create(s.model); }},
+      {"GraphNode::createWithId", kWrites | kCreates, [](S s, V) { GraphNode::createWithId(s.model, 1000); }},
+      {"TerminalNode::create(semanticModel)", kWrites | kCreates | kTakesValue,
+       [](S s, V v) { TerminalNode::create(s.model, v.bridge, true); }},
+      {"GraphElement::createWithId(semanticModel)", kWrites | kCreates | kTakesValue,
+       [](S s, V v) { GraphElement::createWithId(s.model, 1001, v.bridge, false); }},
+      {"Factory::createTestStubModel", kWrites | kCreates, [](S s, V) { s.factory->createTestStubModel(s.d); }},
+      {"Factory::createDiagram(owner)", kWrites | kCreates | kTakesValue,
+       [](S s, V v) { s.factory->createDiagram(s.d, v.bridge, true); }},
+      {"Factory::createGraphElement", kWrites | kCreates, [](S s, V) { s.factory->createGraphElement(s.d); }},
+      {"Factory::createTerminalNode(semanticModel)", kWrites | kCreates | kTakesValue,
+       [](S s, V v) { s.factory->createTerminalNode(s.d, v.bridge, true); }},
+      {"Factory::createSemanticModelBridge(presentation)", kWrites | kCreates,
+       [](S s, V) { s.factory->createSemanticModelBridge(s.d, "p"); }},
+      {"Factory::createCoreSemanticModelBridge", kWrites | kCreates,
+       [](S s, V) { s.factory->createCoreSemanticModelBridge(s.d); }},
+      {"Factory::createElementTag(name)", kWrites | kCreates, [](S s, V) { s.factory->createElementTag(s.d, "n"); }},
       {"GraphNode::create", kWrites | kCreates, [](S s, V) { GraphNode::create(s.model); }},
       {"ElementTag::create(name)", kWrites | kCreates, [](S s, V) { ElementTag::create(s.model, "t"); }},
       {"Diagram::create(owner)", kWrites | kCreates | kTakesValue,
@@ -814,6 +857,7 @@ TEST_P(BadInputTest, FailsAndChangesNothing) {
       EXPECT_EQ(Thrown::BadAnyCast, kind) << text;
     else
       EXPECT_NE(Thrown::BadAnyCast, kind) << text;
+    if (kind != Thrown::BadAnyCast) EXPECT_TRUE(hasFailureForm(text)) << text;
     if (!row.expected.messages.empty()) {
       const std::string message = messageOf(text);
       bool known = false;

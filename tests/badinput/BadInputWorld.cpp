@@ -126,7 +126,10 @@ std::string text(const NIMBA::String& s) { return std::string(s.text().begin(), 
 // accessors of each level it has.
 void describe(std::ostream& out, const Names& names, NIMBA::ClassObject o, Deviant d) {
   o = NIMBA::ClassObject(o.getIntf(), d);
-  out << " id=" << o->getObjectId(d).value() << " container=" << names(o->getContainerNIMBA(d));
+  const NIMBA::Integer id = o->getObjectId(d);
+  // The model finds the object under its id.
+  const bool found = o->getModelNIMBA(d)->getObjectById(d, id).getIntf() == o.getIntf();
+  out << " id=" << id.value() << (found ? "" : " (not found by id)") << " container=" << names(o->getContainerNIMBA(d));
   DiagramElement de = NIMBA::handleCast<DiagramElement>(o);
   if (de.getIntf()) {
     out << " visible=" << de->isVisible(d).value() << " pos=" << text(de->getPosition(d))
