@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "BadInputWorld.h"
-#include "Failures.h"
 #include "TRAMEL/PropertyIds.h"
 #include "kesto/KESTO/Font.h"
 #include "kesto/KESTO/any.h"
@@ -27,8 +26,8 @@ namespace {
 using namespace TRAMEL;
 using NIMBA::NSInterface::ClassObjectIntf;
 
-// Families of known faults whose rows stay off until their mends land
-// (TRAMEL_BADINPUT_ALL_ROWS set in the environment runs them all the same).
+// Families of known faults. The rows of a family stay off until its mend has
+// landed; TRAMEL_BADINPUT_ALL_ROWS set in the environment runs them all.
 enum class Fault {
   None,
   AbsentObject,
@@ -39,35 +38,27 @@ enum class Fault {
   DestroyedModelValueInList
 };
 
-bool mended(Fault f) {
-  switch (f) {
-    case Fault::None: return true;
-    case Fault::AbsentObject: return false;
-    case Fault::ContainmentCycle: return false;
-    case Fault::WrongClassClears: return false;
-    case Fault::LoopEdge: return false;
-    case Fault::CrossModelList: return false;
-    case Fault::DestroyedModelValueInList: return false;
-  }
-  return false;
-}
+struct Family {
+  const char* name;
+  bool on;
+};
 
-const char* faultName(Fault f) {
-  switch (f) {
-    case Fault::None: return "none";
-    case Fault::AbsentObject: return "absent objects";
-    case Fault::ContainmentCycle: return "containment cycles";
-    case Fault::WrongClassClears: return "wrong-class reflective values";
-    case Fault::LoopEdge: return "loop edges";
-    case Fault::CrossModelList: return "cross-model list views";
-    case Fault::DestroyedModelValueInList: return "values of a destroyed model in list views";
-  }
-  return "";
-}
+// One switch per family, in the order of Fault.
+constexpr Family kFamilies[] = {
+    {"none", true},
+    {"absent objects", false},
+    {"containment cycles", false},
+    {"wrong-class reflective values", false},
+    {"loop edges", false},
+    {"cross-model list views", false},
+    {"values of a destroyed model in list views", false},
+};
+
+const Family& familyOf(Fault f) { return kFamilies[static_cast<int>(f)]; }
 
 // ---------------------------------------------------------------- what a row expects
 
-enum class Thrown { Nimba, Unimplemented, BadAnyCast };
+enum class Thrown { Nimba, BadAnyCast };
 
 constexpr const char* kNullRef = "Cannot access NULL ref. Use isValid() before calling methods";
 constexpr const char* kCrossModel = "Cross-model bi-directional associations are currently disallowed!";
@@ -156,7 +147,6 @@ struct Entry {
   std::function<void(const Subjects&, const Values&)> call;
 };
 
-ClassObjectIntf* objectOf(const NIMBA::ClassObject& h) { return h.getIntf(); }
 template <class H>
 ClassObjectIntf* objectOf(const H& h) {
   return NIMBA::visitorCast<ClassObjectIntf>(h.getIntf());
@@ -284,7 +274,7 @@ std::vector<Entry> entries() {
       {"getElements.size", kReads | kList, [](S s, V) { s.tag->getElements(s.d).size(); }},
       {"getElements.push_back", kWrites | kTakesValue | kList,
        [](S s, V v) { s.tag->getElements(s.d).push_back(v.node); }},
-      {"getElements.remove", kWrites | kList, [](S s, V) { s.tag->getElements(s.d).pop_back(); }},
+      {"getElements.pop_back", kWrites | kList, [](S s, V) { s.tag->getElements(s.d).pop_back(); }},
       // Destroying
       {"destroy", kWrites, [](S s, V) { s.node->destroy(s.d); }},
       // The other classes' own ends and overrides
@@ -428,7 +418,8 @@ std::vector<Kind> kinds() {
       {"empty handle", always,
        [](const Entry& e, Expected& x, Fault&) { x.messages = {(e.use & kById) ? kIllegalObject : kNullRef}; },
        [](World& w, Subjects& s, Values& v) {
-         s = Subjects{w.root};
+         s = Subjects();
+         s.d = w.root;
          v = freeValuesOf(w.main);
        }},
       {"removed deviant", looksUp,
@@ -806,9 +797,6 @@ std::vector<Row> allRows() {
 std::string thrownBy(const std::function<void()>& call, Thrown& kind) {
   try {
     call();
-  } catch (const NIMBA::UnImplementedException& e) {
-    kind = Thrown::Unimplemented;
-    return e.getText();
   } catch (const NIMBA::Exception& e) {
     kind = Thrown::Nimba;
     return e.getText();
@@ -841,7 +829,8 @@ class BadInputTest : public ::testing::TestWithParam<Row> {
 
 TEST_P(BadInputTest, FailsAndChangesNothing) {
   const Row& row = GetParam();
-  if (!mended(row.fault) && !std::getenv("TRAMEL_BADINPUT_ALL_ROWS")) GTEST_SKIP() << "off until the fault is mended: " << faultName(row.fault);
+  if (!familyOf(row.fault).on && !std::getenv("TRAMEL_BADINPUT_ALL_ROWS"))
+    GTEST_SKIP() << "off until the fault is mended: " << familyOf(row.fault).name;
   World w;
   if (row.prepare) row.prepare(w);
   const std::string before = snapshot(w);
@@ -857,7 +846,9 @@ TEST_P(BadInputTest, FailsAndChangesNothing) {
       EXPECT_EQ(Thrown::BadAnyCast, kind) << text;
     else
       EXPECT_NE(Thrown::BadAnyCast, kind) << text;
-    if (kind != Thrown::BadAnyCast) EXPECT_TRUE(hasFailureForm(text)) << text;
+    if (kind != Thrown::BadAnyCast) {
+      EXPECT_TRUE(hasFailureForm(text)) << text;
+    }
     if (!row.expected.messages.empty()) {
       const std::string message = messageOf(text);
       bool known = false;
