@@ -35,7 +35,7 @@ enum class Fault {
   WrongClassClears,
   LoopEdge,
   CrossModelList,
-  DestroyedModelValueInList
+  RawListValue
 };
 
 struct Family {
@@ -51,7 +51,7 @@ constexpr Family kFamilies[] = {
     {"wrong-class reflective values", false},
     {"loop edges", false},
     {"cross-model list views", false},
-    {"values of a destroyed model in list views", false},
+    {"raw list views given values of another model, absent ones or cycles", false},
 };
 
 const Family& familyOf(Fault f) { return kFamilies[static_cast<int>(f)]; }
@@ -67,6 +67,7 @@ constexpr const char* kWriteRemoved = "cannot write in a removed deviant or a de
 constexpr const char* kDeviantRemoved = "object accessed after its deviant has been removed";
 constexpr const char* kModelDestroyed = "object accessed after its model has been destroyed";
 constexpr const char* kIllegalObject = "illegal object";
+constexpr const char* kAbsentValue = "the object to link does not exist in the deviant of the call";
 constexpr const char* kIndexNegative = "sequence index must be positive";
 constexpr const char* kIndexOutOfBounds = "sequence index out of bounds";
 constexpr const char* kEmpty = "sequence is empty";
@@ -139,6 +140,8 @@ enum Use : unsigned {
   kById = 16,         // reached through an introspection record: an empty subject is an illegal object
   kCreates = 32,      // creation: nothing to be absent
   kConstant = 64,     // a constant answer or a no-op that looks nothing up: only an empty handle is bad
+  kRaw = 128,         // a list view of this end alone
+  kQuietWhenAbsent = 256,  // does nothing for an object absent in the deviant
 };
 
 struct Entry {
@@ -205,7 +208,7 @@ std::vector<Entry> entries() {
       {"getTags.insert", kWrites | kTakesValue | kList, [](S s, V v) { s.node->getTags(s.d).insert(0, v.tag); }},
       {"getTags.set", kWrites | kTakesValue | kList, [](S s, V v) { s.node->getTags(s.d).set(0, v.tag); }},
       {"getTags.clear", kWrites | kList, [](S s, V) { s.node->getTags(s.d).clear(); }},
-      {"getTagsWithoutAssociation.push_back", kWrites | kTakesValue | kList,
+      {"getTagsWithoutAssociation.push_back", kWrites | kTakesValue | kList | kRaw,
        [](S s, V v) { s.node->getTagsWithoutAssociation(s.d).push_back(v.tag); }},
       {"joinTags", kReads, [](S s, V) { s.node->joinTags(s.d, ","); }},
       {"setAllTagsTo", kWrites | kUnimplemented, [](S s, V) { s.node->setAllTagsTo(s.d, "a", "b"); }},
@@ -214,7 +217,7 @@ std::vector<Entry> entries() {
       {"getContained.push_back", kWrites | kTakesValue | kList,
        [](S s, V v) { s.diagram->getContained(s.d).push_back(v.node); }},
       {"getContained.erase", kWrites | kList, [](S s, V) { s.diagram->getContained(s.d).erase(0); }},
-      {"getContainedWithoutAssociation.push_back", kWrites | kTakesValue | kList,
+      {"getContainedWithoutAssociation.push_back", kWrites | kTakesValue | kList | kRaw,
        [](S s, V v) { s.diagram->getContainedWithoutAssociation(s.d).push_back(v.node); }},
       {"getEdges.size", kReads | kList, [](S s, V) { s.node->getEdges(s.d).size(); }},
       {"getOutEdges.size", kReads | kList, [](S s, V) { s.node->getOutEdges(s.d).size(); }},
@@ -222,7 +225,7 @@ std::vector<Entry> entries() {
        [](S s, V v) { s.node->getOutEdges(s.d).push_back(v.edge); }},
       {"getInEdges.push_back", kWrites | kTakesValue | kList,
        [](S s, V v) { s.node->getInEdges(s.d).push_back(v.edge); }},
-      {"getOutEdgesWithoutAssociation.push_back", kWrites | kTakesValue | kList,
+      {"getOutEdgesWithoutAssociation.push_back", kWrites | kTakesValue | kList | kRaw,
        [](S s, V v) { s.node->getOutEdgesWithoutAssociation(s.d).push_back(v.edge); }},
       {"getEdgesWithoutAssociation.size", kReads | kList,
        [](S s, V) { s.node->getEdgesWithoutAssociation(s.d).size(); }},
@@ -276,7 +279,7 @@ std::vector<Entry> entries() {
        [](S s, V v) { s.tag->getElements(s.d).push_back(v.node); }},
       {"getElements.pop_back", kWrites | kList, [](S s, V) { s.tag->getElements(s.d).pop_back(); }},
       // Destroying
-      {"destroy", kWrites, [](S s, V) { s.node->destroy(s.d); }},
+      {"destroy", kWrites | kQuietWhenAbsent, [](S s, V) { s.node->destroy(s.d); }},
       // The other classes' own ends and overrides
       {"setSemanticModel(diagram)", kWrites | kTakesValue, [](S s, V v) { s.diagram->setSemanticModel(s.d, v.bridge); }},
       {"removeOnlyOwner", kWrites, [](S s, V) { s.diagram->removeOnlyOwner(s.d); }},
@@ -357,7 +360,7 @@ std::vector<Entry> entries() {
       {"byId getMultiValued element.push_back", kWrites | kById | kTakesValue | kList, [](S s, V v) {
          REC(ElementTag).fGetMultiValued(objectOf(s.tag), s.d, ElementTagPropertyId::ELEMENT, true).push_back(asObject(v.node));
        }},
-      {"byId getOnlyMultiValued contained.push_back", kWrites | kById | kTakesValue | kList, [](S s, V v) {
+      {"byId getOnlyMultiValued contained.push_back", kWrites | kById | kTakesValue | kList | kRaw, [](S s, V v) {
          REC(GraphElement)
              .fGetOnlyMultiValued(objectOf(s.diagram), s.d, GraphElementPropertyId::CONTAINED, false)
              .push_back(asObject(v.node));
@@ -402,10 +405,14 @@ struct Kind {
   std::function<void(World&, Subjects&, Values&)> make;
 };
 
+// A lookup in a bad deviant reads one message, a write another; an entry
+// given a value may refuse the value first, as absent from that deviant.
 std::vector<std::string> readOrWrite(const Entry& e, const char* read, const char* write) {
   if (e.use & kUnimplemented) return {};
-  if (e.use & kCreates) return {read, write};
-  return (e.use & kWrites) ? std::vector<std::string>{read, write} : std::vector<std::string>{read};
+  if (!(e.use & kWrites)) return {read};
+  std::vector<std::string> out{read, write};
+  if (e.use & kTakesValue) out.push_back(kAbsentValue);
+  return out;
 }
 
 bool always(const Entry&) { return true; }
@@ -442,7 +449,8 @@ std::vector<Kind> kinds() {
          s = subjectsOf(w.main, w.model, w.factory, w.readOnly);
          v = freeValuesOf(w.main);
        }},
-      {"object absent in the deviant", [](const Entry& e) { return looksUp(e) && !(e.use & kCreates); },
+      {"object absent in the deviant",
+       [](const Entry& e) { return looksUp(e) && !(e.use & (kCreates | kQuietWhenAbsent)); },
        [](const Entry&, Expected&, Fault& f) { f = Fault::AbsentObject; },
        [](World& w, Subjects& s, Values& v) {
          s = subjectsOf(w.ghosts, w.model, w.factory, w.d2);
@@ -451,20 +459,20 @@ std::vector<Kind> kinds() {
       {"value of another model", takesValue,
        [](const Entry& e, Expected& x, Fault& f) {
          x.messages = {kCrossModel};
-         if (e.use & kList) f = Fault::CrossModelList;
+         if (e.use & kList) f = (e.use & kRaw) ? Fault::RawListValue : Fault::CrossModelList;
        },
        [](World& w, Subjects& s, Values& v) {
          s = subjectsOf(w.main, w.model, w.factory, w.root);
          v = linkedValuesOf(w.foreign);
        }},
       {"value absent in the deviant", takesValue,
-       [](const Entry&, Expected&, Fault& f) { f = Fault::AbsentObject; },
+       [](const Entry& e, Expected&, Fault& f) { f = (e.use & kRaw) ? Fault::RawListValue : Fault::AbsentObject; },
        [](World& w, Subjects& s, Values& v) {
          s = subjectsOf(w.main, w.model, w.factory, w.d2);
          v = linkedValuesOf(w.ghosts);
        }},
       {"value of a destroyed model in a list", takesListValue,
-       [](const Entry&, Expected&, Fault& f) { f = Fault::DestroyedModelValueInList; },
+       [](const Entry& e, Expected&, Fault& f) { f = (e.use & kRaw) ? Fault::RawListValue : Fault::AbsentObject; },
        [](World& w, Subjects& s, Values& v) {
          s = subjectsOf(w.main, w.model, w.factory, w.root);
          v = linkedValuesOf(w.gone);
@@ -530,7 +538,7 @@ std::vector<Row> handRows() {
        [](W w) { w.main.node->getContained(w.root).push_back(w.main.node); }});
   rows.push_back(Row{"getContained.insert of an ancestor in d2", cycle, nimba(), none,
        [](W w) { w.main.child->getContained(w.d2).insert(0, w.main.node); }});
-  rows.push_back(Row{"getContainedWithoutAssociation.push_back of an ancestor", cycle, nimba(), none,
+  rows.push_back(Row{"getContainedWithoutAssociation.push_back of an ancestor", Fault::RawListValue, nimba(), none,
        [](W w) { w.main.grandchild->getContainedWithoutAssociation(w.root).push_back(w.main.diagram); }});
   rows.push_back(Row{"byId setSingleValued container to a grandchild", cycle, nimba(), none,
        [](W w) {
