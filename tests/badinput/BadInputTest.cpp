@@ -35,7 +35,8 @@ enum class Fault {
   WrongClassClears,
   LoopEdge,
   CrossModelList,
-  RawListValue
+  RawListValue,
+  IteratorAtEnd
 };
 
 struct Family {
@@ -52,6 +53,7 @@ constexpr Family kFamilies[] = {
     {"loop edges", false},
     {"cross-model list views", false},
     {"raw list views given values of another model, absent ones or cycles", false},
+    {"iterators dereferenced at the end", true},
 };
 
 const Family& familyOf(Fault f) { return kFamilies[static_cast<int>(f)]; }
@@ -749,6 +751,10 @@ void addIndexRows(std::vector<Row>& rows, const std::string& name, std::function
   rows.push_back(Row{name + " back when empty", Fault::None, empty, none, [=](W w) { emptyView(w).back(); }});
   rows.push_back(Row{name + " pop_back when empty", Fault::None, empty, none, [=](W w) { emptyView(w).pop_back(); }});
   rows.push_back(Row{name + " pop_front when empty", Fault::None, empty, none, [=](W w) { emptyView(w).pop_front(); }});
+  rows.push_back(Row{name + " end iterator dereferenced", Fault::IteratorAtEnd, nimba(), none,
+                     [=](W w) { *view(w).end(); }});
+  rows.push_back(Row{name + " begin of an empty list dereferenced", Fault::IteratorAtEnd, nimba(), none,
+                     [=](W w) { *emptyView(w).begin(); }});
 }
 
 std::vector<Row> indexRows() {
