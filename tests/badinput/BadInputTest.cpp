@@ -35,7 +35,7 @@ enum class Fault {
   WrongClassClears,
   LoopEdge,
   CrossModelList,
-  RawListValue,
+  RawListCycle,
   IteratorAtEnd
 };
 
@@ -48,11 +48,11 @@ struct Family {
 constexpr Family kFamilies[] = {
     {"none", true},
     {"absent objects", false},
-    {"containment cycles", false},
-    {"wrong-class reflective values", false},
-    {"loop edges", false},
-    {"cross-model list views", false},
-    {"raw list views given values of another model, absent ones or cycles", false},
+    {"containment cycles", true},
+    {"wrong-class reflective values", true},
+    {"loop edges", true},
+    {"cross-model list views", true},
+    {"raw contained lists given an ancestor", false},
     {"iterators dereferenced at the end", true},
 };
 
@@ -142,8 +142,7 @@ enum Use : unsigned {
   kById = 16,         // reached through an introspection record: an empty subject is an illegal object
   kCreates = 32,      // creation: nothing to be absent
   kConstant = 64,     // a constant answer or a no-op that looks nothing up: only an empty handle is bad
-  kRaw = 128,         // a list view of this end alone
-  kQuietWhenAbsent = 256,  // does nothing for an object absent in the deviant
+  kQuietWhenAbsent = 128,  // does nothing for an object absent in the deviant
 };
 
 struct Entry {
@@ -210,7 +209,7 @@ std::vector<Entry> entries() {
       {"getTags.insert", kWrites | kTakesValue | kList, [](S s, V v) { s.node->getTags(s.d).insert(0, v.tag); }},
       {"getTags.set", kWrites | kTakesValue | kList, [](S s, V v) { s.node->getTags(s.d).set(0, v.tag); }},
       {"getTags.clear", kWrites | kList, [](S s, V) { s.node->getTags(s.d).clear(); }},
-      {"getTagsWithoutAssociation.push_back", kWrites | kTakesValue | kList | kRaw,
+      {"getTagsWithoutAssociation.push_back", kWrites | kTakesValue | kList,
        [](S s, V v) { s.node->getTagsWithoutAssociation(s.d).push_back(v.tag); }},
       {"joinTags", kReads, [](S s, V) { s.node->joinTags(s.d, ","); }},
       {"setAllTagsTo", kWrites | kUnimplemented, [](S s, V) { s.node->setAllTagsTo(s.d, "a", "b"); }},
@@ -219,7 +218,7 @@ std::vector<Entry> entries() {
       {"getContained.push_back", kWrites | kTakesValue | kList,
        [](S s, V v) { s.diagram->getContained(s.d).push_back(v.node); }},
       {"getContained.erase", kWrites | kList, [](S s, V) { s.diagram->getContained(s.d).erase(0); }},
-      {"getContainedWithoutAssociation.push_back", kWrites | kTakesValue | kList | kRaw,
+      {"getContainedWithoutAssociation.push_back", kWrites | kTakesValue | kList,
        [](S s, V v) { s.diagram->getContainedWithoutAssociation(s.d).push_back(v.node); }},
       {"getEdges.size", kReads | kList, [](S s, V) { s.node->getEdges(s.d).size(); }},
       {"getOutEdges.size", kReads | kList, [](S s, V) { s.node->getOutEdges(s.d).size(); }},
@@ -227,7 +226,7 @@ std::vector<Entry> entries() {
        [](S s, V v) { s.node->getOutEdges(s.d).push_back(v.edge); }},
       {"getInEdges.push_back", kWrites | kTakesValue | kList,
        [](S s, V v) { s.node->getInEdges(s.d).push_back(v.edge); }},
-      {"getOutEdgesWithoutAssociation.push_back", kWrites | kTakesValue | kList | kRaw,
+      {"getOutEdgesWithoutAssociation.push_back", kWrites | kTakesValue | kList,
        [](S s, V v) { s.node->getOutEdgesWithoutAssociation(s.d).push_back(v.edge); }},
       {"getEdgesWithoutAssociation.size", kReads | kList,
        [](S s, V) { s.node->getEdgesWithoutAssociation(s.d).size(); }},
@@ -362,7 +361,7 @@ std::vector<Entry> entries() {
       {"byId getMultiValued element.push_back", kWrites | kById | kTakesValue | kList, [](S s, V v) {
          REC(ElementTag).fGetMultiValued(objectOf(s.tag), s.d, ElementTagPropertyId::ELEMENT, true).push_back(asObject(v.node));
        }},
-      {"byId getOnlyMultiValued contained.push_back", kWrites | kById | kTakesValue | kList | kRaw, [](S s, V v) {
+      {"byId getOnlyMultiValued contained.push_back", kWrites | kById | kTakesValue | kList, [](S s, V v) {
          REC(GraphElement)
              .fGetOnlyMultiValued(objectOf(s.diagram), s.d, GraphElementPropertyId::CONTAINED, false)
              .push_back(asObject(v.node));
@@ -461,20 +460,20 @@ std::vector<Kind> kinds() {
       {"value of another model", takesValue,
        [](const Entry& e, Expected& x, Fault& f) {
          x.messages = {kCrossModel};
-         if (e.use & kList) f = (e.use & kRaw) ? Fault::RawListValue : Fault::CrossModelList;
+         if (e.use & kList) f = Fault::CrossModelList;
        },
        [](World& w, Subjects& s, Values& v) {
          s = subjectsOf(w.main, w.model, w.factory, w.root);
          v = linkedValuesOf(w.foreign);
        }},
       {"value absent in the deviant", takesValue,
-       [](const Entry& e, Expected&, Fault& f) { f = (e.use & kRaw) ? Fault::RawListValue : Fault::AbsentObject; },
+       [](const Entry&, Expected&, Fault& f) { f = Fault::AbsentObject; },
        [](World& w, Subjects& s, Values& v) {
          s = subjectsOf(w.main, w.model, w.factory, w.d2);
          v = linkedValuesOf(w.ghosts);
        }},
       {"value of a destroyed model in a list", takesListValue,
-       [](const Entry& e, Expected&, Fault& f) { f = (e.use & kRaw) ? Fault::RawListValue : Fault::AbsentObject; },
+       [](const Entry&, Expected&, Fault& f) { f = Fault::AbsentObject; },
        [](World& w, Subjects& s, Values& v) {
          s = subjectsOf(w.main, w.model, w.factory, w.root);
          v = linkedValuesOf(w.gone);
@@ -540,7 +539,7 @@ std::vector<Row> handRows() {
        [](W w) { w.main.node->getContained(w.root).push_back(w.main.node); }});
   rows.push_back(Row{"getContained.insert of an ancestor in d2", cycle, nimba(), none,
        [](W w) { w.main.child->getContained(w.d2).insert(0, w.main.node); }});
-  rows.push_back(Row{"getContainedWithoutAssociation.push_back of an ancestor", Fault::RawListValue, nimba(), none,
+  rows.push_back(Row{"getContainedWithoutAssociation.push_back of an ancestor", Fault::RawListCycle, nimba(), none,
        [](W w) { w.main.grandchild->getContainedWithoutAssociation(w.root).push_back(w.main.diagram); }});
   rows.push_back(Row{"byId setSingleValued container to a grandchild", cycle, nimba(), none,
        [](W w) {
