@@ -36,7 +36,9 @@ enum class Fault {
   LoopEdge,
   CrossModelList,
   RawListCycle,
-  IteratorAtEnd
+  IteratorAtEnd,
+  AssignHalfWay,
+  ModelObjectList
 };
 
 struct Family {
@@ -54,6 +56,8 @@ constexpr Family kFamilies[] = {
     {"cross-model list views", true},
     {"raw contained lists given an ancestor", false},
     {"iterators dereferenced at the end", true},
+    {"list assignments refused after clearing the list", false},
+    {"the model's object list given objects of another model", false},
 };
 
 const Family& familyOf(Fault f) { return kFamilies[static_cast<int>(f)]; }
@@ -686,6 +690,19 @@ std::vector<Row> handRows() {
                        sourceAlone ? Fault::LoopEdge : Fault::CrossModelList, nimba({kCrossModel}), prepare,
                        [](W w) { w.foreign.node->getOutEdges(w.other.getDeviant()).push_back(w.loop); }});
   }
+  // Whole lists and the model's own object list given objects of another model.
+  rows.push_back(Row{"getTags.assign from another model", Fault::AssignHalfWay, nimba({kCrossModel}), none,
+                     [](W w) { w.main.node->getTags(w.root).assign(w.foreign.node->getTags(w.other.getDeviant())); }});
+  rows.push_back(Row{"getContained.assign from another model", Fault::AssignHalfWay, nimba({kCrossModel}), none,
+                     [](W w) {
+                       w.main.node->getContained(w.root).assign(w.foreign.diagram->getContained(w.other.getDeviant()));
+                     }});
+  rows.push_back(Row{"model appendObject of another model's object", Fault::ModelObjectList, nimba(), none,
+                     [](W w) { w.model->appendObject(w.root, w.foreign.freeNode); }});
+  rows.push_back(Row{"model getObjects.push_back of another model's object", Fault::ModelObjectList, nimba(), none,
+                     [](W w) { w.model->getObjects(w.root).push_back(w.foreign.freeNode); }});
+  rows.push_back(Row{"model bindObjectId of another model's object", Fault::None, nimba(), none,
+                     [](W w) { w.model->bindObjectId(w.root, w.foreign.freeNode, 99); }});
   // Deviants, transactions and undo.
   rows.push_back(Row{"removeDeviant of the root", Fault::None, nimba(), none, [](W w) { w.model->removeDeviant(w.root); }});
   rows.push_back(Row{"removeDeviant of a removed deviant", Fault::None, nimba(), none,
