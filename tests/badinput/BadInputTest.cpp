@@ -38,7 +38,8 @@ enum class Fault {
   RawListCycle,
   IteratorAtEnd,
   AssignHalfWay,
-  ModelObjectList
+  ModelObjectList,
+  RawContainerAbsentValue
 };
 
 struct Family {
@@ -49,7 +50,7 @@ struct Family {
 // One switch per family, in the order of Fault.
 constexpr Family kFamilies[] = {
     {"none", true},
-    {"absent objects", false},
+    {"absent objects", true},
     {"containment cycles", true},
     {"wrong-class reflective values", true},
     {"loop edges", true},
@@ -58,6 +59,7 @@ constexpr Family kFamilies[] = {
     {"iterators dereferenced at the end", true},
     {"list assignments refused after clearing the list", false},
     {"the model's object list given objects of another model", false},
+    {"NIMBA's container write given a container absent in the deviant", false},
 };
 
 const Family& familyOf(Fault f) { return kFamilies[static_cast<int>(f)]; }
@@ -73,6 +75,7 @@ constexpr const char* kWriteRemoved = "cannot write in a removed deviant or a de
 constexpr const char* kDeviantRemoved = "object accessed after its deviant has been removed";
 constexpr const char* kModelDestroyed = "object accessed after its model has been destroyed";
 constexpr const char* kIllegalObject = "illegal object";
+constexpr const char* kAbsentObject = "object accessed in a deviant where it does not exist";
 constexpr const char* kAbsentValue = "the object to link does not exist in the deviant of the call";
 constexpr const char* kIndexNegative = "sequence index must be positive";
 constexpr const char* kIndexOutOfBounds = "sequence index out of bounds";
@@ -147,6 +150,7 @@ enum Use : unsigned {
   kCreates = 32,      // creation: nothing to be absent
   kConstant = 64,     // a constant answer or a no-op that looks nothing up: only an empty handle is bad
   kQuietWhenAbsent = 128,  // does nothing for an object absent in the deviant
+  kContainerWrite = 256,   // NIMBA's own write of the container
 };
 
 struct Entry {
@@ -205,7 +209,7 @@ std::vector<Entry> entries() {
       {"removeOnlyContainer", kWrites, [](S s, V) { s.node->removeOnlyContainer(s.d); }},
       {"getDiagram", kReads, [](S s, V) { s.node->getDiagram(s.d); }},
       {"hasDiagram", kReads, [](S s, V) { s.node->hasDiagram(s.d); }},
-      {"setContainerNIMBA", kWrites | kTakesValue,
+      {"setContainerNIMBA", kWrites | kTakesValue | kContainerWrite,
        [](S s, V v) { s.node->setContainerNIMBA(s.d, asClassObject(v.node)); }},
       // DiagramElement tags and the hand-written tag operations
       {"getTags.size", kReads | kList, [](S s, V) { s.node->getTags(s.d).size(); }},
@@ -456,7 +460,10 @@ std::vector<Kind> kinds() {
        }},
       {"object absent in the deviant",
        [](const Entry& e) { return looksUp(e) && !(e.use & (kCreates | kQuietWhenAbsent)); },
-       [](const Entry&, Expected&, Fault& f) { f = Fault::AbsentObject; },
+       [](const Entry& e, Expected& x, Fault& f) {
+         if (!(e.use & kUnimplemented)) x.messages = {kAbsentObject};
+         f = Fault::AbsentObject;
+       },
        [](World& w, Subjects& s, Values& v) {
          s = subjectsOf(w.ghosts, w.model, w.factory, w.d2);
          v = freeValuesOf(w.main);
@@ -471,7 +478,10 @@ std::vector<Kind> kinds() {
          v = linkedValuesOf(w.foreign);
        }},
       {"value absent in the deviant", takesValue,
-       [](const Entry&, Expected&, Fault& f) { f = Fault::AbsentObject; },
+       [](const Entry& e, Expected& x, Fault& f) {
+         x.messages = {kAbsentValue};
+         f = (e.use & kContainerWrite) ? Fault::RawContainerAbsentValue : Fault::AbsentObject;
+       },
        [](World& w, Subjects& s, Values& v) {
          s = subjectsOf(w.main, w.model, w.factory, w.d2);
          v = linkedValuesOf(w.ghosts);
