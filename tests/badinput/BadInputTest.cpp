@@ -173,7 +173,11 @@ NIMBA::ClassObject asClassObject(const H& h) {
 }
 NIMBA::Object boxedPoint(const Point& p) { return NIMBA::ValueObjectFactory::create("RUNE.DPoint", KESTO::any(p)); }
 
-#define REC(C) (::TRAMEL::NSInterface::C##Intf::sIntrospectiveMethods)
+// The introspection record of a class.
+template <class Intf>
+const NIMBA::IntrospectiveMethods& rec() {
+  return Intf::sIntrospectiveMethods;
+}
 
 // The typed accessors of every class, the list views, the hand-written
 // operations, creation, the factory and reflective access by id and by name.
@@ -338,39 +342,39 @@ std::vector<Entry> entries() {
        [](S s, V) { s.factory->createFromString(s.d, "GraphEdge"); }},
       // Reflective access by property id
       {"byId getSingleValued position", kReads | kById,
-       [](S s, V) { REC(DiagramElement).fGetSingleValued(objectOf(s.node), s.d, DiagramElementPropertyId::POSITION); }},
+       [](S s, V) { rec<NSInterface::DiagramElementIntf>().fGetSingleValued(objectOf(s.node), s.d, DiagramElementPropertyId::POSITION); }},
       {"byId hasSingleValued container", kReads | kById,
-       [](S s, V) { REC(DiagramElement).fHasSingleValued(objectOf(s.node), s.d, DiagramElementPropertyId::CONTAINER); }},
+       [](S s, V) { rec<NSInterface::DiagramElementIntf>().fHasSingleValued(objectOf(s.node), s.d, DiagramElementPropertyId::CONTAINER); }},
       {"byId setSingleValued position", kWrites | kById, [p](S s, V) {
-         REC(DiagramElement).fSetSingleValued(objectOf(s.node), s.d, DiagramElementPropertyId::POSITION, boxedPoint(p));
+         rec<NSInterface::DiagramElementIntf>().fSetSingleValued(objectOf(s.node), s.d, DiagramElementPropertyId::POSITION, boxedPoint(p));
        }},
       {"byId setSingleValued container", kWrites | kById | kTakesValue, [](S s, V v) {
-         REC(DiagramElement).fSetSingleValued(objectOf(s.node), s.d, DiagramElementPropertyId::CONTAINER, asObject(v.node));
+         rec<NSInterface::DiagramElementIntf>().fSetSingleValued(objectOf(s.node), s.d, DiagramElementPropertyId::CONTAINER, asObject(v.node));
        }},
       {"byId setOnlySingleValued srcElement", kWrites | kById | kTakesValue, [](S s, V v) {
-         REC(GraphEdge).fSetOnlySingleValued(objectOf(s.edge), s.d, GraphEdgePropertyId::SRC_ELEMENT, asObject(v.node));
+         rec<NSInterface::GraphEdgeIntf>().fSetOnlySingleValued(objectOf(s.edge), s.d, GraphEdgePropertyId::SRC_ELEMENT, asObject(v.node));
        }},
       {"byId setSingleValued owner", kWrites | kById | kTakesValue, [](S s, V v) {
-         REC(Diagram).fSetSingleValued(objectOf(s.diagram), s.d, DiagramPropertyId::OWNER, asObject(v.bridge));
+         rec<NSInterface::DiagramIntf>().fSetSingleValued(objectOf(s.diagram), s.d, DiagramPropertyId::OWNER, asObject(v.bridge));
        }},
       {"byId setSingleValued graphElement", kWrites | kById | kTakesValue, [](S s, V v) {
-         REC(SemanticModelBridge).fSetSingleValued(objectOf(s.bridge), s.d, SemanticModelBridgePropertyId::GRAPH_ELEMENT,
+         rec<NSInterface::SemanticModelBridgeIntf>().fSetSingleValued(objectOf(s.bridge), s.d, SemanticModelBridgePropertyId::GRAPH_ELEMENT,
                                                    asObject(v.node));
        }},
       {"byId removeSingleValued semanticModel", kWrites | kById, [](S s, V) {
-         REC(GraphElement).fRemoveSingleValued(objectOf(s.node), s.d, GraphElementPropertyId::SEMANTIC_MODEL);
+         rec<NSInterface::GraphElementIntf>().fRemoveSingleValued(objectOf(s.node), s.d, GraphElementPropertyId::SEMANTIC_MODEL);
        }},
       {"byId removeOnlySingleValued dstElement", kWrites | kById, [](S s, V) {
-         REC(GraphEdge).fRemoveOnlySingleValued(objectOf(s.edge), s.d, GraphEdgePropertyId::DST_ELEMENT);
+         rec<NSInterface::GraphEdgeIntf>().fRemoveOnlySingleValued(objectOf(s.edge), s.d, GraphEdgePropertyId::DST_ELEMENT);
        }},
       {"byId getMultiValued tag.size", kReads | kById | kList, [](S s, V) {
-         REC(DiagramElement).fGetMultiValued(objectOf(s.node), s.d, DiagramElementPropertyId::TAG, true).size();
+         rec<NSInterface::DiagramElementIntf>().fGetMultiValued(objectOf(s.node), s.d, DiagramElementPropertyId::TAG, true).size();
        }},
       {"byId getMultiValued element.push_back", kWrites | kById | kTakesValue | kList, [](S s, V v) {
-         REC(ElementTag).fGetMultiValued(objectOf(s.tag), s.d, ElementTagPropertyId::ELEMENT, true).push_back(asObject(v.node));
+         rec<NSInterface::ElementTagIntf>().fGetMultiValued(objectOf(s.tag), s.d, ElementTagPropertyId::ELEMENT, true).push_back(asObject(v.node));
        }},
       {"byId getOnlyMultiValued contained.push_back", kWrites | kById | kTakesValue | kList, [](S s, V v) {
-         REC(GraphElement)
+         rec<NSInterface::GraphElementIntf>()
              .fGetOnlyMultiValued(objectOf(s.diagram), s.d, GraphElementPropertyId::CONTAINED, false)
              .push_back(asObject(v.node));
        }},
@@ -557,17 +561,17 @@ std::vector<Row> handRows() {
        [](W w) { w.main.grandchild->getContainedWithoutAssociation(w.root).push_back(w.main.diagram); }});
   rows.push_back(Row{"byId setSingleValued container to a grandchild", cycle, nimba(), none,
        [](W w) {
-         REC(DiagramElement).fSetSingleValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::CONTAINER,
+         rec<NSInterface::DiagramElementIntf>().fSetSingleValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::CONTAINER,
                                               asObject(w.main.grandchild));
        }});
   rows.push_back(Row{"byId setOnlySingleValued container to itself", cycle, nimba(), none,
        [](W w) {
-         REC(DiagramElement).fSetOnlySingleValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::CONTAINER,
+         rec<NSInterface::DiagramElementIntf>().fSetOnlySingleValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::CONTAINER,
                                                   asObject(w.main.node));
        }});
   rows.push_back(Row{"byId getMultiValued contained.push_back of an ancestor", cycle, nimba(), none,
        [](W w) {
-         REC(GraphElement)
+         rec<NSInterface::GraphElementIntf>()
              .fGetMultiValued(objectOf(w.main.child), w.root, GraphElementPropertyId::CONTAINED, true)
              .push_back(asObject(w.main.node));
        }});
@@ -578,37 +582,37 @@ std::vector<Row> handRows() {
   // Reflective setters given an object of the wrong class.
   rows.push_back(Row{"byId setSingleValued srcElement to a tag", wrongClass, nimba(), none,
        [](W w) {
-         REC(GraphEdge).fSetSingleValued(objectOf(w.main.edge), w.root, GraphEdgePropertyId::SRC_ELEMENT,
+         rec<NSInterface::GraphEdgeIntf>().fSetSingleValued(objectOf(w.main.edge), w.root, GraphEdgePropertyId::SRC_ELEMENT,
                                          asObject(w.main.tag));
        }});
   rows.push_back(Row{"byId setOnlySingleValued dstElement to a bridge", wrongClass, nimba(), none,
        [](W w) {
-         REC(GraphEdge).fSetOnlySingleValued(objectOf(w.main.edge), w.root, GraphEdgePropertyId::DST_ELEMENT,
+         rec<NSInterface::GraphEdgeIntf>().fSetOnlySingleValued(objectOf(w.main.edge), w.root, GraphEdgePropertyId::DST_ELEMENT,
                                              asObject(w.main.bridge));
        }});
   rows.push_back(Row{"byId setSingleValued container to a tag", wrongClass, nimba(), none,
        [](W w) {
-         REC(DiagramElement).fSetSingleValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::CONTAINER,
+         rec<NSInterface::DiagramElementIntf>().fSetSingleValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::CONTAINER,
                                               asObject(w.main.tag));
        }});
   rows.push_back(Row{"byId setSingleValued owner to a node", wrongClass, nimba(), none,
        [](W w) {
-         REC(Diagram).fSetSingleValued(objectOf(w.main.diagram), w.root, DiagramPropertyId::OWNER,
+         rec<NSInterface::DiagramIntf>().fSetSingleValued(objectOf(w.main.diagram), w.root, DiagramPropertyId::OWNER,
                                        asObject(w.main.node2));
        }});
   rows.push_back(Row{"byId setSingleValued semanticModel to a tag", wrongClass, nimba(), none,
        [](W w) {
-         REC(GraphElement).fSetSingleValued(objectOf(w.main.node), w.root, GraphElementPropertyId::SEMANTIC_MODEL,
+         rec<NSInterface::GraphElementIntf>().fSetSingleValued(objectOf(w.main.node), w.root, GraphElementPropertyId::SEMANTIC_MODEL,
                                             asObject(w.main.tag));
        }});
   rows.push_back(Row{"byId setSingleValued diagram of a bridge to a node", wrongClass, nimba(), none,
        [](W w) {
-         REC(SemanticModelBridge).fSetSingleValued(objectOf(w.main.owner), w.root, SemanticModelBridgePropertyId::DIAGRAM,
+         rec<NSInterface::SemanticModelBridgeIntf>().fSetSingleValued(objectOf(w.main.owner), w.root, SemanticModelBridgePropertyId::DIAGRAM,
                                                    asObject(w.main.node));
        }});
   rows.push_back(Row{"byId setSingleValued graphElement to a tag", wrongClass, nimba(), none,
        [](W w) {
-         REC(SemanticModelBridge).fSetSingleValued(objectOf(w.main.bridge), w.root,
+         rec<NSInterface::SemanticModelBridgeIntf>().fSetSingleValued(objectOf(w.main.bridge), w.root,
                                                    SemanticModelBridgePropertyId::GRAPH_ELEMENT, asObject(w.main.tag));
        }});
   rows.push_back(Row{"setOrAdd srcElement to a tag", wrongClass, nimba(), none,
@@ -617,7 +621,7 @@ std::vector<Row> handRows() {
        [](W w) { asClassObject(w.main.node)->setOrAddOnly(w.root, "container", asObject(w.main.bridge)); }});
   rows.push_back(Row{"byId getMultiValued tag.push_back of a node", Fault::None, nimba(), none,
        [](W w) {
-         REC(DiagramElement)
+         rec<NSInterface::DiagramElementIntf>()
              .fGetMultiValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::TAG, true)
              .push_back(asObject(w.main.node2));
        }});
@@ -626,22 +630,22 @@ std::vector<Row> handRows() {
   // Reflective setters given a value of the wrong type.
   rows.push_back(Row{"byId setSingleValued position to a boxed font", Fault::None, badAnyCast(), none,
        [](W w) {
-         REC(DiagramElement).fSetSingleValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::POSITION,
+         rec<NSInterface::DiagramElementIntf>().fSetSingleValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::POSITION,
                                               NIMBA::ValueObjectFactory::create("KESTO.Font", KESTO::any(KESTO::Font("Sans", 9))));
        }});
   rows.push_back(Row{"byId setSingleValued path to a boxed point", Fault::None, badAnyCast(), none,
        [](W w) {
-         REC(GraphEdge).fSetSingleValued(objectOf(w.main.edge), w.root, GraphEdgePropertyId::PATH, boxedPoint(Point(1, 1)));
+         rec<NSInterface::GraphEdgeIntf>().fSetSingleValued(objectOf(w.main.edge), w.root, GraphEdgePropertyId::PATH, boxedPoint(Point(1, 1)));
        }});
   rows.push_back(Row{"byId setOnlySingleValued size to a string", Fault::None, badAnyCast(), none,
        [](W w) {
-         REC(DiagramElement).fSetOnlySingleValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::SIZE,
+         rec<NSInterface::DiagramElementIntf>().fSetOnlySingleValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::SIZE,
                                                   NIMBA::String("1,2"));
        }});
   rows.push_back(Row{"byId setSingleValued position to a model object", Fault::None,
        nimba({"Internal assertion without a message detected! Please fix me asap"}), none,
        [](W w) {
-         REC(DiagramElement).fSetSingleValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::POSITION,
+         rec<NSInterface::DiagramElementIntf>().fSetSingleValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::POSITION,
                                               asObject(w.main.node2));
        }});
   rows.push_back(Row{"setOrAdd size to a string", Fault::None, badAnyCast(), none,
@@ -650,31 +654,31 @@ std::vector<Row> handRows() {
        [](W w) { asClassObject(w.main.edge)->setOrAdd(w.root, "path", boxedPoint(Point(1, 1))); }});
   // Illegal property ids and names.
   rows.push_back(Row{"byId getSingleValued id 0", Fault::None, nimba(), none,
-       [](W w) { REC(GraphEdge).fGetSingleValued(objectOf(w.main.edge), w.root, 0); }});
+       [](W w) { rec<NSInterface::GraphEdgeIntf>().fGetSingleValued(objectOf(w.main.edge), w.root, 0); }});
   rows.push_back(Row{"byId setSingleValued id past the last", Fault::None,
        nimba({"TRAMEL.GraphEdge::setSingleValued on illegal property with id 5"}), none,
-       [](W w) { REC(GraphEdge).fSetSingleValued(objectOf(w.main.edge), w.root, 5, asObject(w.main.node)); }});
+       [](W w) { rec<NSInterface::GraphEdgeIntf>().fSetSingleValued(objectOf(w.main.edge), w.root, 5, asObject(w.main.node)); }});
   rows.push_back(Row{"byId setSingleValued read-only diagram", Fault::None,
        nimba({"TRAMEL.DiagramElement::setSingleValued on illegal property with id 9"}), none,
        [](W w) {
-         REC(DiagramElement).fSetSingleValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::DIAGRAM,
+         rec<NSInterface::DiagramElementIntf>().fSetSingleValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::DIAGRAM,
                                               asObject(w.main.diagram));
        }});
   rows.push_back(Row{"byId setSingleValued many-valued tag", Fault::None,
        nimba({"TRAMEL.DiagramElement::setSingleValued on illegal property with id 7"}), none,
        [](W w) {
-         REC(DiagramElement).fSetSingleValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::TAG,
+         rec<NSInterface::DiagramElementIntf>().fSetSingleValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::TAG,
                                               asObject(w.main.tag));
        }});
   rows.push_back(Row{"byId removeSingleValued id 1000", Fault::None, nimba(), none,
-       [](W w) { REC(ElementTag).fRemoveSingleValued(objectOf(w.main.tag), w.root, 1000); }});
+       [](W w) { rec<NSInterface::ElementTagIntf>().fRemoveSingleValued(objectOf(w.main.tag), w.root, 1000); }});
   rows.push_back(Row{"byId getMultiValued single-valued name, then used", Fault::None, nimba({kNullSequence}), none,
        [](W w) {
-         REC(ElementTag).fGetMultiValued(objectOf(w.main.tag), w.root, ElementTagPropertyId::NAME, true).size();
+         rec<NSInterface::ElementTagIntf>().fGetMultiValued(objectOf(w.main.tag), w.root, ElementTagPropertyId::NAME, true).size();
        }});
   rows.push_back(Row{"byId setSingleValued of another class's record", Fault::None, nimba({kIllegalObject}), none,
        [](W w) {
-         REC(ElementTag).fSetSingleValued(objectOf(w.main.node), w.root, ElementTagPropertyId::NAME, NIMBA::String("x"));
+         rec<NSInterface::ElementTagIntf>().fSetSingleValued(objectOf(w.main.node), w.root, ElementTagPropertyId::NAME, NIMBA::String("x"));
        }});
   rows.push_back(Row{"setOrAdd unknown name", Fault::None, nimba(), none,
        [](W w) { asClassObject(w.main.node)->setOrAdd(w.root, "noSuchProperty", NIMBA::String("x")); }});
@@ -815,10 +819,10 @@ std::vector<Row> indexRows() {
   addIndexRows<NIMBA::Object>(
       rows, "byId getMultiValued tag",
       [](World& w) {
-        return REC(DiagramElement).fGetMultiValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::TAG, true);
+        return rec<NSInterface::DiagramElementIntf>().fGetMultiValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::TAG, true);
       },
       [](World& w) {
-        return REC(DiagramElement).fGetMultiValued(objectOf(w.main.freeNode), w.root, DiagramElementPropertyId::TAG, true);
+        return rec<NSInterface::DiagramElementIntf>().fGetMultiValued(objectOf(w.main.freeNode), w.root, DiagramElementPropertyId::TAG, true);
       },
       [](World& w) { return asObject(w.main.freeTag); });
   return rows;
