@@ -1,0 +1,812 @@
+// Model-based random-operation test: random calls on the library, in the root
+// and in up to three deviants, inside transactions that commit, roll back or
+// nest, with undo and redo, each mirrored on the plain reference model of
+// ReferenceModel.h; after every step the library must read exactly as the
+// reference in every deviant.
+//
+// TRAMEL_RANDOM_STEPS (default 3000) and TRAMEL_RANDOM_SEED (default 1) set
+// the amount and the seed. A mismatch prints the seed, the run, the step and
+// the operations of the run, which replay it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <random>
+#include <sstream>
+
+#include "ReferenceModel.h"
+#include "TRAMEL/Handles.h"
+#include "TRAMEL/NSInterface/FactoryIntf.h"
+#include "kesto/diagram/Point.h"
+#include "nimba/NIMBA/Exception.h"
+#include "nimba/NIMBA/Model.h"
+#include "nimba/NIMBA/Transaction.h"
+#include "nimba/kernel/containers/sequence/GenericVectorSequence.h"
+
+namespace randomops {
+namespace {
+
+using NIMBA::Deviant;
+typedef Reference::Val Val;
+typedef NIMBA::NSInterface::ClassObjectIntf ObjectKey;
+
+// Operations that reach a fault being mended elsewhere run only once it is
+// mended: one switch per fault family.
+enum Fault { kNoFault, kAbsentObject, kCycle, kWrongClass, kLoopEdge, kCrossModelList, kFaultCount };
+constexpr bool kMended[kFaultCount] = {
+    true,   // kNoFault
+    false,  // kAbsentObject: objects absent in a deviant, used or given as a value
+    false,  // kCycle: containment cycles refused
+    false,  // kWrongClass: reflective setters refuse an object of the wrong class
+    false,  // kLoopEdge: edges whose source is their destination (or themselves)
+    false,  // kCrossModelList: links across models through the list views
+};
+
+// ---------------------------------------------------------------- the library side
+
+struct Library {
+  NIMBA::Model model;
+  NIMBA::Model other;  // objects of another model, for the cross-model refusals
+  TRAMEL::Factory factory;
+  std::vector<Deviant> devs;
+  std::vector<std::vector<std::unique_ptr<NIMBA::Transaction> > > open;
+  std::map<int, NIMBA::ClassObject> objects;  // by reference id; foreign objects have negative ids
+  std::map<const ObjectKey*, int> ids;
+
+  Library() {
+    model = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+    other = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+    devs.push_back(model.getDeviant());
+    open.resize(1);
+    factory = TRAMEL::Factory(TRAMEL::NSInterface::FactoryIntf::createNewFactory(model), devs[0]);
+    add(-1, TRAMEL::GraphNode::create(other));
+    add(-2, TRAMEL::Diagram::create(other));
+    add(-3, TRAMEL::ElementTag::create(other));
+    add(-4, TRAMEL::SemanticModelBridge::create(other));
+  }
+  ~Library() {
+    open.clear();  // rolls back what is still open
+    objects.clear();
+    if (!model->isModelDestroyed()) model->destroyModel();
+    if (!other->isModelDestroyed()) other->destroyModel();
+  }
+  template <class H>
+  void add(int id, const H& h) {
+    NIMBA::ClassObject o(NIMBA::visitorCast<ObjectKey>(h.getIntf()), devs.empty() ? Deviant() : devs[0]);
+    objects[id] = o;
+    ids[o.getIntf()] = id;
+  }
+  // The object id as a handle of class H in deviant d (empty for id 0).
+  template <class H>
+  H as(int id, int d) const {
+    if (id == 0) return H();
+    return NIMBA::handleCast<H>(NIMBA::ClassObject(objects.at(id).getIntf(), devs[d]));
+  }
+  template <class H>
+  H val(const Val& v) const {
+    return as<H>(v.id, v.dev);
+  }
+  template <class H>
+  int idOf(const H& h) const {
+    if (h.getIntf() == nullptr) return 0;
+    auto it = ids.find(NIMBA::visitorCast<ObjectKey>(h.getIntf()));
+    return it == ids.end() ? -999 : it->second;
+  }
+  template <class T>
+  Ids idsOf(const NIMBA::Sequence<T>& s) const {
+    Ids out;
+    for (const T& h : NIMBA::toVector(s)) out.push_back(idOf(h));
+    return out;
+  }
+};
+
+// ---------------------------------------------------------------- the world
+
+struct Args {
+  int d = 0;
+  int x = 0;
+  Val v;
+  int form = 0;
+  int which = 0;
+  Cls cls = Cls::Stub;
+  Pt pt;
+  std::u16string text;
+  std::vector<Pt> path;
+};
+
+class Rng {
+ public:
+  explicit Rng(uint64_t seed) : fGen(seed) {}
+  int below(int n) { return n <= 0 ? 0 : static_cast<int>(fGen() % static_cast<uint64_t>(n)); }
+  bool chance(int percent) { return below(100) < percent; }
+  template <class T>
+  const T& among(const std::vector<T>& v) {
+    return v[below(static_cast<int>(v.size()))];
+  }
+
+ private:
+  std::mt19937_64 fGen;
+};
+
+struct World {
+  Reference ref;
+  Library lib;
+  Rng rng;
+  explicit World(uint64_t seed) : rng(seed) {}
+
+  std::vector<int> aliveDeviants() const {
+    std::vector<int> out;
+    for (size_t i = 0; i < ref.devs.size(); ++i)
+      if (ref.devs[i].alive) out.push_back(static_cast<int>(i));
+    return out;
+  }
+  int pickDeviant() {
+    std::vector<int> alive = aliveDeviants();
+    return rng.chance(40) ? 0 : rng.among(alive);
+  }
+  // An object existing in d whose class passes isA; 0 when none.
+  int pickObject(int d, bool (*isA)(Cls)) {
+    std::vector<int> fit;
+    for (auto& c : ref.classes)
+      if (isA(c.second) && ref.exists(d, c.first)) fit.push_back(c.first);
+    return fit.empty() ? 0 : rng.among(fit);
+  }
+  // A value for a setter in d: mostly an object of d, sometimes the empty
+  // handle, sometimes an object absent in d (bound to d, so not valid).
+  Val pickValue(int d, bool (*isA)(Cls)) {
+    Val v;
+    v.dev = d;
+    if (rng.chance(12)) return v;
+    if (rng.chance(8)) {
+      std::vector<int> absent;
+      for (auto& c : ref.classes)
+        if (isA(c.second) && !ref.exists(d, c.first)) absent.push_back(c.first);
+      if (!absent.empty()) {
+        v.id = rng.among(absent);
+        return v;
+      }
+    }
+    v.id = pickObject(d, isA);
+    return v;
+  }
+};
+
+bool anyClass(Cls) { return true; }
+bool diagramElement(Cls c) { return isGraphElement(c); }
+bool graphElement(Cls c) { return isGraphElement(c); }
+bool edgeClass(Cls c) { return c == Cls::GraphEdge; }
+bool diagramClass(Cls c) { return c == Cls::Diagram; }
+bool tagClass(Cls c) { return c == Cls::ElementTag; }
+bool bridgeClass(Cls c) { return isBridge(c); }
+bool elementModelOwner(Cls c) { return isGraphElement(c); }
+
+// Whether some deviant holds a containment cycle (through containers or
+// contained lists) or an edge that ends at itself or has one element at
+// both ends; the library handles neither until those faults are mended.
+bool hasCycle(const Reference& r, int d) {
+  std::map<int, Ids> children;
+  for (auto& c : r.classes) {
+    const Rec* rec = r.read(d, c.first);
+    if (!rec || !isGraphElement(rec->cls)) continue;
+    for (int k : rec->contained) children[c.first].push_back(k);
+    if (rec->container != 0) children[rec->container].push_back(c.first);
+  }
+  std::map<int, int> state;  // 1 on the path, 2 done
+  std::function<bool(int)> visit = [&](int n) {
+    state[n] = 1;
+    for (int k : children[n]) {
+      if (state[k] == 1) return true;
+      if (state[k] == 0 && visit(k)) return true;
+    }
+    state[n] = 2;
+    return false;
+  };
+  for (auto& c : children)
+    if (state[c.first] == 0 && visit(c.first)) return true;
+  return false;
+}
+bool hasLoop(const Reference& r, int d) {
+  for (auto& c : r.classes) {
+    const Rec* rec = r.read(d, c.first);
+    if (!rec || rec->cls != Cls::GraphEdge) continue;
+    if (rec->src == c.first || rec->dst == c.first || (rec->src != 0 && rec->src == rec->dst)) return true;
+  }
+  return false;
+}
+// Whether the reference holds a state the unmended library cannot take.
+bool unsupported(const Reference& r) {
+  for (size_t d = 0; d < r.devs.size(); ++d) {
+    if (!r.devs[d].alive) continue;
+    if (!kMended[kCycle] && hasCycle(r, static_cast<int>(d))) return true;
+    if (!kMended[kLoopEdge] && hasLoop(r, static_cast<int>(d))) return true;
+  }
+  return false;
+}
+
+// ---------------------------------------------------------------- the operation table
+
+// One row: what it reaches, how often, its precondition (which also draws
+// the arguments; false when nothing fits), the call on the library and the
+// same on the reference (false: the call is to be refused, nothing changes).
+struct Op {
+  const char* name;
+  Fault fault;
+  int weight;
+  std::function<bool(World&, Args&)> pick;
+  std::function<void(Library&, const Args&)> lib;
+  std::function<bool(Reference&, const Args&)> ref;
+};
+
+const Pt kPoints[] = {{0, 0}, {-0.0, 0}, {1, 2}, {1, 2.5}, {-3, 4}};
+const char16_t* const kTexts[] = {u"", u"a", u"A", u"tag name"};
+
+diagram::DPoint toLib(const Pt& p) { return diagram::DPoint(p.x, p.y); }
+diagram::Path toLib(const std::vector<Pt>& path) {
+  diagram::Path out;
+  for (const Pt& p : path) out.push_back(toLib(p));
+  return out;
+}
+
+Cls randomClass(Rng& rng) {
+  static const Cls all[] = {Cls::GraphElement, Cls::GraphNode, Cls::Diagram,    Cls::TerminalNode, Cls::GraphEdge,
+                            Cls::ElementTag,   Cls::Bridge,    Cls::CoreBridge, Cls::Stub};
+  return all[rng.below(9)];
+}
+
+NIMBA::ClassObject createIn(Library& lib, int d, Cls cls, bool byName) {
+  NIMBA::Model m = lib.model.inDeviant(lib.devs[d]);
+  auto key = [](const auto& h) { return NIMBA::ClassObject(NIMBA::visitorCast<ObjectKey>(h.getIntf()), Deviant()); };
+  if (byName) {
+    NIMBA::Object o = lib.factory->createFromString(lib.devs[d], NIMBA::String((std::string("TRAMEL.") + clsName(cls)).c_str()));
+    return key(o);
+  }
+  switch (cls) {
+    case Cls::GraphElement: return key(TRAMEL::GraphElement::create(m));
+    case Cls::GraphNode: return key(TRAMEL::GraphNode::create(m));
+    case Cls::Diagram: return key(TRAMEL::Diagram::create(m));
+    case Cls::TerminalNode: return key(TRAMEL::TerminalNode::create(m));
+    case Cls::GraphEdge: return key(TRAMEL::GraphEdge::create(m));
+    case Cls::ElementTag: return key(TRAMEL::ElementTag::create(m));
+    case Cls::Bridge: return key(TRAMEL::SemanticModelBridge::create(m));
+    case Cls::CoreBridge: return key(TRAMEL::CoreSemanticModelBridge::create(m));
+    default: return key(TRAMEL::TestStubModel::create(m));
+  }
+}
+
+template <class H, class SetX, class SetOnlyX, class RemoveX, class RemoveOnlyX>
+void callForm(int form, SetX set, SetOnlyX setOnly, RemoveX remove, RemoveOnlyX removeOnly) {
+  switch (form) {
+    case 0: return set();
+    case 1: return setOnly();
+    case 2: return remove();
+    default: return removeOnly();
+  }
+}
+
+std::vector<Op> operations() {
+  std::vector<Op> ops;
+
+  // ---- deviants
+  ops.push_back({"createDeviant", kNoFault, 2,
+                 [](World& w, Args&) { return w.aliveDeviants().size() < 4; },
+                 [](Library& l, const Args&) {
+                   l.devs.push_back(l.model->createDeviant());
+                   l.open.resize(l.devs.size());
+                 },
+                 [](Reference& r, const Args&) { return r.createDeviant(), true; }});
+  ops.push_back({"removeDeviant", kNoFault, 1,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   return a.d != 0 && w.ref.devs[a.d].depth == 0 && w.ref.devs[a.d].abandoned == 0;
+                 },
+                 [](Library& l, const Args& a) { l.model->removeDeviant(l.devs[a.d]); },
+                 [](Reference& r, const Args& a) { return r.removeDeviant(a.d), true; }});
+
+  // ---- transactions, undo, redo
+  ops.push_back({"begin", kNoFault, 6, [](World& w, Args& a) { return a.d = w.pickDeviant(), true; },
+                 [](Library& l, const Args& a) {
+                   l.open[a.d].push_back(std::unique_ptr<NIMBA::Transaction>(new NIMBA::Transaction(l.devs[a.d])));
+                 },
+                 [](Reference& r, const Args& a) { return r.begin(a.d), true; }});
+  auto hasOpen = [](World& w, Args& a) {
+    a.d = w.pickDeviant();
+    return !w.lib.open[a.d].empty();
+  };
+  ops.push_back({"commit", kNoFault, 5, hasOpen,
+                 [](Library& l, const Args& a) {
+                   std::unique_ptr<NIMBA::Transaction> t = std::move(l.open[a.d].back());
+                   l.open[a.d].pop_back();
+                   t->commit();
+                 },
+                 [](Reference& r, const Args& a) { return r.commit(a.d); }});
+  ops.push_back({"rollback", kNoFault, 2, hasOpen,
+                 [](Library& l, const Args& a) {
+                   l.open[a.d].back()->rollback();
+                   l.open[a.d].pop_back();
+                 },
+                 [](Reference& r, const Args& a) { return r.rollback(a.d), true; }});
+  ops.push_back({"undo", kNoFault, 3,
+                 [](World& w, Args& a) { return a.d = w.pickDeviant(), w.ref.canUndo(a.d); },
+                 [](Library& l, const Args& a) { l.devs[a.d].undo(); },
+                 [](Reference& r, const Args& a) { return r.undo(a.d), true; }});
+  ops.push_back({"redo", kNoFault, 2,
+                 [](World& w, Args& a) { return a.d = w.pickDeviant(), w.ref.canRedo(a.d); },
+                 [](Library& l, const Args& a) { l.devs[a.d].redo(); },
+                 [](Reference& r, const Args& a) { return r.redo(a.d), true; }});
+
+  // ---- creation and destruction
+  ops.push_back({"create", kNoFault, 12,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.cls = randomClass(w.rng);
+                   a.form = a.d == 0 && w.rng.chance(25);  // 1: through the factory, by class name
+                   a.x = w.ref.nextId;
+                   return w.ref.classes.size() < 45;
+                 },
+                 [](Library& l, const Args& a) {
+                   NIMBA::ClassObject o = createIn(l, a.d, a.cls, a.form == 1);
+                   l.objects[a.x] = o;
+                   l.ids[o.getIntf()] = a.x;
+                 },
+                 [](Reference& r, const Args& a) { return r.create(a.d, a.cls), true; }});
+  ops.push_back({"destroy", kNoFault, 5,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   return (a.x = w.pickObject(a.d, anyClass)) != 0;
+                 },
+                 [](Library& l, const Args& a) { l.objects.at(a.x)->destroy(l.devs[a.d]); },
+                 [](Reference& r, const Args& a) { return r.destroy(a.d, a.x), true; }});
+
+  // ---- attributes: which 0 visible, 1 position, 2 size, 3 locked, 4 name, 5 path, 6 presentation
+  ops.push_back({"setAttribute", kNoFault, 10,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.x = w.pickObject(a.d, anyClass);
+                   if (a.x == 0) return false;
+                   Cls c = w.ref.read(a.d, a.x)->cls;
+                   std::vector<int> which;
+                   if (isGraphElement(c)) which = {0, 1, 2};
+                   if (c == Cls::Diagram) which.push_back(3);
+                   if (c == Cls::ElementTag) which.push_back(4);
+                   if (c == Cls::GraphEdge) which.push_back(5);
+                   if (isBridge(c)) which.push_back(6);
+                   if (which.empty()) return false;
+                   a.which = w.rng.among(which);
+                   a.form = w.rng.below(2);  // 1: setOnly, where there is one
+                   a.pt = kPoints[w.rng.below(5)];
+                   a.text = kTexts[w.rng.below(4)];
+                   for (int i = w.rng.below(3); i > 0; --i) a.path.push_back(kPoints[w.rng.below(5)]);
+                   return true;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   TRAMEL::DiagramElement e = l.as<TRAMEL::DiagramElement>(a.x, a.d);
+                   switch (a.which) {
+                     case 0: return e->setIsVisible(d, NIMBA::Boolean(a.pt.y != 0));
+                     case 1: return a.form ? e->setOnlyPosition(d, toLib(a.pt)) : e->setPosition(d, toLib(a.pt));
+                     case 2: return a.form ? e->setOnlySize(d, toLib(a.pt)) : e->setSize(d, toLib(a.pt));
+                     case 3: return l.as<TRAMEL::Diagram>(a.x, a.d)->setLocked(d, NIMBA::Boolean(a.pt.x != 0));
+                     case 4: return l.as<TRAMEL::ElementTag>(a.x, a.d)->setName(d, NIMBA::String(a.text));
+                     case 5: {
+                       TRAMEL::GraphEdge g = l.as<TRAMEL::GraphEdge>(a.x, a.d);
+                       return a.form ? g->setOnlyPath(d, toLib(a.path)) : g->setPath(d, toLib(a.path));
+                     }
+                     default:
+                       return l.as<TRAMEL::SemanticModelBridge>(a.x, a.d)->setPresentation(d, NIMBA::String(a.text));
+                   }
+                 },
+                 [](Reference& r, const Args& a) {
+                   const Rec& now = *r.read(a.d, a.x);
+                   switch (a.which) {
+                     case 0:
+                       if (now.visible != (a.pt.y != 0)) r.write(a.d, a.x).visible = a.pt.y != 0;
+                       break;
+                     case 1:
+                       if (!samePoint(now.position, a.pt)) r.write(a.d, a.x).position = a.pt;
+                       break;
+                     case 2:
+                       if (!samePoint(now.size, a.pt)) r.write(a.d, a.x).size = a.pt;
+                       break;
+                     case 3:
+                       if (now.locked != (a.pt.x != 0)) r.write(a.d, a.x).locked = a.pt.x != 0;
+                       break;
+                     case 5:
+                       if (!samePath(now.path, a.path)) r.write(a.d, a.x).path = a.path;
+                       break;
+                     default:
+                       if (now.text != a.text) r.write(a.d, a.x).text = a.text;
+                       break;
+                   }
+                   return true;
+                 }});
+
+  // ---- single-valued ends; form 0 set, 1 setOnly, 2 remove, 3 removeOnly
+  ops.push_back({"edgeEnd", kNoFault, 10,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.x = w.pickObject(a.d, edgeClass);
+                   a.which = w.rng.below(2);  // 0 source, 1 destination
+                   a.form = w.rng.below(4);
+                   a.v = w.pickValue(a.d, graphElement);
+                   return a.x != 0;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   TRAMEL::GraphEdge e = l.as<TRAMEL::GraphEdge>(a.x, a.d);
+                   TRAMEL::GraphElement v = l.val<TRAMEL::GraphElement>(a.v);
+                   if (a.which == 0)
+                     callForm<void>(a.form, [&] { e->setSrcElement(d, v); }, [&] { e->setOnlySrcElement(d, v); },
+                                    [&] { e->removeSrcElement(d); }, [&] { e->removeOnlySrcElement(d); });
+                   else
+                     callForm<void>(a.form, [&] { e->setDstElement(d, v); }, [&] { e->setOnlyDstElement(d, v); },
+                                    [&] { e->removeDstElement(d); }, [&] { e->removeOnlyDstElement(d); });
+                 },
+                 [](Reference& r, const Args& a) { return r.edgeEnd(a.d, a.x, a.which == 0, a.v, a.form), true; }});
+  // form 4: a Diagram's setOnlyOwner (stores what it is given)
+  ops.push_back({"semanticModel", kNoFault, 8,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.x = w.pickObject(a.d, elementModelOwner);
+                   a.form = w.rng.below(5);
+                   a.which = w.rng.below(2);  // on a Diagram: 1 through the owner accessors
+                   a.v = w.pickValue(a.d, bridgeClass);
+                   return a.x != 0;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   TRAMEL::SemanticModelBridge v = l.val<TRAMEL::SemanticModelBridge>(a.v);
+                   TRAMEL::Diagram g = l.as<TRAMEL::Diagram>(a.x, a.d);
+                   if (g.getIntf() && (a.which == 1 || a.form == 4)) {
+                     if (a.form == 1) return g->setOnlySemanticModel(d, v);
+                     return callForm<void>(a.form == 4 ? 1 : a.form, [&] { g->setOwner(d, v); },
+                                           [&] { g->setOnlyOwner(d, v); }, [&] { g->removeOwner(d); },
+                                           [&] { g->removeOnlyOwner(d); });
+                   }
+                   TRAMEL::GraphElement e = l.as<TRAMEL::GraphElement>(a.x, a.d);
+                   int form = a.form == 4 ? 1 : a.form;
+                   callForm<void>(form, [&] { e->setSemanticModel(d, v); }, [&] { e->setOnlySemanticModel(d, v); },
+                                  [&] { e->removeSemanticModel(d); }, [&] { e->removeOnlySemanticModel(d); });
+                 },
+                 [](Reference& r, const Args& a) {
+                   bool diagram = r.read(a.d, a.x)->cls == Cls::Diagram;
+                   if (a.form == 4 && diagram) return r.setOnlyOwner(a.d, a.x, a.v), true;
+                   return r.modelEnd(a.d, a.x, a.v, a.form == 4 ? 1 : a.form), true;
+                 }});
+  ops.push_back({"container", kNoFault, 10,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.x = w.pickObject(a.d, diagramElement);
+                   a.form = w.rng.below(4);
+                   a.v = w.pickValue(a.d, graphElement);
+                   return a.x != 0;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   TRAMEL::DiagramElement x = l.as<TRAMEL::DiagramElement>(a.x, a.d);
+                   TRAMEL::GraphElement v = l.val<TRAMEL::GraphElement>(a.v);
+                   callForm<void>(a.form, [&] { x->setContainer(d, v); }, [&] { x->setOnlyContainer(d, v); },
+                                  [&] { x->removeContainer(d); }, [&] { x->removeOnlyContainer(d); });
+                 },
+                 [](Reference& r, const Args& a) { return r.containerEnd(a.d, a.x, a.v, a.form), true; }});
+  ops.push_back({"bridgeEnd", kNoFault, 6,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.x = w.pickObject(a.d, bridgeClass);
+                   a.which = w.rng.below(2);  // 0 diagram, 1 graphElement
+                   a.form = w.rng.below(4);
+                   a.v = w.pickValue(a.d, a.which == 0 ? diagramClass : graphElement);
+                   return a.x != 0;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   TRAMEL::SemanticModelBridge b = l.as<TRAMEL::SemanticModelBridge>(a.x, a.d);
+                   if (a.which == 0) {
+                     TRAMEL::Diagram v = l.val<TRAMEL::Diagram>(a.v);
+                     callForm<void>(a.form, [&] { b->setDiagram(d, v); }, [&] { b->setOnlyDiagram(d, v); },
+                                    [&] { b->removeDiagram(d); }, [&] { b->removeOnlyDiagram(d); });
+                   } else {
+                     TRAMEL::GraphElement v = l.val<TRAMEL::GraphElement>(a.v);
+                     callForm<void>(a.form, [&] { b->setGraphElement(d, v); }, [&] { b->setOnlyGraphElement(d, v); },
+                                    [&] { b->removeGraphElement(d); }, [&] { b->removeOnlyGraphElement(d); });
+                   }
+                 },
+                 [](Reference& r, const Args& a) { return r.bridgeEnd(a.d, a.x, a.v, a.which == 0, a.form), true; }});
+
+  // ---- many-valued ends: which is the list, form 0 add, 1 remove; text "raw"
+  // when through the raw list
+  ops.push_back({"list", kNoFault, 14,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.which = w.rng.below(4);
+                   static bool (*const owners[])(Cls) = {diagramElement, tagClass, graphElement, diagramClass};
+                   static bool (*const members[])(Cls) = {tagClass, diagramElement, diagramElement, tagClass};
+                   a.x = w.pickObject(a.d, owners[a.which]);
+                   if (a.x == 0) return false;
+                   a.form = w.rng.below(2);
+                   a.text = w.rng.chance(20) ? u"raw" : u"";
+                   const Rec& owner = *w.ref.read(a.d, a.x);
+                   Ids& list = Reference::listOf(const_cast<Rec&>(owner), static_cast<Reference::List>(a.which));
+                   Ids present;
+                   for (int m : list)
+                     if (w.ref.exists(a.d, m)) present.push_back(m);
+                   a.v.dev = a.d;
+                   a.v.id = a.form == 1 && !present.empty() && w.rng.chance(80) ? w.rng.among(present)
+                                                                               : w.pickObject(a.d, members[a.which]);
+                   return a.v.id != 0;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   bool raw = !a.text.empty();
+                   auto edit = [&](auto seq, auto member) {
+                     if (a.form == 0)
+                       seq.push_back(member);
+                     else
+                       seq.remove(member);
+                   };
+                   switch (a.which) {
+                     case 0: {
+                       TRAMEL::DiagramElement o = l.as<TRAMEL::DiagramElement>(a.x, a.d);
+                       return edit(raw ? o->getTagsWithoutAssociation(d) : o->getTags(d), l.val<TRAMEL::ElementTag>(a.v));
+                     }
+                     case 1: {
+                       TRAMEL::ElementTag o = l.as<TRAMEL::ElementTag>(a.x, a.d);
+                       return edit(raw ? o->getElementsWithoutAssociation(d) : o->getElements(d),
+                                   l.val<TRAMEL::DiagramElement>(a.v));
+                     }
+                     case 2: {
+                       TRAMEL::GraphElement o = l.as<TRAMEL::GraphElement>(a.x, a.d);
+                       return edit(raw ? o->getContainedWithoutAssociation(d) : o->getContained(d),
+                                   l.val<TRAMEL::DiagramElement>(a.v));
+                     }
+                     default: {
+                       TRAMEL::Diagram o = l.as<TRAMEL::Diagram>(a.x, a.d);
+                       return edit(raw ? o->getOwnedTagsWithoutAssociation(d) : o->getOwnedTags(d),
+                                   l.val<TRAMEL::ElementTag>(a.v));
+                     }
+                   }
+                 },
+                 [](Reference& r, const Args& a) {
+                   Reference::List list = static_cast<Reference::List>(a.which);
+                   bool association = a.text.empty();
+                   if (a.form == 0)
+                     r.listAdd(a.d, a.x, list, a.v.id, association);
+                   else
+                     r.listRemove(a.d, a.x, list, a.v.id, association);
+                   return true;
+                 }});
+
+  // ---- refusals: a value of another model, through every single-valued end
+  ops.push_back({"crossModel", kNoFault, 3,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.which = w.rng.below(4);  // 0 container, 1 edge source, 2 semanticModel, 3 bridge's diagram
+                   static bool (*const selves[])(Cls) = {diagramElement, edgeClass, elementModelOwner, bridgeClass};
+                   a.x = w.pickObject(a.d, selves[a.which]);
+                   a.form = w.rng.below(2);
+                   a.v.id = a.which == 2 ? -4 : a.which == 3 ? -2 : -1;
+                   return a.x != 0;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   switch (a.which) {
+                     case 0: {
+                       TRAMEL::DiagramElement x = l.as<TRAMEL::DiagramElement>(a.x, a.d);
+                       TRAMEL::GraphElement v = l.as<TRAMEL::GraphElement>(a.v.id, 0);
+                       return a.form ? x->setOnlyContainer(d, v) : x->setContainer(d, v);
+                     }
+                     case 1: {
+                       TRAMEL::GraphEdge x = l.as<TRAMEL::GraphEdge>(a.x, a.d);
+                       TRAMEL::GraphElement v = l.as<TRAMEL::GraphElement>(a.v.id, 0);
+                       return a.form ? x->setOnlySrcElement(d, v) : x->setDstElement(d, v);
+                     }
+                     case 2: {
+                       TRAMEL::GraphElement x = l.as<TRAMEL::GraphElement>(a.x, a.d);
+                       TRAMEL::SemanticModelBridge v = l.as<TRAMEL::SemanticModelBridge>(a.v.id, 0);
+                       return a.form ? x->setOnlySemanticModel(d, v) : x->setSemanticModel(d, v);
+                     }
+                     default: {
+                       TRAMEL::SemanticModelBridge x = l.as<TRAMEL::SemanticModelBridge>(a.x, a.d);
+                       TRAMEL::Diagram v = l.as<TRAMEL::Diagram>(a.v.id, 0);
+                       return a.form ? x->setOnlyDiagram(d, v) : x->setDiagram(d, v);
+                     }
+                   }
+                 },
+                 [](Reference&, const Args&) { return false; }});
+  return ops;
+}
+
+// ---------------------------------------------------------------- comparison
+
+std::string show(const Ids& l) {
+  std::ostringstream o;
+  o << "[";
+  for (size_t i = 0; i < l.size(); ++i) o << (i ? " " : "") << l[i];
+  return o.str() + "]";
+}
+bool samePointValue(const diagram::DPoint& p, const Pt& q) {
+  auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  return same(p.x, q.x) && same(p.y, q.y);
+}
+
+// Whether the object id is of a class that passes isA (whether it exists or not).
+bool classOf(const Reference& ref, int id, bool (*isA)(Cls)) {
+  auto it = ref.classes.find(id);
+  return it != ref.classes.end() && isA(it->second);
+}
+
+// The first difference between the library and the reference, "" when none.
+std::string difference(const Library& lib, const Reference& ref) {
+  std::ostringstream out;
+  for (size_t di = 0; di < ref.devs.size() && out.str().empty(); ++di) {
+    if (!ref.devs[di].alive) continue;
+    int d = static_cast<int>(di);
+    Deviant dev = lib.devs[d];
+    auto where = [&](int id, const char* what) {
+      out << "deviant " << d << ", object " << id << " (" << (id ? clsName(ref.classes.at(id)) : "model") << "), "
+          << what << ": ";
+      return &out;
+    };
+    if (dev.canUndo() != ref.canUndo(d) || dev.canRedo() != ref.canRedo(d)) {
+      out << "deviant " << d << ": canUndo/canRedo " << dev.canUndo() << dev.canRedo() << ", expected "
+          << ref.canUndo(d) << ref.canRedo(d);
+      return out.str();
+    }
+    Ids objects = lib.idsOf(lib.model->getObjectsWithoutAssociation(dev));
+    if (objects != ref.read(d, kModel)->objects) {
+      *where(0, "object list") << show(objects) << ", expected " << show(ref.read(d, kModel)->objects);
+      return out.str();
+    }
+    for (auto& c : ref.classes) {
+      int id = c.first;
+      NIMBA::ClassObject o(lib.objects.at(id).getIntf(), dev);
+      bool exists = ref.exists(d, id);
+      if (NIMBA::isValidObject(o) != exists) {
+        *where(id, "isValid") << !exists << ", expected " << exists;
+        return out.str();
+      }
+      if (!exists) continue;
+      const Rec& r = *ref.read(d, id);
+      auto check = [&](bool same, const char* what, const std::string& got, const std::string& want) {
+        if (!same && out.str().empty()) *where(id, what) << got << ", expected " << want;
+        return same;
+      };
+      auto checkIds = [&](const Ids& got, const Ids& want, const char* what) {
+        return check(got == want, what, show(got), show(want));
+      };
+      auto checkId = [&](int got, int want, const char* what) {
+        return check(got == want, what, std::to_string(got), std::to_string(want));
+      };
+      if (isGraphElement(c.second)) {
+        TRAMEL::GraphElement g = lib.as<TRAMEL::GraphElement>(id, d);
+        check(g->isVisible(dev).value() == r.visible, "isVisible", "", "");
+        check(samePointValue(g->getPosition(dev), r.position), "position", "", "");
+        check(samePointValue(g->getSize(dev), r.size), "size", "", "");
+checkId(lib.idOf(g->getContainer(dev)), r.container, "container");
+        check(g->hasContainer(dev) == ref.isClass(d, r.container, Reference::anyGraphElement), "hasContainer", "",
+              "");
+        checkIds(lib.idsOf(g->getContainedWithoutAssociation(dev)), r.contained, "contained");
+        checkIds(lib.idsOf(g->getEdgesWithoutAssociation(dev)), r.edges, "edges");
+        checkIds(lib.idsOf(g->getTagsWithoutAssociation(dev)), r.tags, "tags");
+        checkId(lib.idOf(g->getSemanticModel(dev)), r.semanticModel, "semanticModel");
+        bool edgesExist = true;
+        for (int e : r.edges) edgesExist = edgesExist && ref.exists(d, e);
+        if (edgesExist) {
+          Ids outs, ins;
+          for (int e : r.edges) {
+            if (ref.read(d, e)->src == id) outs.push_back(e);
+            if (ref.read(d, e)->dst == id) ins.push_back(e);
+          }
+          checkIds(lib.idsOf(g->getOutEdgesWithoutAssociation(dev)), outs, "outEdges");
+          checkIds(lib.idsOf(g->getInEdgesWithoutAssociation(dev)), ins, "inEdges");
+        }
+      }
+      if (c.second == Cls::Diagram) {
+        TRAMEL::Diagram g = lib.as<TRAMEL::Diagram>(id, d);
+        check(g->getLocked(dev).value() == r.locked, "locked", "", "");
+        checkIds(lib.idsOf(g->getOwnedTagsWithoutAssociation(dev)), r.ownedTags, "ownedTags");
+      }
+      if (c.second == Cls::GraphEdge) {
+        TRAMEL::GraphEdge g = lib.as<TRAMEL::GraphEdge>(id, d);
+        diagram::Path p = g->getPath(dev);
+        bool same = p.size() == r.path.size();
+        for (size_t i = 0; same && i < p.size(); ++i) same = samePointValue(p.points()[i], r.path[i]);
+        check(same, "path", "", "");
+        checkId(lib.idOf(g->getSrcElement(dev)), r.src, "srcElement");
+        checkId(lib.idOf(g->getDstElement(dev)), r.dst, "dstElement");
+      }
+      if (c.second == Cls::ElementTag) {
+        TRAMEL::ElementTag t = lib.as<TRAMEL::ElementTag>(id, d);
+        check(t->getName(dev).text() == r.text, "name", "", "");
+        checkIds(lib.idsOf(t->getElementsWithoutAssociation(dev)), r.elements, "elements");
+        checkId(lib.idOf(NIMBA::ClassObject(t->getContainerNIMBA(dev))), r.container, "container");
+      }
+      if (isBridge(c.second)) {
+        TRAMEL::SemanticModelBridge b = lib.as<TRAMEL::SemanticModelBridge>(id, d);
+        check(b->getPresentation(dev).text() == r.text, "presentation", "", "");
+        checkId(lib.idOf(NIMBA::ClassObject(b->getContainerNIMBA(dev))), r.container, "container");
+        checkId(lib.idOf(b->getGraphElement(dev)), classOf(ref, r.container, isGraphElement) ? r.container : 0,
+                "graphElement");
+        checkId(lib.idOf(b->getDiagram(dev)), classOf(ref, r.container, diagramClass) ? r.container : 0,
+                "diagram");
+      }
+      if (!out.str().empty()) return out.str();
+    }
+  }
+  return out.str();
+}
+
+// ---------------------------------------------------------------- the run
+
+std::string describe(const Op& op, const Args& a) {
+  std::ostringstream o;
+  o << op.name << " d=" << a.d << " x=" << a.x << " v=" << a.v.id << "@" << a.v.dev << " form=" << a.form
+    << " which=" << a.which << " cls=" << clsName(a.cls);
+  return o.str();
+}
+
+long envNumber(const char* name, long fallback) {
+  const char* text = std::getenv(name);
+  return text && *text ? std::strtol(text, nullptr, 10) : fallback;
+}
+
+// Runs `steps` random operations on a fresh model; "" or the failure report.
+std::string run(uint64_t seed, int steps) {
+  World w(seed);
+  std::vector<Op> ops = operations();
+  int total = 0;
+  for (const Op& op : ops)
+    if (kMended[op.fault]) total += op.weight;
+  std::vector<std::string> log;
+  auto report = [&](int step, const std::string& what) {
+    std::ostringstream o;
+    o << "seed " << seed << ", step " << step << ": " << what << "\noperations of this run:\n";
+    for (size_t i = 0; i < log.size(); ++i) o << "  " << i << ": " << log[i] << "\n";
+    return o.str();
+  };
+  for (int step = 0; step < steps; ++step) {
+    int draw = w.rng.below(total);
+    const Op* op = nullptr;
+    for (const Op& candidate : ops) {
+      if (!kMended[candidate.fault]) continue;
+      if ((draw -= candidate.weight) < 0) {
+        op = &candidate;
+        break;
+      }
+    }
+    Args a;
+    if (!op->pick(w, a)) continue;
+    Reference trial = w.ref;
+    bool accepted = op->ref(trial, a);
+    if (accepted && unsupported(trial)) continue;
+    log.push_back(describe(*op, a));
+    std::string thrown;
+    bool threw = false;
+    try {
+      op->lib(w.lib, a);
+    } catch (const NIMBA::Exception& e) {
+      threw = true;
+      thrown = e.getText();
+    }
+    if (accepted && threw) return report(step, "the library refused: " + thrown);
+    if (!accepted && !threw) return report(step, "the library accepted a call to be refused");
+    w.ref = std::move(trial);  // a refusal may change what it refuses with (a commit after a nested rollback)
+    std::string diff = difference(w.lib, w.ref);
+    if (!diff.empty()) return report(step, diff);
+  }
+  return "";
+}
+
+TEST(RandomOperations, LibraryReadsAsTheReferenceAfterEveryStep) {
+  const long steps = envNumber("TRAMEL_RANDOM_STEPS", 3000);
+  const long seed = envNumber("TRAMEL_RANDOM_SEED", 1);
+  const int perRun = 300;  // a fresh model every perRun steps keeps the models small
+  for (long done = 0, runIndex = 0; done < steps; done += perRun, ++runIndex) {
+    std::string failure = run(static_cast<uint64_t>(seed) * 1000 + runIndex, static_cast<int>(std::min<long>(perRun, steps - done)));
+    if (!failure.empty()) FAIL() << failure << "replay with TRAMEL_RANDOM_SEED=" << seed;
+  }
+}
+
+}  // namespace
+}  // namespace randomops
