@@ -19,6 +19,8 @@
 #include "ReferenceModel.h"
 #include "TRAMEL/Handles.h"
 #include "TRAMEL/NSInterface/FactoryIntf.h"
+#include "TRAMEL/PropertyIds.h"
+#include "nimba/NIMBA/IntrospectiveMethods.h"
 #include "kesto/diagram/Point.h"
 #include "nimba/NIMBA/Exception.h"
 #include "nimba/NIMBA/Model.h"
@@ -153,12 +155,35 @@ struct World {
       if (isA(c.second) && ref.exists(d, c.first)) fit.push_back(c.first);
     return fit.empty() ? 0 : rng.among(fit);
   }
+  // An object known to the model but absent in d; 0 when none.
+  int pickAbsent(int d, bool (*isA)(Cls)) {
+    std::vector<int> fit;
+    for (auto& c : ref.classes)
+      if (isA(c.second) && !ref.exists(d, c.first)) fit.push_back(c.first);
+    return fit.empty() ? 0 : rng.among(fit);
+  }
+  std::vector<int> knownIds() const {
+    std::vector<int> out;
+    for (auto& c : ref.classes) out.push_back(c.first);
+    return out.empty() ? std::vector<int>{0} : out;
+  }
   // A value for a setter in d: mostly an object of d, sometimes the empty
   // handle, sometimes an object absent in d (bound to d, so not valid).
   Val pickValue(int d, bool (*isA)(Cls)) {
     Val v;
     v.dev = d;
     if (rng.chance(12)) return v;
+    if (rng.chance(10)) {
+      // bound to another deviant: the same value where it exists there,
+      // not valid (so taken as empty) where it does not
+      std::vector<int> alive = aliveDeviants();
+      int other = rng.among(alive);
+      v.id = pickObject(d, isA);
+      if (v.id != 0) {
+        v.dev = other;
+        return v;
+      }
+    }
     if (rng.chance(8)) {
       std::vector<int> absent;
       for (auto& c : ref.classes)
@@ -285,6 +310,79 @@ void callForm(int form, SetX set, SetOnlyX setOnly, RemoveX remove, RemoveOnlyX 
   }
 }
 
+// The same four forms through a class's introspection record by property id.
+void byId(const NIMBA::IntrospectiveMethods& record, unsigned int id, const NIMBA::ClassObject& self, Deviant d,
+          int form, const NIMBA::ClassObject& value) {
+  NIMBA::Object v(NIMBA::visitorCast<NIMBA::NSInterface::ObjectIntf>(value.getIntf()), value.getDeviant());
+  switch (form) {
+    case 0: return record.fSetSingleValued(self.getIntf(), d, id, v);
+    case 1: return record.fSetOnlySingleValued(self.getIntf(), d, id, v);
+    case 2: return record.fRemoveSingleValued(self.getIntf(), d, id);
+    default: return record.fRemoveOnlySingleValued(self.getIntf(), d, id);
+  }
+}
+NIMBA::ClassObject valueObject(const Library& l, const Val& v) {
+  return v.id == 0 ? NIMBA::ClassObject() : NIMBA::ClassObject(l.objects.at(v.id).getIntf(), l.devs[v.dev]);
+}
+bool reflective(const Args& a) { return a.text == u"id"; }
+
+// A read of one property of x in deviant d, by its class.
+void readSomething(const Library& l, int id, int d) {
+  Deviant dev = l.devs[d];
+  NIMBA::ClassObject o(l.objects.at(id).getIntf(), dev);
+  if (TRAMEL::GraphElement g = l.as<TRAMEL::GraphElement>(id, d); g.getIntf()) {
+    (void)g->getOutEdgesWithoutAssociation(dev).size();
+    (void)g->getPosition(dev);
+  } else if (TRAMEL::ElementTag t = l.as<TRAMEL::ElementTag>(id, d); t.getIntf()) {
+    (void)t->getName(dev);
+  } else if (TRAMEL::SemanticModelBridge b = l.as<TRAMEL::SemanticModelBridge>(id, d); b.getIntf()) {
+    (void)b->getPresentation(dev);
+  }
+}
+// A write of one property of x in deviant d, by its class (v: a graph
+// element that exists in d, or none).
+void writeSomething(const Library& l, int id, int d, const Val& v) {
+  Deviant dev = l.devs[d];
+  TRAMEL::GraphElement value = l.val<TRAMEL::GraphElement>(v);
+  if (TRAMEL::GraphEdge e = l.as<TRAMEL::GraphEdge>(id, d); e.getIntf()) {
+    e->setSrcElement(dev, value);
+  } else if (TRAMEL::GraphElement g = l.as<TRAMEL::GraphElement>(id, d); g.getIntf()) {
+    g->setSize(dev, diagram::DPoint(7, 7));
+    if (value.getIntf()) g->getContained(dev).push_back(value);
+  } else if (TRAMEL::ElementTag t = l.as<TRAMEL::ElementTag>(id, d); t.getIntf()) {
+    t->setName(dev, NIMBA::String(u"absent"));
+  } else if (TRAMEL::SemanticModelBridge b = l.as<TRAMEL::SemanticModelBridge>(id, d); b.getIntf()) {
+    b->setGraphElement(dev, value);
+  }
+}
+// Sets the end `which` (0 container, 1 edge source, 2 semanticModel, 3 a
+// bridge's graphElement) of x to v, by set (form 0) or setOnly.
+void setWith(const Library& l, int which, int x, int d, const Val& v, int form) {
+  Deviant dev = l.devs[d];
+  switch (which) {
+    case 0: {
+      TRAMEL::DiagramElement o = l.as<TRAMEL::DiagramElement>(x, d);
+      return form ? o->setOnlyContainer(dev, l.val<TRAMEL::GraphElement>(v))
+                  : o->setContainer(dev, l.val<TRAMEL::GraphElement>(v));
+    }
+    case 1: {
+      TRAMEL::GraphEdge o = l.as<TRAMEL::GraphEdge>(x, d);
+      return form ? o->setOnlySrcElement(dev, l.val<TRAMEL::GraphElement>(v))
+                  : o->setSrcElement(dev, l.val<TRAMEL::GraphElement>(v));
+    }
+    case 2: {
+      TRAMEL::GraphElement o = l.as<TRAMEL::GraphElement>(x, d);
+      return form ? o->setOnlySemanticModel(dev, l.val<TRAMEL::SemanticModelBridge>(v))
+                  : o->setSemanticModel(dev, l.val<TRAMEL::SemanticModelBridge>(v));
+    }
+    default: {
+      TRAMEL::SemanticModelBridge o = l.as<TRAMEL::SemanticModelBridge>(x, d);
+      return form ? o->setOnlyGraphElement(dev, l.val<TRAMEL::GraphElement>(v))
+                  : o->setGraphElement(dev, l.val<TRAMEL::GraphElement>(v));
+    }
+  }
+}
+
 std::vector<Op> operations() {
   std::vector<Op> ops;
 
@@ -305,7 +403,7 @@ std::vector<Op> operations() {
                  [](Reference& r, const Args& a) { return r.removeDeviant(a.d), true; }});
 
   // ---- transactions, undo, redo
-  ops.push_back({"begin", kNoFault, 6, [](World& w, Args& a) { return a.d = w.pickDeviant(), true; },
+  ops.push_back({"begin", kNoFault, 5, [](World& w, Args& a) { return a.d = w.pickDeviant(), w.lib.open[a.d].size() < 3; },
                  [](Library& l, const Args& a) {
                    l.open[a.d].push_back(std::unique_ptr<NIMBA::Transaction>(new NIMBA::Transaction(l.devs[a.d])));
                  },
@@ -314,24 +412,24 @@ std::vector<Op> operations() {
     a.d = w.pickDeviant();
     return !w.lib.open[a.d].empty();
   };
-  ops.push_back({"commit", kNoFault, 5, hasOpen,
+  ops.push_back({"commit", kNoFault, 8, hasOpen,
                  [](Library& l, const Args& a) {
                    std::unique_ptr<NIMBA::Transaction> t = std::move(l.open[a.d].back());
                    l.open[a.d].pop_back();
                    t->commit();
                  },
                  [](Reference& r, const Args& a) { return r.commit(a.d); }});
-  ops.push_back({"rollback", kNoFault, 2, hasOpen,
+  ops.push_back({"rollback", kNoFault, 3, hasOpen,
                  [](Library& l, const Args& a) {
                    l.open[a.d].back()->rollback();
                    l.open[a.d].pop_back();
                  },
                  [](Reference& r, const Args& a) { return r.rollback(a.d), true; }});
-  ops.push_back({"undo", kNoFault, 3,
+  ops.push_back({"undo", kNoFault, 6,
                  [](World& w, Args& a) { return a.d = w.pickDeviant(), w.ref.canUndo(a.d); },
                  [](Library& l, const Args& a) { l.devs[a.d].undo(); },
                  [](Reference& r, const Args& a) { return r.undo(a.d), true; }});
-  ops.push_back({"redo", kNoFault, 2,
+  ops.push_back({"redo", kNoFault, 4,
                  [](World& w, Args& a) { return a.d = w.pickDeviant(), w.ref.canRedo(a.d); },
                  [](Library& l, const Args& a) { l.devs[a.d].redo(); },
                  [](Reference& r, const Args& a) { return r.redo(a.d), true; }});
@@ -430,10 +528,16 @@ std::vector<Op> operations() {
                    a.which = w.rng.below(2);  // 0 source, 1 destination
                    a.form = w.rng.below(4);
                    a.v = w.pickValue(a.d, graphElement);
+                   if (w.rng.chance(20)) a.text = u"id";
                    return a.x != 0;
                  },
                  [](Library& l, const Args& a) {
                    Deviant d = l.devs[a.d];
+                   if (reflective(a))
+                     return byId(TRAMEL::NSInterface::GraphEdgeIntf::sIntrospectiveMethods,
+                                 a.which == 0 ? TRAMEL::GraphEdgePropertyId::SRC_ELEMENT
+                                              : TRAMEL::GraphEdgePropertyId::DST_ELEMENT,
+                                 valueObject(l, Val{a.x, a.d}), d, a.form, valueObject(l, a.v));
                    TRAMEL::GraphEdge e = l.as<TRAMEL::GraphEdge>(a.x, a.d);
                    TRAMEL::GraphElement v = l.val<TRAMEL::GraphElement>(a.v);
                    if (a.which == 0)
@@ -452,10 +556,15 @@ std::vector<Op> operations() {
                    a.form = w.rng.below(5);
                    a.which = w.rng.below(2);  // on a Diagram: 1 through the owner accessors
                    a.v = w.pickValue(a.d, bridgeClass);
+                   if (a.form < 4 && w.rng.chance(20)) a.text = u"id";
                    return a.x != 0;
                  },
                  [](Library& l, const Args& a) {
                    Deviant d = l.devs[a.d];
+                   if (reflective(a))  // GraphElement's end, also on a Diagram
+                     return byId(TRAMEL::NSInterface::GraphElementIntf::sIntrospectiveMethods,
+                                 TRAMEL::GraphElementPropertyId::SEMANTIC_MODEL, valueObject(l, Val{a.x, a.d}), d,
+                                 a.form, valueObject(l, a.v));
                    TRAMEL::SemanticModelBridge v = l.val<TRAMEL::SemanticModelBridge>(a.v);
                    TRAMEL::Diagram g = l.as<TRAMEL::Diagram>(a.x, a.d);
                    if (g.getIntf() && (a.which == 1 || a.form == 4)) {
@@ -472,6 +581,9 @@ std::vector<Op> operations() {
                  [](Reference& r, const Args& a) {
                    bool diagram = r.read(a.d, a.x)->cls == Cls::Diagram;
                    if (a.form == 4 && diagram) return r.setOnlyOwner(a.d, a.x, a.v), true;
+                   if (reflective(a) && diagram && a.form == 1) {  // a Diagram's setOnlySemanticModel
+                     return r.modelEnd(a.d, a.x, a.v, 1), true;
+                   }
                    return r.modelEnd(a.d, a.x, a.v, a.form == 4 ? 1 : a.form), true;
                  }});
   ops.push_back({"container", kNoFault, 10,
@@ -480,10 +592,15 @@ std::vector<Op> operations() {
                    a.x = w.pickObject(a.d, diagramElement);
                    a.form = w.rng.below(4);
                    a.v = w.pickValue(a.d, graphElement);
+                   if (w.rng.chance(20)) a.text = u"id";
                    return a.x != 0;
                  },
                  [](Library& l, const Args& a) {
                    Deviant d = l.devs[a.d];
+                   if (reflective(a))
+                     return byId(TRAMEL::NSInterface::DiagramElementIntf::sIntrospectiveMethods,
+                                 TRAMEL::DiagramElementPropertyId::CONTAINER, valueObject(l, Val{a.x, a.d}), d, a.form,
+                                 valueObject(l, a.v));
                    TRAMEL::DiagramElement x = l.as<TRAMEL::DiagramElement>(a.x, a.d);
                    TRAMEL::GraphElement v = l.val<TRAMEL::GraphElement>(a.v);
                    callForm<void>(a.form, [&] { x->setContainer(d, v); }, [&] { x->setOnlyContainer(d, v); },
@@ -497,10 +614,16 @@ std::vector<Op> operations() {
                    a.which = w.rng.below(2);  // 0 diagram, 1 graphElement
                    a.form = w.rng.below(4);
                    a.v = w.pickValue(a.d, a.which == 0 ? diagramClass : graphElement);
+                   if (w.rng.chance(20)) a.text = u"id";
                    return a.x != 0;
                  },
                  [](Library& l, const Args& a) {
                    Deviant d = l.devs[a.d];
+                   if (reflective(a))
+                     return byId(TRAMEL::NSInterface::SemanticModelBridgeIntf::sIntrospectiveMethods,
+                                 a.which == 0 ? TRAMEL::SemanticModelBridgePropertyId::DIAGRAM
+                                              : TRAMEL::SemanticModelBridgePropertyId::GRAPH_ELEMENT,
+                                 valueObject(l, Val{a.x, a.d}), d, a.form, valueObject(l, a.v));
                    TRAMEL::SemanticModelBridge b = l.as<TRAMEL::SemanticModelBridge>(a.x, a.d);
                    if (a.which == 0) {
                      TRAMEL::Diagram v = l.val<TRAMEL::Diagram>(a.v);
@@ -611,6 +734,145 @@ std::vector<Op> operations() {
                        TRAMEL::Diagram v = l.as<TRAMEL::Diagram>(a.v.id, 0);
                        return a.form ? x->setOnlyDiagram(d, v) : x->setDiagram(d, v);
                      }
+                   }
+                 },
+                 [](Reference&, const Args&) { return false; }});
+
+  // ---- quiet and refused uses of objects and deviants
+  ops.push_back({"destroyAbsent", kNoFault, 2,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   return (a.x = w.pickAbsent(a.d, anyClass)) != 0;
+                 },
+                 [](Library& l, const Args& a) { l.objects.at(a.x)->destroy(l.devs[a.d]); },
+                 [](Reference&, const Args&) { return true; }});
+  ops.push_back({"removedDeviant", kNoFault, 1,
+                 [](World& w, Args& a) {
+                   for (size_t i = 1; i < w.ref.devs.size(); ++i)
+                     if (!w.ref.devs[i].alive) a.d = static_cast<int>(i);
+                   a.x = w.rng.among(w.knownIds());
+                   return a.d != 0 && w.ref.classes.at(a.x) != Cls::Stub;
+                 },
+                 [](Library& l, const Args& a) {
+                   NIMBA::ClassObject o(l.objects.at(a.x).getIntf(), l.devs[a.d]);
+                   if (NIMBA::isValidObject(o)) return;  // refused below: valid in a removed deviant
+                   readSomething(l, a.x, a.d);
+                 },
+                 [](Reference&, const Args&) { return false; }});
+  ops.push_back({"absentObject", kAbsentObject, 4,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.x = w.pickAbsent(a.d, [](Cls c) { return c != Cls::Stub; });
+                   a.which = w.rng.below(2);
+                   a.v.dev = a.d;
+                   a.v.id = w.pickObject(a.d, graphElement);
+                   return a.x != 0;
+                 },
+                 [](Library& l, const Args& a) {
+                   if (a.which == 0) return readSomething(l, a.x, a.d);
+                   writeSomething(l, a.x, a.d, a.v);
+                 },
+                 [](Reference&, const Args&) { return false; }});
+  ops.push_back({"absentValue", kAbsentObject, 4,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.which = w.rng.below(4);  // 0 container, 1 edge source, 2 semanticModel, 3 bridge's graphElement
+                   static bool (*const selves[])(Cls) = {diagramElement, edgeClass, elementModelOwner, bridgeClass};
+                   a.x = w.pickObject(a.d, selves[a.which]);
+                   a.form = w.rng.below(2);
+                   // exists in the deviant it is bound to, absent in the deviant of the call
+                   for (int other : w.aliveDeviants()) {
+                     int id = w.pickObject(other, a.which == 2 ? bridgeClass : graphElement);
+                     if (id != 0 && !w.ref.exists(a.d, id)) a.v = Val{id, other};
+                   }
+                   return a.x != 0 && a.v.id != 0;
+                 },
+                 [](Library& l, const Args& a) { setWith(l, a.which, a.x, a.d, a.v, a.form); },
+                 [](Reference&, const Args&) { return false; }});
+  ops.push_back({"cycle", kCycle, 4,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.x = w.pickObject(a.d, graphElement);
+                   if (a.x == 0) return false;
+                   std::vector<int> below;  // a.x and what it contains, at any depth
+                   for (auto& c : w.ref.classes)
+                     if (w.ref.existsAs(a.d, c.first, isGraphElement) && w.ref.isAncestorOrSelf(a.d, a.x, c.first))
+                       below.push_back(c.first);
+                   a.v = Val{w.rng.among(below), a.d};
+                   a.form = w.rng.below(4);  // 0 set, 1 setOnly, 2 by id, 3 through the contained list
+                   return true;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   TRAMEL::DiagramElement x = l.as<TRAMEL::DiagramElement>(a.x, a.d);
+                   TRAMEL::GraphElement v = l.val<TRAMEL::GraphElement>(a.v);
+                   switch (a.form) {
+                     case 0: return x->setContainer(d, v);
+                     case 1: return x->setOnlyContainer(d, v);
+                     case 2:
+                       return byId(TRAMEL::NSInterface::DiagramElementIntf::sIntrospectiveMethods,
+                                   TRAMEL::DiagramElementPropertyId::CONTAINER, valueObject(l, Val{a.x, a.d}), d, 0,
+                                   valueObject(l, a.v));
+                     default: v->getContained(d).push_back(x);
+                   }
+                 },
+                 [](Reference&, const Args&) { return false; }});
+  ops.push_back({"wrongClass", kWrongClass, 4,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   // the end, the class of its object, the class of a value it does not take
+                   a.which = w.rng.below(6);
+                   static bool (*const selves[])(Cls) = {edgeClass,   diagramElement, elementModelOwner,
+                                                         diagramClass, bridgeClass,   bridgeClass};
+                   static bool (*const wrong[])(Cls) = {tagClass, tagClass, [](Cls c) { return c == Cls::GraphNode; },
+                                                        [](Cls c) { return c == Cls::GraphNode; },
+                                                        [](Cls c) { return c == Cls::TerminalNode; }, tagClass};
+                   a.x = w.pickObject(a.d, selves[a.which]);
+                   a.v = Val{w.pickObject(a.d, wrong[a.which]), a.d};
+                   a.form = w.rng.below(2);
+                   return a.x != 0 && a.v.id != 0;
+                 },
+                 [](Library& l, const Args& a) {
+                   static const NIMBA::IntrospectiveMethods* const records[] = {
+                       &TRAMEL::NSInterface::GraphEdgeIntf::sIntrospectiveMethods,
+                       &TRAMEL::NSInterface::DiagramElementIntf::sIntrospectiveMethods,
+                       &TRAMEL::NSInterface::GraphElementIntf::sIntrospectiveMethods,
+                       &TRAMEL::NSInterface::DiagramIntf::sIntrospectiveMethods,
+                       &TRAMEL::NSInterface::SemanticModelBridgeIntf::sIntrospectiveMethods,
+                       &TRAMEL::NSInterface::SemanticModelBridgeIntf::sIntrospectiveMethods};
+                   static const unsigned int ids[] = {
+                       TRAMEL::GraphEdgePropertyId::SRC_ELEMENT, TRAMEL::DiagramElementPropertyId::CONTAINER,
+                       TRAMEL::GraphElementPropertyId::SEMANTIC_MODEL, TRAMEL::DiagramPropertyId::OWNER,
+                       TRAMEL::SemanticModelBridgePropertyId::DIAGRAM,
+                       TRAMEL::SemanticModelBridgePropertyId::GRAPH_ELEMENT};
+                   byId(*records[a.which], ids[a.which], valueObject(l, Val{a.x, a.d}), l.devs[a.d], a.form,
+                        valueObject(l, a.v));
+                 },
+                 [](Reference&, const Args&) { return false; }});
+  ops.push_back({"crossModelList", kCrossModelList, 3,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.which = w.rng.below(4);
+                   static bool (*const owners[])(Cls) = {diagramElement, tagClass, graphElement, diagramClass};
+                   a.x = w.pickObject(a.d, owners[a.which]);
+                   a.v.id = a.which == 0 || a.which == 3 ? -3 : -1;
+                   return a.x != 0;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   switch (a.which) {
+                     case 0:
+                       return l.as<TRAMEL::DiagramElement>(a.x, a.d)->getTags(d).push_back(
+                           l.as<TRAMEL::ElementTag>(a.v.id, 0));
+                     case 1:
+                       return l.as<TRAMEL::ElementTag>(a.x, a.d)->getElements(d).push_back(
+                           l.as<TRAMEL::DiagramElement>(a.v.id, 0));
+                     case 2:
+                       return l.as<TRAMEL::GraphElement>(a.x, a.d)->getContained(d).push_back(
+                           l.as<TRAMEL::DiagramElement>(a.v.id, 0));
+                     default:
+                       return l.as<TRAMEL::Diagram>(a.x, a.d)->getOwnedTags(d).push_back(
+                           l.as<TRAMEL::ElementTag>(a.v.id, 0));
                    }
                  },
                  [](Reference&, const Args&) { return false; }});
@@ -751,6 +1013,11 @@ long envNumber(const char* name, long fallback) {
   return text && *text ? std::strtol(text, nullptr, 10) : fallback;
 }
 
+std::map<std::string, int>& stats() {
+  static std::map<std::string, int> counts;
+  return counts;
+}
+
 // Runs `steps` random operations on a fresh model; "" or the failure report.
 std::string run(uint64_t seed, int steps) {
   World w(seed);
@@ -781,6 +1048,7 @@ std::string run(uint64_t seed, int steps) {
     bool accepted = op->ref(trial, a);
     if (accepted && unsupported(trial)) continue;
     log.push_back(describe(*op, a));
+    if (std::getenv("TRAMEL_RANDOM_STATS")) stats()[std::string(op->name) + (accepted ? "" : " (refused)")]++;
     std::string thrown;
     bool threw = false;
     try {
@@ -804,6 +1072,8 @@ TEST(RandomOperations, LibraryReadsAsTheReferenceAfterEveryStep) {
   const int perRun = 300;  // a fresh model every perRun steps keeps the models small
   for (long done = 0, runIndex = 0; done < steps; done += perRun, ++runIndex) {
     std::string failure = run(static_cast<uint64_t>(seed) * 1000 + runIndex, static_cast<int>(std::min<long>(perRun, steps - done)));
+    if (std::getenv("TRAMEL_RANDOM_STATS"))
+      for (auto& c : stats()) std::printf("%6d %s\n", c.second, c.first.c_str());
     if (!failure.empty()) FAIL() << failure << "replay with TRAMEL_RANDOM_SEED=" << seed;
   }
 }

@@ -557,11 +557,13 @@ class Reference {
     if (!topLevel) {
       w.container = 0;
     } else if (exists(d, w.container)) {
+      // The container's containee view: each part edits only for an object
+      // of its own class (contained: diagram elements; owned tags: tags) or
+      // when it holds the object (the single end).
       int owner = w.container;
-      Rec& o = write(d, owner);
-      removeId(o.contained, x);
-      if (o.semanticModel == x) o.semanticModel = 0;
-      removeId(o.ownedTags, x);
+      if (isGraphElement(c)) removeId(write(d, owner).contained, x);
+      if (read(d, owner)->semanticModel == x) write(d, owner).semanticModel = 0;
+      if (c == Cls::ElementTag && read(d, owner)->cls == Cls::Diagram) removeId(write(d, owner).ownedTags, x);
       write(d, x).container = 0;
     }
     if (listed(read(d, kModel)->objects, x)) removeId(write(d, kModel).objects, x);
