@@ -4,7 +4,7 @@
 // ReferenceModel.h; after every step the library must read exactly as the
 // reference in every deviant.
 //
-// TRAMEL_RANDOM_STEPS (default 3000) and TRAMEL_RANDOM_SEED (default 1) set
+// TRAMEL_RANDOM_STEPS (default 5000) and TRAMEL_RANDOM_SEED (default 1) set
 // the amount and the seed. A mismatch prints the seed, the run, the step and
 // the operations of the run, which replay it.
 #include <gtest/gtest.h>
@@ -449,6 +449,57 @@ std::vector<Op> operations() {
                    l.ids[o.getIntf()] = a.x;
                  },
                  [](Reference& r, const Args& a) { return r.create(a.d, a.cls), true; }});
+  // the long forms: the required values set through the ordinary setters
+  ops.push_back({"createWithValues", kNoFault, 5,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.cls = randomClass(w.rng);
+                   a.x = w.ref.nextId;
+                   a.v = w.pickValue(a.d, a.cls == Cls::GraphEdge ? graphElement : bridgeClass);
+                   a.which = w.pickValue(a.d, graphElement).id;  // an edge's destination, bound to d
+                   a.form = w.pickValue(a.d, bridgeClass).id;    // an edge's semantic model, bound to d
+                   a.pt.y = w.rng.below(2);
+                   a.text = kTexts[w.rng.below(4)];
+                   return a.cls != Cls::Stub && w.ref.classes.size() < 45;
+                 },
+                 [](Library& l, const Args& a) {
+                   NIMBA::Model m = l.model.inDeviant(l.devs[a.d]);
+                   NIMBA::Boolean visible(a.pt.y != 0);
+                   NIMBA::String text(a.text);
+                   TRAMEL::SemanticModelBridge bridge = l.val<TRAMEL::SemanticModelBridge>(a.v);
+                   auto key = [&](const auto& h) {
+                     NIMBA::ClassObject o(NIMBA::visitorCast<ObjectKey>(h.getIntf()), Deviant());
+                     l.objects[a.x] = o;
+                     l.ids[o.getIntf()] = a.x;
+                   };
+                   switch (a.cls) {
+                     case Cls::GraphElement: return key(TRAMEL::GraphElement::create(m, bridge, visible));
+                     case Cls::GraphNode: return key(TRAMEL::GraphNode::create(m, bridge, visible));
+                     case Cls::Diagram: return key(TRAMEL::Diagram::create(m, bridge, visible));
+                     case Cls::TerminalNode: return key(TRAMEL::TerminalNode::create(m, bridge, visible));
+                     case Cls::GraphEdge:
+                       return key(TRAMEL::GraphEdge::create(m, l.val<TRAMEL::GraphElement>(a.v),
+                                                            l.as<TRAMEL::GraphElement>(a.which, a.d),
+                                                            l.as<TRAMEL::SemanticModelBridge>(a.form, a.d), visible));
+                     case Cls::ElementTag: return key(TRAMEL::ElementTag::create(m, text));
+                     case Cls::Bridge: return key(TRAMEL::SemanticModelBridge::create(m, text));
+                     default: return key(TRAMEL::CoreSemanticModelBridge::create(m, text));
+                   }
+                 },
+                 [](Reference& r, const Args& a) {
+                   int id = r.create(a.d, a.cls);
+                   if (a.cls == Cls::GraphEdge) {
+                     r.edgeEnd(a.d, id, true, a.v, 0);
+                     r.edgeEnd(a.d, id, false, Val{a.which, a.d}, 0);
+                     r.modelEnd(a.d, id, Val{a.form, a.d}, 0);
+                   } else if (isGraphElement(a.cls)) {
+                     r.modelEnd(a.d, id, a.v, 0);
+                   } else if (!a.text.empty()) {
+                     r.write(a.d, id).text = a.text;
+                   }
+                   if (isGraphElement(a.cls) && a.pt.y != 0) r.write(a.d, id).visible = true;
+                   return true;
+                 }});
   ops.push_back({"destroy", kNoFault, 5,
                  [](World& w, Args& a) {
                    a.d = w.pickDeviant();
@@ -898,6 +949,17 @@ bool classOf(const Reference& ref, int id, bool (*isA)(Cls)) {
   return it != ref.classes.end() && isA(it->second);
 }
 
+// The nearest Diagram among x's containers in d; the walk ends at a
+// container that does not exist there (taken when it is a Diagram).
+int enclosingDiagram(const Reference& ref, int d, int x) {
+  for (int g = ref.read(d, x)->container; g != 0; g = ref.read(d, g)->container) {
+    bool diagram = classOf(ref, g, diagramClass);
+    if (!ref.exists(d, g)) return diagram ? g : 0;
+    if (diagram) return g;
+  }
+  return 0;
+}
+
 // The first difference between the library and the reference, "" when none.
 std::string difference(const Library& lib, const Reference& ref) {
   std::ostringstream out;
@@ -952,6 +1014,11 @@ checkId(lib.idOf(g->getContainer(dev)), r.container, "container");
         checkIds(lib.idsOf(g->getEdgesWithoutAssociation(dev)), r.edges, "edges");
         checkIds(lib.idsOf(g->getTagsWithoutAssociation(dev)), r.tags, "tags");
         checkId(lib.idOf(g->getSemanticModel(dev)), r.semanticModel, "semanticModel");
+        Ids containees = r.contained;
+        if (r.semanticModel != 0) containees.push_back(r.semanticModel);
+        if (c.second == Cls::Diagram) containees.insert(containees.end(), r.ownedTags.begin(), r.ownedTags.end());
+        checkIds(lib.idsOf(g->getContaineeNIMBAsWithoutAssociation(dev)), containees, "containees");
+        checkId(lib.idOf(g->getDiagram(dev)), enclosingDiagram(ref, d, id), "diagram");
         bool edgesExist = true;
         for (int e : r.edges) edgesExist = edgesExist && ref.exists(d, e);
         if (edgesExist) {
@@ -975,6 +1042,10 @@ checkId(lib.idOf(g->getContainer(dev)), r.container, "container");
         bool same = p.size() == r.path.size();
         for (size_t i = 0; same && i < p.size(); ++i) same = samePointValue(p.points()[i], r.path[i]);
         check(same, "path", "", "");
+        Ids anchors;
+        for (int end : {r.src, r.dst})
+          if (end != 0) anchors.push_back(end);
+        checkIds(lib.idsOf(g->getAnchorGraphElementsWithoutAssociation(dev)), anchors, "anchorGraphElements");
         checkId(lib.idOf(g->getSrcElement(dev)), r.src, "srcElement");
         checkId(lib.idOf(g->getDstElement(dev)), r.dst, "dstElement");
       }
@@ -1067,7 +1138,7 @@ std::string run(uint64_t seed, int steps) {
 }
 
 TEST(RandomOperations, LibraryReadsAsTheReferenceAfterEveryStep) {
-  const long steps = envNumber("TRAMEL_RANDOM_STEPS", 3000);
+  const long steps = envNumber("TRAMEL_RANDOM_STEPS", 5000);
   const long seed = envNumber("TRAMEL_RANDOM_SEED", 1);
   const int perRun = 300;  // a fresh model every perRun steps keeps the models small
   for (long done = 0, runIndex = 0; done < steps; done += perRun, ++runIndex) {
