@@ -207,15 +207,15 @@ bool tagClass(Cls c) { return c == Cls::ElementTag; }
 bool bridgeClass(Cls c) { return isBridge(c); }
 bool elementModelOwner(Cls c) { return isGraphElement(c); }
 
-// Whether some deviant holds a containment cycle (through containers or
-// contained lists) or an edge that ends at itself or has one element at
-// both ends; the library handles neither until those faults are mended.
-bool hasCycle(const Reference& r, int d) {
+// Whether deviant d holds a containment cycle: through containers, or also
+// through contained lists (withLists).
+bool hasCycle(const Reference& r, int d, bool withLists) {
   std::map<int, Ids> children;
   for (auto& c : r.classes) {
     const Rec* rec = r.read(d, c.first);
     if (!rec || !isGraphElement(rec->cls)) continue;
-    for (int k : rec->contained) children[c.first].push_back(k);
+    if (withLists)
+      for (int k : rec->contained) children[c.first].push_back(k);
     if (rec->container != 0) children[rec->container].push_back(c.first);
   }
   std::map<int, int> state;  // 1 on the path, 2 done
@@ -240,14 +240,22 @@ bool hasLoop(const Reference& r, int d) {
   }
   return false;
 }
-// Whether the reference holds a state the unmended library cannot take.
-bool unsupported(const Reference& r) {
+// Whether the reference holds a state the library cannot take: before the
+// mends, a containment cycle or a loop edge; after them, a cycle of
+// containers, which only a deviant that shares part of a chain with the root
+// can come to hold (the walk to the enclosing diagram does not end there).
+const char* unsupported(const Reference& r) {
   for (size_t d = 0; d < r.devs.size(); ++d) {
     if (!r.devs[d].alive) continue;
-    if (!kMended[kCycle] && hasCycle(r, static_cast<int>(d))) return true;
-    if (!kMended[kLoopEdge] && hasLoop(r, static_cast<int>(d))) return true;
+    if (hasCycle(r, static_cast<int>(d), !kMended[kCycle])) return "containment cycle";
+    if (!kMended[kLoopEdge] && hasLoop(r, static_cast<int>(d))) return "loop edge";
   }
-  return false;
+  return nullptr;
+}
+
+std::map<std::string, int>& stats() {
+  static std::map<std::string, int> counts;
+  return counts;
 }
 
 // ---------------------------------------------------------------- the operation table
@@ -1019,11 +1027,14 @@ checkId(lib.idOf(g->getContainer(dev)), r.container, "container");
         if (c.second == Cls::Diagram) containees.insert(containees.end(), r.ownedTags.begin(), r.ownedTags.end());
         checkIds(lib.idsOf(g->getContaineeNIMBAsWithoutAssociation(dev)), containees, "containees");
         checkId(lib.idOf(g->getDiagram(dev)), enclosingDiagram(ref, d, id), "diagram");
+        // The edge views read every listed edge; until absent objects are
+        // refused, an edge absent in d is read as a record.
         bool edgesExist = true;
         for (int e : r.edges) edgesExist = edgesExist && ref.exists(d, e);
-        if (edgesExist) {
+        if (edgesExist || kMended[kAbsentObject]) {
           Ids outs, ins;
           for (int e : r.edges) {
+            if (!ref.exists(d, e)) continue;  // an edge absent in d has no ends there
             if (ref.read(d, e)->src == id) outs.push_back(e);
             if (ref.read(d, e)->dst == id) ins.push_back(e);
           }
@@ -1084,11 +1095,6 @@ long envNumber(const char* name, long fallback) {
   return text && *text ? std::strtol(text, nullptr, 10) : fallback;
 }
 
-std::map<std::string, int>& stats() {
-  static std::map<std::string, int> counts;
-  return counts;
-}
-
 // Runs `steps` random operations on a fresh model; "" or the failure report.
 std::string run(uint64_t seed, int steps) {
   World w(seed);
@@ -1117,7 +1123,12 @@ std::string run(uint64_t seed, int steps) {
     if (!op->pick(w, a)) continue;
     Reference trial = w.ref;
     bool accepted = op->ref(trial, a);
-    if (accepted && unsupported(trial)) continue;
+    if (accepted) {
+      if (const char* why = unsupported(trial)) {
+        if (std::getenv("TRAMEL_RANDOM_STATS")) stats()[std::string("skipped: ") + why]++;
+        continue;
+      }
+    }
     log.push_back(describe(*op, a));
     if (std::getenv("TRAMEL_RANDOM_STATS")) stats()[std::string(op->name) + (accepted ? "" : " (refused)")]++;
     std::string thrown;
@@ -1143,10 +1154,10 @@ TEST(RandomOperations, LibraryReadsAsTheReferenceAfterEveryStep) {
   const int perRun = 300;  // a fresh model every perRun steps keeps the models small
   for (long done = 0, runIndex = 0; done < steps; done += perRun, ++runIndex) {
     std::string failure = run(static_cast<uint64_t>(seed) * 1000 + runIndex, static_cast<int>(std::min<long>(perRun, steps - done)));
-    if (std::getenv("TRAMEL_RANDOM_STATS"))
-      for (auto& c : stats()) std::printf("%6d %s\n", c.second, c.first.c_str());
     if (!failure.empty()) FAIL() << failure << "replay with TRAMEL_RANDOM_SEED=" << seed;
   }
+  if (std::getenv("TRAMEL_RANDOM_STATS"))
+    for (auto& c : stats()) std::printf("%6d %s\n", c.second, c.first.c_str());
 }
 
 }  // namespace

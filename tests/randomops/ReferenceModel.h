@@ -273,24 +273,37 @@ class Reference {
   static bool diagramOnly(Cls c) { return c == Cls::Diagram; }
 
   // The edge ends: the edge joins (leaves) the element's edge list.
+  // The edge list of element g holds e once: while e's other end still names
+  // g and the list holds e, joining or leaving through this end changes
+  // nothing (a loop edge stays for its other end).
+  bool heldForOtherEnd(int d, int e, bool source, int g) const {
+    int other = source ? read(d, e)->dst : read(d, e)->src;
+    return other == g && listed(read(d, g)->edges, e);
+  }
+  void joinEdges(int d, int e, bool source, int g) {
+    if (!heldForOtherEnd(d, e, source, g)) addUnique(write(d, g).edges, e);
+  }
+  void leaveEdges(int d, int e, bool source, int g) {
+    if (!heldForOtherEnd(d, e, source, g)) removeId(write(d, g).edges, e);
+  }
   void edgeEnd(int d, int e, bool source, const Val& v, int form) {
     int old = source ? read(d, e)->src : read(d, e)->dst;
     auto setOnly = [&](const Val& value) {
       if (old == value.id) return;
-      if (exists(d, old)) removeId(write(d, old).edges, e);
+      if (exists(d, old)) leaveEdges(d, e, source, old);
       (source ? write(d, e).src : write(d, e).dst) = value.id;
     };
     auto removeOnly = [&] { (source ? write(d, e).src : write(d, e).dst) = 0; };
     auto remove = [&] {
       removeOnly();
-      if (exists(d, old)) removeId(write(d, old).edges, e);
+      if (exists(d, old)) leaveEdges(d, e, source, old);
     };
     switch (form) {
       case 0:  // set
         if (!valid(v)) return remove();
         if (exists(d, old) && old == v.id) return;
         setOnly(v);
-        addUnique(write(d, v.id).edges, e);
+        joinEdges(d, e, source, v.id);
         return;
       case 1: return setOnly(v);
       case 2: return remove();
@@ -486,8 +499,25 @@ class Reference {
     destroyWithContents(d, x, true);
   }
 
+  // The objects whose unlink (destroy) pass is running: a list that leads
+  // back to one of them (raw contained lists can form a ring) does not enter
+  // it again.
+  std::vector<int> unlinking, destroying;
+  struct Entering {
+    std::vector<int>& running;
+    bool first;
+    Entering(std::vector<int>& r, int x) : running(r), first(!listed(r, x)) {
+      if (first) running.push_back(x);
+    }
+    ~Entering() {
+      if (first) running.pop_back();
+    }
+  };
+
   void unlink(int d, int x) {
     if (!exists(d, x)) return;
+    Entering entering(unlinking, x);
+    if (!entering.first) return;
     Cls c = write(d, x).cls;
     auto parts = [&](int part) {
       if (exists(d, part)) unlink(d, part);
@@ -531,6 +561,8 @@ class Reference {
 
   void destroyWithContents(int d, int x, bool topLevel) {
     if (!exists(d, x)) return;
+    Entering entering(destroying, x);
+    if (!entering.first) return;
     Cls c = read(d, x)->cls;
     Ids parts;
     auto collectModel = [&] {
