@@ -36,7 +36,7 @@ typedef NIMBA::NSInterface::ClassObjectIntf ObjectKey;
 
 // Operations that reach a fault being mended elsewhere run only once it is
 // mended: one switch per fault family.
-enum Fault { kNoFault, kAbsentObject, kCycle, kWrongClass, kLoopEdge, kCrossModelList, kFaultCount };
+enum Fault { kNoFault, kAbsentObject, kCycle, kWrongClass, kLoopEdge, kCrossModelList, kRefusedListAdd, kFaultCount };
 constexpr bool kMended[kFaultCount] = {
     true,   // kNoFault
     false,  // kAbsentObject: objects absent in a deviant, used or given as a value
@@ -44,6 +44,8 @@ constexpr bool kMended[kFaultCount] = {
     false,  // kWrongClass: reflective setters refuse an object of the wrong class
     false,  // kLoopEdge: edges whose source is their destination (or themselves)
     false,  // kCrossModelList: links across models through the list views
+    false,  // kRefusedListAdd: a list-view add that the opposite end refuses leaves the deviant a copy of
+            // its own (it no longer follows the root's later writes)
 };
 
 // ---------------------------------------------------------------- the library side
@@ -858,7 +860,8 @@ std::vector<Op> operations() {
                      if (w.ref.existsAs(a.d, c.first, isGraphElement) && w.ref.isAncestorOrSelf(a.d, a.x, c.first))
                        below.push_back(c.first);
                    a.v = Val{w.rng.among(below), a.d};
-                   a.form = w.rng.below(4);  // 0 set, 1 setOnly, 2 by id, 3 through the contained list
+                   // 0 set, 1 setOnly, 2 by id, 3 through the contained list
+                   a.form = w.rng.below(kMended[kRefusedListAdd] ? 4 : 3);
                    return true;
                  },
                  [](Library& l, const Args& a) {
@@ -875,7 +878,12 @@ std::vector<Op> operations() {
                      default: v->getContained(d).push_back(x);
                    }
                  },
-                 [](Reference&, const Args&) { return false; }});
+                 [](Reference& r, const Args& a) {
+                   // refused, unless it finds the link there already and changes nothing
+                   const Rec& x = *r.read(a.d, a.x);
+                   if (a.form == 3) return listed(r.read(a.d, a.v.id)->contained, a.x);
+                   return x.container == a.v.id;
+                 }});
   ops.push_back({"wrongClass", kWrongClass, 4,
                  [](World& w, Args& a) {
                    a.d = w.pickDeviant();
