@@ -412,6 +412,15 @@ std::vector<Op> operations() {
                  [](Library& l, const Args& a) { l.model->removeDeviant(l.devs[a.d]); },
                  [](Reference& r, const Args& a) { return r.removeDeviant(a.d), true; }});
 
+  ops.push_back({"setReadOnly", kNoFault, 3,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.form = !w.ref.devs[a.d].readOnly && w.rng.chance(60);
+                   return true;
+                 },
+                 [](Library& l, const Args& a) { l.devs[a.d].setReadOnly(a.form == 1); },
+                 [](Reference& r, const Args& a) { return r.devs[a.d].readOnly = a.form == 1, true; }});
+
   // ---- transactions, undo, redo
   ops.push_back({"begin", kNoFault, 5, [](World& w, Args& a) { return a.d = w.pickDeviant(), w.lib.open[a.d].size() < 3; },
                  [](Library& l, const Args& a) {
@@ -806,7 +815,7 @@ std::vector<Op> operations() {
                    return (a.x = w.pickAbsent(a.d, anyClass)) != 0;
                  },
                  [](Library& l, const Args& a) { l.objects.at(a.x)->destroy(l.devs[a.d]); },
-                 [](Reference&, const Args&) { return true; }});
+                 [](Reference& r, const Args& a) { return r.destroy(a.d, a.x), true; }});
   ops.push_back({"removedDeviant", kNoFault, 1,
                  [](World& w, Args& a) {
                    for (size_t i = 1; i < w.ref.devs.size(); ++i)
@@ -1131,6 +1140,8 @@ std::string run(uint64_t seed, int steps) {
     if (!op->pick(w, a)) continue;
     Reference trial = w.ref;
     bool accepted = op->ref(trial, a);
+    const bool writeRefused = trial.writeRefused;  // the call writes in a read-only deviant
+    if (writeRefused) accepted = false;
     if (accepted) {
       if (const char* why = unsupported(trial)) {
         if (std::getenv("TRAMEL_RANDOM_STATS")) stats()[std::string("skipped: ") + why]++;
@@ -1149,7 +1160,9 @@ std::string run(uint64_t seed, int steps) {
     }
     if (accepted && threw) return report(step, "the library refused: " + thrown);
     if (!accepted && !threw) return report(step, "the library accepted a call to be refused");
-    w.ref = std::move(trial);  // a refusal may change what it refuses with (a commit after a nested rollback)
+    // A refused commit still changes what it refuses with (a nested rollback
+    // is answered); a refused write changes nothing.
+    if (!writeRefused) w.ref = std::move(trial);
     std::string diff = difference(w.lib, w.ref);
     if (!diff.empty()) return report(step, diff);
   }

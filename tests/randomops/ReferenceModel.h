@@ -81,6 +81,7 @@ typedef std::map<int, Slot> Slots;
 
 struct Dev {
   bool alive = true;
+  bool readOnly = false;
   Slots states;  // a missing entry is Shared
   int depth = 0;
   int abandoned = 0;  // outer levels left open by a nested rollback
@@ -102,6 +103,7 @@ class Reference {
   }
 
   std::vector<Dev> devs;  // [0] is the root deviant
+  bool writeRefused = false;  // a write was asked of a read-only deviant: the call is refused
   std::map<int, Cls> classes;
   int nextId = 1;
 
@@ -140,6 +142,7 @@ class Reference {
   // it read; the state before the write is saved once per transaction.
   Rec& write(int d, int id) {
     Dev& dv = devs[d];
+    if (dv.readOnly) writeRefused = true;
     Slot& own = dv.states[id];
     if (own.kind == Slot::Own) {
       if (dv.depth > 0 && !dv.saved.count(id)) dv.saved[id] = own;
@@ -233,10 +236,17 @@ class Reference {
     }
     to.push_back(record);
   }
+  // Undo and redo are refused in a read-only deviant.
   bool canUndo(int d) const { return devs[d].depth == 0 && !devs[d].undo.empty(); }
   bool canRedo(int d) const { return devs[d].depth == 0 && !devs[d].redo.empty(); }
-  void undo(int d) { replay(d, devs[d].undo, devs[d].redo); }
-  void redo(int d) { replay(d, devs[d].redo, devs[d].undo); }
+  void undo(int d) {
+    if (devs[d].readOnly) writeRefused = true;
+    replay(d, devs[d].undo, devs[d].redo);
+  }
+  void redo(int d) {
+    if (devs[d].readOnly) writeRefused = true;
+    replay(d, devs[d].redo, devs[d].undo);
+  }
 
   int createDeviant() {
     devs.push_back(Dev());
@@ -247,6 +257,7 @@ class Reference {
   // ------------------------------------------------------------ creation
 
   int create(int d, Cls cls) {
+    if (devs[d].readOnly) writeRefused = true;
     int id = nextId++;
     classes[id] = cls;
     Dev& dv = devs[d];
@@ -494,6 +505,7 @@ class Reference {
   // ------------------------------------------------------------ destroy
 
   void destroy(int d, int x) {
+    if (devs[d].readOnly) writeRefused = true;  // refused even where x is absent
     if (!exists(d, x)) return;
     unlink(d, x);
     destroyWithContents(d, x, true);
