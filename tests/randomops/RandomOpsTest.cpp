@@ -274,7 +274,7 @@ struct Op {
   std::function<bool(Reference&, const Args&)> ref;
 };
 
-const Pt kPoints[] = {{0, 0}, {-0.0, 0}, {1, 2}, {1, 2.5}, {-3, 4}};
+const Pt kPoints[] = {{0, 0}, {-0.0, 0}, {1, 2}, {1, 2.5}, {-3, 4}, {NAN, 1}};
 const char16_t* const kTexts[] = {u"", u"a", u"A", u"tag name"};
 
 diagram::DPoint toLib(const Pt& p) { return diagram::DPoint(p.x, p.y); }
@@ -543,7 +543,7 @@ std::vector<Op> operations() {
                    if (which.empty()) return false;
                    a.which = w.rng.among(which);
                    a.form = w.rng.below(2);  // 1: setOnly, where there is one
-                   a.pt = kPoints[w.rng.below(5)];
+                   a.pt = kPoints[w.rng.below(6)];
                    a.text = kTexts[w.rng.below(4)];
                    for (int i = w.rng.below(3); i > 0; --i) a.path.push_back(kPoints[w.rng.below(5)]);
                    return true;
@@ -589,6 +589,31 @@ std::vector<Op> operations() {
                    }
                    return true;
                  }});
+
+  // ---- derived points: which 0 center, 1 absPosition, 2 absCenter; form 1 the setOnly form
+  ops.push_back({"setDerivedPoint", kNoFault, 4,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.x = w.pickObject(a.d, diagramElement);
+                   a.which = w.rng.below(3);
+                   a.form = w.rng.below(2);
+                   a.pt = kPoints[w.rng.below(6)];
+                   return a.x != 0;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   TRAMEL::DiagramElement e = l.as<TRAMEL::DiagramElement>(a.x, a.d);
+                   diagram::DPoint p = toLib(a.pt);
+                   switch (a.which * 2 + a.form) {
+                     case 0: return e->setCenter(d, p);
+                     case 1: return e->setOnlyCenter(d, p);
+                     case 2: return e->setAbsPosition(d, p);
+                     case 3: return e->setOnlyAbsPosition(d, p);
+                     case 4: return e->setAbsCenter(d, p);
+                     default: return e->setOnlyAbsCenter(d, p);
+                   }
+                 },
+                 [](Reference& r, const Args& a) { return r.setDerivedPoint(a.d, a.x, a.which, a.form == 1, a.pt), true; }});
 
   // ---- single-valued ends; form 0 set, 1 setOnly, 2 remove, 3 removeOnly
   ops.push_back({"edgeEnd", kNoFault, 10,
@@ -963,6 +988,11 @@ std::string show(const Ids& l) {
   for (size_t i = 0; i < l.size(); ++i) o << (i ? " " : "") << l[i];
   return o.str() + "]";
 }
+std::string show(double x, double y) {
+  std::ostringstream o;
+  o << "(" << x << ", " << y << ")";
+  return o.str();
+}
 bool samePointValue(const diagram::DPoint& p, const Pt& q) {
   auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
   return same(p.x, q.x) && same(p.y, q.y);
@@ -1021,6 +1051,9 @@ std::string difference(const Library& lib, const Reference& ref) {
         if (!same && out.str().empty()) *where(id, what) << got << ", expected " << want;
         return same;
       };
+      auto checkPoint = [&](const diagram::DPoint& got, const Pt& want, const char* what) {
+        return check(samePointValue(got, want), what, show(got.x, got.y), show(want.x, want.y));
+      };
       auto checkIds = [&](const Ids& got, const Ids& want, const char* what) {
         return check(got == want, what, show(got), show(want));
       };
@@ -1030,8 +1063,11 @@ std::string difference(const Library& lib, const Reference& ref) {
       if (isGraphElement(c.second)) {
         TRAMEL::GraphElement g = lib.as<TRAMEL::GraphElement>(id, d);
         check(g->isVisible(dev).value() == r.visible, "isVisible", "", "");
-        check(samePointValue(g->getPosition(dev), r.position), "position", "", "");
-        check(samePointValue(g->getSize(dev), r.size), "size", "", "");
+        checkPoint(g->getPosition(dev), r.position, "position");
+        checkPoint(g->getSize(dev), r.size, "size");
+        checkPoint(g->getCenter(dev), ref.center(d, id), "center");
+        checkPoint(g->getAbsPosition(dev), ref.absPosition(d, id), "absPosition");
+        checkPoint(g->getAbsCenter(dev), ref.absCenter(d, id), "absCenter");
 checkId(lib.idOf(g->getContainer(dev)), r.container, "container");
         check(g->hasContainer(dev) == ref.isClass(d, r.container, Reference::anyGraphElement), "hasContainer", "",
               "");

@@ -465,6 +465,50 @@ class Reference {
     return false;
   }
 
+  // ------------------------------------------------------------ geometry
+  // Centres and absolute positions, derived from position, size and the
+  // chain of containers that exist in d.
+
+  static Pt half(const Pt& s) { return Pt{0.5 * s.x, 0.5 * s.y}; }
+  Pt absPosition(int d, int x) const {
+    const Rec& r = *read(d, x);
+    if (r.container == 0 || !exists(d, r.container)) return r.position;
+    Pt a = absPosition(d, r.container);
+    return Pt{a.x + r.position.x, a.y + r.position.y};
+  }
+  Pt center(int d, int x) const {
+    Pt h = half(read(d, x)->size), p = read(d, x)->position;
+    return Pt{p.x + h.x, p.y + h.y};
+  }
+  Pt absCenter(int d, int x) const {
+    Pt h = half(read(d, x)->size), p = absPosition(d, x);
+    return Pt{p.x + h.x, p.y + h.y};
+  }
+  void setPosition(int d, int x, const Pt& p) {
+    if (!samePoint(read(d, x)->position, p)) write(d, x).position = p;
+  }
+  void setOnlyAbsPosition(int d, int x, const Pt& a) {
+    int c = read(d, x)->container;
+    Pt o = c != 0 && exists(d, c) ? absPosition(d, c) : Pt{0.0, 0.0};
+    setPosition(d, x, Pt{a.x - o.x, a.y - o.y});
+  }
+  void setAbsPosition(int d, int x, const Pt& a) {
+    if (!samePoint(absPosition(d, x), a)) setOnlyAbsPosition(d, x, a);
+  }
+  // which: 0 center, 1 absPosition, 2 absCenter; only: the setOnly form.
+  void setDerivedPoint(int d, int x, int which, bool only, const Pt& c) {
+    Pt h = half(read(d, x)->size);
+    switch (which) {
+      case 0:
+        if (!only && samePoint(center(d, x), c)) return;
+        return setPosition(d, x, Pt{c.x - h.x, c.y - h.y});
+      case 1: return only ? setOnlyAbsPosition(d, x, c) : setAbsPosition(d, x, c);
+      default:
+        if (!only && samePoint(absCenter(d, x), c)) return;
+        return setAbsPosition(d, x, Pt{c.x - h.x, c.y - h.y});
+    }
+  }
+
   // ------------------------------------------------------------ many-valued ends
   // Through the association views (opposite end kept) or the raw lists.
 
