@@ -1074,6 +1074,15 @@ checkId(lib.idOf(g->getContainer(dev)), r.container, "container");
         checkIds(lib.idsOf(g->getContainedWithoutAssociation(dev)), r.contained, "contained");
         checkIds(lib.idsOf(g->getEdgesWithoutAssociation(dev)), r.edges, "edges");
         checkIds(lib.idsOf(g->getTagsWithoutAssociation(dev)), r.tags, "tags");
+        bool tagsExist = true;
+        for (int t : r.tags) tagsExist = tagsExist && ref.exists(d, t);
+        if (tagsExist) {
+          // every name followed by the separator, then the white space trimmed
+          std::u16string joined;
+          for (int t : r.tags) joined += ref.read(d, t)->text + u", ";
+          while (!joined.empty() && joined.back() == u' ') joined.pop_back();
+          check(g->joinTags(dev, NIMBA::String(u", ")).text() == joined, "joinTags", "", "");
+        }
         checkId(lib.idOf(g->getSemanticModel(dev)), r.semanticModel, "semanticModel");
         Ids containees = r.contained;
         if (r.semanticModel != 0) containees.push_back(r.semanticModel);
