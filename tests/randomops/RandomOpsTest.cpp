@@ -40,10 +40,10 @@ enum Fault { kNoFault, kAbsentObject, kCycle, kWrongClass, kLoopEdge, kCrossMode
 constexpr bool kMended[kFaultCount] = {
     true,   // kNoFault
     false,  // kAbsentObject: objects absent in a deviant, used or given as a value
-    false,  // kCycle: containment cycles refused
-    false,  // kWrongClass: reflective setters refuse an object of the wrong class
-    false,  // kLoopEdge: edges whose source is their destination (or themselves)
-    false,  // kCrossModelList: links across models through the list views
+    true,   // kCycle: containment cycles refused
+    true,   // kWrongClass: reflective setters refuse an object of the wrong class
+    true,   // kLoopEdge: edges whose source is their destination (or themselves)
+    true,   // kCrossModelList: links across models through the list views
     false,  // kRefusedListAdd: a list-view add that the opposite end refuses leaves the deviant a copy of
             // its own (it no longer follows the root's later writes)
 };
@@ -957,23 +957,33 @@ std::vector<Op> operations() {
                    static bool (*const owners[])(Cls) = {diagramElement, tagClass, graphElement, diagramClass};
                    a.x = w.pickObject(a.d, owners[a.which]);
                    a.v.id = a.which == 0 || a.which == 3 ? -3 : -1;
+                   a.form = w.rng.below(2);  // 1: through the raw list
                    return a.x != 0;
                  },
                  [](Library& l, const Args& a) {
                    Deviant d = l.devs[a.d];
+                   bool raw = a.form == 1;
                    switch (a.which) {
-                     case 0:
-                       return l.as<TRAMEL::DiagramElement>(a.x, a.d)->getTags(d).push_back(
-                           l.as<TRAMEL::ElementTag>(a.v.id, 0));
-                     case 1:
-                       return l.as<TRAMEL::ElementTag>(a.x, a.d)->getElements(d).push_back(
-                           l.as<TRAMEL::DiagramElement>(a.v.id, 0));
-                     case 2:
-                       return l.as<TRAMEL::GraphElement>(a.x, a.d)->getContained(d).push_back(
-                           l.as<TRAMEL::DiagramElement>(a.v.id, 0));
-                     default:
-                       return l.as<TRAMEL::Diagram>(a.x, a.d)->getOwnedTags(d).push_back(
-                           l.as<TRAMEL::ElementTag>(a.v.id, 0));
+                     case 0: {
+                       TRAMEL::DiagramElement o = l.as<TRAMEL::DiagramElement>(a.x, a.d);
+                       return (raw ? o->getTagsWithoutAssociation(d) : o->getTags(d))
+                           .push_back(l.as<TRAMEL::ElementTag>(a.v.id, 0));
+                     }
+                     case 1: {
+                       TRAMEL::ElementTag o = l.as<TRAMEL::ElementTag>(a.x, a.d);
+                       return (raw ? o->getElementsWithoutAssociation(d) : o->getElements(d))
+                           .push_back(l.as<TRAMEL::DiagramElement>(a.v.id, 0));
+                     }
+                     case 2: {
+                       TRAMEL::GraphElement o = l.as<TRAMEL::GraphElement>(a.x, a.d);
+                       return (raw ? o->getContainedWithoutAssociation(d) : o->getContained(d))
+                           .push_back(l.as<TRAMEL::DiagramElement>(a.v.id, 0));
+                     }
+                     default: {
+                       TRAMEL::Diagram o = l.as<TRAMEL::Diagram>(a.x, a.d);
+                       return (raw ? o->getOwnedTagsWithoutAssociation(d) : o->getOwnedTags(d))
+                           .push_back(l.as<TRAMEL::ElementTag>(a.v.id, 0));
+                     }
                    }
                  },
                  [](Reference&, const Args&) { return false; }});
