@@ -415,7 +415,7 @@ std::vector<Op> operations() {
   ops.push_back({"setReadOnly", kNoFault, 3,
                  [](World& w, Args& a) {
                    a.d = w.pickDeviant();
-                   a.form = !w.ref.devs[a.d].readOnly && w.rng.chance(60);
+                   a.form = !w.ref.devs[a.d].readOnly && w.rng.chance(30);
                    return true;
                  },
                  [](Library& l, const Args& a) { l.devs[a.d].setReadOnly(a.form == 1); },
@@ -792,6 +792,33 @@ std::vector<Op> operations() {
                      r.listAdd(a.d, a.x, list, a.v.id, association);
                    else
                      r.listRemove(a.d, a.x, list, a.v.id, association);
+                   return true;
+                 }});
+
+  // ---- an element's out-edge (which 0) or in-edge view (which 1); form 0 add, 1 remove
+  ops.push_back({"edgeView", kLoopEdge, 5,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.x = w.pickObject(a.d, graphElement);
+                   a.which = w.rng.below(2);
+                   a.form = w.rng.below(2);
+                   a.v = Val{w.pickObject(a.d, edgeClass), a.d};
+                   return a.x != 0 && a.v.id != 0;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   TRAMEL::GraphElement g = l.as<TRAMEL::GraphElement>(a.x, a.d);
+                   NIMBA::Sequence<TRAMEL::GraphEdge> view = a.which == 0 ? g->getOutEdges(d) : g->getInEdges(d);
+                   if (a.form == 0)
+                     view.push_back(l.val<TRAMEL::GraphEdge>(a.v));
+                   else
+                     view.remove(l.val<TRAMEL::GraphEdge>(a.v));
+                 },
+                 [](Reference& r, const Args& a) {
+                   if (a.form == 0)
+                     r.edgeViewAdd(a.d, a.x, a.v.id, a.which == 0);
+                   else
+                     r.edgeViewRemove(a.d, a.x, a.v.id, a.which == 0);
                    return true;
                  }});
 

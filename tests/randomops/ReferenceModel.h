@@ -546,6 +546,22 @@ class Reference {
     removeId(listOf(write(d, owner), l), x);
   }
 
+  // An element's out-edge (source) or in-edge view: adding an edge gives it
+  // the element as that end, removing takes the end away.
+  bool inEdgeView(int d, int g, int e, bool source) const {
+    return listed(read(d, g)->edges, e) && (source ? read(d, e)->src : read(d, e)->dst) == g;
+  }
+  void edgeViewAdd(int d, int g, int e, bool source) {
+    if (inEdgeView(d, g, e, source)) return;
+    joinEdges(d, e, source, g);
+    edgeEnd(d, e, source, Val{g, d}, 1);
+  }
+  void edgeViewRemove(int d, int g, int e, bool source) {
+    if (!inEdgeView(d, g, e, source)) return;
+    (source ? write(d, e).src : write(d, e).dst) = 0;
+    leaveEdges(d, e, source, g);
+  }
+
   // ------------------------------------------------------------ destroy
 
   void destroy(int d, int x) {
