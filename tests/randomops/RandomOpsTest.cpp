@@ -803,7 +803,12 @@ std::vector<Op> operations() {
                    a.which = w.rng.below(2);
                    a.form = w.rng.below(2);
                    a.v = Val{w.pickObject(a.d, edgeClass), a.d};
-                   return a.x != 0 && a.v.id != 0;
+                   if (a.x == 0 || a.v.id == 0) return false;
+                   // the views read every listed edge: until absent objects are
+                   // refused, an absent edge is read as a record
+                   for (int e : w.ref.read(a.d, a.x)->edges)
+                     if (!kMended[kAbsentObject] && !w.ref.exists(a.d, e)) return false;
+                   return true;
                  },
                  [](Library& l, const Args& a) {
                    Deviant d = l.devs[a.d];
@@ -1226,7 +1231,10 @@ std::string run(uint64_t seed, int steps) {
     if (writeRefused) accepted = false;
     if (accepted) {
       if (const char* why = unsupported(trial)) {
-        if (std::getenv("TRAMEL_RANDOM_STATS")) stats()[std::string("skipped: ") + why]++;
+        if (std::getenv("TRAMEL_RANDOM_STATS")) {
+          bool here = hasCycle(trial, a.d, !kMended[kCycle]);
+          stats()[std::string("skipped: ") + why + (here ? " (in the deviant of the call) " : " (elsewhere) ") + op->name]++;
+        }
         continue;
       }
     }
