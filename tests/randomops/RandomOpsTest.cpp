@@ -877,6 +877,7 @@ std::vector<Op> operations() {
                  [](World& w, Args& a) {
                    for (size_t i = 1; i < w.ref.devs.size(); ++i)
                      if (!w.ref.devs[i].alive) a.d = static_cast<int>(i);
+                   if (w.ref.classes.empty()) return false;
                    a.x = w.rng.among(w.knownIds());
                    return a.d != 0 && w.ref.classes.at(a.x) != Cls::Stub;
                  },
@@ -1247,13 +1248,20 @@ std::string run(uint64_t seed, int steps) {
     } catch (const NIMBA::Exception& e) {
       threw = true;
       thrown = e.getText();
+    } catch (const std::exception& e) {
+      return report(step, std::string("the library threw ") + e.what());
     }
     if (accepted && threw) return report(step, "the library refused: " + thrown);
     if (!accepted && !threw) return report(step, "the library accepted a call to be refused");
     // A refused commit still changes what it refuses with (a nested rollback
     // is answered); a refused write changes nothing.
     if (!writeRefused) w.ref = std::move(trial);
-    std::string diff = difference(w.lib, w.ref);
+    std::string diff;
+    try {
+      diff = difference(w.lib, w.ref);
+    } catch (const NIMBA::Exception& e) {
+      diff = "a read refused: " + e.getText();
+    }
     if (!diff.empty()) return report(step, diff);
   }
   return "";
