@@ -56,6 +56,8 @@ class ImplementationFields : public Intf {
 };
 
 // One override of the read/write pair per level; all answer the same record.
+// An object absent in the deviant is refused here, so that no accessor, view
+// or reflective access ever takes a marker for a record.
 template <class Base, class... L>
 class StateLookups;
 
@@ -72,9 +74,9 @@ class StateLookups<Base, Level, Rest...> : public StateLookups<Base, Rest...> {
  public:
   using Next::getReadDeviantI;
   using Next::getWriteDeviantI;
-  Level* getReadDeviantI(NIMBA::Deviant d, const Level*) const override { return this->deviations.getReadState(d); }
+  Level* getReadDeviantI(NIMBA::Deviant d, const Level*) const override { return this->deviations.getReadRecord(d); }
   Level* getWriteDeviantI(NIMBA::Deviant d, const Level*) const override {
-    return this->deviations.getWriteState(d);
+    return this->deviations.getWriteRecord(d);
   }
 
  protected:

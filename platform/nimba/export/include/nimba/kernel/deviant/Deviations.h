@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "nimba/NIMBA/Asserter.h"
 #include "nimba/NIMBA/Deviant.h"
 #include "nimba/NIMBA/NSInterface/ClassObjectIntf.h"
@@ -135,6 +137,28 @@ class Deviations {
     return firstWrite(d, s);
   }
 
+  // The record a property accessor reads (writes) in d. Where the lookups
+  // above answer a marker or null (the object absent in d, or without any
+  // state), these fail instead, whatever NIMBA's deviant assertions are set
+  // to; a write fails before d's state or its undo state changes.
+  XIntf* getReadRecord(Deviant d) const {
+    XIntf* s = getReadState(d);
+    if (!isRecordState(s)) refuseAbsent();
+    return s;
+  }
+  XIntf* getWriteRecord(Deviant d) {
+    d = checkedDeviant(d);
+    DeviantAssertions::assertWritableIfEnabled(d, object);
+    XIntf* s = getState(d);
+    if (isRecordState(s)) {
+      if (d.hasUndoStack() && d.isWithinTransaction()) saveCopyIfUnsaved(d, s);
+      return s;
+    }
+    if ((s == nullptr || is(s, Deviant::FallbackToRoot)) && isRecordState(getRootState(d))) return firstWrite(d, s);
+    reportAbsent(d, s);
+    refuseAbsent();
+  }
+
   // Called for a root deviant when it commits: every other deviant that still
   // falls back to the root gets a private copy of the root's pre-commit state.
   void commitTransientState(Deviant root) {
@@ -177,9 +201,10 @@ class Deviations {
   void setDeviation(const Deviant& d, ObjectIntf* s) { replaceState(d, s); }
   ObjectIntf* createDeviation(const Deviant& d) {
     if (isRecordState(getState(d))) return nullptr;
-    XIntf* record = d.getDeviantId() == 0 ? createRootRecord(d) : createRecord();
-    setState(d, record);
-    return record;
+    // Freed here when d (removed, or the null deviant) refuses to store it.
+    std::unique_ptr<ObjectIntf> record(d.getDeviantId() == 0 ? createRootRecord(d) : createRecord());
+    setState(d, record.get());
+    return record.release();
   }
   void destroyDeviation(const Deviant& d) {
     deleteState(getState(d));
@@ -212,11 +237,13 @@ class Deviations {
     DeviantAssertions::assertObjectNotPresentInDeviant(d, object);
     return s;
   }
+  [[noreturn]] static void refuseAbsent() { fail(kPath, 421, kAbsentObjectText); }
+
+  static constexpr const char* kPath = "src/nimba/export/include/nimba/kernel/deviant/Deviations";
 
   // The checks both lookups begin with, and the deviant they go on with: a
   // deviant of another model reads and writes the object's root deviant.
   Deviant checkedDeviant(const Deviant& d) const {
-    static const char* const kPath = "src/nimba/export/include/nimba/kernel/deviant/Deviations";
     if (is(rootState, Deviant::ModelDestroyed)) fail(kPath, 412, "object accessed after its model has been destroyed");
     if (!d.isValid()) fail(kPath, 415, "object accessed after its deviant has been removed");
     Deviant root = object->getRootDeviant();
