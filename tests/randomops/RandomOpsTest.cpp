@@ -39,7 +39,7 @@ typedef NIMBA::NSInterface::ClassObjectIntf ObjectKey;
 enum Fault { kNoFault, kAbsentObject, kCycle, kWrongClass, kLoopEdge, kCrossModelList, kRefusedListAdd, kFaultCount };
 constexpr bool kMended[kFaultCount] = {
     true,   // kNoFault
-    false,  // kAbsentObject: objects absent in a deviant, used or given as a value
+    true,   // kAbsentObject: objects absent in a deviant, used or given as a value
     true,   // kCycle: containment cycles refused
     true,   // kWrongClass: reflective setters refuse an object of the wrong class
     true,   // kLoopEdge: edges whose source is their destination (or themselves)
