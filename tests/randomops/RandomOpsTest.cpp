@@ -1125,6 +1125,15 @@ checkId(lib.idOf(g->getContainer(dev)), r.container, "container");
           for (int t : r.tags) joined += ref.read(d, t)->text + u", ";
           while (!joined.empty() && joined.back() == u' ') joined.pop_back();
           check(g->joinTags(dev, NIMBA::String(u", ")).text() == joined, "joinTags", "", "");
+        } else if (kMended[kAbsentObject]) {
+          // the name of a tag absent in d is refused, and with it the joining
+          bool refused = false;
+          try {
+            g->joinTags(dev, NIMBA::String(u", "));
+          } catch (const NIMBA::Exception&) {
+            refused = true;
+          }
+          check(refused, "joinTags over a tag absent in the deviant", "accepted", "refused");
         }
         checkId(lib.idOf(g->getSemanticModel(dev)), r.semanticModel, "semanticModel");
         Ids containees = r.contained;
