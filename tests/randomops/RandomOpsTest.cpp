@@ -752,6 +752,15 @@ std::vector<Op> operations() {
                    a.v.dev = a.d;
                    a.v.id = a.form == 1 && !present.empty() && w.rng.chance(80) ? w.rng.among(present)
                                                                                : w.pickObject(a.d, members[a.which]);
+                   if (kMended[kAbsentObject] && w.rng.chance(15)) {
+                     // a member absent in d: refused when added, leaves the list when removed
+                     Ids absent;
+                     for (int m : list)
+                       if (!w.ref.exists(a.d, m)) absent.push_back(m);
+                     int other = w.pickAbsent(a.d, members[a.which]);
+                     if (other != 0) absent.push_back(other);
+                     if (!absent.empty()) a.v.id = w.rng.among(absent);
+                   }
                    return a.v.id != 0;
                  },
                  [](Library& l, const Args& a) {
@@ -788,10 +797,8 @@ std::vector<Op> operations() {
                  [](Reference& r, const Args& a) {
                    Reference::List list = static_cast<Reference::List>(a.which);
                    bool association = a.text.empty();
-                   if (a.form == 0)
-                     r.listAdd(a.d, a.x, list, a.v.id, association);
-                   else
-                     r.listRemove(a.d, a.x, list, a.v.id, association);
+                   if (a.form == 0) return r.listAdd(a.d, a.x, list, a.v.id, association);
+                   r.listRemove(a.d, a.x, list, a.v.id, association);
                    return true;
                  }});
 

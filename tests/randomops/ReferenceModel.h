@@ -521,8 +521,14 @@ class Reference {
       default: return r.ownedTags;
     }
   }
-  void listAdd(int d, int owner, List l, int x, bool association) {
-    if (!association) return addUnique(listOf(write(d, owner), l), x);
+  // false: refused, x being absent in d.
+  bool listAdd(int d, int owner, List l, int x, bool association) {
+    if (!exists(d, x)) return false;
+    if (!association) return addUnique(listOf(write(d, owner), l), x), true;
+    listAddLinked(d, owner, l, x);
+    return true;
+  }
+  void listAddLinked(int d, int owner, List l, int x) {
     if (listed(listOf(const_cast<Rec&>(*read(d, owner)), l), x)) return;
     listOf(write(d, owner), l).push_back(x);
     switch (l) {
@@ -532,10 +538,11 @@ class Reference {
       case List::OwnedTags: write(d, x).container = owner; return;
     }
   }
+  // An element absent in d leaves the list; its own end is not touched.
   void listRemove(int d, int owner, List l, int x, bool association) {
     if (!association) return removeId(listOf(write(d, owner), l), x);
     if (!listed(listOf(const_cast<Rec&>(*read(d, owner)), l), x)) return;
-    switch (l) {
+    if (exists(d, x)) switch (l) {
       case List::Tags: removeId(write(d, x).elements, owner); break;
       case List::Elements: removeId(write(d, x).tags, owner); break;
       case List::Contained:
