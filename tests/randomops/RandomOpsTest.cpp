@@ -207,7 +207,6 @@ bool edgeClass(Cls c) { return c == Cls::GraphEdge; }
 bool diagramClass(Cls c) { return c == Cls::Diagram; }
 bool tagClass(Cls c) { return c == Cls::ElementTag; }
 bool bridgeClass(Cls c) { return isBridge(c); }
-bool elementModelOwner(Cls c) { return isGraphElement(c); }
 
 // Whether deviant d holds a containment cycle: through containers, or also
 // through contained lists (withLists).
@@ -310,7 +309,8 @@ NIMBA::ClassObject createIn(Library& lib, int d, Cls cls, bool byName) {
   }
 }
 
-template <class H, class SetX, class SetOnlyX, class RemoveX, class RemoveOnlyX>
+// Calls the form of an end: 0 set, 1 setOnly, 2 remove, 3 removeOnly.
+template <class SetX, class SetOnlyX, class RemoveX, class RemoveOnlyX>
 void callForm(int form, SetX set, SetOnlyX setOnly, RemoveX remove, RemoveOnlyX removeOnly) {
   switch (form) {
     case 0: return set();
@@ -636,10 +636,10 @@ std::vector<Op> operations() {
                    TRAMEL::GraphEdge e = l.as<TRAMEL::GraphEdge>(a.x, a.d);
                    TRAMEL::GraphElement v = l.val<TRAMEL::GraphElement>(a.v);
                    if (a.which == 0)
-                     callForm<void>(a.form, [&] { e->setSrcElement(d, v); }, [&] { e->setOnlySrcElement(d, v); },
+                     callForm(a.form, [&] { e->setSrcElement(d, v); }, [&] { e->setOnlySrcElement(d, v); },
                                     [&] { e->removeSrcElement(d); }, [&] { e->removeOnlySrcElement(d); });
                    else
-                     callForm<void>(a.form, [&] { e->setDstElement(d, v); }, [&] { e->setOnlyDstElement(d, v); },
+                     callForm(a.form, [&] { e->setDstElement(d, v); }, [&] { e->setOnlyDstElement(d, v); },
                                     [&] { e->removeDstElement(d); }, [&] { e->removeOnlyDstElement(d); });
                  },
                  [](Reference& r, const Args& a) { return r.edgeEnd(a.d, a.x, a.which == 0, a.v, a.form), true; }});
@@ -647,7 +647,7 @@ std::vector<Op> operations() {
   ops.push_back({"semanticModel", kNoFault, 8,
                  [](World& w, Args& a) {
                    a.d = w.pickDeviant();
-                   a.x = w.pickObject(a.d, elementModelOwner);
+                   a.x = w.pickObject(a.d, graphElement);
                    a.form = w.rng.below(5);
                    a.which = w.rng.below(2);  // on a Diagram: 1 through the owner accessors
                    a.v = w.pickValue(a.d, bridgeClass);
@@ -664,13 +664,13 @@ std::vector<Op> operations() {
                    TRAMEL::Diagram g = l.as<TRAMEL::Diagram>(a.x, a.d);
                    if (g.getIntf() && (a.which == 1 || a.form == 4)) {
                      if (a.form == 1) return g->setOnlySemanticModel(d, v);
-                     return callForm<void>(a.form == 4 ? 1 : a.form, [&] { g->setOwner(d, v); },
+                     return callForm(a.form == 4 ? 1 : a.form, [&] { g->setOwner(d, v); },
                                            [&] { g->setOnlyOwner(d, v); }, [&] { g->removeOwner(d); },
                                            [&] { g->removeOnlyOwner(d); });
                    }
                    TRAMEL::GraphElement e = l.as<TRAMEL::GraphElement>(a.x, a.d);
                    int form = a.form == 4 ? 1 : a.form;
-                   callForm<void>(form, [&] { e->setSemanticModel(d, v); }, [&] { e->setOnlySemanticModel(d, v); },
+                   callForm(form, [&] { e->setSemanticModel(d, v); }, [&] { e->setOnlySemanticModel(d, v); },
                                   [&] { e->removeSemanticModel(d); }, [&] { e->removeOnlySemanticModel(d); });
                  },
                  [](Reference& r, const Args& a) {
@@ -698,7 +698,7 @@ std::vector<Op> operations() {
                                  valueObject(l, a.v));
                    TRAMEL::DiagramElement x = l.as<TRAMEL::DiagramElement>(a.x, a.d);
                    TRAMEL::GraphElement v = l.val<TRAMEL::GraphElement>(a.v);
-                   callForm<void>(a.form, [&] { x->setContainer(d, v); }, [&] { x->setOnlyContainer(d, v); },
+                   callForm(a.form, [&] { x->setContainer(d, v); }, [&] { x->setOnlyContainer(d, v); },
                                   [&] { x->removeContainer(d); }, [&] { x->removeOnlyContainer(d); });
                  },
                  [](Reference& r, const Args& a) { return r.containerEnd(a.d, a.x, a.v, a.form), true; }});
@@ -722,11 +722,11 @@ std::vector<Op> operations() {
                    TRAMEL::SemanticModelBridge b = l.as<TRAMEL::SemanticModelBridge>(a.x, a.d);
                    if (a.which == 0) {
                      TRAMEL::Diagram v = l.val<TRAMEL::Diagram>(a.v);
-                     callForm<void>(a.form, [&] { b->setDiagram(d, v); }, [&] { b->setOnlyDiagram(d, v); },
+                     callForm(a.form, [&] { b->setDiagram(d, v); }, [&] { b->setOnlyDiagram(d, v); },
                                     [&] { b->removeDiagram(d); }, [&] { b->removeOnlyDiagram(d); });
                    } else {
                      TRAMEL::GraphElement v = l.val<TRAMEL::GraphElement>(a.v);
-                     callForm<void>(a.form, [&] { b->setGraphElement(d, v); }, [&] { b->setOnlyGraphElement(d, v); },
+                     callForm(a.form, [&] { b->setGraphElement(d, v); }, [&] { b->setOnlyGraphElement(d, v); },
                                     [&] { b->removeGraphElement(d); }, [&] { b->removeOnlyGraphElement(d); });
                    }
                  },
@@ -839,7 +839,7 @@ std::vector<Op> operations() {
                  [](World& w, Args& a) {
                    a.d = w.pickDeviant();
                    a.which = w.rng.below(4);  // 0 container, 1 edge source, 2 semanticModel, 3 bridge's diagram
-                   static bool (*const selves[])(Cls) = {diagramElement, edgeClass, elementModelOwner, bridgeClass};
+                   static bool (*const selves[])(Cls) = {diagramElement, edgeClass, graphElement, bridgeClass};
                    a.x = w.pickObject(a.d, selves[a.which]);
                    a.form = w.rng.below(2);
                    a.v.id = a.which == 2 ? -4 : a.which == 3 ? -2 : -1;
@@ -912,7 +912,7 @@ std::vector<Op> operations() {
                  [](World& w, Args& a) {
                    a.d = w.pickDeviant();
                    a.which = w.rng.below(4);  // 0 container, 1 edge source, 2 semanticModel, 3 bridge's graphElement
-                   static bool (*const selves[])(Cls) = {diagramElement, edgeClass, elementModelOwner, bridgeClass};
+                   static bool (*const selves[])(Cls) = {diagramElement, edgeClass, graphElement, bridgeClass};
                    a.x = w.pickObject(a.d, selves[a.which]);
                    a.form = w.rng.below(2);
                    // exists in the deviant it is bound to, absent in the deviant of the call
@@ -931,7 +931,7 @@ std::vector<Op> operations() {
                    if (a.x == 0) return false;
                    std::vector<int> below;  // a.x and what it contains, at any depth
                    for (auto& c : w.ref.classes)
-                     if (w.ref.existsAs(a.d, c.first, isGraphElement) && w.ref.isAncestorOrSelf(a.d, a.x, c.first))
+                     if (w.ref.isClass(a.d, c.first, isGraphElement) && w.ref.isAncestorOrSelf(a.d, a.x, c.first))
                        below.push_back(c.first);
                    a.v = Val{w.rng.among(below), a.d};
                    // 0 set, 1 setOnly, 2 by id, 3 through the contained list
@@ -963,7 +963,7 @@ std::vector<Op> operations() {
                    a.d = w.pickDeviant();
                    // the end, the class of its object, the class of a value it does not take
                    a.which = w.rng.below(6);
-                   static bool (*const selves[])(Cls) = {edgeClass,   diagramElement, elementModelOwner,
+                   static bool (*const selves[])(Cls) = {edgeClass,   diagramElement, graphElement,
                                                          diagramClass, bridgeClass,   bridgeClass};
                    static bool (*const wrong[])(Cls) = {tagClass, tagClass, [](Cls c) { return c == Cls::GraphNode; },
                                                         [](Cls c) { return c == Cls::GraphNode; },

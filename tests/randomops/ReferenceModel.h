@@ -136,7 +136,6 @@ class Reference {
     return root && root->kind == Slot::Own ? &root->rec : nullptr;
   }
   bool exists(int d, int id) const { return id > 0 && read(d, id) != nullptr; }
-  bool existsAs(int d, int id, bool (*isA)(Cls)) const { return exists(d, id) && isA(read(d, id)->cls); }
 
   // The record d writes: its own, made on the first write as a copy of what
   // it read; the state before the write is saved once per transaction.
@@ -367,9 +366,6 @@ class Reference {
       if (exists(d, old)) releaseModel(d, g, old);
     };
     auto setOnly = [&](const Val& value) { diagram ? setOnlyOwner(d, g, value) : setOnlyElementModel(d, g, value); };
-    auto attach = [&] {
-      write(d, v.id).container = g;  // setOnlyDiagram / setOnlyGraphElement of the bridge
-    };
     switch (form) {
       case 0:
         if (!valid(v)) return remove();
@@ -381,7 +377,7 @@ class Reference {
         if (diagram && exists(d, old) && old == v.id) return;
         return setOnly(v);
       case 2: return remove();
-      default: (void)attach; return removeOnly();
+      default: return removeOnly();
     }
   }
   // The new bridge's side of g's semanticModel/owner: its container becomes g.
