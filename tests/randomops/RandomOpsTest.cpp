@@ -334,7 +334,31 @@ void byId(const NIMBA::IntrospectiveMethods& record, unsigned int id, const NIMB
 NIMBA::ClassObject valueObject(const Library& l, const Val& v) {
   return v.id == 0 ? NIMBA::ClassObject() : NIMBA::ClassObject(l.objects.at(v.id).getIntf(), l.devs[v.dev]);
 }
-bool reflective(const Args& a) { return a.text == u"id"; }
+NIMBA::Object asObject(const NIMBA::ClassObject& o) {
+  return NIMBA::Object(NIMBA::visitorCast<NIMBA::NSInterface::ObjectIntf>(o.getIntf()), o.getDeviant());
+}
+// The same four forms through NIMBA's access by property name.
+void byName(const char* property, const NIMBA::ClassObject& self, Deviant d, int form,
+            const NIMBA::ClassObject& value) {
+  NIMBA::String name(property);
+  switch (form) {
+    case 0: return self->setOrAdd(d, name, asObject(value));
+    case 1: return self->setOrAddOnly(d, name, asObject(value));
+    case 2: return self->removeOne(d, name);
+    default: return self->removeOneOnly(d, name);
+  }
+}
+// Reflective forms: a.text "id" through the class record, "name" by name.
+bool reflective(const Args& a) { return a.text == u"id" || a.text == u"name"; }
+void reflect(const Args& a, const NIMBA::IntrospectiveMethods& record, unsigned int id, const char* name,
+             const NIMBA::ClassObject& self, Deviant d, const NIMBA::ClassObject& value) {
+  if (a.text == u"name") return byName(name, self, d, a.form, value);
+  byId(record, id, self, d, a.form, value);
+}
+const char16_t* reflectiveForm(Rng& rng) {
+  int draw = rng.below(10);
+  return draw < 1 ? u"id" : draw < 2 ? u"name" : u"";
+}
 
 // A read of one property of x in deviant d, by its class.
 void readSomething(const Library& l, int id, int d) {
@@ -623,16 +647,17 @@ std::vector<Op> operations() {
                    a.which = w.rng.below(2);  // 0 source, 1 destination
                    a.form = w.rng.below(4);
                    a.v = w.pickValue(a.d, graphElement);
-                   if (w.rng.chance(20)) a.text = u"id";
+                   a.text = reflectiveForm(w.rng);
                    return a.x != 0;
                  },
                  [](Library& l, const Args& a) {
                    Deviant d = l.devs[a.d];
                    if (reflective(a))
-                     return byId(TRAMEL::NSInterface::GraphEdgeIntf::sIntrospectiveMethods,
-                                 a.which == 0 ? TRAMEL::GraphEdgePropertyId::SRC_ELEMENT
-                                              : TRAMEL::GraphEdgePropertyId::DST_ELEMENT,
-                                 valueObject(l, Val{a.x, a.d}), d, a.form, valueObject(l, a.v));
+                     return reflect(a, TRAMEL::NSInterface::GraphEdgeIntf::sIntrospectiveMethods,
+                                    a.which == 0 ? TRAMEL::GraphEdgePropertyId::SRC_ELEMENT
+                                                 : TRAMEL::GraphEdgePropertyId::DST_ELEMENT,
+                                    a.which == 0 ? "srcElement" : "dstElement", valueObject(l, Val{a.x, a.d}), d,
+                                    valueObject(l, a.v));
                    TRAMEL::GraphEdge e = l.as<TRAMEL::GraphEdge>(a.x, a.d);
                    TRAMEL::GraphElement v = l.val<TRAMEL::GraphElement>(a.v);
                    if (a.which == 0)
@@ -651,15 +676,17 @@ std::vector<Op> operations() {
                    a.form = w.rng.below(5);
                    a.which = w.rng.below(2);  // on a Diagram: 1 through the owner accessors
                    a.v = w.pickValue(a.d, bridgeClass);
-                   if (a.form < 4 && w.rng.chance(20)) a.text = u"id";
+                   if (a.form < 4) a.text = reflectiveForm(w.rng);
+                   // by name a Diagram's end is its owner: only the record reaches its semanticModel
+                   if (a.text == u"name" && w.ref.read(a.d, a.x)->cls == Cls::Diagram) a.text = u"id";
                    return a.x != 0;
                  },
                  [](Library& l, const Args& a) {
                    Deviant d = l.devs[a.d];
                    if (reflective(a))  // GraphElement's end, also on a Diagram
-                     return byId(TRAMEL::NSInterface::GraphElementIntf::sIntrospectiveMethods,
-                                 TRAMEL::GraphElementPropertyId::SEMANTIC_MODEL, valueObject(l, Val{a.x, a.d}), d,
-                                 a.form, valueObject(l, a.v));
+                     return reflect(a, TRAMEL::NSInterface::GraphElementIntf::sIntrospectiveMethods,
+                                    TRAMEL::GraphElementPropertyId::SEMANTIC_MODEL, "semanticModel",
+                                    valueObject(l, Val{a.x, a.d}), d, valueObject(l, a.v));
                    TRAMEL::SemanticModelBridge v = l.val<TRAMEL::SemanticModelBridge>(a.v);
                    TRAMEL::Diagram g = l.as<TRAMEL::Diagram>(a.x, a.d);
                    if (g.getIntf() && (a.which == 1 || a.form == 4)) {
@@ -687,15 +714,15 @@ std::vector<Op> operations() {
                    a.x = w.pickObject(a.d, diagramElement);
                    a.form = w.rng.below(4);
                    a.v = w.pickValue(a.d, graphElement);
-                   if (w.rng.chance(20)) a.text = u"id";
+                   a.text = reflectiveForm(w.rng);
                    return a.x != 0;
                  },
                  [](Library& l, const Args& a) {
                    Deviant d = l.devs[a.d];
                    if (reflective(a))
-                     return byId(TRAMEL::NSInterface::DiagramElementIntf::sIntrospectiveMethods,
-                                 TRAMEL::DiagramElementPropertyId::CONTAINER, valueObject(l, Val{a.x, a.d}), d, a.form,
-                                 valueObject(l, a.v));
+                     return reflect(a, TRAMEL::NSInterface::DiagramElementIntf::sIntrospectiveMethods,
+                                    TRAMEL::DiagramElementPropertyId::CONTAINER, "container",
+                                    valueObject(l, Val{a.x, a.d}), d, valueObject(l, a.v));
                    TRAMEL::DiagramElement x = l.as<TRAMEL::DiagramElement>(a.x, a.d);
                    TRAMEL::GraphElement v = l.val<TRAMEL::GraphElement>(a.v);
                    callForm(a.form, [&] { x->setContainer(d, v); }, [&] { x->setOnlyContainer(d, v); },
@@ -709,16 +736,17 @@ std::vector<Op> operations() {
                    a.which = w.rng.below(2);  // 0 diagram, 1 graphElement
                    a.form = w.rng.below(4);
                    a.v = w.pickValue(a.d, a.which == 0 ? diagramClass : graphElement);
-                   if (w.rng.chance(20)) a.text = u"id";
+                   a.text = reflectiveForm(w.rng);
                    return a.x != 0;
                  },
                  [](Library& l, const Args& a) {
                    Deviant d = l.devs[a.d];
                    if (reflective(a))
-                     return byId(TRAMEL::NSInterface::SemanticModelBridgeIntf::sIntrospectiveMethods,
-                                 a.which == 0 ? TRAMEL::SemanticModelBridgePropertyId::DIAGRAM
-                                              : TRAMEL::SemanticModelBridgePropertyId::GRAPH_ELEMENT,
-                                 valueObject(l, Val{a.x, a.d}), d, a.form, valueObject(l, a.v));
+                     return reflect(a, TRAMEL::NSInterface::SemanticModelBridgeIntf::sIntrospectiveMethods,
+                                    a.which == 0 ? TRAMEL::SemanticModelBridgePropertyId::DIAGRAM
+                                                 : TRAMEL::SemanticModelBridgePropertyId::GRAPH_ELEMENT,
+                                    a.which == 0 ? "diagram" : "graphElement", valueObject(l, Val{a.x, a.d}), d,
+                                    valueObject(l, a.v));
                    TRAMEL::SemanticModelBridge b = l.as<TRAMEL::SemanticModelBridge>(a.x, a.d);
                    if (a.which == 0) {
                      TRAMEL::Diagram v = l.val<TRAMEL::Diagram>(a.v);
@@ -743,7 +771,9 @@ std::vector<Op> operations() {
                    a.x = w.pickObject(a.d, owners[a.which]);
                    if (a.x == 0) return false;
                    a.form = w.rng.below(2);
-                   a.text = w.rng.chance(20) ? u"raw" : u"";
+                   // "raw": through the raw list; "name": by property name ("name raw" without upkeep)
+                   static const char16_t* const forms[] = {u"", u"", u"", u"", u"", u"raw", u"name", u"name raw"};
+                   a.text = forms[w.rng.below(8)];
                    const Rec& owner = *w.ref.read(a.d, a.x);
                    Ids& list = Reference::listOf(const_cast<Rec&>(owner), static_cast<Reference::List>(a.which));
                    Ids present;
@@ -765,7 +795,15 @@ std::vector<Op> operations() {
                  },
                  [](Library& l, const Args& a) {
                    Deviant d = l.devs[a.d];
-                   bool raw = !a.text.empty();
+                   bool raw = a.text.find(u"raw") != std::u16string::npos;
+                   if (a.text.find(u"name") != std::u16string::npos) {
+                     static const char* const names[] = {"tag", "element", "contained", "ownedTag"};
+                     NIMBA::ClassObject self = valueObject(l, Val{a.x, a.d});
+                     NIMBA::Object member = asObject(valueObject(l, a.v));
+                     NIMBA::String name(names[a.which]);
+                     if (a.form == 0) return raw ? self->setOrAddOnly(d, name, member) : self->setOrAdd(d, name, member);
+                     return raw ? self->removeOnly(d, name, member) : self->remove(d, name, member);
+                   }
                    auto edit = [&](auto seq, auto member) {
                      if (a.form == 0)
                        seq.push_back(member);
@@ -796,7 +834,7 @@ std::vector<Op> operations() {
                  },
                  [](Reference& r, const Args& a) {
                    Reference::List list = static_cast<Reference::List>(a.which);
-                   bool association = a.text.empty();
+                   bool association = a.text.find(u"raw") == std::u16string::npos;
                    if (a.form == 0) return r.listAdd(a.d, a.x, list, a.v.id, association);
                    r.listRemove(a.d, a.x, list, a.v.id, association);
                    return true;
