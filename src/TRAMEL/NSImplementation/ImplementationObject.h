@@ -92,9 +92,9 @@ struct StateLookupsOf<Base, Levels<L...> > {
 
 // Per-class facts beyond the class table: the line of the release check,
 // the first object id, the meta-class slot and the lookup levels.
-#define TRAMEL_IMPLEMENTATION_TRAITS(Name, releaseLine, firstObjectId)                             \
+#define TRAMEL_IMPLEMENTATION_TRAITS(Name, firstObjectId)                                          \
   struct Name##ImplTraits {                                                                        \
-    static constexpr int kReleaseLine = releaseLine;                                               \
+    static constexpr sites::FailureSite kReleaseSite = ::TRAMEL::sites::Name##Sites::kRelease;     \
     static constexpr int32_t kInitialObjectId = firstObjectId;                                     \
     static NIMBA::NSInterface::ClassIntf** metaSlot() { return staticGet##Name##Meta(); }          \
     typedef TRAMEL_LEVELS_OF(Name) LookupLevels;                                                   \
@@ -138,7 +138,7 @@ class ImplementationObject
   // The root record of a new object; refuses any deviant but a root, before
   // anything is made.
   static Record* createRootDeviation(NIMBA::Deviant d) {
-    if (d.getDeviantId() != 0) NIMBA::fail(Record::Traits::kPath, Record::Traits::kRootDeviationLine, rootDeviationText());
+    if (d.getDeviantId() != 0) sites::fail(Record::Traits::kRootDeviationSite, rootDeviationText());
     return Record::create();
   }
 
@@ -148,7 +148,7 @@ class ImplementationObject
   // Reference counting; a release is checked before the count changes.
   void incRef() override { ++this->fRefCount; }
   void decRef() override {
-    if (this->fRefCount <= 0) NIMBA::fail(Class::kImplSourcePath, Traits::kReleaseLine, kReleaseAtZeroText);
+    if (this->fRefCount <= 0) sites::fail(Traits::kReleaseSite, kReleaseAtZeroText);
     if (--this->fRefCount == 0) delete this;
   }
   int numRef() const override { return this->fRefCount; }
