@@ -48,19 +48,21 @@ Handle createObject(const NIMBA::Model& model, const NIMBA::Integer& id, const S
   std::unique_ptr<Impl> made(new Impl());
   const NIMBA::Deviant root = d.getRootDeviant();
   made->bindRootDeviant(root);
-  root.addObjectToModel(NIMBA::visitorCast<NIMBA::NSInterface::ClassObjectIntf>(static_cast<NIMBA::NSInterface::ObjectIntf*>(made.get())));
+  // Every implementation class derives from ClassObjectIntf along one chain,
+  // so the upcast is the pointer a cast lookup would answer.
+  root.addObjectToModel(made.get());
 
   Handle result;
   if (Setters::kHoldsBeforeRegistration) result = Handle(made.release(), d);
   Impl* object = result.isNull() ? made.get() : static_cast<Impl*>(result.getIntf());
-  d.markObjectCreated(NIMBA::visitorCast<NIMBA::NSInterface::ClassObjectIntf>(static_cast<NIMBA::NSInterface::ObjectIntf*>(object)));
+  d.markObjectCreated(object);
   object->internal_createDeviation(d);
   if (result.isNull()) result = Handle(made.release(), d);
 
-  const NIMBA::ClassObject asClassObject = result;
+  const NIMBA::ClassObject asClassObject(static_cast<NIMBA::NSInterface::ClassObjectIntf*>(object), d);
   modelIntf->bindObjectId(d, asClassObject, id);
   result.getIntf()->setModelNIMBA(d, model);
-  modelIntf->getObjects(d).push_back(asClassObject);
+  modelIntf->appendObject(d, asClassObject);
 
   try {
     setRequired(result.getIntf(), d);

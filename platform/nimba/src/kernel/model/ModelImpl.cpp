@@ -47,7 +47,7 @@ void ModelImpl::decRef() {
 void ModelImpl::addMember(ClassObjectIntf* object) {
   if (fDestroyed) fail(kModelPath, 48, "object added to a destroyed model");
   if (object == nullptr) fail(kModelPath, 49, "null object added to a model");
-  if (fMembers.find(object) == fMembers.end()) fMembers.emplace(object, ++fSerial);  // once per object
+  if (fMembers.try_emplace(object, fSerial + 1).second) ++fSerial;  // once per object
   object->setRegistered(true);
 }
 
@@ -329,7 +329,10 @@ void ModelImpl::getObjectList(Deviant d, std::vector<ClassObject>& out) const {
 
 void ModelImpl::appendObject(Deviant d, const ClassObject& object) {
   if (object.isNull()) fail(kModelPath, 114, "cannot add an empty handle to the object list");
-  getObjects(d).push_back(object);
+  // What the object list's push_back does, without a sequence made for it.
+  ClassObjectIntf* p = object.getIntf();
+  if (readState(d)->objects.contains(p, fLabels)) return;
+  writeState(d)->objects.pushBack(p, fLabels);
 }
 
 int ModelImpl::removeObject(Deviant d, const ClassObject& object) {

@@ -64,9 +64,13 @@ class ObjectList {
   void pushBack(Object* object, const ObjectLabels& labels) { insertAt(size(), object, labels); }
   void pushFront(Object* object, const ObjectLabels& labels) { insertAt(0, object, labels); }
   void insertAt(size_t index, Object* object, const ObjectLabels& labels) {
+    const uint64_t usual = labels.usualLabelOf(object);
     uint64_t label = 0;
-    while (!freeLabel(index, labels.usualLabelOf(object), label)) relabel(labels);
-    place(label, object, labels);
+    while (!freeLabel(index, usual, label)) relabel(labels);
+    // The label lies strictly between its neighbours' labels, so no element
+    // holds it yet.
+    fOrder.insertAbsent(label, object);
+    if (label != usual) fMoved.assign(object, label);
   }
 
   // Each takes listed objects out and releases their counts last.
@@ -124,10 +128,6 @@ class ObjectList {
     else
       label = below + (above - below) / 2;
     return true;
-  }
-  void place(uint64_t label, Object* object, const ObjectLabels& labels) {
-    fOrder.insert(label, object);
-    if (label != labels.usualLabelOf(object)) fMoved.assign(object, label);
   }
   void take(const Node* n) {
     const uint64_t label = n->key;

@@ -116,15 +116,19 @@ class SharedTree {
   // Adds key -> value; a key already present changes nothing (false).
   bool insert(const Key& key, const Value& value) {
     if (find(key) != nullptr) return false;
+    insertAbsent(key, value);
+    return true;
+  }
+  // Adds key -> value for a key the caller knows to be absent.
+  void insertAbsent(const Key& key, const Value& value) {
     Hold::retain(value);
     Node* fresh = new Node{1, 1, nullptr, nullptr, key, value};
-    fRoot = insertNode(fRoot, fresh);
-    return true;
+    fRoot = insertNode(fRoot, fresh, hashOf(key));
   }
   // Gives a present key a new value (else adds it).
   void assign(const Key& key, const Value& value) {
     if (find(key) == nullptr) {
-      insert(key, value);
+      insertAbsent(key, value);
       return;
     }
     Hold::retain(value);
@@ -162,8 +166,10 @@ class SharedTree {
 
  private:
   // Heap order: the larger hash above; equal hashes by key.
-  static bool above(const Key& a, const Key& b) {
-    const uint64_t ha = hashOf(a), hb = hashOf(b);
+  static bool above(const Key& a, const Key& b) { return above(hashOf(a), a, b); }
+  // The same with a's hash given.
+  static bool above(uint64_t ha, const Key& a, const Key& b) {
+    const uint64_t hb = hashOf(b);
     return ha > hb || (ha == hb && a < b);
   }
   static void recount(Node* n) { n->count = static_cast<uint32_t>(1 + countOf(n->left) + countOf(n->right)); }
@@ -182,18 +188,19 @@ class SharedTree {
     --n->refs;  // others still hold it
     return copy;
   }
-  static Node* insertNode(Node* t, Node* fresh) {
+  // freshHash: the hash of fresh's key, made once for the whole descent.
+  static Node* insertNode(Node* t, Node* fresh, uint64_t freshHash) {
     if (t == nullptr) return fresh;
-    if (above(fresh->key, t->key)) {
+    if (above(freshHash, fresh->key, t->key)) {
       split(t, fresh->key, fresh->left, fresh->right);
       recount(fresh);
       return fresh;
     }
     t = own(t);
     if (fresh->key < t->key)
-      t->left = insertNode(t->left, fresh);
+      t->left = insertNode(t->left, fresh, freshHash);
     else
-      t->right = insertNode(t->right, fresh);
+      t->right = insertNode(t->right, fresh, freshHash);
     recount(t);
     return t;
   }
