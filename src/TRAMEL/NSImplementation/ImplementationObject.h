@@ -9,6 +9,7 @@
 
 #include "NSTemplates/DeviationRecords.h"
 #include "TRAMEL/NSImplementation/DestroyPasses.h"
+#include "TRAMEL/NSImplementation/NSDeviant/RecordStorage.h"
 #include "TRAMEL/ClassTable.h"
 #include "TRAMEL/Export.h"
 #include "TRAMEL/Fwd.h"
@@ -165,7 +166,16 @@ class ImplementationObject
   ObjectIntf* internal_getDeviation(NIMBA::Deviant d) override { return this->deviations.getDeviation(d); }
   // Storing the record already held keeps it.
   void internal_setDeviation(NIMBA::Deviant d, ObjectIntf* state) override { this->deviations.setDeviation(d, state); }
-  ObjectIntf* internal_createDeviation(NIMBA::Deviant d) override { return this->deviations.createDeviation(d); }
+  // The root record goes into the object's own storage while that is free
+  // (it is unless the first root record still lives, moved by undo).
+  ObjectIntf* internal_createDeviation(NIMBA::Deviant d) override {
+    if (d.getDeviantId() == 0 && !StateTable::isRecordState(this->deviations.getState(d)) && fRootStorage.isFree()) {
+      Record* record = fRootStorage.make();
+      this->deviations.rootState = record;
+      return record;
+    }
+    return this->deviations.createDeviation(d);
+  }
   void internal_destroyDeviation(NIMBA::Deviant d) override { this->deviations.destroyDeviation(d); }
 
   NIMBA::Deviant getRootDeviant() const override { return this->fRootDeviant; }
@@ -192,6 +202,8 @@ class ImplementationObject
   void destroy(NIMBA::Deviant d) override { Passes::destroy(this, d); }
 
  private:
+  record_storage::InObject<Record> fRootStorage;
+
   static const char* rootDeviationText() {
     static const std::string text = std::string("no root deviant passed to ") + Class::kName + "Impl::createRootDeviation";
     return text.c_str();

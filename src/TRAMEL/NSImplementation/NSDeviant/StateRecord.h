@@ -6,6 +6,7 @@
 // operations that belong to the object rather than to one of its states.
 #include <cstddef>
 
+#include "TRAMEL/NSImplementation/NSDeviant/RecordStorage.h"
 #include "TRAMEL/NSImplementation/NSDeviant/RecordSupport.h"
 
 namespace TRAMEL {
@@ -20,6 +21,13 @@ class StateRecord : public Base {
 
   // A new record with its class's initial values, owned by the caller.
   static Self* create() { return new Self(); }
+  // The same in storage of the record's size and alignment.
+  static Self* createIn(void* storage) { return ::new (storage) Self(); }
+
+  // On the heap or in an object's storage (RecordStorage.h); delete frees
+  // the heap block or gives the storage back.
+  static void* operator new(size_t size) { return record_storage::allocate(size); }
+  static void operator delete(void* record) noexcept { record_storage::release(record); }
 
   // Releases what the record holds, each release on its own; never throws.
   ~StateRecord() override { fNimba.release(recordKey(this)); }

@@ -1,0 +1,70 @@
+#pragma once
+// Where a state record lives. Most records are on the heap; an object's first
+// root record lives in storage the implementation object keeps for it, so
+// that an object and its root record take one allocation. Every record is
+// still deleted with `delete` wherever it has moved to (undo and redo move
+// root records between the live slot and the undo store): a tag word just
+// below the record tells the record's operator delete whether to free a heap
+// block or to mark the object's storage free again.
+#include <cstddef>
+#include <cstdint>
+#include <new>
+
+namespace TRAMEL {
+namespace NSImplementation {
+namespace record_storage {
+
+enum Tag : uint64_t {
+  kHeap = 0x7261656870616568ull,      // a heap block of its own
+  kInObject = 0x6a626f6e69636572ull,  // an object's storage, holding a live record
+  kFree = 0x6565726674636f6aull,      // an object's storage, empty
+};
+
+// A record's alignment must not exceed the tag's, so that a record right
+// above the tag word is aligned both on the heap and in an object.
+constexpr size_t kHeader = sizeof(uint64_t);
+
+inline void* allocate(size_t size) {
+  uint64_t* block = static_cast<uint64_t*>(::operator new(size + kHeader));
+  *block = kHeap;
+  return block + 1;
+}
+inline void release(void* record) noexcept {
+  if (record == nullptr) return;
+  uint64_t* tag = static_cast<uint64_t*>(record) - 1;
+  if (*tag == kHeap)
+    ::operator delete(tag);
+  else
+    *tag = kFree;  // the record's destructor has run; its object keeps the storage
+}
+
+// An object's storage for one record of class Record.
+template <class Record>
+class InObject {
+  static_assert(alignof(Record) <= alignof(uint64_t), "a record must fit right above its tag word");
+
+ public:
+  InObject() : fTag(kFree) {}
+  InObject(const InObject&) = delete;
+  InObject& operator=(const InObject&) = delete;
+
+  bool isFree() const { return fTag == kFree; }
+  // A new record with its class's initial values in the storage (free).
+  Record* make() {
+    fTag = kInObject;
+    try {
+      return Record::createIn(fBytes);
+    } catch (...) {
+      fTag = kFree;
+      throw;
+    }
+  }
+
+ private:
+  uint64_t fTag;
+  alignas(Record) unsigned char fBytes[sizeof(Record)];
+};
+
+}  // namespace record_storage
+}  // namespace NSImplementation
+}  // namespace TRAMEL
