@@ -274,5 +274,54 @@ TEST_F(StateTableTest, UndoAndRedoOfATransactionTouchingSeveralObjects) {
   EXPECT_EQ(Point(3, 3), position(e2, root));
 }
 
+// An object's first root record lives in the object's own storage; undo and
+// redo move it like any other record, and the model's destruction releases
+// it from the redo history.
+TEST_F(StateTableTest, RootRecordInTheObjectMovesThroughUndoAndRedo) {
+  TRAMEL::GraphEdge e = edge(root);
+  GraphEdgeImpl* object = impl(e);
+  GraphEdgeIntf* own = object->deviations.rootState;
+  const char* begin = reinterpret_cast<const char*>(object);
+  const char* at = reinterpret_cast<const char*>(static_cast<ObjectIntf*>(own));
+  ASSERT_TRUE(at > begin && at < begin + sizeof(GraphEdgeImpl));
+  setPosition(e, root, 1);
+  {
+    NIMBA::Transaction t(root);
+    setPosition(e, root, 2);
+    t.commit();
+  }
+  NIMBA::Transaction::undo(root);
+  EXPECT_NE(own, object->deviations.rootState);
+  EXPECT_EQ(Point(1, 1), position(e, root));
+  NIMBA::Transaction::redo(root);
+  EXPECT_EQ(own, object->deviations.rootState);
+  EXPECT_EQ(Point(2, 2), position(e, root));
+  NIMBA::Transaction::undo(root);
+  EXPECT_EQ(Point(1, 1), position(e, root));
+}
+
+// While the object's own record is away in the history, a root record made
+// for the object goes on the heap, and the own record comes back on redo.
+TEST_F(StateTableTest, RootRecordMadeWhileTheObjectsOwnIsAwayGoesOnTheHeap) {
+  TRAMEL::GraphEdge e;
+  {
+    NIMBA::Transaction t(root);
+    e = edge(root);
+    setPosition(e, root, 4);
+    t.commit();
+  }
+  GraphEdgeImpl* object = impl(e);
+  GraphEdgeIntf* own = object->deviations.rootState;
+  NIMBA::Transaction::undo(root);
+  ASSERT_FALSE(Deviant::isRecord(object->deviations.rootState));
+  ObjectIntf* fresh = object->internal_createDeviation(root);
+  ASSERT_NE(nullptr, fresh);
+  EXPECT_NE(static_cast<ObjectIntf*>(own), fresh);
+  EXPECT_EQ(fresh, static_cast<ObjectIntf*>(object->deviations.rootState));
+  NIMBA::Transaction::redo(root);
+  EXPECT_EQ(own, object->deviations.rootState);
+  EXPECT_EQ(Point(4, 4), position(e, root));
+}
+
 }  // namespace
 }  // namespace statetest
