@@ -44,8 +44,7 @@ constexpr bool kMended[kFaultCount] = {
     true,   // kWrongClass: reflective setters refuse an object of the wrong class
     true,   // kLoopEdge: edges whose source is their destination (or themselves)
     true,   // kCrossModelList: links across models through the list views
-    false,  // kRefusedListAdd: a list-view add that the opposite end refuses leaves the deviant a copy of
-            // its own (it no longer follows the root's later writes)
+    true,   // kRefusedListAdd: a list-view add that the opposite end refuses writes nothing
 };
 
 // ---------------------------------------------------------------- the library side

@@ -1,0 +1,117 @@
+// A refused call writes nothing: no deviant gets a record of its own for any
+// object the call touched (it keeps following the root), no transaction saves
+// an undo copy, and every link reads as before.
+#include "LinkSnapshot.h"
+#include "RefsFixture.h"
+
+namespace refstest {
+namespace {
+
+// outer > a > child, a free node, a tag on a, an edge out of a; all made in
+// the root and linked there.
+class RefusedWriteTest : public RefsTest {
+ protected:
+  void SetUp() override {
+    RefsTest::SetUp();
+    outer = node(root);
+    a = node(root);
+    child = node(root);
+    free = node(root);
+    t = tag(root);
+    e = edge(root);
+    a->setContainer(root, outer);
+    child->setContainer(root, a);
+    a->getTags(root).push_back(t);
+    e->setSrcElement(root, a);
+    links.add("outer", outer).add("a", a).add("child", child).add("free", free).add("tag", t).add("edge", e);
+  }
+
+  // Whether d holds a record of its own for any object of the world.
+  bool anyOwnRecord(const Deviant& d) const {
+    for (NIMBA::NSInterface::ClassObjectIntf* o : {key(outer), key(a), key(child), key(free), key(t), key(e)})
+      if (Deviant::isRecord(d.getStateOfObject(o))) return true;
+    return false;
+  }
+
+  // The refused calls of the list views in d: every one must throw.
+  typedef std::function<void(const Deviant&)> Call;
+  struct Refused {
+    const char* name;
+    Call call;
+  };
+  std::vector<Refused> refusedCalls() {
+    auto n = [](const TRAMEL::GraphNode& h, const Deviant& d) { return TRAMEL::GraphNode(h.getIntf(), d); };
+    return {
+        {"contained push_back of itself", [=](const Deviant& d) { n(a, d)->getContained(d).push_back(n(a, d)); }},
+        {"contained push_front of its container",
+         [=](const Deviant& d) { n(a, d)->getContained(d).push_front(n(outer, d)); }},
+        {"contained insert of its container",
+         [=](const Deviant& d) { n(child, d)->getContained(d).insert(0, n(outer, d)); }},
+        {"contained insert past the end", [=](const Deviant& d) { n(a, d)->getContained(d).insert(2, n(free, d)); }},
+        {"contained set to its container", [=](const Deviant& d) { n(a, d)->getContained(d).set(0, n(outer, d)); }},
+        {"contained set past the end", [=](const Deviant& d) { n(a, d)->getContained(d).set(1, n(free, d)); }},
+        {"raw contained insert past the end",
+         [=](const Deviant& d) { n(a, d)->getContainedWithoutAssociation(d).insert(2, n(free, d)); }},
+        {"raw contained set past the end",
+         [=](const Deviant& d) { n(a, d)->getContainedWithoutAssociation(d).set(1, n(free, d)); }},
+        {"raw contained erase past the end", [=](const Deviant& d) { n(a, d)->getContainedWithoutAssociation(d).erase(1); }},
+        {"raw contained pop_back of an empty list",
+         [=](const Deviant& d) { n(free, d)->getContainedWithoutAssociation(d).pop_back(); }},
+        {"tags insert past the end",
+         [=](const Deviant& d) { n(free, d)->getTags(d).insert(1, TRAMEL::ElementTag(t.getIntf(), d)); }},
+        {"tag elements insert past the end",
+         [=](const Deviant& d) { TRAMEL::ElementTag(t.getIntf(), d)->getElements(d).insert(2, n(free, d)); }},
+        {"out-edges insert past the end",
+         [=](const Deviant& d) { n(free, d)->getOutEdges(d).insert(1, TRAMEL::GraphEdge(e.getIntf(), d)); }},
+        {"contained by name of its container",
+         [=](const Deviant& d) {
+           key(a)->setOrAdd(d, NIMBA::String("contained"),
+                            NIMBA::Object(NIMBA::visitorCast<NIMBA::NSInterface::ObjectIntf>(outer.getIntf()), d));
+         }},
+    };
+  }
+
+  TRAMEL::GraphNode outer, a, child, free;
+  TRAMEL::ElementTag t;
+  TRAMEL::GraphEdge e;
+  tramel_test::LinkSnapshot links;
+};
+
+// The reported fault: a refused push left the deviant a copy of its own, so
+// that it no longer saw the root's later writes.
+TEST_F(RefusedWriteTest, ARefusedListAddLeavesTheDeviantFollowingTheRoot) {
+  Deviant d = model->createDeviant();
+  TRAMEL::GraphNode ad(a.getIntf(), d);
+  EXPECT_THROW(ad->getContained(d).push_back(ad), NIMBA::Exception);
+  a->setPosition(root, Point(1, 1));
+  EXPECT_EQ(Point(1, 1), a->getPosition(d));
+}
+
+TEST_F(RefusedWriteTest, NoRefusedListEditGivesTheDeviantARecordOfItsOwn) {
+  for (const Refused& r : refusedCalls()) {
+    SCOPED_TRACE(r.name);
+    Deviant d = model->createDeviant();
+    const std::string before = links.in(d);
+    EXPECT_THROW(r.call(d), NIMBA::Exception);
+    EXPECT_FALSE(anyOwnRecord(d));
+    EXPECT_EQ(before, links.in(d));
+  }
+}
+
+TEST_F(RefusedWriteTest, NoRefusedListEditLeavesAnUndoStep) {
+  for (const Refused& r : refusedCalls()) {
+    SCOPED_TRACE(r.name);
+    const std::string before = links.in(root);
+    {
+      NIMBA::Transaction tx(root);
+      EXPECT_THROW(r.call(root), NIMBA::Exception);
+      tx.commit();
+    }
+    EXPECT_FALSE(root.canUndo());
+    EXPECT_EQ(before, links.in(root));
+    while (root.canUndo()) root.undo();  // the next call starts clean
+  }
+}
+
+}  // namespace
+}  // namespace refstest
