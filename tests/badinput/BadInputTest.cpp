@@ -57,7 +57,7 @@ constexpr Family kFamilies[] = {
     {"cross-model list views", true},
     {"raw contained lists given an ancestor", false},
     {"iterators dereferenced at the end", true},
-    {"list assignments refused after clearing the list", false},
+    {"list assignments refused after clearing the list", true},
     {"the model's object list given objects of another model", false},
     {"NIMBA's container write given a container absent in the deviant", false},
 };

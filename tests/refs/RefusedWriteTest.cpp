@@ -113,5 +113,35 @@ TEST_F(RefusedWriteTest, NoRefusedListEditLeavesAnUndoStep) {
   }
 }
 
+// A whole list assigned from a list with an element of another model is
+// refused before the list is cleared: the owner and its elements keep their
+// links at both ends.
+TEST_F(RefusedWriteTest, AnAssignmentWithAnElementOfAnotherModelLeavesTheListAsItWas) {
+  NIMBA::Model second = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+  const Deviant r = second.getDeviant();
+  TRAMEL::GraphNode host = TRAMEL::GraphNode::create(second);
+  TRAMEL::GraphNode guest = TRAMEL::GraphNode::create(second);
+  TRAMEL::ElementTag foreignTag = TRAMEL::ElementTag::create(second);
+  host->getTags(r).push_back(foreignTag);
+  guest->setContainer(r, host);
+  const struct {
+    const char* name;
+    std::function<void()> call;
+  } assignments[] = {
+      {"tags", [&] { a->getTags(root).assign(host->getTags(r)); }},
+      {"raw tags", [&] { a->getTagsWithoutAssociation(root).assign(host->getTagsWithoutAssociation(r)); }},
+      {"tag elements", [&] { t->getElements(root).assign(foreignTag->getElements(r)); }},
+      {"contained", [&] { a->getContained(root).assign(host->getContained(r)); }},
+      {"raw contained", [&] { a->getContainedWithoutAssociation(root).assign(host->getContainedWithoutAssociation(r)); }},
+  };
+  for (const auto& assignment : assignments) {
+    SCOPED_TRACE(assignment.name);
+    const std::string before = links.in(root);
+    EXPECT_NE(std::string::npos, thrownText(assignment.call).find(NIMBA::kCrossModelText));
+    EXPECT_EQ(before, links.in(root));
+  }
+  second->destroyModel();
+}
+
 }  // namespace
 }  // namespace refstest

@@ -175,6 +175,11 @@ uint32_t GenericDeviantSequence::generic_remove(const Deviant& d, Ref ref) {
   return writeList(d)->generic_remove(d, std::move(ref));
 }
 
+void GenericDeviantSequence::specialized_assign(const Deviant& d, const SequenceIntf* other, const Deviant& otherDeviant,
+                                                bool&) {
+  for (const Ref& element : Generic::elementsOf(other, otherDeviant)) readListTaking(d, element);
+}
+
 IteratorIntf* GenericDeviantSequence::generic_insert(const Deviant& d, IteratorIntf* position, Ref ref) {
   int index = positionIndex(readListTaking(d, ref), d, position);
   SequenceIntf* list = writeList(d);
@@ -270,6 +275,14 @@ void GenericAssociationSequence::add(const Deviant& d, int index, const Ref& ref
   } catch (...) {
     unlink(d, ref);
     throw;
+  }
+}
+
+void GenericAssociationSequence::specialized_assign(const Deviant& d, const SequenceIntf* other,
+                                                    const Deviant& otherDeviant, bool&) {
+  for (const Ref& element : Generic::elementsOf(other, otherDeviant)) {
+    refuseUnlinkable(d, element);
+    fInner->generic_contains(d, element);  // refuses an element the list cannot hold
   }
 }
 

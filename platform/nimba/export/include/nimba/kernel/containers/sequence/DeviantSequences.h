@@ -128,6 +128,11 @@ class NIMBA_EXPORT GenericDeviantSequence : public SequenceProxy {
                          bool& handled) const override {
     return readList(d)->specialized_equal(d, other, otherDeviant, handled);
   }
+  // Refuses, before the list is cleared, an assignment from a sequence with
+  // an element the list would refuse; the assignment itself is left to the
+  // generic clear and push_back.
+  void specialized_assign(const Deviant& d, const Generic::SequenceIntf* other, const Deviant& otherDeviant,
+                          bool& handled) override;
 
   // The list of the read or write record of d.
   Generic::SequenceIntf* readList(const Deviant& d) const;
@@ -182,6 +187,10 @@ class NIMBA_EXPORT GenericAssociationSequence : public SequenceProxy {
                          bool& handled) const override {
     return fInner->specialized_equal(d, other, otherDeviant, handled);
   }
+  // As for the raw view: every element of other is checked before the view
+  // is cleared.
+  void specialized_assign(const Deviant& d, const Generic::SequenceIntf* other, const Deviant& otherDeviant,
+                          bool& handled) override;
 
  private:
   // Refuses an element that is no class object, lies in another model or
