@@ -58,7 +58,7 @@ constexpr Family kFamilies[] = {
     {"raw contained lists given an ancestor", false},
     {"iterators dereferenced at the end", true},
     {"list assignments refused after clearing the list", true},
-    {"the model's object list given objects of another model", false},
+    {"the model's object list given objects of another model", true},
     {"NIMBA's container write given a container absent in the deviant", false},
 };
 

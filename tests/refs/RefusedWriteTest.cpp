@@ -143,5 +143,35 @@ TEST_F(RefusedWriteTest, AnAssignmentWithAnElementOfAnotherModelLeavesTheListAsI
   second->destroyModel();
 }
 
+// The model's object list takes no object of another model, by any entry;
+// the other model's object outlives this model's destruction unharmed.
+TEST_F(RefusedWriteTest, TheObjectListRefusesAnObjectOfAnotherModel) {
+  NIMBA::Model second = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+  TRAMEL::GraphNode foreign = TRAMEL::GraphNode::create(second);
+  const NIMBA::ClassObject f(key(foreign), root);
+  const struct {
+    const char* name;
+    std::function<void()> call;
+  } entries[] = {
+      {"appendObject", [&] { model->appendObject(root, f); }},
+      {"push_back", [&] { model->getObjects(root).push_back(f); }},
+      {"push_front", [&] { model->getObjects(root).push_front(f); }},
+      {"insert", [&] { model->getObjects(root).insert(0, f); }},
+      {"set", [&] { model->getObjects(root).set(0, f); }},
+      {"packages push_back", [&] { model->getPackages(root).push_back(f); }},
+  };
+  const std::vector<NIMBA::ClassObject> before = NIMBA::toVector(model->getObjects(root));
+  for (const auto& entry : entries) {
+    SCOPED_TRACE(entry.name);
+    EXPECT_NE(std::string::npos, thrownText(entry.call).find("cannot add an object of another model"));
+    EXPECT_FALSE(model->containsObject(root, key(foreign)));
+  }
+  EXPECT_EQ(before.size(), model->getObjects(root).size());
+  model->destroyModel();
+  EXPECT_TRUE(foreign.isValid());
+  foreign->setPosition(second.getDeviant(), Point(2, 2));
+  second->destroyModel();
+}
+
 }  // namespace
 }  // namespace refstest
