@@ -59,7 +59,7 @@ constexpr Family kFamilies[] = {
     {"iterators dereferenced at the end", true},
     {"list assignments refused after clearing the list", true},
     {"the model's object list given objects of another model", true},
-    {"NIMBA's container write given a container absent in the deviant", false},
+    {"NIMBA's container write given a container absent in the deviant", true},
 };
 
 const Family& familyOf(Fault f) { return kFamilies[static_cast<int>(f)]; }

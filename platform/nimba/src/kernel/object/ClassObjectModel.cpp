@@ -111,7 +111,11 @@ void ClassObjectIntf::setContainerNIMBA(Deviant d, const ClassObject& container)
   if (c != nullptr && lookupDeviant(this, d).isInDifferentModel(c->getRootDeviant(), &sIntrospectiveMethods,
                                                                 CLASS_OBJECT_CONTAINER))
     fail(kObjectModelPath, __LINE__, kCrossModelText);
-  refuseContainmentCycle(this, container.getIntf(), lookupDeviant(this, d), kObjectModelPath, __LINE__);
+  // A container that does not exist in the deviant of the call could not
+  // list this object there.
+  const Deviant in = lookupDeviant(this, d);
+  if (c != nullptr && in.isValid() && !c->deviant_isValid(in)) fail(kObjectModelPath, __LINE__, kAbsentValueText);
+  refuseContainmentCycle(this, container.getIntf(), in, kObjectModelPath, __LINE__);
   if (ClassObjectIntf* w = writeRecord(this, d)) w->setContainerNIMBA(d, container);
 }
 
