@@ -173,5 +173,22 @@ TEST_F(RefusedWriteTest, TheObjectListRefusesAnObjectOfAnotherModel) {
   second->destroyModel();
 }
 
+// An index at or past the end of the containee view is reported as such,
+// whatever the element given (a node, which a diagram's last part, its owned
+// tags, does not take).
+TEST_F(RefusedWriteTest, TheContaineeViewReportsAnIndexPastItsEnd) {
+  TRAMEL::Diagram top = diagram(root);
+  links.add("diagram", top);
+  NIMBA::Sequence<NIMBA::ClassObject> containees = top->getContaineeNIMBAs(root);
+  const int size = static_cast<int>(containees.size());
+  for (int index : {size, size + 1}) {
+    SCOPED_TRACE(index);
+    const std::string before = links.in(root);
+    EXPECT_NE(std::string::npos, thrownText([&] { containees.set(index, NIMBA::ClassObject(key(free), root)); })
+                                     .find(NIMBA::kIndexOutOfBoundsText));
+    EXPECT_EQ(before, links.in(root));
+  }
+}
+
 }  // namespace
 }  // namespace refstest
