@@ -1,7 +1,7 @@
 #pragma once
 // Benchmark output shared by the benchmarks: the usual table, then every
 // measured figure ("<prefix>_<case>") as a ratio to its plain C++ baseline
-// ("Base_<case>") measured in the same run.
+// ("Base_<case>") measured in the same run; with repetitions, the medians.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,14 +16,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
   RatioReporter(std::string prefix, std::string title) : fPrefix(std::move(prefix) + "_"), fTitle(std::move(title)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) fTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration) fTimes[run.run_name.str()] = run.GetAdjustedRealTime();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+        fMedians[run.run_name.str()] = run.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\n%s (same work, same run):\n", fTitle.c_str());
+    for (const auto& entry : fMedians) fTimes[entry.first] = entry.second;
+    std::printf("\n%s (same work, same run%s):\n", fTitle.c_str(), fMedians.empty() ? "" : ", medians");
     for (const auto& entry : fTimes) {
       if (entry.first.rfind(fPrefix, 0) != 0) continue;
       const std::string name = entry.first.substr(fPrefix.size());
@@ -38,6 +42,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::string fPrefix;
   std::string fTitle;
   std::map<std::string, double> fTimes;
+  std::map<std::string, double> fMedians;
 };
 
 // The main of a benchmark program that reports ratios.
