@@ -1,10 +1,11 @@
 // Values boxed by the get operations and unboxed by the set operations, and
-// what a set does with an object of the wrong kind: it refuses (points, paths,
-// fonts) or gets an empty handle (references), and changes nothing else.
+// what a set does with an object of the wrong kind: it refuses, and changes
+// nothing.
 #include <cmath>
 #include <cstring>
 
 #include "ByIdFixture.h"
+#include "LinkSnapshot.h"
 #include "TRAMEL/NSMetaRegistry/AccessById.h"
 
 namespace byidtest {
@@ -93,23 +94,69 @@ TEST_F(BoxingTest, ReferencesOfAnotherClassUnboxToAnEmptyHandle) {
   EXPECT_TRUE(same(cb, byid::Unbox<TRAMEL::SemanticModelBridge>::from(asObject(cb))));
 }
 
-TEST_F(BoxingTest, SettingAReferenceToAnObjectOfAnotherClassActsAsTheEmptyHandle) {
-  TRAMEL::GraphNode parent = node(root);
-  TRAMEL::GraphNode byId = node(root);
-  TRAMEL::GraphNode typed = node(root);
-  byId->setOnlyContainer(root, parent);
-  typed->setOnlyContainer(root, parent);
+// A reference end given an object of another class, through every
+// reflective setter: the refusal, and every link as it was. A null object
+// still empties the end.
+TEST_F(BoxingTest, SettingAReferenceToAnObjectOfAnotherClassIsRefusedAndChangesNothing) {
+  TRAMEL::GraphNode parent = node(root), n = node(root);
+  TRAMEL::GraphEdge anEdge = edge(root);
+  TRAMEL::Diagram dg = diagram(root);
+  TRAMEL::SemanticModelBridge owner = bridge(root), model = bridge(root);
   TRAMEL::ElementTag t = tag(root);
-  const std::string byIdText =
-      thrownText([&] { BYID_RECORD(DiagramElement).fSetOnlySingleValued(classObject(byId), root, 8, asObject(t)); });
-  const std::string typedText = thrownText([&] { typed->setOnlyContainer(root, TRAMEL::GraphElement(nullptr, root)); });
-  EXPECT_EQ(typedText, byIdText);
-  EXPECT_EQ(typed->hasContainer(root), byId->hasContainer(root));
+  n->setContainer(root, parent);
+  anEdge->setSrcElement(root, n);
+  anEdge->setDstElement(root, parent);
+  n->setSemanticModel(root, model);
+  dg->setOwner(root, owner);
+  tramel_test::LinkSnapshot links;
+  links.add("parent", parent).add("n", n).add("edge", anEdge).add("diagram", dg).add("owner", owner);
+  links.add("model", model).add("tag", t);
+
+  const struct {
+    const char* property;
+    const NIMBA::IntrospectiveMethods& record;
+    unsigned int id;
+    ClassObjectIntf* object;
+    NIMBA::Object wrong;
+  } ends[] = {
+      {"srcElement", BYID_RECORD(GraphEdge), 3, classObject(anEdge), asObject(t)},
+      {"dstElement", BYID_RECORD(GraphEdge), 4, classObject(anEdge), asObject(model)},
+      {"container", BYID_RECORD(DiagramElement), 8, classObject(n), asObject(t)},
+      {"semanticModel", BYID_RECORD(GraphElement), 6, classObject(n), asObject(parent)},
+      {"owner", BYID_RECORD(Diagram), 2, classObject(dg), asObject(t)},
+      {"diagram", BYID_RECORD(SemanticModelBridge), 2, classObject(owner), asObject(parent)},
+      {"graphElement", BYID_RECORD(SemanticModelBridge), 3, classObject(model), asObject(t)},
+  };
+  for (const auto& end : ends) {
+    const NIMBA::String name(end.property);
+    const struct {
+      const char* path;
+      std::function<void()> set;
+    } paths[] = {
+        {"set by id", [&] { end.record.fSetSingleValued(end.object, root, end.id, end.wrong); }},
+        {"setOnly by id", [&] { end.record.fSetOnlySingleValued(end.object, root, end.id, end.wrong); }},
+        {"set by name", [&] { end.object->setOrAdd(root, name, end.wrong); }},
+        {"setOnly by name", [&] { end.object->setOrAddOnly(root, name, end.wrong); }},
+    };
+    for (const auto& path : paths) {
+      SCOPED_TRACE(std::string(end.property) + ", " + path.path);
+      const std::string before = links.in(root);
+      EXPECT_NE("", thrownText(path.set));
+      EXPECT_EQ(before, links.in(root));
+    }
+  }
+
+  // The null object empties the end, at both ends.
+  BYID_RECORD(DiagramElement).fSetSingleValued(classObject(n), root, 8, NIMBA::Object(nullptr, root));
+  EXPECT_FALSE(n->hasContainer(root));
+  EXPECT_TRUE(parent->getContainedWithoutAssociation(root).empty());
+  classObject(anEdge)->setOrAdd(root, NIMBA::String("srcElement"), NIMBA::Object(nullptr, root));
+  EXPECT_FALSE(anEdge->hasSrcElement(root));
+  EXPECT_TRUE(n->getOutEdgesWithoutAssociation(root).empty());
 
   // An edge is a graph element: it becomes the container.
-  TRAMEL::GraphEdge anEdge = edge(root);
-  BYID_RECORD(DiagramElement).fSetOnlySingleValued(classObject(byId), root, 8, asObject(anEdge));
-  EXPECT_TRUE(same(anEdge, byId->getContainer(root)));
+  BYID_RECORD(DiagramElement).fSetOnlySingleValued(classObject(n), root, 8, asObject(anEdge));
+  EXPECT_TRUE(same(anEdge, n->getContainer(root)));
 }
 
 }  // namespace

@@ -219,6 +219,20 @@ TEST_F(DestroyTest, AContainedNodeDestroyedDirectlyLeavesItsContainer) {
   EXPECT_EQ(box.getIntf(), state(y, root)->getContainerNIMBA(root).getIntf());
 }
 
+// Raw contained lists can be written into a ring (the container ends are
+// not consulted there); the passes still visit each object once and end.
+TEST_F(DestroyTest, ContainedListsThatLeadBackToTheirOwnerEndThePasses) {
+  GraphNode a = make<GraphNode>(root), b = make<GraphNode>(root), self = make<GraphNode>(root);
+  a->getContainedWithoutAssociation(root).push_back(b);
+  b->getContainedWithoutAssociation(root).push_back(a);
+  self->getContainedWithoutAssociation(root).push_back(self);
+  a->destroy(root);
+  EXPECT_FALSE(valid(a, root));
+  EXPECT_FALSE(valid(b, root));
+  self->destroy(root);
+  EXPECT_FALSE(valid(self, root));
+}
+
 TEST_F(DestroyTest, AFailingStepInsideAGuardDoesNotStopThePass) {
   // A stereotype that refuses to unlink ends the stereotype step only: the
   // edge and tag steps after it still cut the node's links.

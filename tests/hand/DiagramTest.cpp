@@ -85,14 +85,14 @@ TEST_P(EnclosingDiagramTest, AContainmentCycleHoldsNoDiagram) {
   DiagramElement c = w->make(Kind::Edge, Point());
   w->contain(a, b);
   w->contain(b, c);
-  w->contain(c, b);
+  w->containInRing(c, b);
   EXPECT_TRUE(a->getDiagram(d).isNull());
   EXPECT_FALSE(c->hasDiagram(d));
   // A Diagram on the cycle is met before the walk comes round.
   DiagramElement ring = w->make(Kind::Diagram, Point());
   DiagramElement x = w->make(Kind::Node, Point());
   w->contain(x, ring);
-  w->contain(ring, x);
+  w->containInRing(ring, x);
   EXPECT_EQ(asDiagram(ring), x->getDiagram(d).getIntf());
   EXPECT_EQ(asDiagram(ring), ring->getDiagram(d).getIntf()) << "found through its container, not as itself";
 }

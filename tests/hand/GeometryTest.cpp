@@ -147,7 +147,7 @@ TEST_P(GeometryTest, AContainmentCycleIsRefusedWithoutWriting) {
   DiagramElement c = w->make(Kind::Node, Point(3, 3));
   w->contain(a, b);
   w->contain(b, c);
-  w->contain(c, b);  // a hangs below the cycle b -> c -> b
+  w->containInRing(c, b);  // a hangs below the cycle b -> c -> b
   const int refs[] = {a.getIntf()->numRef(), b.getIntf()->numRef(), c.getIntf()->numRef()};
   const std::string text = failureText("The container chain of a DiagramElement returns to an element already on it",
                                        "TRAMEL/NSHandMaintained/DiagramElementImplHand", 120);
@@ -172,7 +172,7 @@ TEST_P(GeometryTest, AContainmentCycleIsRefusedWithoutWriting) {
 
   // An element that is its own container.
   DiagramElement self = w->make(Kind::Node, Point(4, 4));
-  w->contain(self, self);
+  w->containInRing(self, self);
   EXPECT_NE("", thrownText([&] { self->getAbsCenter(d); }));
 }
 

@@ -40,6 +40,9 @@ class World {
   virtual DiagramElement build(Kind kind, Point pos, Point size) = 0;
   // child's container becomes parent (a graph element).
   virtual void contain(const DiagramElement& child, const DiagramElement& parent) = 0;
+  // The same where that closes a ring of containers, which every setter
+  // refuses: written straight into child's record.
+  virtual void containInRing(const DiagramElement& child, const DiagramElement& parent) { contain(child, parent); }
   // e no longer exists in the working deviant.
   virtual void vanish(const DiagramElement& e) = 0;
   // Whether e's stored position was written in the working deviant.
@@ -164,6 +167,10 @@ class ObjectWorld : public World {
   }
   void contain(const DiagramElement& child, const DiagramElement& parent) override {
     child->setContainer(fRoot, TRAMEL::castToGraphElement(parent));
+  }
+  void containInRing(const DiagramElement& child, const DiagramElement& parent) override {
+    const TRAMEL::NSInterface::DiagramElementIntf* c = child.getIntf();
+    c->getWriteDeviantI(fRoot, c)->setContainerNIMBA(fRoot, NIMBA::ClassObject(parent.getIntf(), fRoot));
   }
   void vanish(const DiagramElement& e) override { e.getIntf()->internal_destroyDeviation(d); }
   bool written(const DiagramElement& e) override {

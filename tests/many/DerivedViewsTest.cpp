@@ -65,6 +65,74 @@ TEST_F(ManyTest, MovingOneEndOfALoopKeepsItInTheEdgeList) {
   EXPECT_TRUE(a->getEdgesWithoutAssociation(root).empty());
 }
 
+// However its ends were set, one end at a time or both and then through a
+// view, a loop edge ends up in its element's edge list once, and no call
+// throws.
+TEST_F(ManyTest, ALoopIsInTheEdgeListOnceWhateverOrderItsEndsWereSetIn) {
+  typedef std::function<void(const TRAMEL::GraphNode&, const TRAMEL::GraphEdge&)> Step;
+  const Step onlySrc = [&](const TRAMEL::GraphNode& a, const TRAMEL::GraphEdge& e) { e->setOnlySrcElement(root, a); };
+  const Step onlyDst = [&](const TRAMEL::GraphNode& a, const TRAMEL::GraphEdge& e) { e->setOnlyDstElement(root, a); };
+  const Step src = [&](const TRAMEL::GraphNode& a, const TRAMEL::GraphEdge& e) { e->setSrcElement(root, a); };
+  const Step dst = [&](const TRAMEL::GraphNode& a, const TRAMEL::GraphEdge& e) { e->setDstElement(root, a); };
+  const Step rawOut = [&](const TRAMEL::GraphNode& a, const TRAMEL::GraphEdge& e) {
+    a->getOutEdgesWithoutAssociation(root).push_back(e);
+  };
+  const Step rawIn = [&](const TRAMEL::GraphNode& a, const TRAMEL::GraphEdge& e) {
+    a->getInEdgesWithoutAssociation(root).insert(0, e);
+  };
+  const Step out = [&](const TRAMEL::GraphNode& a, const TRAMEL::GraphEdge& e) { a->getOutEdges(root).push_back(e); };
+  const Step in = [&](const TRAMEL::GraphNode& a, const TRAMEL::GraphEdge& e) { a->getInEdges(root).push_front(e); };
+  const struct {
+    const char* name;
+    std::vector<Step> steps;
+  } orders[] = {
+      {"setOnlySrc, setDst", {onlySrc, dst}},
+      {"setOnlyDst, setSrc", {onlyDst, src}},
+      {"setOnlySrc, setOnlyDst, raw out-edges", {onlySrc, onlyDst, rawOut}},
+      {"setOnlySrc, setOnlyDst, raw in-edges", {onlySrc, onlyDst, rawIn}},
+      {"setOnlySrc, setOnlyDst, both raw views", {onlySrc, onlyDst, rawOut, rawIn}},
+      {"setOnlySrc, setOnlyDst, out-edges", {onlySrc, onlyDst, out}},
+      {"setOnlyDst, out-edges", {onlyDst, out}},
+      {"setOnlySrc, in-edges", {onlySrc, in}},
+      {"setSrc, setDst, in-edges", {src, dst, in}},
+  };
+  for (const auto& order : orders) {
+    SCOPED_TRACE(order.name);
+    TRAMEL::GraphNode a = node(root);
+    TRAMEL::GraphEdge loop = edge(root);
+    for (const Step& step : order.steps) EXPECT_EQ("", thrownText([&] { step(a, loop); }));
+    EXPECT_EQ(members(a->getEdgesWithoutAssociation(root)), expected(loop));
+    EXPECT_EQ(members(a->getOutEdgesWithoutAssociation(root)), expected(loop));
+    EXPECT_EQ(members(a->getInEdgesWithoutAssociation(root)), expected(loop));
+    EXPECT_EQ(loop->getSrcElement(root).getIntf(), static_cast<I::GraphElementIntf*>(a.getIntf()));
+    EXPECT_EQ(loop->getDstElement(root).getIntf(), static_cast<I::GraphElementIntf*>(a.getIntf()));
+  }
+}
+
+// Setting at an index of an edge view an edge the edge list holds already
+// for its other end: the association view moves the source, the raw view
+// changes nothing; neither throws.
+TEST_F(ManyTest, SettingAnEdgeHeldForItsOtherEndIntoAnEdgeView) {
+  TRAMEL::GraphNode a = node(root), b = node(root), c = node(root);
+  TRAMEL::GraphEdge ab = edge(root), ca = edge(root);
+  ab->setSrcElement(root, a);
+  ab->setDstElement(root, b);
+  ca->setSrcElement(root, c);
+  ca->setDstElement(root, a);
+
+  EXPECT_EQ("", thrownText([&] { a->getOutEdgesWithoutAssociation(root).set(0, ca); }));
+  EXPECT_EQ(members(a->getEdgesWithoutAssociation(root)), expected(ab, ca));
+  EXPECT_EQ(members(a->getOutEdgesWithoutAssociation(root)), expected(ab));
+
+  EXPECT_EQ("", thrownText([&] { a->getOutEdges(root).set(0, ca); }));
+  EXPECT_EQ(members(a->getEdgesWithoutAssociation(root)), expected(ca));
+  EXPECT_EQ(members(a->getOutEdgesWithoutAssociation(root)), expected(ca));
+  EXPECT_EQ(members(a->getInEdgesWithoutAssociation(root)), expected(ca));
+  EXPECT_TRUE(ab->getSrcElement(root).isNull());
+  EXPECT_TRUE(c->getEdgesWithoutAssociation(root).empty());
+  EXPECT_EQ(members(b->getInEdgesWithoutAssociation(root)), expected(ab));
+}
+
 TEST_F(ManyTest, ViewsOfEmptyEndsAreEmpty) {
   TRAMEL::GraphEdge e = edge(root);
   TRAMEL::GraphNode n = node(root);

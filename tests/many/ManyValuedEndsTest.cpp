@@ -1,5 +1,6 @@
 // The many-valued ends: both ends in step through the association views, one
 // end through the raw ones, per deviant, undoable, with exact counts.
+#include "LinkSnapshot.h"
 #include "ManyFixture.h"
 
 namespace manytest {
@@ -59,6 +60,79 @@ TEST_F(ManyTest, ContainedElementsTakeTheirContainerAndMoveBetweenContainers) {
   EXPECT_EQ(b->getContained(root).remove(n), 1u);
   EXPECT_TRUE(n->getContainer(root).isNull());
   EXPECT_TRUE(b->getContainedWithoutAssociation(root).empty());
+}
+
+// Every insertion into a list view, with or without upkeep of the opposite
+// end, given an object of another model: the refusal of links across models,
+// and both models as they were.
+TEST_F(ManyTest, ListViewsRefuseObjectsOfAnotherModelBeforeAnyChange) {
+  NIMBA::Model farModel = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+  const Deviant far = farModel.getDeviant();
+  TRAMEL::GraphNode n = node(root), a = node(root), farNode = node(far);
+  TRAMEL::ElementTag t = tag(root), farTag = tag(far);
+  TRAMEL::GraphElement g = element(root);
+  TRAMEL::Diagram dg = diagram(root);
+  TRAMEL::GraphEdge e = edge(root), farEdge = edge(far);
+  TRAMEL::GraphNode held = node(root);
+  TRAMEL::ElementTag heldTag = tag(root);
+  TRAMEL::GraphEdge heldEdge = edge(root);
+  n->getTags(root).push_back(heldTag);
+  t->getElements(root).push_back(held);
+  g->getContained(root).push_back(held);
+  dg->getOwnedTags(root).push_back(heldTag);
+  heldEdge->setSrcElement(root, a);
+  heldEdge->setDstElement(root, a);
+  e->setSrcElement(root, a);
+  farNode->getTags(far).push_back(farTag);
+  farEdge->setSrcElement(far, farNode);
+
+  tramel_test::LinkSnapshot here, there;
+  here.add("n", n).add("a", a).add("t", t).add("g", g).add("dg", dg).add("e", e).add("held", held);
+  here.add("heldTag", heldTag).add("heldEdge", heldEdge);
+  there.add("farNode", farNode).add("farTag", farTag).add("farEdge", farEdge);
+  const ClassObject farObject(tramel_test::classObject(farNode), far);
+  const Object farTagObject(tramel_test::classObject(farTag), far);
+
+  const struct {
+    const char* name;
+    std::function<void()> call;
+  } cases[] = {
+      {"tags push_back", [&] { n->getTags(root).push_back(farTag); }},
+      {"tags push_front", [&] { n->getTags(root).push_front(farTag); }},
+      {"tags insert", [&] { n->getTags(root).insert(1, farTag); }},
+      {"tags set", [&] { n->getTags(root).set(0, farTag); }},
+      {"tags by name", [&] { tramel_test::classObject(n)->setOrAdd(root, NIMBA::String("tag"), farTagObject); }},
+      {"elements push_back", [&] { t->getElements(root).push_back(farNode); }},
+      {"elements insert", [&] { t->getElements(root).insert(0, farNode); }},
+      {"elements set", [&] { t->getElements(root).set(0, farNode); }},
+      {"contained push_back", [&] { g->getContained(root).push_back(farNode); }},
+      {"contained push_front", [&] { g->getContained(root).push_front(farNode); }},
+      {"contained set", [&] { g->getContained(root).set(0, farNode); }},
+      {"containees push_back", [&] { g->getContaineeNIMBAs(root).push_back(farObject); }},
+      {"owned tags push_back", [&] { dg->getOwnedTags(root).push_back(farTag); }},
+      {"owned tags set", [&] { dg->getOwnedTags(root).set(0, farTag); }},
+      {"out-edges push_back", [&] { a->getOutEdges(root).push_back(farEdge); }},
+      {"out-edges set", [&] { a->getOutEdges(root).set(0, farEdge); }},
+      {"in-edges insert", [&] { a->getInEdges(root).insert(0, farEdge); }},
+      {"anchors push_back", [&] { e->getAnchorGraphElements(root).push_back(farNode); }},
+      {"raw tags push_back", [&] { n->getTagsWithoutAssociation(root).push_back(farTag); }},
+      {"raw elements set", [&] { t->getElementsWithoutAssociation(root).set(0, farNode); }},
+      {"raw contained insert", [&] { g->getContainedWithoutAssociation(root).insert(0, farNode); }},
+      {"raw owned tags push_front", [&] { dg->getOwnedTagsWithoutAssociation(root).push_front(farTag); }},
+      {"raw out-edges push_back", [&] { a->getOutEdgesWithoutAssociation(root).push_back(farEdge); }},
+      {"raw edges push_back", [&] { a->getEdgesWithoutAssociation(root).push_back(farEdge); }},
+      {"raw tags by name", [&] { tramel_test::classObject(n)->setOrAddOnly(root, NIMBA::String("tag"), farTagObject); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string before = here.in(root), farBefore = there.in(far);
+    const std::string text = thrownText(c.call);
+    EXPECT_EQ(0u, text.find("Assertion failed: Cross-model bi-directional associations are currently disallowed! at "))
+        << text;
+    EXPECT_EQ(before, here.in(root));
+    EXPECT_EQ(farBefore, there.in(far));
+  }
+  farModel->destroyModel();
 }
 
 TEST_F(ManyTest, OwnedTagsTakeTheDiagramAsNimbaContainer) {

@@ -24,7 +24,7 @@ namespace accessors {
 
 using NIMBA::Deviant;
 
-constexpr const char* kCrossModelText = "Cross-model bi-directional associations are currently disallowed!";
+using NIMBA::kCrossModelText;
 
 // ---------------------------------------------------------------- equality
 
@@ -223,11 +223,12 @@ void removeContainee(Self& self, Deviant d, const V& old) {
 
 // A single-valued end whose value is the object's NIMBA container, seen
 // through View (castToGraphElement or castToDiagram). No link records of its
-// own; setOnly turns a value that is not valid into the full remove, and
-// remove releases the old value's opposite end before it clears. The old
-// owner released is the container seen through OwnerView: for the bridge's
-// diagram end that is any graph element, so a bridge never leaves an element
-// behind that still names it.
+// own; setOnly turns a value that is not valid into the full remove, refuses
+// a value that is this object or lies inside it (before anything changes:
+// set and every list view reach here), and remove releases the old value's
+// opposite end before it clears. The old owner released is the container seen
+// through OwnerView: for the bridge's diagram end that is any graph element,
+// so a bridge never leaves an element behind that still names it.
 #define TRAMEL_CONTAINER_REFERENCE_ACCESSORS(Class, Prop, Handle, View, OwnerView, Id, SetLine, SetOnlyLine, Opposite) \
   bool Class##Intf::has##Prop(::NIMBA::Deviant d) const { return ::TRAMEL::View(getContainerNIMBA(d)).isValid(); } \
   ::TRAMEL::Handle Class##Intf::get##Prop(::NIMBA::Deviant d) const {                                            \
@@ -253,6 +254,8 @@ void removeContainee(Self& self, Deviant d, const V& old) {
       ::TRAMEL::Handle current = getReadDeviantI(d, this)->get##Prop(d);                                         \
       if (current.isValid() && ::TRAMEL::NSImplementation::accessors::sameObject(current, v)) return;            \
     }                                                                                                            \
+    ::NIMBA::refuseContainmentCycle(this, ::TRAMEL::NSImplementation::accessors::asClassObject(v).getIntf(), d,  \
+                                    TRAMEL_IMPL_SOURCE_PATH(Class), SetOnlyLine);                                \
     auto old = ::TRAMEL::OwnerView(getContainerNIMBA(d));                                                        \
     if (old.isValid() && ::TRAMEL::NSImplementation::accessors::asClassObject(old).getIntf() !=                  \
                              ::TRAMEL::NSImplementation::accessors::asClassObject(v).getIntf())                  \

@@ -9,6 +9,7 @@
 // A class differs only in its steps: DestroySteps<XIntf> lists them in order.
 // Every step runs guarded: a NIMBA::Exception ends that step and the pass
 // goes on with the next; any other exception leaves the pass.
+#include <algorithm>
 #include <vector>
 
 #include "NSTemplates/Sequences.h"
@@ -28,6 +29,34 @@ typedef std::vector<NIMBA::ClassObject> Collected;
 
 template <class... Steps>
 struct StepList {};
+
+// Marks an object as in pass Pass while the guard lives; first() is false
+// when it was already (a list that leads back to an object whose pass is
+// running: raw contained lists can be written into a ring), and the object
+// is then not entered again.
+template <int Pass>
+class Entering {
+ public:
+  explicit Entering(const void* object) {
+    std::vector<const void*>& objects = running();
+    fFirst = std::find(objects.begin(), objects.end(), object) == objects.end();
+    if (fFirst) objects.push_back(object);
+  }
+  ~Entering() {
+    if (fFirst) running().pop_back();
+  }
+  Entering(const Entering&) = delete;
+  Entering& operator=(const Entering&) = delete;
+  bool first() const { return fFirst; }
+
+ private:
+  static std::vector<const void*>& running() {
+    static std::vector<const void*> objects;
+    return objects;
+  }
+  bool fFirst;
+};
+enum { kUnlinkPass, kDestroyPass };
 
 template <class Body>
 void guarded(Body&& body) {
@@ -306,12 +335,16 @@ struct Passes {
 
   static void unlinkAssociations(Intf* self, const Deviant& d) {
     if (!self->deviant_isValid(d)) return;
+    Entering<kUnlinkPass> entering(static_cast<const NIMBA::NSInterface::ClassObjectIntf*>(self));
+    if (!entering.first()) return;
     Intf* w = writeState(self, d);
     unlinkSteps(typename Steps::Unlink(), self, w, d);
   }
 
   static void destroyWithContents(Intf* self, const Deviant& d, bool topLevel) {
     if (!self->deviant_isValid(d)) return;
+    Entering<kDestroyPass> entering(static_cast<const NIMBA::NSInterface::ClassObjectIntf*>(self));
+    if (!entering.first()) return;
     Collected parts;
     collectSteps(typename Steps::Collect(), self, d, parts);
     for (const NIMBA::ClassObject& part : parts) {

@@ -31,15 +31,18 @@ Ref filterEdge(void* closure, const Ref& ref) {
 }
 
 // The edge for the edge list; none while its other end still names the
-// closure's element: the list holds the edge for that end too, so removing
-// it through this view keeps it there, and adding it finds it there.
+// closure's element and the list holds it for that end: removing it through
+// this view keeps it there, and adding it finds it there. A loop whose ends
+// were set one at a time, without the list, is taken like any edge.
 template <GraphElement (NSInterface::GraphEdgeIntf::*OtherEnd)(NIMBA::Deviant) const>
 Ref keepEdge(void* closure, const Ref& ref) {
   const EdgeFilterClosure* context = static_cast<const EdgeFilterClosure*>(closure);
   GraphEdge edge = edgeOf(ref);
   if (edge.isNull()) return Ref();
   GraphElement other = (edge.operator->()->*OtherEnd)(edge.getDeviant());
-  if (other.getIntf() != nullptr && other.getIntf() == context->self.getIntf()) return Ref();
+  if (other.getIntf() != nullptr && other.getIntf() == context->self.getIntf() &&
+      context->self->getEdgesWithoutAssociation(context->self.getDeviant()).contains(edge))
+    return Ref();
   return Ref(edge.getIntf(), edge.getDeviant(), &NIMBA::Generic::manageObjectRef, nullptr);
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
 #include "kesto/KESTO/Font.h"
 #include "TRAMEL/Handles.h"
@@ -48,8 +49,9 @@ NIMBA::Object box(const HandleImpl<I>& handle) {
 }
 
 // Unboxing into the property's type: Booleans, Strings and references by
-// objectTo (a reference of another class gives an empty handle); points, paths
-// and fonts by cast, which refuses anything but a value object of that type.
+// objectTo (a reference of another class gives an empty handle, which the
+// setters refuse); points, paths and fonts by cast, which refuses anything but
+// a value object of that type.
 template <class T>
 struct Unbox {
   static T from(const NIMBA::Object& object) { return NIMBA::objectTo<T>(object); }
@@ -64,6 +66,12 @@ template <>
 struct Unbox<diagram::Path> : UnboxValue<diagram::Path> {};
 template <>
 struct Unbox<KESTO::Font> : UnboxValue<KESTO::Font> {};
+
+// Whether T is a handle of the package (a reference property's type).
+template <class T, class = void>
+struct IsReference : std::false_type {};
+template <class T>
+struct IsReference<T, std::void_t<typename T::IntfType> > : std::is_base_of<HandleImpl<typename T::IntfType>, T> {};
 
 // The value type of a getter or setter member pointer.
 template <class M>
@@ -86,11 +94,19 @@ template <class Intf, auto Has>
 bool hasVia(const Intf* object, Deviant d) {
   return (object->*Has)(d);
 }
+template <class Intf>
+struct ClassById;
+// A reference given an object that is not of its class is refused before
+// anything changes; only a null object empties the end.
 template <class Intf, auto Set>
 void setVia(Intf* object, Deviant d, const NIMBA::Object& value) {
   typedef typename AccessorValue<decltype(Set)>::Type Value;
   NIMBA::Object copy(value);
   const Value converted = Unbox<Value>::from(copy);
+  if constexpr (IsReference<Value>::value) {
+    if (!value.isNull() && converted.isNull())
+      NIMBA::fail(ClassById<Intf>::kPath, ClassById<Intf>::kLine, "illegal value: an object of another class");
+  }
   (object->*Set)(d, converted);
 }
 template <class Intf, auto Remove>

@@ -25,6 +25,22 @@ TEST(RootClassRecord, ServesTheModelAndContainerEnds) {
   r.fRemoveOnlySingleValued(part.getIntf(), d, CLASS_OBJECT_CONTAINER);
   EXPECT_FALSE(r.fHasSingleValued(part.getIntf(), d, CLASS_OBJECT_CONTAINER));
 
+  // A value that is no class object, and a container that would hold the
+  // object inside itself, are refused and change nothing; a null object
+  // empties the end.
+  r.fSetOnlySingleValued(part.getIntf(), d, CLASS_OBJECT_CONTAINER, Object(owner.getIntf(), d));
+  for (auto set : {r.fSetSingleValued, r.fSetOnlySingleValued}) {
+    EXPECT_THROW(set(part.getIntf(), d, CLASS_OBJECT_CONTAINER, String("owner")), Exception);
+    EXPECT_THROW(set(owner.getIntf(), d, CLASS_OBJECT_CONTAINER, Object(part.getIntf(), d)), Exception);
+    EXPECT_THROW(set(part.getIntf(), d, CLASS_OBJECT_CONTAINER, Object(part.getIntf(), d)), Exception);
+    EXPECT_THROW(set(part.getIntf(), d, 1, String("model")), Exception);
+    EXPECT_EQ(r.fGetSingleValued(part.getIntf(), d, CLASS_OBJECT_CONTAINER).getIntf(), owner.getIntf());
+    EXPECT_FALSE(r.fHasSingleValued(owner.getIntf(), d, CLASS_OBJECT_CONTAINER));
+    EXPECT_EQ(r.fGetSingleValued(part.getIntf(), d, 1).getIntf(), m.getIntf());
+  }
+  r.fSetSingleValued(part.getIntf(), d, CLASS_OBJECT_CONTAINER, Object(nullptr, d));
+  EXPECT_FALSE(r.fHasSingleValued(part.getIntf(), d, CLASS_OBJECT_CONTAINER));
+
   // The contained end is multi-valued: no single value, a sequence instead.
   EXPECT_FALSE(r.fHasSingleValued(part.getIntf(), d, CLASS_OBJECT_CONTAINED));
   EXPECT_THROW(r.fGetSingleValued(part.getIntf(), d, CLASS_OBJECT_CONTAINED), Exception);

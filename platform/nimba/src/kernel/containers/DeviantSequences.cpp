@@ -52,6 +52,10 @@ ClassObjectIntf* writeRecordOf(ClassObjectIntf* object, const Deviant& d) {
   return record ? record : object;
 }
 
+void refuseOtherModel(const Deviant& d, const Ref& element) {
+  if (d.isInDifferentModel(element.deviant(), nullptr, 0)) fail(kDeviantSequencePath, __LINE__, kCrossModelText);
+}
+
 int positionIndex(const SequenceIntf* s, const Deviant& d, const IteratorIntf* position) {
   if (position == nullptr) fail(kDeviantSequencePath, 63, kNoMessageText);
   SmartPtr<IteratorIntf> at(s->generic_begin(d));
@@ -117,6 +121,7 @@ SequenceIntf* GenericDeviantSequence::writeList(const Deviant& d) const {
 }
 
 IteratorIntf* GenericDeviantSequence::generic_insert(const Deviant& d, IteratorIntf* position, Ref ref) {
+  refuseOtherModel(d, ref);
   int index = positionIndex(readList(d), d, position);
   SequenceIntf* list = writeList(d);
   list->generic_insert(d, index, std::move(ref));
@@ -184,8 +189,13 @@ void GenericAssociationSequence::unlink(const Deviant& d, const Ref& ref) const 
   }
 }
 
-void GenericAssociationSequence::add(const Deviant& d, int index, const Ref& ref) {
+void GenericAssociationSequence::refuseUnlinkable(const Deviant& d, const Ref& ref) const {
   elementOf(ref);
+  refuseOtherModel(d, ref);
+}
+
+void GenericAssociationSequence::add(const Deviant& d, int index, const Ref& ref) {
+  refuseUnlinkable(d, ref);
   if (fInner->generic_contains(d, ref)) return;
   if (index < 0)
     fInner->generic_push_back(d, ref);
@@ -238,13 +248,15 @@ void GenericAssociationSequence::generic_pop_back(const Deviant& d) { generic_re
 void GenericAssociationSequence::generic_pop_front(const Deviant& d) { generic_remove(d, fInner->generic_front(d)); }
 
 // An element already present anywhere changes nothing, as in the stored lists.
+// Otherwise the new element goes in before the old one (undone when its
+// opposite end refuses it) and the old one leaves: a refusal finds the view
+// as it was.
 void GenericAssociationSequence::generic_set(const Deviant& d, int index, Ref ref) {
-  elementOf(ref);
+  refuseUnlinkable(d, ref);
   Ref old = fInner->generic_at(d, index);
   if (fInner->generic_contains(d, ref)) return;
-  unlink(d, old);
-  fInner->generic_set(d, index, ref);
-  link(d, ref);
+  add(d, index, ref);
+  generic_remove(d, old);
 }
 
 // ---------------------------------------------------------------- single end as a sequence

@@ -168,12 +168,6 @@ int GenericFilteredSequence::innerIndexOf(const Deviant& d, int index) const {
   fail(kFilteredSequencePath, 163, kIndexOutOfBoundsText);
 }
 
-Ref GenericFilteredSequence::checkedInner(const Ref& element) const {
-  Ref inner = toInner(element);
-  if (inner.isNull()) fail(kFilteredSequencePath, 168, kNullRefText);
-  return inner;
-}
-
 bool GenericFilteredSequence::heldAlready(const Deviant& d, const Ref& element, Ref& inner) const {
   inner = toInner(element);
   if (!inner.isNull()) return false;
@@ -198,11 +192,14 @@ void GenericFilteredSequence::generic_insert(const Deviant& d, int index, Ref re
 IteratorIntf* GenericFilteredSequence::generic_insert(const Deviant& d, IteratorIntf* position, Ref ref) {
   return insertAtPosition(this, d, position, std::move(ref));
 }
+// An element the inner sequence holds already changes nothing, as in the
+// stored lists.
 void GenericFilteredSequence::generic_set(const Deviant& d, int index, Ref ref) {
-  Ref inner = checkedInner(ref);
+  Ref inner;
+  const bool held = heldAlready(d, ref, inner);
   if (index < 0 || static_cast<uint32_t>(index) >= generic_size(d))
     fail(kFilteredSequencePath, 189, kIndexOutOfBoundsText);
-  fInner->generic_set(d, innerIndexOf(d, index), inner);
+  if (!held) fInner->generic_set(d, innerIndexOf(d, index), inner);
 }
 
 uint32_t GenericFilteredSequence::generic_remove(const Deviant& d, Ref ref) {

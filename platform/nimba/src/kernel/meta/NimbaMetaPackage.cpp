@@ -39,12 +39,19 @@ bool hasOne(const NSInterface::ClassObjectIntf* object, Deviant d, unsigned int 
   }
 }
 
+// An object of another kind than the end's is refused; only a null object
+// empties the end.
+void refuseForeign(const Object& value, bool converted) {
+  if (!value.isNull() && !converted) fail(kClassObjectPath, __LINE__, "illegal value: an object of another class");
+}
+
 void setContainer(NSInterface::ClassObjectIntf* object, Deviant d, unsigned int id, const Object& value, bool only) {
   checkId(id, only ? "setOnlySingleValued" : "setSingleValued");
   ClassObject container = objectTo<ClassObject>(value);
   switch (id) {
     case 1: {
       Model model = objectTo<Model>(value);
+      refuseForeign(value, !model.isNull());
       if (only)
         object->setOnlyModelNIMBA(d, model);
       else
@@ -52,6 +59,7 @@ void setContainer(NSInterface::ClassObjectIntf* object, Deviant d, unsigned int 
       return;
     }
     case CLASS_OBJECT_CONTAINER:
+      refuseForeign(value, !container.isNull());
       if (only)
         object->setOnlyContainerNIMBA(d, container);
       else

@@ -28,6 +28,8 @@ ClassObjectIntf* writeRecord(ClassObjectIntf* self, Deviant d) {
 
 ModelIntf* asModel(ClassObjectIntf* p) { return visitorCast<ModelIntf>(p); }
 
+constexpr const char* kObjectModelPath = "nimba/kernel/object/ClassObjectModel";
+
 }  // namespace
 
 ClassObjectIntf* ClassObjectIntf::getReadDeviantI(Deviant, const ClassObjectIntf*) const { return nullptr; }
@@ -101,6 +103,7 @@ void ClassObjectIntf::removeContainerNIMBA(Deviant d) {
 }
 
 void ClassObjectIntf::setContainerNIMBA(Deviant d, const ClassObject& container) {
+  refuseContainmentCycle(this, container.getIntf(), lookupDeviant(this, d), kObjectModelPath, __LINE__);
   if (ClassObjectIntf* w = writeRecord(this, d)) w->setContainerNIMBA(d, container);
 }
 
@@ -139,4 +142,24 @@ void ClassObjectIntf::removeRootModel(Deviant d) { removeModelNIMBA(d); }
 void ClassObjectIntf::removeOnlyRootModel(Deviant d) { removeOnlyModelNIMBA(d); }
 
 }  // namespace NSInterface
+
+// The walk up stops at an object without a container in d. Containers that
+// already form a ring above (written by hand into the records) do not keep
+// it going: a marker moved to the walk's position at every power of two
+// steps is met again once the walk goes round.
+void refuseContainmentCycle(const NSInterface::ClassObjectIntf* object, const NSInterface::ClassObjectIntf* container,
+                            const Deviant& d, const char* path, int line) {
+  const NSInterface::ClassObjectIntf* marker = nullptr;
+  size_t steps = 0, nextMove = 1;
+  for (const NSInterface::ClassObjectIntf* at = container; at != nullptr && at != marker;
+       at = at->getContainerNIMBA(d).getIntf()) {
+    if (at == object) fail(path, line, kContainmentCycleText);
+    if (++steps == nextMove) {
+      marker = at;
+      steps = 0;
+      nextMove *= 2;
+    }
+  }
+}
+
 }  // namespace NIMBA

@@ -80,5 +80,9 @@ AsserterEx<E> Asserter::Make(bool condition, const char* format, ...) {
 constexpr const char* kNoMessageText = "Internal assertion without a message detected! Please fix me asap";
 // The text of a dereference of an empty handle.
 constexpr const char* kNullRefText = "Cannot access NULL ref. Use isValid() before calling methods";
+// The text of a link between objects of two models.
+constexpr const char* kCrossModelText = "Cross-model bi-directional associations are currently disallowed!";
+// The text of a container that is the object itself or lies inside it.
+constexpr const char* kContainmentCycleText = "an object cannot be contained in itself or in an object it contains";
 
 }  // namespace NIMBA

@@ -19,6 +19,13 @@ bool isValidObject(const H& h) {
   return h.getIntf() != nullptr && h.getIntf()->deviant_isValid(h.getDeviant());
 }
 
+// Refuses, at path:line, to make container the container of object in d when
+// container is object itself or lies inside it (following the containers up
+// from container reaches object). A null container is never refused.
+NIMBA_EXPORT void refuseContainmentCycle(const NSInterface::ClassObjectIntf* object,
+                                         const NSInterface::ClassObjectIntf* container, const Deviant& d,
+                                         const char* path, int line);
+
 // A handle viewed as another level through the cooperative visitor; empty
 // with the null deviant when the object is not of that class.
 template <class To, class From>

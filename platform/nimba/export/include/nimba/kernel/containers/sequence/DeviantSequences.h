@@ -51,6 +51,10 @@ NIMBA_EXPORT const NSInterface::ClassObjectIntf* readRecordOf(const NSInterface:
                                                               const Deviant& d);
 NIMBA_EXPORT NSInterface::ClassObjectIntf* writeRecordOf(NSInterface::ClassObjectIntf* object, const Deviant& d);
 
+// Refuses an element that lies in another model than d: no list of one model
+// takes an object of another.
+NIMBA_EXPORT void refuseOtherModel(const Deviant& d, const Generic::Ref& element);
+
 // The position of an iterator of s counted from s's begin in d; refuses one
 // that is not a position of s.
 NIMBA_EXPORT int positionIndex(const Generic::SequenceIntf* s, const Deviant& d, const Generic::IteratorIntf* position);
@@ -70,8 +74,8 @@ NIMBA_EXPORT Generic::IteratorIntf* eraseRange(Generic::SequenceIntf* s, const D
 // The stored list of one end of one object, in the deviant of each call:
 // reads go to the read record, edits to the write record (which gives the
 // deviant its own copy on the first write and saves the undo copy). The list
-// is what the class record's multi-valued getter answers on that record.
-// Keeps its object alive.
+// is what the class record's multi-valued getter answers on that record. An
+// element of another model is refused. Keeps its object alive.
 class NIMBA_EXPORT GenericDeviantSequence : public SequenceProxy {
  public:
   GenericDeviantSequence(NSInterface::ClassObjectIntf* object, const Deviant& d, const IntrospectiveMethods* record,
@@ -93,6 +97,7 @@ class NIMBA_EXPORT GenericDeviantSequence : public SequenceProxy {
   uint32_t generic_size(const Deviant& d) const override { return readList(d)->generic_size(d); }
   bool generic_empty(const Deviant& d) const override { return readList(d)->generic_empty(d); }
   void generic_insert(const Deviant& d, int index, Generic::Ref ref) override {
+    refuseOtherModel(d, ref);
     writeList(d)->generic_insert(d, index, std::move(ref));
   }
   // Iterator positions are taken as indices: the first write may move the
@@ -104,11 +109,16 @@ class NIMBA_EXPORT GenericDeviantSequence : public SequenceProxy {
   void generic_erase(const Deviant& d, int index) override { writeList(d)->generic_erase(d, index); }
   void generic_pop_back(const Deviant& d) override { writeList(d)->generic_pop_back(d); }
   void generic_pop_front(const Deviant& d) override { writeList(d)->generic_pop_front(d); }
-  void generic_push_back(const Deviant& d, Generic::Ref ref) override { writeList(d)->generic_push_back(d, std::move(ref)); }
+  void generic_push_back(const Deviant& d, Generic::Ref ref) override {
+    refuseOtherModel(d, ref);
+    writeList(d)->generic_push_back(d, std::move(ref));
+  }
   void generic_push_front(const Deviant& d, Generic::Ref ref) override {
+    refuseOtherModel(d, ref);
     writeList(d)->generic_push_front(d, std::move(ref));
   }
   void generic_set(const Deviant& d, int index, Generic::Ref ref) override {
+    refuseOtherModel(d, ref);
     writeList(d)->generic_set(d, index, std::move(ref));
   }
   bool generic_contains(const Deviant& d, Generic::Ref ref) const override {
@@ -143,7 +153,8 @@ class NIMBA_EXPORT GenericDeviantSequence : public SequenceProxy {
 // names the owner, cleared from) the owner through its only-form; a
 // multi-valued one gets the owner added to (removed from) its raw list. An
 // element already in the view is not added again; an element that is not in
-// it is not removed. Keeps the owner and the inner view alive.
+// it is not removed. An element of another model is refused before anything
+// changes. Keeps the owner and the inner view alive.
 class NIMBA_EXPORT GenericAssociationSequence : public SequenceProxy {
  public:
   GenericAssociationSequence(const Object& owner, Generic::SequenceIntf* inner, const IntrospectiveMethods* oppositeRecord,
@@ -177,6 +188,8 @@ class NIMBA_EXPORT GenericAssociationSequence : public SequenceProxy {
   }
 
  private:
+  // Refuses an element that is no class object or lies in another model.
+  void refuseUnlinkable(const Deviant& d, const Generic::Ref& ref) const;
   // Adds ref at index (-1: at the end) unless present; then links it.
   void add(const Deviant& d, int index, const Generic::Ref& ref);
   // Gives the element's opposite end the owner / takes the owner away.

@@ -79,7 +79,6 @@ class NIMBA_EXPORT GenericFilteredSequence : public SequenceProxy {
   // The inner index of the view's element at index; the inner size for
   // index == the view's size.
   int innerIndexOf(const Deviant& d, int index) const;
-  Generic::Ref checkedInner(const Generic::Ref& element) const;
   // Sets inner to element's conversion; true when there is none because the
   // inner sequence holds the element already; refuses any other element
   // without one.

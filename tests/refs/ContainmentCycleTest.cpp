@@ -1,0 +1,103 @@
+// Containment stays a tree: no path that sets a container (typed, by id, by
+// name, through the contained lists) makes an element its own ancestor.
+#include "LinkSnapshot.h"
+#include "RefsFixture.h"
+#include "nimba/NIMBA/ValueObject.h"
+
+namespace refstest {
+namespace {
+
+namespace I = TRAMEL::NSInterface;
+
+NIMBA::Object asObject(const TRAMEL::GraphNode& h) {
+  return NIMBA::Object(NIMBA::visitorCast<NIMBA::NSInterface::ObjectIntf>(h.getIntf()), h.getDeviant());
+}
+
+// top > child > grandchild > leaf, linked in the second deviant only.
+class ContainmentCycleTest : public RefsTest {
+ protected:
+  void SetUp() override {
+    RefsTest::SetUp();
+    top = node(root);
+    child = node(root);
+    grandchild = node(root);
+    leaf = node(root);
+    child->setContainer(other, top);
+    grandchild->setContainer(other, child);
+    leaf->setContainer(other, grandchild);
+    links.add("top", top).add("child", child).add("grandchild", grandchild).add("leaf", leaf);
+  }
+
+  TRAMEL::GraphNode top, child, grandchild, leaf;
+  tramel_test::LinkSnapshot links;
+};
+
+// Every path that would make `target` the container of top.
+TEST_F(ContainmentCycleTest, EveryPathRefusesToMakeAnElementItsOwnAncestor) {
+  const Deviant d = other;
+  typedef std::function<void(const TRAMEL::GraphNode&)> Path;
+  const NIMBA::IntrospectiveMethods& record = I::DiagramElementIntf::sIntrospectiveMethods;
+  const struct {
+    const char* name;
+    Path link;
+  } paths[] = {
+      {"setContainer", [&](const TRAMEL::GraphNode& t) { top->setContainer(d, t); }},
+      {"setOnlyContainer", [&](const TRAMEL::GraphNode& t) { top->setOnlyContainer(d, t); }},
+      {"set by id", [&](const TRAMEL::GraphNode& t) { record.fSetSingleValued(key(top), d, 8, asObject(t)); }},
+      {"setOnly by id", [&](const TRAMEL::GraphNode& t) { record.fSetOnlySingleValued(key(top), d, 8, asObject(t)); }},
+      {"set by name", [&](const TRAMEL::GraphNode& t) { key(top)->setOrAdd(d, NIMBA::String("container"), asObject(t)); }},
+      {"setOnly by name",
+       [&](const TRAMEL::GraphNode& t) { key(top)->setOrAddOnly(d, NIMBA::String("container"), asObject(t)); }},
+      {"NIMBA container", [&](const TRAMEL::GraphNode& t) { top->setOnlyContainerNIMBA(d, NIMBA::ClassObject(key(t), d)); }},
+      {"contained push_back", [&](const TRAMEL::GraphNode& t) { t->getContained(d).push_back(top); }},
+      {"contained push_front", [&](const TRAMEL::GraphNode& t) { t->getContained(d).push_front(top); }},
+      {"contained insert", [&](const TRAMEL::GraphNode& t) { t->getContained(d).insert(1, top); }},
+      {"contained set", [&](const TRAMEL::GraphNode& t) { t->getContained(d).set(0, top); }},
+      {"contained by name", [&](const TRAMEL::GraphNode& t) { key(t)->setOrAdd(d, NIMBA::String("contained"), asObject(top)); }},
+      {"containees push_back",
+       [&](const TRAMEL::GraphNode& t) { t->getContaineeNIMBAs(d).push_back(NIMBA::ClassObject(key(top), d)); }},
+  };
+  const struct {
+    const char* name;
+    TRAMEL::GraphNode target;
+  } targets[] = {{"itself", top}, {"its child", child}, {"its grandchild", grandchild}};
+  for (const auto& path : paths) {
+    for (const auto& target : targets) {
+      SCOPED_TRACE(std::string(path.name) + " to " + target.name);
+      const std::string before = links.in(d), rootBefore = links.in(root);
+      const std::string text = thrownText([&] { path.link(TRAMEL::GraphNode(target.target.getIntf(), d)); });
+      EXPECT_NE(std::string::npos, text.find("cannot be contained in itself")) << text;
+      EXPECT_EQ(before, links.in(d));
+      EXPECT_EQ(rootBefore, links.in(root));
+    }
+  }
+}
+
+// The test is made in the deviant of the call: in the root the four are not
+// nested, so any of them may take another.
+TEST_F(ContainmentCycleTest, TheTreeOfTheDeviantOfTheCallDecides) {
+  top->setContainer(root, leaf);
+  EXPECT_EQ(members(leaf->getContainedWithoutAssociation(root)),
+            std::vector<I::DiagramElementIntf*>{top.getIntf()});
+  // Moving an element up its own branch is no cycle.
+  leaf->setContainer(other, top);
+  EXPECT_EQ(leaf->getContainer(other), TRAMEL::GraphElement(top));
+  EXPECT_TRUE(grandchild->getContainedWithoutAssociation(other).empty());
+}
+
+// Two elements that would contain each other: the second link is refused, so
+// destroying either ends normally.
+TEST_F(ContainmentCycleTest, DestroyingAfterARefusedMutualContainmentEnds) {
+  TRAMEL::GraphNode a = node(root), b = node(root);
+  b->setContainer(root, a);
+  EXPECT_THROW(a->setContainer(root, b), NIMBA::Exception);
+  EXPECT_THROW(a->setContainer(root, a), NIMBA::Exception);
+  EXPECT_FALSE(a->hasContainer(root));
+  EXPECT_TRUE(a->getContainedWithoutAssociation(root).contains(b));
+  a->destroy(root);
+  EXPECT_FALSE(a.isValid());
+  EXPECT_FALSE(b.isValid());
+}
+
+}  // namespace
+}  // namespace refstest
