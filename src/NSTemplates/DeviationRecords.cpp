@@ -6,7 +6,7 @@
 
 namespace NIMBA {
 
-#define TRAMEL_RECORD_MAKERS_(Name, releaseLine)                                                        \
+#define TRAMEL_RECORD_MAKERS_(Name)                                                                     \
   ::TRAMEL::NSInterface::Name##Intf* DeviationRecordTraits< ::TRAMEL::NSInterface::Name##Intf>::create() { \
     return ::TRAMEL::NSImplementation::Name##DeviantImpl::create();                                    \
   }                                                                                                    \

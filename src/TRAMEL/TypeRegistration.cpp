@@ -59,6 +59,7 @@ const ValueType kValueTypes[] = {
 
 std::vector<TypeName> makeTypeNames() {
   std::vector<TypeName> names;
+  names.reserve(1 + 5 * std::size(kValueTypes) + 8 * kClassCount);
   names.push_back({"TRAMEL.Factory", TypeNameKind::ITERATOR});
   // A value type: its own name, two iterator names and two sequence names.
   for (const ValueType& type : kValueTypes) {

@@ -1,7 +1,7 @@
 #pragma once
 // The package's registration with NIMBA and its teardown, run by
 // TRAMEL::InitializerClass: the meta packages inside one transaction on the
-// meta registry, then the 129 type names.
+// meta registry, then the type names.
 #include <string>
 #include <vector>
 
@@ -26,7 +26,8 @@ struct TypeName {
   std::string name;
   TypeNameKind kind;
 };
-// The 129 names in registration order.
+// The names in registration order: the factory's, five per value type and
+// eight per class.
 TRAMEL_EXPORT const std::vector<TypeName>& packageTypeNames();
 
 }  // namespace NSImplementation

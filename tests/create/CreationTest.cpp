@@ -154,6 +154,19 @@ TEST_F(CreateTest, RemovedDeviantIsRefused) {
   EXPECT_TRUE(objects(root).empty());
 }
 
+// With the assertions off the deviant itself refuses the new object's
+// record; the record and the object are freed (the leak check sees them).
+TEST_F(CreateTest, RemovedDeviantIsRefusedAlsoWithAssertionsOff) {
+  const Deviant d = model->createDeviant();
+  model->removeDeviant(d);
+  {
+    AssertionSetting off(false);
+    EXPECT_THROW(TRAMEL::GraphEdge::create(model.inDeviant(d)), NIMBA::Exception);
+    EXPECT_THROW(TRAMEL::ElementTag::create(model.inDeviant(d), NIMBA::String("t")), NIMBA::Exception);
+  }
+  EXPECT_TRUE(objects(root).empty());
+}
+
 TEST_F(CreateTest, ModelHandleWithoutDeviantIsRefusedAndLeavesNothing) {
   const NIMBA::Model unbound(model.getIntf(), Deviant());
   EXPECT_NE("", thrownText([&] { TRAMEL::GraphEdge::createWithId(unbound, 12); }));

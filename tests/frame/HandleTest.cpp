@@ -5,6 +5,7 @@
 #include <functional>
 #include <type_traits>
 #include <string>
+#include <utility>
 
 #include "TestObjects.h"
 #include "TRAMEL/MetaRegistry.h"
@@ -123,6 +124,49 @@ TEST_F(HandleTest, ReferenceCountsStayExact) {
   }
   EXPECT_EQ(diagram.numRef(), 0);
   EXPECT_EQ(other.numRef(), 0);
+}
+
+// A move hands the reference over: the count stays, the source is left
+// empty, and a move assignment releases what the target held.
+TEST_F(HandleTest, MovesHandTheReferenceOver) {
+  Object<DiagramIntf> diagram(root);
+  Object<DiagramIntf> other(root);
+  {
+    TRAMEL::Diagram a(&diagram, side);
+    TRAMEL::Diagram moved(std::move(a));
+    EXPECT_EQ(diagram.numRef(), 1);
+    EXPECT_EQ(moved.getIntf(), &diagram);
+    EXPECT_EQ(moved.getDeviant(), side);
+    EXPECT_TRUE(a.isNull());
+
+    TRAMEL::Diagram b(&other, root);
+    moved = std::move(b);
+    EXPECT_EQ(diagram.numRef(), 0);
+    EXPECT_EQ(other.numRef(), 1);
+    EXPECT_EQ(moved.getDeviant(), root);
+    EXPECT_TRUE(b.isNull());
+
+    // The same object moved onto itself or from another handle of it.
+    TRAMEL::Diagram& alias = moved;
+    moved = std::move(alias);
+    EXPECT_EQ(other.numRef(), 1);
+    EXPECT_EQ(moved.getIntf(), &other);
+    TRAMEL::Diagram second(moved);
+    moved = std::move(second);
+    EXPECT_EQ(other.numRef(), 1);
+
+    TRAMEL::ImmutableDiagram readOnly(&diagram, root);
+    TRAMEL::ImmutableDiagram movedReadOnly(std::move(readOnly));
+    EXPECT_EQ(diagram.numRef(), 1);
+    readOnly = std::move(movedReadOnly);
+    EXPECT_EQ(diagram.numRef(), 1);
+    EXPECT_TRUE(movedReadOnly.isNull());
+    EXPECT_EQ(readOnly.getIntf(), &diagram);
+  }
+  EXPECT_EQ(diagram.numRef(), 0);
+  EXPECT_EQ(other.numRef(), 0);
+  static_assert(std::is_nothrow_move_constructible<TRAMEL::GraphEdge>::value, "containers move handles");
+  static_assert(std::is_nothrow_move_constructible<TRAMEL::ImmutableGraphEdge>::value, "containers move handles");
 }
 
 TEST_F(HandleTest, FailedCastReleasesTheReference) {

@@ -107,13 +107,13 @@ TEST(Cast, EachTableIsBuiltOnceAndJoinsTheModuleObjectList) {
   // Eleven cast tables at the front, then the two objects of initialize().
   KESTO::ModuleObjectDeleter* list = TRAMEL::NSImplementation::getModuleObjectDeleter();
   ASSERT_NE(list, nullptr);
-  ASSERT_EQ(list->count(), size_t(TRAMEL_CLASS_COUNT + 2));
+  ASSERT_EQ(list->count(), size_t(TRAMEL::kClassCount + 2));
   typedef KESTO::ModuleObjectImpl<NIMBA::CooperativeVisitor::internal::ClassMetaInfo*,
                                   boost::checked_deleter<NIMBA::CooperativeVisitor::internal::ClassMetaInfo> >
       TableObject;
   std::vector<ClassInfo> owners;
   size_t entries = 0;
-  for (size_t i = 0; i < TRAMEL_CLASS_COUNT; ++i) {
+  for (size_t i = 0; i < TRAMEL::kClassCount; ++i) {
     const NIMBA::CooperativeVisitor::internal::ClassMetaInfo* table =
         static_cast<TableObject*>(list->at(i))->get();
     ASSERT_NE(table, nullptr);
@@ -128,7 +128,7 @@ TEST(Cast, EachTableIsBuiltOnceAndJoinsTheModuleObjectList) {
   for (size_t i = 0; i < owners.size(); ++i)
     for (size_t j = i + 1; j < owners.size(); ++j) EXPECT_NE(owners[i], owners[j]);
   typedef KESTO::ModuleObjectImpl<NIMBA::Model*, boost::checked_deleter<NIMBA::Model> > NullModelObject;
-  EXPECT_EQ(static_cast<NullModelObject*>(list->at(TRAMEL_CLASS_COUNT))->get(), nullptr);
+  EXPECT_EQ(static_cast<NullModelObject*>(list->at(TRAMEL::kClassCount))->get(), nullptr);
 }
 
 TEST(Cast, TableHoldsTheChainNearestFirst) {

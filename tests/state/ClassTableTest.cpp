@@ -77,7 +77,7 @@ TEST_F(ClassTableTest, RootRecordsAreMadeOnlyForARootDeviant) {
     SCOPED_TRACE(row.name);
     std::string path = std::string("TRAMEL/NSImplementation/NSDeviant/") + row.name + "DeviantImpl";
     std::string message = std::string("no root deviant passed to ") + row.name + "Impl::createRootDeviation";
-    EXPECT_EQ(failureText(message, path, kRecordRootDeviationLine), thrownText([&] { row.createRootDeviation(d); }));
+    EXPECT_EQ(failureText(message, path, 60), thrownText([&] { row.createRootDeviation(d); }));
     ObjectIntf* record = row.createRootDeviation(root);
     EXPECT_TRUE(Deviant::isRecord(record));
     delete record;

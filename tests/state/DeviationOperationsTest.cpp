@@ -92,6 +92,18 @@ TEST_F(DeviationOperationsTest, CreateSetGetAndDestroyMoveTheEntryAsTheTableSays
   }
 }
 
+// A deviant that cannot hold a state refuses the new record, which is freed
+// (the leak check sees it); the object's states stay as they were.
+TEST_F(DeviationOperationsTest, CreateDeviationInARemovedOrNullDeviantIsRefused) {
+  TRAMEL::GraphEdge e = edge(root);
+  Deviant gone = model->createDeviant();
+  model->removeDeviant(gone);
+  EXPECT_THROW(impl(e)->internal_createDeviation(gone), NIMBA::Exception);
+  EXPECT_THROW(impl(e)->internal_createDeviation(Deviant()), NIMBA::Exception);
+  EXPECT_TRUE(impl(e)->deviant_isValid(root));
+  EXPECT_TRUE(Deviant::isRecord(impl(e)->internal_getDeviation(root)));
+}
+
 TEST_F(DeviationOperationsTest, CopyOfDeviationIsIndependentAndMarkersPassThrough) {
   TRAMEL::GraphEdge e = edge(root);
   TRAMEL::GraphElement a = element(root);

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "NSTemplates/Sequences.h"
+#include "TRAMEL/FailureSites.h"
 #include "TRAMEL/Handles.h"
 #include "dq/dqsvUString.h"
-#include "nimba/NIMBA/Asserter.h"
 
 namespace TRAMEL {
 namespace NSInterface {
@@ -17,11 +17,7 @@ namespace {
 
 typedef diagram::PointTemplate<double> Point;
 
-constexpr const char* kSourcePath = TRAMEL_HAND_SOURCE_PATH(DiagramElement);
-constexpr int kSetAllTagsToLine = 242;
-constexpr int kRemoveDiagramLine = 174;
-constexpr int kRemoveOnlyDiagramLine = 182;
-constexpr int kContainerCycleLine = 120;
+using Sites = sites::DiagramElementSites;
 constexpr const char* kDiagramNotImplementedText = "The DiagramElement.diagram derived property is not yet implemented!";
 constexpr const char* kContainerCycleText =
     "The container chain of a DiagramElement returns to an element already on it";
@@ -106,8 +102,8 @@ class CycleGuard {
 }
 
 ::NIMBA::Boolean DiagramElementIntf::setAllTagsTo(::NIMBA::Deviant, ::NIMBA::String, ::NIMBA::String) {
-  ::NIMBA::failUnImplemented(kSourcePath, kSetAllTagsToLine,
-                             "The DiagramElement.setAllTagsTo operation is not yet implemented!");
+  sites::failUnImplemented(Sites::kSetAllTagsTo,
+                           "The DiagramElement.setAllTagsTo operation is not yet implemented!");
 }
 
 // Centre: position + half the size; the absolute centre likewise from the
@@ -148,7 +144,7 @@ diagram::DPoint DiagramElementIntf::getAbsPosition(::NIMBA::Deviant d) const {
   CycleGuard guard(this);
   DiagramElement up = containerOf(*this, d);
   while (up.isValid()) {
-    if (guard.revisits(up.getIntf())) ::NIMBA::fail(kSourcePath, kContainerCycleLine, kContainerCycleText);
+    if (guard.revisits(up.getIntf())) sites::fail(Sites::kContainerCycle, kContainerCycleText);
     positions.push_back(up->getPosition(up.getDeviant()));
     up = containerOf(*up, up.getDeviant());
   }
@@ -188,11 +184,11 @@ void DiagramElementIntf::setOnlyAbsPosition(::NIMBA::Deviant d, const diagram::D
 bool DiagramElementIntf::hasDiagram(::NIMBA::Deviant d) const { return getDiagram(d).isValid(); }
 
 void DiagramElementIntf::removeDiagram(::NIMBA::Deviant) {
-  ::NIMBA::failUnImplemented(kSourcePath, kRemoveDiagramLine, kDiagramNotImplementedText);
+  sites::failUnImplemented(Sites::kDiagramRemove, kDiagramNotImplementedText);
 }
 
 void DiagramElementIntf::removeOnlyDiagram(::NIMBA::Deviant) {
-  ::NIMBA::failUnImplemented(kSourcePath, kRemoveOnlyDiagramLine, kDiagramNotImplementedText);
+  sites::failUnImplemented(Sites::kDiagramRemoveOnly, kDiagramNotImplementedText);
 }
 
 }  // namespace NSInterface

@@ -1,25 +1,25 @@
 // Hand-written edge operations: declared for hosts but not provided, so each
 // refuses as not implemented whatever it is given.
+#include "TRAMEL/FailureSites.h"
 #include "TRAMEL/Handles.h"
-#include "nimba/NIMBA/Asserter.h"
 
 namespace TRAMEL {
 namespace NSInterface {
 
 namespace {
-constexpr const char* kSourcePath = TRAMEL_HAND_SOURCE_PATH(GraphEdge);
+using Sites = sites::GraphEdgeSites;
 }
 
 ::NIMBA::Boolean GraphEdgeIntf::connect(::NIMBA::Deviant, ::TRAMEL::GraphElement, ::TRAMEL::GraphElement) {
-  ::NIMBA::failUnImplemented(kSourcePath, 46, "The GraphEdge.connect operation is not yet implemented!");
+  sites::failUnImplemented(Sites::kConnect, "The GraphEdge.connect operation is not yet implemented!");
 }
 
 void GraphEdgeIntf::disconnect(::NIMBA::Deviant) {
-  ::NIMBA::failUnImplemented(kSourcePath, 55, "The GraphEdge.disconnect operation is not yet implemented!");
+  sites::failUnImplemented(Sites::kDisconnect, "The GraphEdge.disconnect operation is not yet implemented!");
 }
 
 void GraphEdgeIntf::route(::NIMBA::Deviant) {
-  ::NIMBA::failUnImplemented(kSourcePath, 64, "The GraphEdge.route operation is not yet implemented!");
+  sites::failUnImplemented(Sites::kRoute, "The GraphEdge.route operation is not yet implemented!");
 }
 
 }  // namespace NSInterface

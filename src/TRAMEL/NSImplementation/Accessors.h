@@ -71,6 +71,18 @@ void refuseCrossModel(Deviant d, const V& v, const NIMBA::IntrospectiveMethods& 
     NIMBA::Asserter::MakeAlways<NIMBA::Exception>("%s", kCrossModelText).handle(path, line, "");
 }
 
+// The refusals of a setter's value, before anything changes: a valid value
+// of another model, then a value that exists in its own deviant but not in
+// the (valid) deviant of the call, where its opposite end could not be kept.
+// A removed deviant is left to the lookups' own refusal.
+template <class V>
+void refuseValue(Deviant d, const V& v, const NIMBA::IntrospectiveMethods& end, int propertyId, const char* path,
+                 int line) {
+  refuseCrossModel(d, v, end, propertyId, path, line);
+  if (v.isValid() && d.isValid() && !v.getIntf()->deviant_isValid(d))
+    NIMBA::Asserter::MakeAlways<NIMBA::Exception>("%s", NIMBA::kAbsentValueText).handle(path, line, "");
+}
+
 // ---------------------------------------------------------------- opposite ends
 
 // The opposite end is a raw list of the value (out-edges, in-edges,
@@ -230,8 +242,8 @@ void removeContainee(Self& self, Deviant d, const V& old) {
   bool Class##Intf::has##Prop(::NIMBA::Deviant d) const { return getReadDeviantI(d, this)->get##Prop(d).isValid(); } \
   ::TRAMEL::Handle Class##Intf::get##Prop(::NIMBA::Deviant d) const { return getReadDeviantI(d, this)->get##Prop(d); } \
   void Class##Intf::set##Prop(::NIMBA::Deviant d, const ::TRAMEL::Handle& v) {                                   \
-    ::TRAMEL::NSImplementation::accessors::refuseCrossModel(d, v, sIntrospectiveMethods, Id,                     \
-                                                            TRAMEL_IMPL_SOURCE_PATH(Class), SetLine);            \
+    ::TRAMEL::NSImplementation::accessors::refuseValue(d, v, sIntrospectiveMethods, Id,                          \
+                                                       TRAMEL_IMPL_SOURCE_PATH(Class), SetLine);                 \
     if (!v.isValid()) {                                                                                          \
       remove##Prop(d);                                                                                           \
       return;                                                                                                    \
@@ -242,8 +254,8 @@ void removeContainee(Self& self, Deviant d, const V& old) {
     Opposite::attach(*this, d, v);                                                                               \
   }                                                                                                              \
   void Class##Intf::setOnly##Prop(::NIMBA::Deviant d, const ::TRAMEL::Handle& v) {                               \
-    ::TRAMEL::NSImplementation::accessors::refuseCrossModel(d, v, sIntrospectiveMethods, Id,                     \
-                                                            TRAMEL_IMPL_SOURCE_PATH(Class), SetOnlyLine);        \
+    ::TRAMEL::NSImplementation::accessors::refuseValue(d, v, sIntrospectiveMethods, Id,                          \
+                                                       TRAMEL_IMPL_SOURCE_PATH(Class), SetOnlyLine);             \
     ::TRAMEL::Handle old = getReadDeviantI(d, this)->get##Prop(d);                                               \
     if (::TRAMEL::NSImplementation::accessors::sameObject(old, v)) return;                                       \
     if (old.isValid()) Opposite::release(*this, d, old);                                                         \
@@ -278,8 +290,8 @@ void removeContainee(Self& self, Deviant d, const V& old) {
     return ::TRAMEL::View(getContainerNIMBA(d));                                                                 \
   }                                                                                                              \
   void Class##Intf::set##Prop(::NIMBA::Deviant d, const ::TRAMEL::Handle& v) {                                   \
-    ::TRAMEL::NSImplementation::accessors::refuseCrossModel(d, v, sIntrospectiveMethods, Id,                     \
-                                                            TRAMEL_IMPL_SOURCE_PATH(Class), SetLine);            \
+    ::TRAMEL::NSImplementation::accessors::refuseValue(d, v, sIntrospectiveMethods, Id,                          \
+                                                       TRAMEL_IMPL_SOURCE_PATH(Class), SetLine);                 \
     if (hasContainerNIMBA(d) &&                                                                                  \
         getContainerNIMBA(d).getIntf() == ::TRAMEL::NSImplementation::accessors::asClassObject(v).getIntf())    \
       return;                                                                                                    \
@@ -287,8 +299,8 @@ void removeContainee(Self& self, Deviant d, const V& old) {
     if (v.isValid()) Opposite::attach(*this, d, v);                                                              \
   }                                                                                                              \
   void Class##Intf::setOnly##Prop(::NIMBA::Deviant d, const ::TRAMEL::Handle& v) {                               \
-    ::TRAMEL::NSImplementation::accessors::refuseCrossModel(d, v, sIntrospectiveMethods, Id,                     \
-                                                            TRAMEL_IMPL_SOURCE_PATH(Class), SetOnlyLine);        \
+    ::TRAMEL::NSImplementation::accessors::refuseValue(d, v, sIntrospectiveMethods, Id,                          \
+                                                       TRAMEL_IMPL_SOURCE_PATH(Class), SetOnlyLine);             \
     if (!v.isValid()) {                                                                                          \
       remove##Prop(d);                                                                                           \
       return;                                                                                                    \

@@ -17,23 +17,24 @@ TRAMEL_FIELD_REFERENCE_ACCESSORS(Diagram, Owner, SemanticModelBridge, ::TRAMEL::
                                  ::TRAMEL::NSImplementation::accessors::BridgeOfDiagramEnd, 1)
 
 // A diagram's semanticModel is its owner: the accessors forward, the setters
-// after refusing another model's value under GraphElement's end.
+// after refusing another model's value, or one absent in the deviant, under
+// GraphElement's end.
 bool DiagramIntf::hasSemanticModel(::NIMBA::Deviant d) const { return hasOwner(d); }
 void DiagramIntf::removeSemanticModel(::NIMBA::Deviant d) { removeOwner(d); }
 void DiagramIntf::removeOnlySemanticModel(::NIMBA::Deviant d) { removeOnlyOwner(d); }
 ::TRAMEL::SemanticModelBridge DiagramIntf::getSemanticModel(::NIMBA::Deviant d) const { return getOwner(d); }
 
 void DiagramIntf::setSemanticModel(::NIMBA::Deviant d, const ::TRAMEL::SemanticModelBridge& v) {
-  ::TRAMEL::NSImplementation::accessors::refuseCrossModel(d, v, GraphElementIntf::sIntrospectiveMethods,
-                                                          ::TRAMEL::GraphElementPropertyId::SEMANTIC_MODEL,
-                                                          TRAMEL_IMPL_SOURCE_PATH(Diagram), 609);
+  ::TRAMEL::NSImplementation::accessors::refuseValue(d, v, GraphElementIntf::sIntrospectiveMethods,
+                                                     ::TRAMEL::GraphElementPropertyId::SEMANTIC_MODEL,
+                                                     TRAMEL_IMPL_SOURCE_PATH(Diagram), 609);
   setOwner(d, ::TRAMEL::SemanticModelBridge(v));
 }
 
 void DiagramIntf::setOnlySemanticModel(::NIMBA::Deviant d, const ::TRAMEL::SemanticModelBridge& v) {
-  ::TRAMEL::NSImplementation::accessors::refuseCrossModel(d, v, GraphElementIntf::sIntrospectiveMethods,
-                                                          ::TRAMEL::GraphElementPropertyId::SEMANTIC_MODEL,
-                                                          TRAMEL_IMPL_SOURCE_PATH(Diagram), 619);
+  ::TRAMEL::NSImplementation::accessors::refuseValue(d, v, GraphElementIntf::sIntrospectiveMethods,
+                                                     ::TRAMEL::GraphElementPropertyId::SEMANTIC_MODEL,
+                                                     TRAMEL_IMPL_SOURCE_PATH(Diagram), 619);
   if (!v.isValid()) {
     removeSemanticModel(d);
     return;

@@ -4,17 +4,11 @@
 #include <memory>
 
 #include "TRAMEL/Handles.h"
-#include "TRAMEL/NSImplementation/ManyValuedEnds.h"
 #include "nimba/NIMBA/MetaIntf.h"
 #include "nimba/NIMBA/ValueObject.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
-
-namespace {
-constexpr const char* kFactoryPath = "TRAMEL/NSImplementation/FactoryImpl";
-
-}  // namespace
 
 FactoryImpl::FactoryImpl(const NIMBA::Model& m) {
   // Held at 1 while references are taken and dropped here.
@@ -41,46 +35,11 @@ FactoryImpl::FactoryImpl(const NIMBA::Model& m) {
   fRefCount = 0;
 }
 
-FactoryImpl::FactoryImpl() { NIMBA::fail(kFactoryPath, 515, "factory cannot be default constructed"); }
+FactoryImpl::FactoryImpl() {
+  sites::fail(sites::FactorySites::kDefaultConstruction, "factory cannot be default constructed");
+}
 
 FactoryImpl::~FactoryImpl() {}
-
-// ---------------------------------------------------------------- creation by class
-
-// Each operation hands its values, named a0.., to the class's create in the
-// factory's model in d; the checks are create's and the setters'.
-#define TRAMEL_CREATION_(Handle, Op, ...)                                              \
-  Handle FactoryImpl::Op(NIMBA::Deviant d TRAMEL_CREATION_LIST_(P, ##__VA_ARGS__)) {    \
-    return Handle::create(getModelNIMBA(d) TRAMEL_CREATION_LIST_(A, ##__VA_ARGS__));    \
-  }
-// The parameter (P) or argument (A) list of up to four values.
-#define TRAMEL_CREATION_LIST_(Kind, ...) \
-  TRAMEL_CREATION_PICK_(~, ##__VA_ARGS__, Kind##4_, Kind##3_, Kind##2_, Kind##1_, Kind##0_)(__VA_ARGS__)
-#define TRAMEL_CREATION_PICK_(_0, _1, _2, _3, _4, M, ...) M
-#define P0_(...)
-#define P1_(T0) , T0 a0
-#define P2_(T0, T1) , T0 a0, T1 a1
-#define P3_(T0, T1, T2) , T0 a0, T1 a1, T2 a2
-#define P4_(T0, T1, T2, T3) , T0 a0, T1 a1, T2 a2, T3 a3
-#define A0_(...)
-#define A1_(T0) , a0
-#define A2_(T0, T1) , a0, a1
-#define A3_(T0, T1, T2) , a0, a1, a2
-#define A4_(T0, T1, T2, T3) , a0, a1, a2, a3
-TRAMEL_FACTORY_CREATIONS(TRAMEL_CREATION_)
-#undef TRAMEL_CREATION_
-#undef TRAMEL_CREATION_LIST_
-#undef TRAMEL_CREATION_PICK_
-#undef P0_
-#undef P1_
-#undef P2_
-#undef P3_
-#undef P4_
-#undef A0_
-#undef A1_
-#undef A2_
-#undef A3_
-#undef A4_
 
 // ---------------------------------------------------------------- creation by name
 
@@ -92,11 +51,7 @@ FactoryImpl::ObjectKindMap& FactoryImpl::getObjectKindMap() {
 void FactoryImpl::initObjectKindMap() {
   ObjectKindMap& kinds = getObjectKindMap();
   if (!kinds.empty()) return;
-#define TRAMEL_OBJECT_KIND_NAMES_(Name)           \
-  kinds.emplace(#Name, Name##Kind);               \
-  kinds.emplace("TRAMEL." #Name, Name##Kind);
-  TRAMEL_OBJECT_KINDS(TRAMEL_OBJECT_KIND_NAMES_)
-#undef TRAMEL_OBJECT_KIND_NAMES_
+  for (const ObjectKindName& known : kObjectKindNames) kinds.emplace(known.name, known.kind);
 }
 
 NIMBA::Object FactoryImpl::createFromString(NIMBA::Deviant d, NIMBA::String type) {
@@ -123,15 +78,7 @@ NIMBA::Object FactoryImpl::createFromStringWithId(NIMBA::Deviant d, NIMBA::Strin
   if (found != kinds.end()) {
     // A class is made bare: the value text plays no part.
     NIMBA::DeviantAssertions::assertWritableIfEnabled(d, nullptr);
-    NIMBA::Model model = getModelNIMBA(d);
-    switch (found->second) {
-#define TRAMEL_CREATE_KIND_(Name) \
-  case Name##Kind:                \
-    return views::objectOf(Name::createWithId(model, id));
-      TRAMEL_OBJECT_KINDS(TRAMEL_CREATE_KIND_)
-#undef TRAMEL_CREATE_KIND_
-    }
-    return NIMBA::Object();
+    return createObjectOfKind(found->second, getModelNIMBA(d), id);
   }
   if (!NIMBA::ValueObjectFactory::isValueObjectType(key)) return NIMBA::Object();
   if (value) return NIMBA::ValueObjectFactory::createFromString(key, *value);

@@ -12,22 +12,12 @@
 namespace TRAMEL {
 namespace NSImplementation {
 
-TRAMEL_IMPLEMENTATION_TRAITS(Factory, 282, 0)
+TRAMEL_IMPLEMENTATION_TRAITS(Factory, 0)
 
-// The classes a factory creates by name, in ObjectKind order.
-#define TRAMEL_OBJECT_KINDS(M) \
-  M(TestStubModel)             \
-  M(Diagram)                   \
-  M(GraphElement)              \
-  M(GraphEdge)                 \
-  M(GraphNode)                 \
-  M(TerminalNode)              \
-  M(SemanticModelBridge)       \
-  M(CoreSemanticModelBridge)   \
-  M(ElementTag)
-
+// The shared pattern, with the creation by class of FactoryCreations.h.
 class TRAMEL_EXPORT FactoryImpl
-    : public ImplementationObject<FactoryImpl, NSInterface::FactoryIntf, FactoryDeviantImpl, FactoryImplTraits> {
+    : public FactoryCreations<
+          ImplementationObject<FactoryImpl, NSInterface::FactoryIntf, FactoryDeviantImpl, FactoryImplTraits> > {
  public:
   // Binds the factory to m's model and gives it its record in m's deviant,
   // with the model as its model and container.
@@ -39,12 +29,7 @@ class TRAMEL_EXPORT FactoryImpl
   // Every record of a factory, the root one included, is made by create().
   static FactoryDeviantImpl* createRootDeviation(NIMBA::Deviant) = delete;
 
-  // Creation by class: X::create in the factory's model in d.
-#define TRAMEL_DECLARE_CREATION_(Handle, Op, ...) Handle Op(NIMBA::Deviant d, ##__VA_ARGS__) override;
-  TRAMEL_FACTORY_CREATIONS(TRAMEL_DECLARE_CREATION_)
-#undef TRAMEL_DECLARE_CREATION_
-
-  // Creation by name: a class of the ObjectKind table (plain or qualified
+  // Creation by name: a class of kObjectKindNames (plain or qualified
   // name) is created without its required values; another name of a value
   // type gives that value (read from the text when one is given); any other
   // name gives an empty object. The forms without id draw the next id from
@@ -55,9 +40,6 @@ class TRAMEL_EXPORT FactoryImpl
   virtual NIMBA::Object createFromStringWithId(NIMBA::Deviant d, NIMBA::String type, NIMBA::Integer id,
                                                const NIMBA::String* value);
 
-#define TRAMEL_OBJECT_KIND_(Name) Name##Kind,
-  enum ObjectKind { TRAMEL_OBJECT_KINDS(TRAMEL_OBJECT_KIND_) };
-#undef TRAMEL_OBJECT_KIND_
   typedef std::map<std::string, ObjectKind> ObjectKindMap;
   // The class names a factory knows, one table for the process: empty until
   // the first factory fills it, never changed afterwards.

@@ -51,10 +51,11 @@ class ImplementationFields : public Intf {
   explicit ImplementationFields(int32_t initialObjectId)
       : deviations(this), fRootDeviant(), fObjectId(initialObjectId), fRefCount(0) {}
 
-  // The state-table lookups for d. The table is handed the root deviant,
-  // which it would otherwise ask the object for.
-  Intf* readRecord(NIMBA::Deviant d) const { return deviations.getReadState(d, fRootDeviant); }
-  Intf* writeRecord(NIMBA::Deviant d) const { return deviations.getWriteState(d, fRootDeviant); }
+  // The record to read (write) in d, from the state table, which is handed
+  // the root deviant it would otherwise ask the object for; an object absent
+  // in d is refused.
+  Intf* readRecord(NIMBA::Deviant d) const { return deviations.getReadRecord(d, fRootDeviant); }
+  Intf* writeRecord(NIMBA::Deviant d) const { return deviations.getWriteRecord(d, fRootDeviant); }
 
   NIMBA::Deviant fRootDeviant;
   NIMBA::Integer fObjectId;
@@ -62,6 +63,8 @@ class ImplementationFields : public Intf {
 };
 
 // One override of the read/write pair per level; all answer the same record.
+// An object absent in the deviant is refused here, so that no accessor, view
+// or reflective access ever takes a marker for a record.
 template <class Base, class... L>
 class StateLookups;
 
@@ -94,9 +97,9 @@ struct StateLookupsOf<Base, Levels<L...> > {
 
 // Per-class facts beyond the class table: the line of the release check,
 // the first object id, the meta-class slot and the lookup levels.
-#define TRAMEL_IMPLEMENTATION_TRAITS(Name, releaseLine, firstObjectId)                             \
+#define TRAMEL_IMPLEMENTATION_TRAITS(Name, firstObjectId)                                          \
   struct Name##ImplTraits {                                                                        \
-    static constexpr int kReleaseLine = releaseLine;                                               \
+    static constexpr sites::FailureSite kReleaseSite = ::TRAMEL::sites::Name##Sites::kRelease;     \
     static constexpr int32_t kInitialObjectId = firstObjectId;                                     \
     static NIMBA::NSInterface::ClassIntf** metaSlot() { return staticGet##Name##Meta(); }          \
     typedef TRAMEL_LEVELS_OF(Name) LookupLevels;                                                   \
@@ -143,7 +146,7 @@ class ImplementationObject
   // The root record of a new object; refuses any deviant but a root, before
   // anything is made.
   static Record* createRootDeviation(NIMBA::Deviant d) {
-    if (d.getDeviantId() != 0) NIMBA::fail(Record::Traits::kPath, Record::Traits::kRootDeviationLine, rootDeviationText());
+    if (d.getDeviantId() != 0) sites::fail(Record::Traits::kRootDeviationSite, rootDeviationText());
     return Record::create();
   }
 
@@ -153,7 +156,7 @@ class ImplementationObject
   // Reference counting; a release is checked before the count changes.
   void incRef() override { ++this->fRefCount; }
   void decRef() override {
-    if (this->fRefCount <= 0) NIMBA::fail(Class::kImplSourcePath, Traits::kReleaseLine, kReleaseAtZeroText);
+    if (this->fRefCount <= 0) sites::fail(Traits::kReleaseSite, kReleaseAtZeroText);
     if (--this->fRefCount == 0) delete this;
   }
   int numRef() const override { return this->fRefCount; }

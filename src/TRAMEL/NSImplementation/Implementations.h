@@ -9,20 +9,20 @@
 namespace TRAMEL {
 namespace NSImplementation {
 
-// Row: M(Name, line of the release check in the class's source).
+// The concrete classes but Factory.
 #define TRAMEL_IMPLEMENTATION_ROWS(M) \
-  M(CoreSemanticModelBridge, 278)     \
-  M(Diagram, 406)                     \
-  M(ElementTag, 300)                  \
-  M(GraphEdge, 417)                   \
-  M(GraphElement, 383)                \
-  M(GraphNode, 384)                   \
-  M(SemanticModelBridge, 278)         \
-  M(TerminalNode, 384)                \
-  M(TestStubModel, 276)
+  M(CoreSemanticModelBridge)          \
+  M(Diagram)                          \
+  M(ElementTag)                       \
+  M(GraphEdge)                        \
+  M(GraphElement)                     \
+  M(GraphNode)                        \
+  M(SemanticModelBridge)              \
+  M(TerminalNode)                     \
+  M(TestStubModel)
 
-#define TRAMEL_DECLARE_IMPLEMENTATION_(Name, releaseLine)                                          \
-  TRAMEL_IMPLEMENTATION_TRAITS(Name, releaseLine, -1)                                              \
+#define TRAMEL_DECLARE_IMPLEMENTATION_(Name)                                                       \
+  TRAMEL_IMPLEMENTATION_TRAITS(Name, -1)                                                           \
   class TRAMEL_EXPORT Name##Impl                                                                   \
       : public ImplementationObject<Name##Impl, NSInterface::Name##Intf, Name##DeviantImpl, Name##ImplTraits> { \
    public:                                                                                         \

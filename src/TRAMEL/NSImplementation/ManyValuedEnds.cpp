@@ -20,11 +20,13 @@ GraphEdge edgeOf(const Ref& ref) {
 }
 
 // Shows the edge when the end it reads is the closure's element (the very
-// object, whatever deviant either handle carries).
+// object, whatever deviant either handle carries). An edge the list still
+// names but that does not exist in the view's deviant has no ends there.
 template <GraphElement (NSInterface::GraphEdgeIntf::*End)(NIMBA::Deviant) const>
 Ref filterEdge(void* closure, const Ref& ref) {
   const EdgeFilterClosure* context = static_cast<const EdgeFilterClosure*>(closure);
   GraphEdge edge = edgeOf(ref);
+  if (!edge.isNull() && !edge.isValid()) return Ref();
   GraphElement end = (edge.operator->()->*End)(edge.getDeviant());
   if (end.getIntf() == nullptr || end.getIntf() != context->self.getIntf()) return Ref();
   return Ref(edge.getIntf(), edge.getDeviant(), &NIMBA::Generic::manageObjectRef, nullptr);
@@ -33,13 +35,14 @@ Ref filterEdge(void* closure, const Ref& ref) {
 // The edge for the edge list; none while its other end still names the
 // closure's element and the list holds it for that end: removing it through
 // this view keeps it there, and adding it finds it there. A loop whose ends
-// were set one at a time, without the list, is taken like any edge.
+// were set one at a time, without the list, is taken like any edge, and so
+// is an edge that does not exist in the list's deviant (it has no ends there).
 template <GraphElement (NSInterface::GraphEdgeIntf::*OtherEnd)(NIMBA::Deviant) const>
 Ref keepEdge(void* closure, const Ref& ref) {
   const EdgeFilterClosure* context = static_cast<const EdgeFilterClosure*>(closure);
   GraphEdge edge = edgeOf(ref);
   if (edge.isNull()) return Ref();
-  GraphElement other = (edge.operator->()->*OtherEnd)(edge.getDeviant());
+  GraphElement other = edge.isValid() ? (edge.operator->()->*OtherEnd)(edge.getDeviant()) : GraphElement();
   if (other.getIntf() != nullptr && other.getIntf() == context->self.getIntf() &&
       context->self->getEdgesWithoutAssociation(context->self.getDeviant()).contains(edge))
     return Ref();

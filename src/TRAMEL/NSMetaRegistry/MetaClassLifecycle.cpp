@@ -1,7 +1,7 @@
 // The meta class of every class: its slot, and the create, update and destroy
-// steps that hand the class's schema to NIMBA. One piece of code serves all
-// eleven classes, indexed by class index; the named per-class functions are
-// generated from the class table.
+// steps that hand the class's schema to NIMBA. One piece of code serves
+// every class, indexed by class index; the named per-class functions are
+// generated from the schema (MetaClasses.cpp).
 #include "TRAMEL/NSMetaRegistry/MetaClassLifecycle.h"
 
 #include <string>
@@ -35,10 +35,6 @@ const char* gNames[kClassCount + 1][1] = {};
 NIMBA::IntrospectiveMethods* const kRecords[kClassCount + 1] = {nullptr, TRAMEL_CLASSES(TRAMEL_RECORD_ENTRY_)};
 #undef TRAMEL_RECORD_ENTRY_
 
-std::string sourcePath(const ClassSchema& cls) {
-  return std::string("TRAMEL/NSMetaRegistry/") + cls.name + "MetaRegistry";
-}
-
 }  // namespace
 
 NIMBA::NSInterface::ClassIntf** metaClassSlot(std::uint32_t index) { return &gSlots[index]; }
@@ -64,7 +60,7 @@ void updateMetaClass(std::uint32_t index, const NIMBA::Factory& factory) {
   if (super.fPackageAccessor == &get_TRAMEL_PackageIntrospectiveMethods) updateMetaClass(super.fClassIndex, factory);
 
   NIMBA::NSInterface::ClassIntf* metaClass = gSlots[index];
-  if (metaClass == nullptr) NIMBA::fail(sourcePath(cls).c_str(), 112, NIMBA::kNullRefText);
+  if (metaClass == nullptr) sites::fail(sites::kMetaUpdateByClass[index], NIMBA::kNullRefText);
   NIMBA::Model registry = NIMBA::DomainRegistry::instance().getMetaRegistry();
   NIMBA::Package package = metaClass->getPackage(registry->getRootDeviant());
   NIMBA::staticUpdateMeta(metaClass, factory, package, cls.properties, cls.propertyCount, cls.name, cls.qualifiedName,
@@ -92,16 +88,6 @@ void restoreMetaClass(std::uint32_t index, NIMBA::NSInterface::ClassIntf* metaCl
   gUpdated[index] = updated;
   kRecords[index]->fMetaClass = metaClass;
 }
-
-#define TRAMEL_META_CLASS_FUNCTIONS_(Cls, ...)                                                     \
-  NIMBA::NSInterface::ClassIntf** staticGet##Cls##Meta() { return &gSlots[ClassIndex::Cls]; }      \
-  void staticCreate##Cls##Meta(NIMBA::Factory factory, NIMBA::Package package) {                   \
-    createMetaClass(ClassIndex::Cls, factory, package);                                            \
-  }                                                                                                \
-  void staticUpdate##Cls##Meta(NIMBA::Factory factory) { updateMetaClass(ClassIndex::Cls, factory); } \
-  void staticDestroy##Cls##Meta(NIMBA::Factory, NIMBA::Package) { destroyMetaClass(ClassIndex::Cls); }
-TRAMEL_CLASSES(TRAMEL_META_CLASS_FUNCTIONS_)
-#undef TRAMEL_META_CLASS_FUNCTIONS_
 
 }  // namespace NSImplementation
 }  // namespace TRAMEL

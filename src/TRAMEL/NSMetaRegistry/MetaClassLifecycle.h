@@ -9,7 +9,7 @@ namespace TRAMEL {
 namespace NSImplementation {
 
 TRAMEL_EXPORT NIMBA::NSInterface::ClassIntf** metaClassSlot(std::uint32_t classIndex);
-// The class's introspection record (XIntf::sIntrospectiveMethods); null outside 1..11.
+// The class's introspection record (XIntf::sIntrospectiveMethods); null outside 1..kClassCount.
 TRAMEL_EXPORT NIMBA::IntrospectiveMethods* classRecordAt(std::uint32_t classIndex);
 
 // Links the descriptions, has NIMBA create the meta class into the slot and

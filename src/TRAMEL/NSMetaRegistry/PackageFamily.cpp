@@ -2,36 +2,27 @@
 #include "TRAMEL/NSMetaRegistry/PackageFamily.h"
 
 #include "KESTO/MetaPackage.h"
+#include "TRAMEL/FailureSites.h"
 #include "RUNE/MetaPackage.h"
 #include "nimba/NIMBA/Model.h"
 #include "nimba/kernel/containers/sequence/SequenceRef.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
-namespace {
-
-constexpr const char* kFactoryPath = "src/nimba/export/include/nimba/NIMBA/Factory_h";
-constexpr const char* kPackagePath = "src/nimba/export/include/nimba/NIMBA/MPackage_h";
-constexpr const char* kPrimitiveTypePath = "src/nimba/export/include/nimba/NIMBA/PrimitiveType_h";
-constexpr const char* kModelPath = "src/nimba/export/include/nimba/NIMBA/Model_h";
-constexpr int kHandleLine = 84;
-
-}  // namespace
-
 NIMBA::Model metaRegistryOrFail() {
   NIMBA::Model registry = NIMBA::DomainRegistry::instance().getMetaRegistry();
-  if (registry.isNull()) NIMBA::fail(kModelPath, kHandleLine, NIMBA::kNullRefText);
+  if (registry.isNull()) sites::fail(sites::kMetaRegistryModel, NIMBA::kNullRefText);
   return registry;
 }
 
 void createMetaPackage(NIMBA::NSInterface::PackageIntf*& slot, const char* name, const NIMBA::Factory& factory,
                        const NIMBA::Package& parent, PackageMemberStep createMembers) {
   if (slot != nullptr) return;
-  if (factory.isNull()) NIMBA::fail(kFactoryPath, kHandleLine, NIMBA::kNullRefText);
+  if (factory.isNull()) sites::fail(sites::kMetaFactory, NIMBA::kNullRefText);
   const NIMBA::Deviant d = factory.getDeviant();
   // The handle keeps the new package alive until it is placed.
   NIMBA::Package created = factory->createPackage(d);
-  if (created.isNull()) NIMBA::fail(kPackagePath, kHandleLine, NIMBA::kNullRefText);
+  if (created.isNull()) sites::fail(sites::kMetaPackage, NIMBA::kNullRefText);
   slot = created.getIntf();
 
   const NIMBA::String packageName(name);
@@ -56,7 +47,7 @@ void destroyMetaPackage(NIMBA::NSInterface::PackageIntf*& slot, const NIMBA::Fac
   if (slot == nullptr) return;
   const NIMBA::Package package(slot, factory.getDeviant());
   destroyMembers(factory, package);
-  if (package.isNull()) NIMBA::fail(kPackagePath, kHandleLine, NIMBA::kNullRefText);
+  if (package.isNull()) sites::fail(sites::kMetaPackage, NIMBA::kNullRefText);
   NIMBA::DeviantAssertions::assertWritableIfEnabled(package.getDeviant(), slot);
   package->destroy(package.getDeviant());
   slot = nullptr;
@@ -65,9 +56,9 @@ void destroyMetaPackage(NIMBA::NSInterface::PackageIntf*& slot, const NIMBA::Fac
 NIMBA::Package metaPackageOf(NIMBA::NSInterface::PackageIntf* slot) {
   // A package that does not exist (before creation, after destruction) is
   // refused like an empty handle.
-  if (slot == nullptr) NIMBA::fail(kPackagePath, kHandleLine, NIMBA::kNullRefText);
+  if (slot == nullptr) sites::fail(sites::kMetaPackage, NIMBA::kNullRefText);
   NIMBA::Model model = slot->getRootModel(NIMBA::Deviant());
-  if (model.isNull()) NIMBA::fail(kModelPath, kHandleLine, NIMBA::kNullRefText);
+  if (model.isNull()) sites::fail(sites::kMetaRegistryModel, NIMBA::kNullRefText);
   const NIMBA::Model rooted(model.getIntf(), model->getRootDeviant());
   return NIMBA::Package(slot, rooted.getDeviant());
 }
@@ -75,17 +66,17 @@ NIMBA::Package metaPackageOf(NIMBA::NSInterface::PackageIntf* slot) {
 void createPrimitiveType(NIMBA::NSInterface::PrimitiveTypeIntf*& slot, NIMBA::IntrospectiveMethods& record,
                          const char* name, const NIMBA::Factory& factory, const NIMBA::Package& package) {
   if (slot != nullptr) return;
-  if (factory.isNull()) NIMBA::fail(kFactoryPath, kHandleLine, NIMBA::kNullRefText);
+  if (factory.isNull()) sites::fail(sites::kMetaFactory, NIMBA::kNullRefText);
   const NIMBA::Deviant d = factory.getDeviant();
   // The handle keeps the new type alive until the package owns it.
   NIMBA::PrimitiveType created = factory->createPrimitiveType(d);
-  if (created.isNull()) NIMBA::fail(kPrimitiveTypePath, kHandleLine, NIMBA::kNullRefText);
+  if (created.isNull()) sites::fail(sites::kMetaPrimitiveType, NIMBA::kNullRefText);
   slot = created.getIntf();
   NIMBA::NSInterface::TypeIntf* typeBase = slot;
   record.fMetaClass = typeBase;
   created->setName(d, NIMBA::String(name));
   typeBase->setOnlyPackage(d, package);
-  if (package.isNull()) NIMBA::fail(kPackagePath, kHandleLine, NIMBA::kNullRefText);
+  if (package.isNull()) sites::fail(sites::kMetaPackage, NIMBA::kNullRefText);
   package->getOwnedTypesWithoutAssociation(d).push_back(NIMBA::Type(typeBase, d));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The schema as the meta registry hands it to NIMBA: per class its names,
-// abstractness, superclass list, property descriptions and property array,
-// all expanded from the lists in TRAMEL/PropertyIds.h.
+// abstractness, superclass list, property descriptions and property array.
+// The data is generated from the schema (SchemaData.cpp); the functions
+// below are Schema.cpp's.
 #include <cstdint>
 
 #include "TRAMEL/MetaRegistry.h"
@@ -10,14 +11,10 @@
 namespace TRAMEL {
 namespace NSImplementation {
 
-constexpr std::uint32_t kClassCount = 11;
-
-// Own property counts by class index (entry 0 unused).
-#define TRAMEL_SCHEMA_COUNT_ONE_(...) +1
-#define TRAMEL_SCHEMA_CLASS_PROPERTY_COUNT_(Cls, ...) (0 TRAMEL_SCHEMA_PROPERTIES_##Cls(TRAMEL_SCHEMA_COUNT_ONE_)),
-constexpr std::uint32_t kOwnCounts[kClassCount + 1] = {0, TRAMEL_CLASSES(TRAMEL_SCHEMA_CLASS_PROPERTY_COUNT_)};
-#undef TRAMEL_SCHEMA_CLASS_PROPERTY_COUNT_
-#undef TRAMEL_SCHEMA_COUNT_ONE_
+// The counts, written once in TRAMEL/PropertyIds.h.
+using ::TRAMEL::kClassCount;
+using ::TRAMEL::kOwnCounts;
+using ::TRAMEL::kPropertyCount;
 
 // Own properties of the classes before classIndex.
 constexpr std::uint32_t countBefore(std::uint32_t classIndex) {
@@ -25,8 +22,7 @@ constexpr std::uint32_t countBefore(std::uint32_t classIndex) {
   for (std::uint32_t c = 1; c < classIndex; ++c) n += kOwnCounts[c];
   return n;
 }
-constexpr std::uint32_t kPropertyCount = countBefore(kClassCount + 1);
-static_assert(kPropertyCount == 27, "the package has 27 own properties");
+static_assert(kPropertyCount == countBefore(kClassCount + 1), "the counts agree");
 
 // All property arrays in one block, zero until linked: class c's array
 // (kOwnCounts[c] + 1 entries) follows those of the classes before it.
@@ -35,6 +31,19 @@ constexpr std::uint32_t arrayOffset(std::uint32_t classIndex) { return countBefo
 
 // Superclass lists by class index: the superclass, then the terminator.
 extern const MetaRef gSuperClasses[kClassCount + 1][2];
+
+// Each description's own redefined and subsetted lists: at most one entry,
+// then the terminator. The empty ones are their own zero cells.
+struct PropertyLists {
+  MetaRef redefined[2];
+  MetaRef subsetted[2];
+};
+
+// The descriptions in class-index then id order, their declaring classes and
+// their lists.
+extern NIMBA::MetaPropertyDescription gDescriptions[kPropertyCount];
+extern const std::uint32_t kDeclaringClass[kPropertyCount];
+extern const PropertyLists gLists[kPropertyCount];
 
 // What the meta registry knows of one class.
 struct ClassSchema {
@@ -47,14 +56,17 @@ struct ClassSchema {
   const MetaRef* superClasses;                   // the superclass, then the terminator
 };
 
-// By class index 1..11; null outside.
+// The classes by index (entry 0 empty).
+extern const ClassSchema gClasses[kClassCount + 1];
+
+// By class index 1..kClassCount; null outside.
 TRAMEL_EXPORT const ClassSchema* classSchema(std::uint32_t classIndex);
 
 // Entry i of the class's property array := its description i, and each
 // description's redefined and subsetted lists linked with their counts.
 TRAMEL_EXPORT void linkPropertyDescriptions(std::uint32_t classIndex);
 
-// Every description of the package in class-index, then id order (27).
+// Every description of the package in class-index, then id order.
 TRAMEL_EXPORT std::uint32_t schemaPropertyCount();
 TRAMEL_EXPORT const NIMBA::MetaPropertyDescription* schemaProperty(std::uint32_t i);
 // The declaring class index of schemaProperty(i).

@@ -1,6 +1,6 @@
 #pragma once
-// The handle pattern shared by the eleven classes: an interface pointer
-// holding one reference and the deviant in which it acts.
+// What the handle classes of the package share: an interface pointer holding
+// one reference and the deviant in which it acts.
 #include "nimba/NIMBA/ClassObject.h"
 #include "nimba/NIMBA/Handle.h"
 #include "TRAMEL/Fwd.h"
@@ -30,6 +30,12 @@ class HandleImpl : public ::NIMBA::HandleBase<I> {
  public:
   HandleImpl() {}
   HandleImpl(const HandleImpl& other) : Base(other) {}
+  // Takes other's reference and deviant; other is left empty.
+  HandleImpl(HandleImpl&& other) noexcept {
+    this->fIntf = other.fIntf;
+    this->fDeviant = other.fDeviant;
+    other.fIntf = nullptr;
+  }
 
   // Takes a reference, views the pointer as I through cast (an object of
   // another class leaves the handle empty) and binds it to d by the
@@ -86,84 +92,21 @@ class HandleImpl : public ::NIMBA::HandleBase<I> {
     this->fDeviant = other.fDeviant;
   }
 
+  // Takes other's reference and deviant, then releases the one held before;
+  // other is left empty.
+  void moveFrom(HandleImpl& other) {
+    if (&other == this) return;
+    I* old = this->fIntf;
+    this->fIntf = other.fIntf;
+    this->fDeviant = other.fDeviant;
+    other.fIntf = nullptr;
+    if (old) old->decRef();
+  }
+
   // The interface pointer; an empty handle is refused at the class's header.
   I* checkedIntf() const {
-    return this->checked(ClassTraits<I>::kHandleHeaderPath, ClassTraits<I>::kHandleLine);
+    return this->checked(ClassTraits<I>::kNullHandleSite.path, ClassTraits<I>::kNullHandleSite.line);
   }
 };
 
 }  // namespace TRAMEL
-
-// Declares Immutable<Name> (const access) and opens <Name> (non-const access);
-// the mutable class's own static members (its creation functions) follow,
-// then TRAMEL_HANDLE_END. Used as TRAMEL_ROW_<Name>(TRAMEL_HANDLE_BEGIN).
-#define TRAMEL_HANDLE_BEGIN(Name, Super, Index, HandleLine, LumoLine, Concrete)                            \
-  class TRAMEL_EXPORT Immutable##Name : public ::TRAMEL::HandleImpl<NSInterface::Name##Intf> {            \
-    typedef ::TRAMEL::HandleImpl<NSInterface::Name##Intf> Impl;                                            \
-                                                                                                           \
-   public:                                                                                                 \
-    Immutable##Name() {}                                                                                   \
-    Immutable##Name(const NSInterface::Name##Intf* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}            \
-    Immutable##Name(const Immutable##Name& other) : Impl(other) {}                                         \
-    template <class H, class = std::enable_if_t<                                                           \
-                           ::TRAMEL::IsWidening<typename H::IntfType, NSInterface::Name##Intf>::value> >   \
-    Immutable##Name(const H& other) : Impl(other.getIntf(), other.getDeviant()) {}                         \
-    template <class H, class = std::enable_if_t<                                                           \
-                           ::TRAMEL::IsWidening<typename H::IntfType, NSInterface::Name##Intf>::value> >   \
-    Immutable##Name& operator=(const H& other) {                                                           \
-      assignFrom(Immutable##Name(other));                                                                  \
-      return *this;                                                                                        \
-    }                                                                                                      \
-    Immutable##Name& operator=(const Immutable##Name& other) {                                             \
-      assignFrom(other);                                                                                   \
-      return *this;                                                                                        \
-    }                                                                                                      \
-    const NSInterface::Name##Intf* operator->() const { return checkedIntf(); }                            \
-    const NSInterface::Name##Intf& operator*() const { return *checkedIntf(); }                            \
-    operator ::NIMBA::ImmutableClassObject() const {                                                       \
-      return ::NIMBA::handleCast< ::NIMBA::ImmutableClassObject>(*this);                                  \
-    }                                                                                                      \
-    /* The class's meta class, whichever handle asks. */                                                   \
-    static ::NIMBA::ImmutableClass MetaClass();                                                            \
-  };                                                                                                       \
-  class TRAMEL_EXPORT Name : public Immutable##Name {                                                      \
-   public:                                                                                                 \
-    Name() {}                                                                                              \
-    Name(NSInterface::Name##Intf* intf, ::NIMBA::Deviant d) : Immutable##Name(intf, d) {}                  \
-    Name(const Name& other) : Immutable##Name(other) {}                                                    \
-    template <class H, class = std::enable_if_t<                                                           \
-                           ::TRAMEL::IsWidening<typename H::IntfType, NSInterface::Name##Intf>::value &&   \
-                           ::TRAMEL::IsMutableHandle<H>::value> >                                          \
-    Name(const H& other) : Immutable##Name(other.getIntf(), other.getDeviant()) {}                         \
-    template <class H, class = std::enable_if_t<                                                           \
-                           ::TRAMEL::IsWidening<typename H::IntfType, NSInterface::Name##Intf>::value &&   \
-                           ::TRAMEL::IsMutableHandle<H>::value> >                                          \
-    Name& operator=(const H& other) {                                                                      \
-      assignFrom(Immutable##Name(other));                                                                  \
-      return *this;                                                                                        \
-    }                                                                                                      \
-    Name& operator=(const Immutable##Name& other) {                                                        \
-      assignFrom(other);                                                                                   \
-      return *this;                                                                                        \
-    }                                                                                                      \
-    Name& operator=(const Name& other) {                                                                   \
-      assignFrom(other);                                                                                   \
-      return *this;                                                                                        \
-    }                                                                                                      \
-    NSInterface::Name##Intf* operator->() const { return checkedIntf(); }                                  \
-    NSInterface::Name##Intf& operator*() const { return *checkedIntf(); }                                  \
-    operator ::NIMBA::ClassObject() const { return ::NIMBA::handleCast< ::NIMBA::ClassObject>(*this); }
-
-#define TRAMEL_HANDLE_END \
-  }                       \
-  ;
-
-// The creation functions of a concrete class's mutable handle: the short forms
-// and, with the class's required values, the long forms (by value).
-#define TRAMEL_CREATE_SHORT(Name)                                            \
-  static Name create(const ::NIMBA::Model& model);                           \
-  static Name createWithId(const ::NIMBA::Model& model, const ::NIMBA::Integer& id);
-#define TRAMEL_CREATE_LONG(Name, ...)                                        \
-  static Name create(::NIMBA::Model model, __VA_ARGS__);                     \
-  static Name createWithId(::NIMBA::Model model, const ::NIMBA::Integer& id, __VA_ARGS__);
-

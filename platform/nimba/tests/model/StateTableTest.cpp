@@ -77,6 +77,27 @@ TEST_F(StateTableTest, AbsentObjectsAreReportedToTheAssertions) {
   NIMBA::DeviantAssertions::sAssertionsEnabled = true;
 }
 
+// The record lookups refuse where the lookups above answer a marker or null,
+// whatever the assertions say; a refused first write stores nothing.
+TEST_F(StateTableTest, RecordLookupsRefuseAnAbsentObject) {
+  const std::string absent =
+      "Assertion failed: object accessed in a deviant where it does not exist at "
+      "src/nimba/export/include/nimba/kernel/deviant/Deviations:421: ";
+  impl->internal_destroyDeviation(root);  // the side deviant falls back on the root
+  for (bool enabled : {true, false}) {
+    NIMBA::DeviantAssertions::Suspended restore;
+    NIMBA::DeviantAssertions::enableAssertions(enabled);
+    EXPECT_EQ(absent, failureText([&] { table().getReadRecord(side); }));
+    EXPECT_EQ(absent, failureText([&] { table().getWriteRecord(side); }));
+    EXPECT_EQ(nullptr, side.getStateOfObject(impl));
+    EXPECT_EQ(absent, failureText([&] { table().getWriteRecord(root); }));
+    EXPECT_EQ(Deviant::InvalidObject, impl->internal_getDeviation(root));
+  }
+  ObjectIntf* fresh = impl->internal_createDeviation(root);
+  EXPECT_EQ(fresh, table().getReadRecord(side));
+  EXPECT_EQ(fresh, table().getWriteRecord(root));
+}
+
 TEST_F(StateTableTest, ObjectWithoutARootDeviantIsAnInternalFault) {
   TestImpl* loose = new TestImpl();
   TestObject hold(loose, root);

@@ -11,11 +11,8 @@
 namespace TRAMEL {
 namespace NSImplementation {
 
-// The line of createRootDeviation's refusal in every record source.
-constexpr int kRecordRootDeviationLine = 60;
-
 // Base: the field groups over the interface; Self: the record class;
-// Traits: the record's source path and the lines of its refusals.
+// Traits: the sites of the record's refusals (TRAMEL/FailureSites.h).
 template <class Base, class Self, class RecordTraitsT>
 class StateRecord : public Base {
  public:
@@ -36,10 +33,10 @@ class StateRecord : public Base {
   NIMBA::ImmutableClass getMetaClass() const override { return NIMBA::ImmutableClass(); }
 
   // The object id is the implementation object's.
-  bool hasObjectId(NIMBA::Deviant) const override { notHit(Traits::kObjectIdLines[0]); }
-  void removeObjectId(NIMBA::Deviant) override { notHit(Traits::kObjectIdLines[1]); }
-  void setObjectId(NIMBA::Deviant, const NIMBA::Integer&) override { notHit(Traits::kObjectIdLines[2]); }
-  NIMBA::Integer getObjectId(NIMBA::Deviant) const override { notHit(Traits::kObjectIdLines[3]); }
+  bool hasObjectId(NIMBA::Deviant) const override { notHit(Traits::kObjectIdSites[0]); }
+  void removeObjectId(NIMBA::Deviant) override { notHit(Traits::kObjectIdSites[1]); }
+  void setObjectId(NIMBA::Deviant, const NIMBA::Integer&) override { notHit(Traits::kObjectIdSites[2]); }
+  NIMBA::Integer getObjectId(NIMBA::Deviant) const override { notHit(Traits::kObjectIdSites[3]); }
 
   bool hasAppliedStereotypeInstances(NIMBA::Deviant d) const override {
     return hasSparseSequence(NIMBA::NSInterface::ClassObjectIntf::appliedStereotypeInstance_sparse(),
@@ -83,7 +80,7 @@ class StateRecord : public Base {
   StateRecord() {}
 
  private:
-  [[noreturn]] static void notHit(int line) { NIMBA::fail(Traits::kPath, line, kNotHitText); }
+  [[noreturn]] static void notHit(const sites::FailureSite& site) { sites::fail(site, kNotHitText); }
 
   RecordNimbaFields fNimba;
 };

@@ -56,6 +56,12 @@ void refuseOtherModel(const Deviant& d, const Ref& element) {
   if (d.isInDifferentModel(element.deviant(), nullptr, 0)) fail(kDeviantSequencePath, __LINE__, kCrossModelText);
 }
 
+void refuseUnlinkableElement(const Deviant& d, const Ref& element) {
+  refuseOtherModel(d, element);
+  const ClassObjectIntf* object = classObjectOf(element);
+  if (object != nullptr && d.isValid() && !object->deviant_isValid(d)) fail(kDeviantSequencePath, 52, kAbsentValueText);
+}
+
 int positionIndex(const SequenceIntf* s, const Deviant& d, const IteratorIntf* position) {
   if (position == nullptr) fail(kDeviantSequencePath, 63, kNoMessageText);
   SmartPtr<IteratorIntf> at(s->generic_begin(d));
@@ -121,7 +127,7 @@ SequenceIntf* GenericDeviantSequence::writeList(const Deviant& d) const {
 }
 
 IteratorIntf* GenericDeviantSequence::generic_insert(const Deviant& d, IteratorIntf* position, Ref ref) {
-  refuseOtherModel(d, ref);
+  refuseUnlinkableElement(d, ref);
   int index = positionIndex(readList(d), d, position);
   SequenceIntf* list = writeList(d);
   list->generic_insert(d, index, std::move(ref));
@@ -172,8 +178,9 @@ void GenericAssociationSequence::link(const Deviant& d, const Ref& ref) const {
 }
 
 void GenericAssociationSequence::unlink(const Deviant& d, const Ref& ref) const {
+  // An element absent in d has no opposite end there to clear.
   ClassObjectIntf* element = classObjectOf(ref);
-  if (element == nullptr) return;
+  if (element == nullptr || !element->deviant_isValid(d)) return;
   Object owner(fOwner.getIntf(), d);
   if (fOppositeIsSingleValued) {
     // Only an end that still names the owner is cleared.
@@ -191,7 +198,7 @@ void GenericAssociationSequence::unlink(const Deviant& d, const Ref& ref) const 
 
 void GenericAssociationSequence::refuseUnlinkable(const Deviant& d, const Ref& ref) const {
   elementOf(ref);
-  refuseOtherModel(d, ref);
+  refuseUnlinkableElement(d, ref);
 }
 
 void GenericAssociationSequence::add(const Deviant& d, int index, const Ref& ref) {

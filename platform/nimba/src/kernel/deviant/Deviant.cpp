@@ -218,7 +218,7 @@ void DeviantAssertions::refuseWrite(const Deviant& d) {
 
 void DeviantAssertions::assertObjectNotPresentInDeviant(const Deviant&, ClassObjectIntf*) {
   if (sAssertionsEnabled && sRefuseAbsentObjects)
-    fail("nimba/kernel/deviant/DeviantAssertions", 52, "object accessed in a deviant where it does not exist");
+    fail("nimba/kernel/deviant/DeviantAssertions", 52, kAbsentObjectText);
 }
 
 void DeviantRegistry::retract(ReferenceCountingIntf* object) {

@@ -143,7 +143,8 @@ void ClassObjectIntf::removeOnlyRootModel(Deviant d) { removeOnlyModelNIMBA(d); 
 
 }  // namespace NSInterface
 
-// The walk up stops at an object without a container in d. Containers that
+// The walk up stops at an object without a container in d, or one that does
+// not exist in d (a container destroyed there has none). Containers that
 // already form a ring above (written by hand into the records) do not keep
 // it going: a marker moved to the walk's position at every power of two
 // steps is met again once the walk goes round.
@@ -151,7 +152,7 @@ void refuseContainmentCycle(const NSInterface::ClassObjectIntf* object, const NS
                             const Deviant& d, const char* path, int line) {
   const NSInterface::ClassObjectIntf* marker = nullptr;
   size_t steps = 0, nextMove = 1;
-  for (const NSInterface::ClassObjectIntf* at = container; at != nullptr && at != marker;
+  for (const NSInterface::ClassObjectIntf* at = container; at != nullptr && at != marker && at->deviant_isValid(d);
        at = at->getContainerNIMBA(d).getIntf()) {
     if (at == object) fail(path, line, kContainmentCycleText);
     if (++steps == nextMove) {

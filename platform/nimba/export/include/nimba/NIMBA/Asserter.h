@@ -80,6 +80,10 @@ AsserterEx<E> Asserter::Make(bool condition, const char* format, ...) {
 constexpr const char* kNoMessageText = "Internal assertion without a message detected! Please fix me asap";
 // The text of a dereference of an empty handle.
 constexpr const char* kNullRefText = "Cannot access NULL ref. Use isValid() before calling methods";
+// The text of an access to an object in a deviant where it does not exist.
+constexpr const char* kAbsentObjectText = "object accessed in a deviant where it does not exist";
+// The text of a link to an object that does not exist in the deviant of the call.
+constexpr const char* kAbsentValueText = "the object to link does not exist in the deviant of the call";
 // The text of a link between objects of two models.
 constexpr const char* kCrossModelText = "Cross-model bi-directional associations are currently disallowed!";
 // The text of a container that is the object itself or lies inside it.

@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "nimba/NIMBA/Asserter.h"
 #include "nimba/NIMBA/Deviant.h"
 #include "nimba/NIMBA/NSInterface/ClassObjectIntf.h"
@@ -133,6 +135,22 @@ class Deviations {
     return rootRecordToRead(d, ownerRoot);
   }
 
+  // The record a property accessor reads (writes) in d. Where the lookups
+  // above answer a marker or null (the object absent in d, or without any
+  // state), these fail instead, whatever NIMBA's deviant assertions are set
+  // to; a write fails before d's state or its undo state changes.
+  XIntf* getReadRecord(Deviant d) const { return getReadRecord(d, object->getRootDeviant()); }
+  XIntf* getReadRecord(Deviant d, const Deviant& ownerRoot) const {
+    XIntf* s = getReadState(d, ownerRoot);
+    if (!isRecordState(s)) refuseAbsent();
+    return s;
+  }
+  XIntf* getWriteRecord(Deviant d) { return getWriteRecord(d, object->getRootDeviant()); }
+  XIntf* getWriteRecord(Deviant d, const Deviant& ownerRoot) {
+    if (XIntf* s = rootRecordToWrite(d, ownerRoot)) return s;
+    return writeRecordChecked(d, ownerRoot);
+  }
+
   // Called for a root deviant when it commits: every other deviant that still
   // falls back to the root gets a private copy of the root's pre-commit state.
   void commitTransientState(Deviant root) {
@@ -175,9 +193,10 @@ class Deviations {
   void setDeviation(const Deviant& d, ObjectIntf* s) { replaceState(d, s); }
   ObjectIntf* createDeviation(const Deviant& d) {
     if (isRecordState(getState(d))) return nullptr;
-    XIntf* record = d.getDeviantId() == 0 ? createRootRecord(d) : createRecord();
-    setState(d, record);
-    return record;
+    // Freed here when d (removed, or the null deviant) refuses to store it.
+    std::unique_ptr<ObjectIntf> record(d.getDeviantId() == 0 ? createRootRecord(d) : createRecord());
+    setState(d, record.get());
+    return record.release();
   }
   void destroyDeviation(const Deviant& d) {
     deleteState(getState(d));
@@ -204,6 +223,18 @@ class Deviations {
     if (!isRecordState(s)) return writeWithoutOwnRecord(d, s);
     if (d.hasUndoStack() && d.isWithinTransaction()) saveCopyIfUnsaved(d, s);
     return s;
+  }
+  __attribute__((noinline)) XIntf* writeRecordChecked(Deviant d, const Deviant& ownerRoot) {
+    d = checkedDeviant(d, ownerRoot);
+    DeviantAssertions::assertWritableIfEnabled(d, object);
+    XIntf* s = getState(d);
+    if (isRecordState(s)) {
+      if (d.hasUndoStack() && d.isWithinTransaction()) saveCopyIfUnsaved(d, s);
+      return s;
+    }
+    if ((s == nullptr || is(s, Deviant::FallbackToRoot)) && isRecordState(getRootState(d))) return firstWrite(d, s);
+    reportAbsent(d, s);
+    refuseAbsent();
   }
   // The read of d when d holds no record of its own: its marker, or what the
   // root shows it.
@@ -248,11 +279,13 @@ class Deviations {
     DeviantAssertions::assertObjectNotPresentInDeviant(d, object);
     return s;
   }
+  [[noreturn]] static void refuseAbsent() { fail(kPath, 421, kAbsentObjectText); }
+
+  static constexpr const char* kPath = "src/nimba/export/include/nimba/kernel/deviant/Deviations";
 
   // The checks both lookups begin with, and the deviant they go on with: a
   // deviant of another model reads and writes the object's root deviant.
   Deviant checkedDeviant(const Deviant& d, const Deviant& root) const {
-    static const char* const kPath = "src/nimba/export/include/nimba/kernel/deviant/Deviations";
     if (is(rootState, Deviant::ModelDestroyed)) fail(kPath, 412, "object accessed after its model has been destroyed");
     if (!d.isValid()) fail(kPath, 415, "object accessed after its deviant has been removed");
     if (root.isNull() || root.getDeviantId() != 0) fail(kPath, 216, kNoMessageText);

@@ -54,6 +54,9 @@ NIMBA_EXPORT NSInterface::ClassObjectIntf* writeRecordOf(NSInterface::ClassObjec
 // Refuses an element that lies in another model than d: no list of one model
 // takes an object of another.
 NIMBA_EXPORT void refuseOtherModel(const Deviant& d, const Generic::Ref& element);
+// Refuses, before any list changes, an element of another model and then
+// one that does not exist in d (a removed d is left to the lists' lookups).
+NIMBA_EXPORT void refuseUnlinkableElement(const Deviant& d, const Generic::Ref& element);
 
 // The position of an iterator of s counted from s's begin in d; refuses one
 // that is not a position of s.
@@ -75,7 +78,8 @@ NIMBA_EXPORT Generic::IteratorIntf* eraseRange(Generic::SequenceIntf* s, const D
 // reads go to the read record, edits to the write record (which gives the
 // deviant its own copy on the first write and saves the undo copy). The list
 // is what the class record's multi-valued getter answers on that record. An
-// element of another model is refused. Keeps its object alive.
+// element of another model, or one that does not exist in the deviant of the
+// edit, is refused. Keeps its object alive.
 class NIMBA_EXPORT GenericDeviantSequence : public SequenceProxy {
  public:
   GenericDeviantSequence(NSInterface::ClassObjectIntf* object, const Deviant& d, const IntrospectiveMethods* record,
@@ -97,7 +101,7 @@ class NIMBA_EXPORT GenericDeviantSequence : public SequenceProxy {
   uint32_t generic_size(const Deviant& d) const override { return readList(d)->generic_size(d); }
   bool generic_empty(const Deviant& d) const override { return readList(d)->generic_empty(d); }
   void generic_insert(const Deviant& d, int index, Generic::Ref ref) override {
-    refuseOtherModel(d, ref);
+    refuseUnlinkableElement(d, ref);
     writeList(d)->generic_insert(d, index, std::move(ref));
   }
   // Iterator positions are taken as indices: the first write may move the
@@ -110,15 +114,15 @@ class NIMBA_EXPORT GenericDeviantSequence : public SequenceProxy {
   void generic_pop_back(const Deviant& d) override { writeList(d)->generic_pop_back(d); }
   void generic_pop_front(const Deviant& d) override { writeList(d)->generic_pop_front(d); }
   void generic_push_back(const Deviant& d, Generic::Ref ref) override {
-    refuseOtherModel(d, ref);
+    refuseUnlinkableElement(d, ref);
     writeList(d)->generic_push_back(d, std::move(ref));
   }
   void generic_push_front(const Deviant& d, Generic::Ref ref) override {
-    refuseOtherModel(d, ref);
+    refuseUnlinkableElement(d, ref);
     writeList(d)->generic_push_front(d, std::move(ref));
   }
   void generic_set(const Deviant& d, int index, Generic::Ref ref) override {
-    refuseOtherModel(d, ref);
+    refuseUnlinkableElement(d, ref);
     writeList(d)->generic_set(d, index, std::move(ref));
   }
   bool generic_contains(const Deviant& d, Generic::Ref ref) const override {
@@ -188,7 +192,8 @@ class NIMBA_EXPORT GenericAssociationSequence : public SequenceProxy {
   }
 
  private:
-  // Refuses an element that is no class object or lies in another model.
+  // Refuses an element that is no class object, lies in another model or
+  // does not exist in d (its opposite end could not be kept there).
   void refuseUnlinkable(const Deviant& d, const Generic::Ref& ref) const;
   // Adds ref at index (-1: at the end) unless present; then links it.
   void add(const Deviant& d, int index, const Generic::Ref& ref);
