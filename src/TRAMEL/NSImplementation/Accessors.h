@@ -78,8 +78,11 @@ void refuseCrossModel(Deviant d, const V& v, const NIMBA::IntrospectiveMethods& 
 template <class V>
 void refuseValue(Deviant d, const V& v, const NIMBA::IntrospectiveMethods& end, int propertyId, const char* path,
                  int line) {
-  refuseCrossModel(d, v, end, propertyId, path, line);
-  if (v.isValid() && d.isValid() && !v.getIntf()->deviant_isValid(d))
+  if (!v.isValid()) return;  // asked once: neither refusal applies then
+  if (d.isInDifferentModel(v.getDeviant(), &end, propertyId))
+    NIMBA::Asserter::MakeAlways<NIMBA::Exception>("%s", kCrossModelText).handle(path, line, "");
+  // A value bound to d itself exists there: it was just asked.
+  if (v.getDeviant() != d && d.isValid() && !v.getIntf()->deviant_isValid(d))
     NIMBA::Asserter::MakeAlways<NIMBA::Exception>("%s", NIMBA::kAbsentValueText).handle(path, line, "");
 }
 

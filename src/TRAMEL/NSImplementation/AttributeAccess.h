@@ -49,13 +49,17 @@ inline __attribute__((always_inline)) bool isSurelyOwnRecord(const S* s) {
       return static_cast<const Record*>(s)->Record::Getter(d);                                            \
     return read##Prop(d);                                                                                 \
   }                                                                                                       \
+  /* The root's record, writable with no undo copy due, is read and written */                          \
+  /* in one place; any other case compares through the getter first. */                                  \
   void set##Prop(::NIMBA::Deviant d, const Type& value) override {                                        \
-    if (::TRAMEL::NSImplementation::accessors::sameAttribute(this->AttributesHere::Getter(d), value)) return; \
     auto* s = this->deviations.rootRecordToWrite(d, this->fRootDeviant);                                  \
-    if (s && ::TRAMEL::NSImplementation::isSurelyOwnRecord<Record>(s))                                    \
-      static_cast<Record*>(s)->Record::set##Prop(d, value);                                               \
-    else                                                                                                  \
-      write##Prop(d, value);                                                                              \
+    if (s && ::TRAMEL::NSImplementation::isSurelyOwnRecord<Record>(s)) {                                  \
+      Record* r = static_cast<Record*>(s);                                                                \
+      if (!::TRAMEL::NSImplementation::accessors::sameAttribute(r->Record::Getter(d), value))             \
+        r->Record::set##Prop(d, value);                                                                   \
+      return;                                                                                             \
+    }                                                                                                     \
+    write##Prop(d, value);                                                                                \
   }                                                                                                       \
                                                                                                           \
  private:                                                                                                 \
@@ -65,6 +69,7 @@ inline __attribute__((always_inline)) bool isSurelyOwnRecord(const S* s) {
     return s->Getter(d);                                                                                  \
   }                                                                                                       \
   __attribute__((noinline)) void write##Prop(::NIMBA::Deviant d, const Type& value) {                     \
+    if (::TRAMEL::NSImplementation::accessors::sameAttribute(this->AttributesHere::Getter(d), value)) return; \
     auto* s = this->writeRecord(d);                                                                       \
     if (::TRAMEL::NSImplementation::isOwnRecord<Record>(s))                                               \
       static_cast<Record*>(s)->Record::set##Prop(d, value);                                               \

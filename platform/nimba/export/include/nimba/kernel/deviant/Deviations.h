@@ -130,9 +130,11 @@ class Deviations {
     return d == ownerRoot && isRecordState(rootState) && d.isValid() && d.getDeviantId() == 0 ? rootState : nullptr;
   }
   XIntf* rootRecordToWrite(const Deviant& d, const Deviant& ownerRoot) const {
+    XIntf* s = rootRecordToRead(d, ownerRoot);
+    if (s == nullptr) return nullptr;
     if (DeviantAssertions::sAssertionsEnabled && d.isReadOnly()) return nullptr;
     if (d.hasUndoStack() && d.isWithinTransaction()) return nullptr;
-    return rootRecordToRead(d, ownerRoot);
+    return s;
   }
 
   // The record a property accessor reads (writes) in d. Where the lookups
