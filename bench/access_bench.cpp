@@ -43,6 +43,15 @@ struct PlainNode {
   PlainNode* semanticModel = nullptr;
 };
 
+// A plain object on the heap, reached through a pointer the optimiser cannot
+// see through.
+template <class T>
+struct Plain {
+  Plain() { benchmark::DoNotOptimize(p); }
+  std::unique_ptr<T> owner{new T()};
+  T* p = owner.get();
+};
+
 // A node made the way creation makes it, seen through its handle.
 struct Node : World {
   Node() : node(makeObject<GraphNodeImpl>(root), root) {}
@@ -56,9 +65,8 @@ void Acc_GetPosition(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(w.node->getPosition(w.root));
 }
 void Base_GetPosition(benchmark::State& state) {
-  PlainNode n;
-  PlainNode* o = &n;
-  benchmark::DoNotOptimize(o);
+  Plain<PlainNode> n;
+  PlainNode* o = n.p;
   for (auto _ : state) benchmark::DoNotOptimize(o->position);
 }
 
@@ -67,9 +75,8 @@ void Acc_GetIsVisible(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(w.node->isVisible(w.root));
 }
 void Base_GetIsVisible(benchmark::State& state) {
-  PlainNode n;
-  PlainNode* o = &n;
-  benchmark::DoNotOptimize(o);
+  Plain<PlainNode> n;
+  PlainNode* o = n.p;
   for (auto _ : state) benchmark::DoNotOptimize(o->isVisible);
 }
 
@@ -83,9 +90,8 @@ void Acc_SetPosition(benchmark::State& state) {
   }
 }
 void Base_SetPosition(benchmark::State& state) {
-  PlainNode n;
-  PlainNode* o = &n;
-  benchmark::DoNotOptimize(o);
+  Plain<PlainNode> n;
+  PlainNode* o = n.p;
   double x = 0;
   for (auto _ : state) {
     x += 1;
@@ -104,9 +110,8 @@ void Acc_SetIsVisible(benchmark::State& state) {
   }
 }
 void Base_SetIsVisible(benchmark::State& state) {
-  PlainNode n;
-  PlainNode* o = &n;
-  benchmark::DoNotOptimize(o);
+  Plain<PlainNode> n;
+  PlainNode* o = n.p;
   bool v = false;
   for (auto _ : state) {
     v = !v;
@@ -179,9 +184,8 @@ void Acc_GetById(benchmark::State& state) {
     benchmark::DoNotOptimize(record.fGetSingleValued(object, w.root, TRAMEL::DiagramElementPropertyId::POSITION));
 }
 void Base_GetById(benchmark::State& state) {
-  PlainNode n;
-  const PlainNode* o = &n;
-  benchmark::DoNotOptimize(o);
+  Plain<PlainNode> n;
+  const PlainNode* o = n.p;
   unsigned id = kPosition;
   benchmark::DoNotOptimize(id);
   for (auto _ : state) benchmark::DoNotOptimize(plainGet(o, id));
@@ -195,9 +199,8 @@ void Acc_GetByName(benchmark::State& state) {
 void Base_GetByName(benchmark::State& state) {
   const std::unordered_map<std::string, unsigned> byName = {
       {"isVisible", kIsVisible}, {"position", kPosition}, {"size", kSize}};
-  PlainNode n;
-  const PlainNode* o = &n;
-  benchmark::DoNotOptimize(o);
+  Plain<PlainNode> n;
+  const PlainNode* o = n.p;
   const std::string name("position");
   for (auto _ : state) {
     auto at = byName.find(name);
@@ -221,16 +224,15 @@ void Acc_RewireSource(benchmark::State& state) {
   }
 }
 void Base_RewireSource(benchmark::State& state) {
-  PlainNode a, b;
-  PlainEdge e;
-  e.src = &a;
-  a.edges.push_back(&e);
-  PlainEdge* edge = &e;
-  benchmark::DoNotOptimize(edge);
+  Plain<PlainNode> a, b;
+  Plain<PlainEdge> e;
+  PlainEdge* edge = e.p;
+  edge->src = a.p;
+  a.p->edges.push_back(edge);
   bool atA = true;
   for (auto _ : state) {
     atA = !atA;
-    PlainNode* next = atA ? &a : &b;
+    PlainNode* next = atA ? a.p : b.p;
     if (edge->src == next) continue;
     if (edge->src) {
       std::vector<PlainEdge*>& old = edge->src->edges;
