@@ -4,6 +4,10 @@
 
 namespace NIMBA {
 
+// Marks a handle made from a pointer whose reference the maker already
+// counted: the handle takes that reference over instead of adding one.
+struct AdoptReference {};
+
 // A counted reference to an interface object and the deviant it acts in.
 // Copying takes a reference, destruction drops one. I is the interface class;
 // the pointer is kept non-const and the read-only handles expose it as const.
@@ -16,6 +20,7 @@ class HandleBase {
   HandleBase(I* intf, Deviant d) : fIntf(intf), fDeviant(d) {
     if (fIntf) fIntf->incRef();
   }
+  HandleBase(I* intf, Deviant d, AdoptReference) : fIntf(intf), fDeviant(d) {}
   HandleBase(const HandleBase& other) : fIntf(other.fIntf), fDeviant(other.fDeviant) {
     if (fIntf) fIntf->incRef();
   }
@@ -68,6 +73,8 @@ class HandleBase {
     Immutable##Name() {}                                                           \
     Immutable##Name(const Intf* p, ::NIMBA::Deviant d)                             \
         : ::NIMBA::HandleBase<Intf>(const_cast<Intf*>(p), d) {}                    \
+    Immutable##Name(const Intf* p, ::NIMBA::Deviant d, ::NIMBA::AdoptReference a)  \
+        : ::NIMBA::HandleBase<Intf>(const_cast<Intf*>(p), d, a) {}                 \
     const Intf* operator->() const { return this->checked(Path, Line); }            \
     const Intf& operator*() const { return *this->checked(Path, Line); }            \
   };                                                                               \
@@ -75,6 +82,8 @@ class HandleBase {
    public:                                                                         \
     Name() {}                                                                      \
     Name(Intf* p, ::NIMBA::Deviant d) : Immutable##Name(p, d) {}                   \
+    Name(Intf* p, ::NIMBA::Deviant d, ::NIMBA::AdoptReference a)                   \
+        : Immutable##Name(p, d, a) {}                                              \
     Intf* operator->() const { return this->checked(Path, Line); }                  \
     Intf& operator*() const { return *this->checked(Path, Line); }                  \
   };
