@@ -117,6 +117,17 @@ namespace {
 
 using MultiIndexImplInternal::kRefsPath;
 
+// An object to list in model's lists: one of another model (registered
+// there, its root deviant that model's) is refused. Package initialisation
+// lists objects that are members of no model; they are taken as they are.
+void refuseObjectOfAnotherModel(const ModelImpl* model, ClassObjectIntf* object) {
+  if (object->isRegistered() && !model->isMember(object)) {
+    Deviant home = object->getRootDeviant();
+    if (!home.isNull() && home.getImpl()->model != model)
+      fail(kModelPath, 290, "cannot add an object of another model to the object list");
+  }
+}
+
 // A position in one version of an object list: the version's elements (kept
 // while the iterator lives) and an index. Every position at or past the end
 // is the end.
@@ -295,16 +306,10 @@ class ModelListSequence : public Generic::SequenceIntf {
   static ClassObjectIntf* keyOf(const Generic::Ref& ref) {
     return MultiIndexImplInternal::MultiIndexImplForRefsHelper::cast<ClassObject>(ref.object());
   }
-  // The key of an object to list. An object of another model (registered
-  // there, its root deviant that model's) is refused. Package initialisation
-  // lists objects that are members of no model; they are taken as they are.
+  // The key of an object to list; one of another model is refused.
   ClassObjectIntf* memberKeyOf(const Generic::Ref& ref) const {
     ClassObjectIntf* object = keyOf(ref);
-    if (object->isRegistered() && !fModel->isMember(object)) {
-      Deviant home = object->getRootDeviant();
-      if (!home.isNull() && home.getImpl()->model != fModel)
-        fail(kModelPath, 290, "cannot add an object of another model to the object list");
-    }
+    refuseObjectOfAnotherModel(fModel, object);
     return object;
   }
   bool listed(const Deviant& d, const ClassObjectIntf* object) const { return r(d).contains(object, labels()); }
@@ -343,6 +348,7 @@ void ModelImpl::appendObject(Deviant d, const ClassObject& object) {
   if (object.isNull()) fail(kModelPath, 114, "cannot add an empty handle to the object list");
   // What the object list's push_back does, without a sequence made for it.
   ClassObjectIntf* p = object.getIntf();
+  refuseObjectOfAnotherModel(this, p);
   if (readState(d)->objects.contains(p, fLabels)) return;
   writeState(d)->objects.pushBack(p, fLabels);
 }
