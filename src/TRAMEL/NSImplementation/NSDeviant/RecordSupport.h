@@ -112,12 +112,3 @@ NIMBA::Sequence<T> embeddedSequence(NIMBA::MultiIndexImpl<T>& list, NIMBA::Devia
 }  // namespace NSImplementation
 }  // namespace TRAMEL
 
-// The constructor and destructor of a record or implementation class, which
-// hold nothing of their own.
-#define TRAMEL_DEFINE_EMPTY_LIFETIME(Class) \
-  namespace TRAMEL {                        \
-  namespace NSImplementation {              \
-  Class::Class() {}                         \
-  Class::~Class() {}                        \
-  }                                         \
-  }
