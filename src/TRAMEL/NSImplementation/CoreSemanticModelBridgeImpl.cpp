@@ -1,2 +1,0 @@
-// The implementation object of CoreSemanticModelBridge.
-#include "TRAMEL/NSImplementation/Implementations.h"

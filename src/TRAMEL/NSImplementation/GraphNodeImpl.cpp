@@ -1,2 +1,0 @@
-// The implementation object of GraphNode.
-#include "TRAMEL/NSImplementation/Implementations.h"

@@ -1,2 +1,0 @@
-// The implementation object of TerminalNode.
-#include "TRAMEL/NSImplementation/Implementations.h"

@@ -1,2 +1,0 @@
-// The implementation object of TestStubModel.
-#include "TRAMEL/NSImplementation/Implementations.h"
