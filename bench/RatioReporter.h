@@ -1,7 +1,7 @@
 #pragma once
 // Benchmark output shared by the benchmarks: the usual table, then every
-// measured figure ("<prefix>_<case>") as a ratio to its plain C++ baseline
-// ("Base_<case>") measured in the same run.
+// measured figure ("<prefix>_<case>": its time and its counters) as a ratio
+// to its plain C++ baseline ("Base_<case>") measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -15,29 +15,52 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   RatioReporter(std::string prefix, std::string title) : fPrefix(std::move(prefix) + "_"), fTitle(std::move(title)) {}
 
+  // With repetitions the median stands for the case; else its one run.
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration) fTimes[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const Run& run : runs) {
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.run_type != Run::RT_Iteration && !median) continue;
+      Figures& f = fFigures[run.run_name.str()];
+      if (f.fromMedian && !median) continue;
+      f.fromMedian = median;
+      f.time = run.GetAdjustedRealTime();
+      f.counters.clear();
+      for (const auto& c : run.counters) f.counters[c.first] = c.second.value;
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\n%s (same work, same run):\n", fTitle.c_str());
-    for (const auto& entry : fTimes) {
+    for (const auto& entry : fFigures) {
       if (entry.first.rfind(fPrefix, 0) != 0) continue;
       const std::string name = entry.first.substr(fPrefix.size());
-      auto base = fTimes.find("Base_" + name);
-      if (base == fTimes.end() || base->second <= 0) continue;
-      std::printf("  %-26s %12.1f ns vs %12.1f ns  ratio %8.2f\n", name.c_str(), entry.second, base->second,
-                  entry.second / base->second);
+      auto base = fFigures.find("Base_" + name);
+      if (base == fFigures.end()) continue;
+      const Figures& ours = entry.second;
+      const Figures& plain = base->second;
+      if (plain.time > 0)
+        std::printf("  %-40s %12.1f ns vs %12.1f ns  ratio %8.2f\n", name.c_str(), ours.time, plain.time,
+                    ours.time / plain.time);
+      for (const auto& counter : ours.counters) {
+        auto other = plain.counters.find(counter.first);
+        if (other == plain.counters.end() || other->second <= 0) continue;
+        std::printf("  %-40s %12.1f    vs %12.1f     ratio %8.2f\n", (name + " " + counter.first).c_str(),
+                    counter.second, other->second, counter.second / other->second);
+      }
     }
   }
 
  private:
+  struct Figures {
+    bool fromMedian = false;
+    double time = 0;
+    std::map<std::string, double> counters;
+  };
   std::string fPrefix;
   std::string fTitle;
-  std::map<std::string, double> fTimes;
+  std::map<std::string, Figures> fFigures;
 };
 
 // The main of a benchmark program that reports ratios.

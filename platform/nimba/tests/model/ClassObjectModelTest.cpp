@@ -61,4 +61,30 @@ TEST(ClassObjectModel, ObjectsWithoutStateAnswerEmpty) {
   EXPECT_EQ(1u, m->getContaineeNIMBAsWithoutAssociation(root).size());
 }
 
+// The generic container write refuses an object of another model before it
+// writes anything; the object's own model stays an allowed container.
+TEST(ClassObjectModel, ContainerOfAnotherModelIsRefused) {
+  Model m = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+  Model other = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+  Deviant root = m.getDeviant();
+  TestObject a = TestObject::create(m);
+  TestObject b = TestObject::create(m);
+  TestObject foreign = TestObject::create(other);
+  b->setContainerNIMBA(root, a);
+  std::string text;
+  try {
+    b->setContainerNIMBA(root, foreign);
+  } catch (const NIMBA::Exception& e) {
+    text = e.getText();
+  }
+  EXPECT_EQ(0u, text.find("Assertion failed: Cross-model bi-directional associations are currently disallowed! at "
+                          "nimba/kernel/object/ClassObjectModel:")) << text;
+  EXPECT_THROW(b->setOnlyContainerNIMBA(root, foreign), NIMBA::Exception);
+  EXPECT_EQ(a.getIntf(), b->getContainerNIMBA(root).getIntf());
+  b->setContainerNIMBA(root, ClassObject(m.getIntf(), root));
+  EXPECT_EQ(m.getIntf(), NIMBA::visitorCast<NIMBA::NSInterface::ModelIntf>(b->getContainerNIMBA(root).getIntf()));
+  other->destroyModel();
+  m->destroyModel();
+}
+
 }  // namespace

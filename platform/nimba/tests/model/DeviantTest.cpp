@@ -181,6 +181,32 @@ TEST_F(DeviantTest, UndoAndRedoOfSetCreateAndDestroy) {
   EXPECT_FALSE(root.canRedo());
 }
 
+// Undo and redo move the saved states and the live ones past each other:
+// the records that come back are the very ones that left, and none is made.
+TEST_F(DeviantTest, UndoAndRedoMoveStatesWithoutCopying) {
+  TestObject a = TestObject::create(model);
+  root.clearUndoHistory();
+  {
+    Transaction t(root);
+    a.setValue(2);
+    TestObject::create(model);
+    t.commit();
+  }
+  NIMBA::NSInterface::ObjectIntf* changed = a->internal_getDeviation(root);
+  NIMBA::NSInterface::ObjectIntf* modelState = model->internal_getDeviation(root);
+  const int made = TestCounters::recordsMade();
+  root.undo();
+  NIMBA::NSInterface::ObjectIntf* restored = a->internal_getDeviation(root);
+  EXPECT_EQ(0, a.value());
+  root.redo();
+  EXPECT_EQ(2, a.value());
+  EXPECT_EQ(changed, a->internal_getDeviation(root));
+  EXPECT_EQ(modelState, model->internal_getDeviation(root));
+  root.undo();
+  EXPECT_EQ(restored, a->internal_getDeviation(root));
+  EXPECT_EQ(made, TestCounters::recordsMade());
+}
+
 TEST_F(DeviantTest, NewCommitDropsTheRedoHistory) {
   TestObject a = TestObject::create(model);
   root.clearUndoHistory();

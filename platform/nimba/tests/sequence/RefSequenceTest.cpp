@@ -48,6 +48,22 @@ TEST_F(RefSequence, NewSequenceIsEmptyAndBeginEqualsEnd) {
   EXPECT_EQ(seq.generic_size(d), 0u);
 }
 
+// An iterator has no element at the end and no step past either end.
+TEST_F(RefSequence, IteratorsRefuseTheEndPositionAndStepsPastTheEnds) {
+  const char* tail = "nimba/kernel/containers/sequence/multi_index/MultiIndexCommon";
+  SmartPtr<IteratorIntf> atEnd(seq.generic_end(d));
+  expectFailure([&] { atEnd->generic_deref(d); }, "sequence index out of bounds", tail);
+  expectFailure([&] { atEnd->generic_next(); }, "sequence index out of bounds", tail);
+  expectFailure([&] { atEnd->generic_previous(); }, "sequence index out of bounds", tail);  // empty: end is begin
+  fill();
+  SmartPtr<IteratorIntf> last(seq.generic_end(d));
+  last->generic_previous();
+  EXPECT_EQ(&c, last->generic_deref(d).object());
+  last->generic_next();
+  expectFailure([&] { last->generic_deref(d); }, "sequence index out of bounds", tail);
+  EXPECT_EQ(counts(), (std::vector<int>{1, 1, 1, 0}));
+}
+
 TEST_F(RefSequence, KeepsInsertionOrderWithOneCountPerElement) {
   seq.generic_push_back(d, refTo(&a));
   seq.generic_push_back(d, refTo(&b));

@@ -219,7 +219,11 @@ void GenericAssociationSequence::add(const Deviant& d, int index, const Ref& ref
 
 void GenericAssociationSequence::generic_push_back(const Deviant& d, Ref ref) { add(d, -1, ref); }
 void GenericAssociationSequence::generic_push_front(const Deviant& d, Ref ref) { add(d, 0, ref); }
-void GenericAssociationSequence::generic_insert(const Deviant& d, int index, Ref ref) { add(d, index, ref); }
+void GenericAssociationSequence::generic_insert(const Deviant& d, int index, Ref ref) {
+  // add takes a negative index for the end; a caller's negative index is refused.
+  if (index < 0) fail(kDeviantSequencePath, 112, kIndexNegativeText);
+  add(d, index, ref);
+}
 
 IteratorIntf* GenericAssociationSequence::generic_insert(const Deviant& d, IteratorIntf* position, Ref ref) {
   return insertAtPosition(this, d, position, std::move(ref));

@@ -53,28 +53,57 @@ bool hasFallbackDeviants(const DeviantImpl* d) {
   return d->id == 0 && d->model != nullptr && d->model->deviants().size() > 1;
 }
 
-// Puts each saved state back and keeps the state it replaces in its place.
+// While one saved state goes back in, the object's state table hands the
+// state it replaces over to the deviant instead of deleting it.
+class Exchange {
+ public:
+  Exchange(DeviantImpl* impl, const SavedState& entry) : fImpl(impl) {
+    fImpl->exchanging = entry.object;
+    fImpl->exchangeTableMade = entry.tableMade;
+    fImpl->handedOver = nullptr;
+  }
+  ~Exchange() {
+    fImpl->exchanging = nullptr;
+    fImpl->exchangeTableMade = false;
+  }
+  // Whether the object's table handed the replaced state over (else the
+  // object kept no state of its own here: a state-less object).
+  bool handedOver() const { return fImpl->exchanging == nullptr; }
+  ObjectIntf* replaced() const { return handedOver() ? fImpl->handedOver : nullptr; }
+
+ private:
+  DeviantImpl* fImpl;
+};
+
+// Puts each saved state back and keeps the state it replaces in its place:
+// the states change places, nothing is copied.
 void swapStates(const Deviant& d, TransactionRecord& record) {
   DeviantImpl* impl = d.getImpl();
-  if (hasFallbackDeviants(impl)) {
-    // Deviants that fall back to the root keep what they saw before.
-    for (SavedState& s : record.states)
-      if (s.object) s.object->deviant_commitTransientState(d);
-  }
   for (auto it = record.states.rbegin(); it != record.states.rend(); ++it) {
     if (it->object == nullptr) continue;
-    ObjectIntf* current = it->object->deviant_getCopyOfDeviation(d);
+    Exchange exchange(impl, *it);
     it->object->internal_setDeviation(d, it->state);
-    it->state = current;
+    it->state = exchange.replaced();
+    it->tableMade = exchange.handedOver();
   }
 }
 
 // Undo and redo alike: the last record of one history is swapped back in and
-// moves to the other.
+// moves to the other. Moving states frees nothing; only handing copies to the
+// deviants that fall back to the root may release states, so only then are
+// the objects held meanwhile.
 void replayLast(const Deviant& d, std::vector<TransactionRecord>& from, std::vector<TransactionRecord>& to) {
   TransactionRecord record = std::move(from.back());
   from.pop_back();
-  Pins pins(record.states);  // released once the record is stored again
+  if (hasFallbackDeviants(d.getImpl())) {
+    Pins pins(record.states);  // released once the record is stored again
+    // Deviants that fall back to the root keep what they saw before.
+    for (SavedState& s : record.states)
+      if (s.object) s.object->deviant_commitTransientState(d);
+    swapStates(d, record);
+    to.push_back(std::move(record));
+    return;
+  }
   swapStates(d, record);
   to.push_back(std::move(record));
 }

@@ -15,11 +15,11 @@ namespace {
 const char* const kModelPath = "nimba/kernel/model/Model";
 }
 
-void ModelState::internal_deviationAssign(Deviant target, ObjectIntf* source, Deviant sourceDeviant) {
+void ModelState::internal_deviationAssign(Deviant, ObjectIntf* source, Deviant) {
   const ModelState* from = static_cast<const ModelState*>(source);
   if (from == this) return;
-  objects.generic_assign(target, &from->objects, sourceDeviant);
-  packages.generic_assign(target, &from->packages, sourceDeviant);
+  objects = from->objects;
+  packages = from->packages;
   ids = from->ids;
   hasUri = from->hasUri;
   uri = from->uri;
@@ -97,7 +97,7 @@ void ModelImpl::bindObjectId(Deviant d, const ClassObject& object, const Integer
   auto member = fMembers.find(p);
   if (member == fMembers.end()) fail(kModelPath, 91, "cannot bind an object id to an object of another model");
   ModelState* s = writeState(d);
-  s->ids[id.value()] = std::make_pair(p, member->second);
+  s->ids.assign(id.value(), std::make_pair(p, member->second));
   if (id.value() >= fNextId) fNextId = id.value() + 1;
   // The object keeps its id for NIMBA; it is the same in every deviant.
   p->setObjectId(d, id);
@@ -106,21 +106,63 @@ void ModelImpl::bindObjectId(Deviant d, const ClassObject& object, const Integer
 ClassObject ModelImpl::getObjectById(Deviant d, const Integer& id) const {
   const ModelState* s = readState(d);
   auto it = s->ids.find(id.value());
-  if (it == s->ids.end()) return ClassObject();
-  auto member = fMembers.find(it->second.first);
-  if (member == fMembers.end() || member->second != it->second.second) return ClassObject();
-  if (!it->second.first->deviant_isValid(d)) return ClassObject();
-  return ClassObject(it->second.first, d);
+  if (it == nullptr) return ClassObject();
+  auto member = fMembers.find(it->value.first);
+  if (member == fMembers.end() || member->second != it->value.second) return ClassObject();
+  if (!it->value.first->deviant_isValid(d)) return ClassObject();
+  return ClassObject(it->value.first, d);
 }
 
 namespace {
 
+using MultiIndexImplInternal::kRefsPath;
+
+// A position in one version of an object list: the version's elements (kept
+// while the iterator lives) and an index. Every position at or past the end
+// is the end.
+class ObjectListIterator : public IteratorProxy {
+ public:
+  ObjectListIterator(const ObjectList::Node* root, size_t index) : fRoot(root), fIndex(index) {
+    ObjectList::Order::retain(fRoot);
+  }
+  ~ObjectListIterator() override { ObjectList::Order::release(fRoot); }
+  NIMBA_VISIT_CHAIN(ObjectListIterator, IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf)
+
+  Generic::Ref generic_deref(const Deviant& d) const override {
+    const ObjectList::Node* n = ObjectList::Order::at(fRoot, fIndex);
+    if (n == nullptr) fail(kRefsPath, 170, kIndexOutOfBoundsText);
+    return Generic::Ref(n->value, d, &Generic::manageObjectRef, nullptr);
+  }
+  void generic_next() override { ++fIndex; }
+  void generic_previous() override { --fIndex; }
+  Generic::IteratorIntf* generic_clone() const override { return new ObjectListIterator(fRoot, fIndex); }
+  bool generic_equals(const Generic::IteratorIntf* other) const override {
+    const ObjectListIterator* same = visitorCast<ObjectListIterator>(other);
+    if (same == nullptr) return false;
+    return same->fIndex == fIndex || (atEnd() && same->atEnd());
+  }
+
+  // The index of an iterator of an object list; a foreign one is refused.
+  static size_t indexOf(const Generic::IteratorIntf* iterator) {
+    const ObjectListIterator* same = visitorCast<ObjectListIterator>(iterator);
+    if (same == nullptr) fail(kRefsPath, 130, kNoMessageText);
+    return same->fIndex;
+  }
+
+ private:
+  bool atEnd() const { return fIndex >= ObjectList::Order::countOf(fRoot); }
+
+  const ObjectList::Node* fRoot;
+  size_t fIndex;
+};
+
 // A list of the model's state seen through the model: every operation runs on
 // the state of the deviant it is given, read or written through the model's
-// state table.
+// state table. Checks are made on the state read, so a refused call writes
+// nothing.
 class ModelListSequence : public Generic::SequenceIntf {
  public:
-  typedef MultiIndexImpl<ClassObject> ModelState::*List;
+  typedef ObjectList ModelState::*List;
 
   ModelListSequence(ModelImpl* model, List list) : fModel(model), fList(list), fCount(0) { fModel->incRef(); }
   ~ModelListSequence() override {
@@ -136,50 +178,127 @@ class ModelListSequence : public Generic::SequenceIntf {
   }
   int numRef() const override { return fCount; }
 
-  Generic::Ref generic_at(const Deviant& d, int index) const override { return r(d).generic_at(d, index); }
-  Generic::Ref generic_front(const Deviant& d) const override { return r(d).generic_front(d); }
-  Generic::Ref generic_back(const Deviant& d) const override { return r(d).generic_back(d); }
-  Generic::IteratorIntf* generic_begin(const Deviant& d) const override { return r(d).generic_begin(d); }
-  Generic::IteratorIntf* generic_end(const Deviant& d) const override { return r(d).generic_end(d); }
-  void generic_clear(const Deviant& d) override {
-    if (!r(d).generic_empty(d)) w(d).generic_clear(d);
+  Generic::Ref generic_at(const Deviant& d, int index) const override {
+    const ObjectList& l = r(d);
+    checkSequenceIndex(kRefsPath, index, size(l), false);
+    return refOf(l.at(index), d);
   }
-  uint32_t generic_size(const Deviant& d) const override { return r(d).generic_size(d); }
-  bool generic_empty(const Deviant& d) const override { return r(d).generic_empty(d); }
-  void generic_insert(const Deviant& d, int index, Generic::Ref ref) override { w(d).generic_insert(d, index, ref); }
+  Generic::Ref generic_front(const Deviant& d) const override {
+    const ObjectList& l = r(d);
+    checkSequenceNotEmpty(kRefsPath, size(l));
+    return refOf(l.at(0), d);
+  }
+  Generic::Ref generic_back(const Deviant& d) const override {
+    const ObjectList& l = r(d);
+    checkSequenceNotEmpty(kRefsPath, size(l));
+    return refOf(l.at(l.size() - 1), d);
+  }
+  Generic::IteratorIntf* generic_begin(const Deviant& d) const override {
+    return new ObjectListIterator(r(d).root(), 0);
+  }
+  Generic::IteratorIntf* generic_end(const Deviant& d) const override {
+    const ObjectList& l = r(d);
+    return new ObjectListIterator(l.root(), l.size());
+  }
+  void generic_clear(const Deviant& d) override {
+    if (!r(d).empty()) w(d).clear();
+  }
+  uint32_t generic_size(const Deviant& d) const override { return size(r(d)); }
+  bool generic_empty(const Deviant& d) const override { return r(d).empty(); }
+  void generic_insert(const Deviant& d, int index, Generic::Ref ref) override {
+    checkSequenceIndex(kRefsPath, index, size(r(d)), true);
+    ClassObjectIntf* object = keyOf(ref);
+    if (!listed(d, object)) w(d).insertAt(index, object, labels());
+  }
   Generic::IteratorIntf* generic_insert(const Deviant& d, Generic::IteratorIntf* at, Generic::Ref ref) override {
-    return w(d).generic_insert(d, at, ref);
+    size_t index = ObjectListIterator::indexOf(at);
+    const ObjectList& l = r(d);
+    if (index > l.size()) fail(kRefsPath, 170, kIndexOutOfBoundsText);
+    ClassObjectIntf* object = keyOf(ref);
+    if (l.contains(object, labels())) return new ObjectListIterator(l.root(), l.indexOf(object, labels()));
+    ObjectList& changed = w(d);
+    changed.insertAt(index, object, labels());
+    return new ObjectListIterator(changed.root(), index);
   }
   Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* at) override {
-    return w(d).generic_erase(d, at);
+    const size_t index = ObjectListIterator::indexOf(at);
+    if (index >= r(d).size()) fail(kRefsPath, 170, kIndexOutOfBoundsText);
+    ObjectList& changed = w(d);
+    changed.eraseAt(index);
+    return new ObjectListIterator(changed.root(), index);
   }
   Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* first,
                                        Generic::IteratorIntf* last) override {
-    return w(d).generic_erase(d, first, last);
+    const size_t from = ObjectListIterator::indexOf(first);
+    size_t to = std::min(ObjectListIterator::indexOf(last), r(d).size());
+    if (from >= to) {
+      const ObjectList& l = r(d);
+      return new ObjectListIterator(l.root(), from);
+    }
+    ObjectList& changed = w(d);
+    for (; to > from; --to) changed.eraseAt(from);
+    return new ObjectListIterator(changed.root(), from);
   }
-  void generic_erase(const Deviant& d, int index) override { w(d).generic_erase(d, index); }
-  void generic_pop_back(const Deviant& d) override { w(d).generic_pop_back(d); }
-  void generic_pop_front(const Deviant& d) override { w(d).generic_pop_front(d); }
+  void generic_erase(const Deviant& d, int index) override {
+    checkSequenceIndex(kRefsPath, index, size(r(d)), false);
+    w(d).eraseAt(index);
+  }
+  void generic_pop_back(const Deviant& d) override {
+    const uint32_t n = size(r(d));
+    checkSequenceNotEmpty(kRefsPath, n);
+    w(d).eraseAt(n - 1);
+  }
+  void generic_pop_front(const Deviant& d) override {
+    checkSequenceNotEmpty(kRefsPath, size(r(d)));
+    w(d).eraseAt(0);
+  }
   void generic_push_back(const Deviant& d, Generic::Ref ref) override {
-    if (!r(d).generic_contains(d, ref)) w(d).generic_push_back(d, ref);
+    ClassObjectIntf* object = keyOf(ref);
+    if (!listed(d, object)) w(d).pushBack(object, labels());
   }
   void generic_push_front(const Deviant& d, Generic::Ref ref) override {
-    if (!r(d).generic_contains(d, ref)) w(d).generic_push_front(d, ref);
+    ClassObjectIntf* object = keyOf(ref);
+    if (!listed(d, object)) w(d).pushFront(object, labels());
   }
-  void generic_set(const Deviant& d, int index, Generic::Ref ref) override { w(d).generic_set(d, index, ref); }
-  bool generic_contains(const Deviant& d, Generic::Ref ref) const override { return r(d).generic_contains(d, ref); }
+  // An element present anywhere changes nothing; otherwise it takes the
+  // place of the element at index.
+  void generic_set(const Deviant& d, int index, Generic::Ref ref) override {
+    checkSequenceIndex(kRefsPath, index, size(r(d)), false);
+    ClassObjectIntf* object = keyOf(ref);
+    if (!listed(d, object)) w(d).replaceAt(index, object, labels());
+  }
+  // A listed object is found by its address alone; any other is cast to its
+  // key first, which refuses a null object or one that is no class object.
+  bool generic_contains(const Deviant& d, Generic::Ref ref) const override {
+    const ObjectList& l = r(d);
+    const ReferenceCountingIntf* object = ref.object();
+    if (object != nullptr && l.contains(reinterpret_cast<const ClassObjectIntf*>(object), labels())) return true;
+    const ClassObjectIntf* key = keyOf(ref);
+    if (static_cast<const ReferenceCountingIntf*>(key) == object) return false;
+    return l.contains(key, labels());
+  }
   const char* getSequenceLumoName(bool immutableSequence, bool immutableElements) const override {
     return sequenceLumoName<ClassObject>(immutableSequence, immutableElements);
   }
   // Reads first, so that removing an object that is not listed writes nothing.
   uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override {
-    if (!r(d).generic_contains(d, ref)) return 0;
-    return w(d).generic_remove(d, ref);
+    if (!generic_contains(d, ref)) return 0;
+    ClassObjectIntf* object = keyOf(ref);
+    return w(d).remove(object, labels()) ? 1 : 0;
   }
 
  private:
-  const Generic::SequenceIntf& r(const Deviant& d) const { return fModel->readState(d)->*fList; }
-  Generic::SequenceIntf& w(const Deviant& d) { return fModel->writeState(d)->*fList; }
+  static uint32_t size(const ObjectList& l) { return static_cast<uint32_t>(l.size()); }
+  static Generic::Ref refOf(ClassObjectIntf* object, const Deviant& d) {
+    return Generic::Ref(object, d, &Generic::manageObjectRef, nullptr);
+  }
+  static ClassObjectIntf* keyOf(const Generic::Ref& ref) {
+    return MultiIndexImplInternal::MultiIndexImplForRefsHelper::cast<ClassObject>(ref.object());
+  }
+  bool listed(const Deviant& d, const ClassObjectIntf* object) const { return r(d).contains(object, labels()); }
+  const ObjectLabels& labels() const { return fModel->labels(); }
+  const ObjectList& r(const Deviant& d) const { return fModel->readState(d)->*fList; }
+  ObjectList& w(const Deviant& d) { return fModel->writeState(d)->*fList; }
 
   ModelImpl* fModel;
   List fList;

@@ -2,11 +2,12 @@
 // NIMBA's model: its deviants, the objects bound to it, and its own state per
 // deviant (object list, id table, URI) kept in a state table like any object's.
 #include <cstdint>
-#include <map>
 #include <unordered_map>
 #include <vector>
 
 #include "../deviant/DeviantImpl.h"
+#include "ObjectList.h"
+#include "SharedTree.h"
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/PlainObject.h"
 #include "nimba/NIMBA/Sequence.h"
@@ -21,19 +22,21 @@ class ModelState : public Uncounted<PlainObject<NSInterface::ObjectIntf, PlainKi
                                                  ReferenceCountingIntf>
       Cast;
 
-  // The live objects and the top-level packages, one counted reference each.
-  MultiIndexImpl<ClassObject> objects;
-  MultiIndexImpl<ClassObject> packages;
+  // The live objects and the top-level packages, one counted reference each
+  // (held by the list's nodes, which versions share).
+  ObjectList objects;
+  ObjectList packages;
   // id -> (object, its membership serial); an entry whose object has left the
   // model no longer matches its serial and is ignored.
-  std::map<int32_t, std::pair<NSInterface::ClassObjectIntf*, uint64_t> > ids;
+  shared_tree::SharedTree<int32_t, std::pair<NSInterface::ClassObjectIntf*, uint64_t> > ids;
   bool hasUri = false;
   String uri;
 
   static ModelState* create() { return new ModelState(); }
 
   void* cast(const CooperativeVisitor::internal::ClassInfo& info) const override { return Cast::cast(this, info); }
-  // Copies the other deviant's object list, packages, ids and URI.
+  // Takes the other deviant's object list, packages, ids (shared, not
+  // copied) and URI.
   void internal_deviationAssign(Deviant target, ObjectIntf* source, Deviant sourceDeviant) override;
   const char* getLumoName(bool) const override { return "NIMBA.ModelState"; }
 };
@@ -127,9 +130,28 @@ class ModelImpl : public NSInterface::ModelIntf {
  private:
   Deviant own(Deviant d) const;
 
+  typedef std::unordered_map<const NSInterface::ClassObjectIntf*, uint64_t> Members;
+  // The usual place of a member in the object lists: the order it joined in.
+  class MemberLabels : public ObjectLabels {
+   public:
+    explicit MemberLabels(const Members& members) : fMembers(members) {}
+    uint64_t usualLabelOf(const NSInterface::ClassObjectIntf* object) const override {
+      auto at = fMembers.find(object);
+      return at == fMembers.end() ? 0 : ObjectList::usualLabel(at->second);
+    }
+
+   private:
+    const Members& fMembers;
+  };
+
+ public:
+  const ObjectLabels& labels() const { return fLabels; }
+
+ private:
   Deviations<ModelState, ModelStateTraits> fStates;
   std::vector<DeviantImpl*> fDeviants;  // the root first
-  std::unordered_map<const NSInterface::ClassObjectIntf*, uint64_t> fMembers;
+  Members fMembers;
+  MemberLabels fLabels{fMembers};
   uint64_t fSerial = 0;
   int32_t fNextId = 1;
   int fNextDeviantId = 1;

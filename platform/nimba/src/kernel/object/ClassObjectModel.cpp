@@ -2,7 +2,9 @@
 // object. On an implementation object they reach the state record of the
 // deviant and call the record's operation; state records override the ones
 // that read or write their own fields.
+#include "nimba/NIMBA/Asserter.h"
 #include "nimba/NIMBA/ClassObject.h"
+#include "nimba/NIMBA/IntrospectiveMethods.h"
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/Sequence.h"
 
@@ -103,6 +105,12 @@ void ClassObjectIntf::removeContainerNIMBA(Deviant d) {
 }
 
 void ClassObjectIntf::setContainerNIMBA(Deviant d, const ClassObject& container) {
+  // A container of another model would tie the models together at this end
+  // alone; the package's own container setters refuse it the same way.
+  ClassObjectIntf* c = container.getIntf();
+  if (c != nullptr && lookupDeviant(this, d).isInDifferentModel(c->getRootDeviant(), &sIntrospectiveMethods,
+                                                                CLASS_OBJECT_CONTAINER))
+    fail(kObjectModelPath, __LINE__, kCrossModelText);
   refuseContainmentCycle(this, container.getIntf(), lookupDeviant(this, d), kObjectModelPath, __LINE__);
   if (ClassObjectIntf* w = writeRecord(this, d)) w->setContainerNIMBA(d, container);
 }

@@ -51,6 +51,13 @@ class NIMBA_EXPORT Deviant {
   // on. Null is kept as FallbackToRoot, which reads the same. Outside a
   // transaction a record passed here is deleted.
   void saveOldStateOfObject(NSInterface::ClassObjectIntf* object, NSInterface::ObjectIntf* state) const;
+  // Asked by the state table of `object` when it replaces the object's state
+  // here: true when NIMBA takes the replaced state over (undo and redo move
+  // states instead of copying them), false when the table deletes it.
+  inline bool takeReplacedState(NSInterface::ClassObjectIntf* object, NSInterface::ObjectIntf* state) const;
+  // Whether the state NIMBA is putting back for `object` is one that the
+  // object's table handed over before, so that it needs no conversion.
+  inline bool givesBackTableState(const NSInterface::ClassObjectIntf* object) const;
 
   // Opening and closing transactions; NIMBA::Transaction is the usual way.
   // Nested begins join the open transaction.
@@ -175,6 +182,17 @@ inline bool Deviant::isWithinTransaction() const { return fImpl != nullptr && fI
 inline bool Deviant::hasUndoStack() const { return fImpl != nullptr && fImpl->valid && fImpl->keepsUndo; }
 inline NSInterface::ObjectIntf* Deviant::getSavedOldStateOfObject(NSInterface::ClassObjectIntf* object) const {
   return fImpl ? fImpl->savedStateOf(object) : nullptr;
+}
+
+inline bool Deviant::takeReplacedState(NSInterface::ClassObjectIntf* object, NSInterface::ObjectIntf* state) const {
+  if (fImpl == nullptr || fImpl->exchanging == nullptr || fImpl->exchanging != object) return false;
+  fImpl->exchanging = nullptr;
+  fImpl->handedOver = state;
+  return true;
+}
+
+inline bool Deviant::givesBackTableState(const NSInterface::ClassObjectIntf* object) const {
+  return fImpl != nullptr && fImpl->exchangeTableMade && fImpl->exchanging == object;
 }
 
 inline void DeviantAssertions::internal_assertWritable(const Deviant& d, NSInterface::ClassObjectIntf*) {

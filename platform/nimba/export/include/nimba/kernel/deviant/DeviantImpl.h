@@ -15,10 +15,13 @@ namespace NIMBA {
 
 class ModelImpl;
 
-// One object's saved state: owned by the holder of the entry.
+// One object's saved state: owned by the holder of the entry. tableMade: the
+// state was handed over by the object's own state table (undo and redo), so
+// it is known to be of the object's class.
 struct SavedState {
   NSInterface::ClassObjectIntf* object;
   NSInterface::ObjectIntf* state;
+  bool tableMade = false;
 };
 
 // A committed transaction: for each object it touched, the state to put back
@@ -49,6 +52,13 @@ class DeviantImpl {
   // How many history entries name each object, so that an object leaving
   // the model is looked for in the history only when it is there.
   std::unordered_map<NSInterface::ClassObjectIntf*, int> historyCount;
+
+  // While undo or redo puts a saved state of `exchanging` back, the state it
+  // replaces is handed over here (Deviant::takeReplacedState) instead of
+  // being deleted: it becomes the saved state of the other direction.
+  NSInterface::ClassObjectIntf* exchanging = nullptr;
+  NSInterface::ObjectIntf* handedOver = nullptr;
+  bool exchangeTableMade = false;  // the state going back in was the table's own
 
   // A committed transaction goes on the undo stack (the redo steps go).
   void pushCommitted(TransactionRecord&& record);

@@ -55,6 +55,11 @@ class Deviations {
     if (Deviant::isMarker(s)) return markerAsIntf(s);
     return static_cast<XIntf*>(s->cast(classInfo()));
   }
+  // A state this table stored before, back as XIntf without a lookup.
+  static XIntf* ownState(ObjectIntf* s) {
+    if (s == nullptr || Deviant::isMarker(s)) return castState(s);
+    return static_cast<XIntf*>(s);
+  }
   static XIntf* castToIntf(ObjectIntf* p) { return p ? static_cast<XIntf*>(p->cast(classInfo())) : nullptr; }
   static void deleteState(ObjectIntf* s) {
     if (Deviant::isRecord(s)) delete s;
@@ -84,14 +89,19 @@ class Deviations {
     else
       d.setStateOfObject(object, s);
   }
-  // Deletes d's record and stores s. Handing back the record already stored
+  // Stores s for d, then deletes d's previous record, unless NIMBA takes it
+  // over (undo and redo swap states). Handing back the record already stored
   // keeps it.
   void replaceState(const Deviant& d, ObjectIntf* s) {
-    XIntf* current = getState(d);
-    XIntf* next = castState(s);
+    const bool root = d.getDeviantId() == 0;
+    XIntf* current = root ? rootState : castState(d.getStateOfObject(object));
+    XIntf* next = d.givesBackTableState(object) ? ownState(s) : castState(s);
     if (isRecordState(current) && current == next) return;
-    deleteState(current);
-    setState(d, asObject(next));
+    if (root)
+      rootState = next;
+    else
+      d.setStateOfObject(object, asObject(next));
+    if (!d.takeReplacedState(object, asObject(current))) deleteState(current);
   }
   // A fresh record with the values of s (a state in `source`), rebound to
   // `target`; null and markers are returned as they are.

@@ -12,17 +12,30 @@ class MultiIndexImplBase;
 namespace MultiIndexImplInternal {
 
 // The iterator of a multi-index container: a counted position of its
-// random-access index; Owner::refOf makes the Ref of a stored element.
-template <class Owner, class Position>
+// random-access index; Owner::refOf makes the Ref of a stored element. A step
+// past either end and a dereference of the end position are refused: there is
+// no element there.
+template <class Owner, class Container>
 class IndexIterator : public IteratorProxy {
  public:
-  explicit IndexIterator(Position position) : fPosition(position) {}
+  typedef typename Container::iterator Position;
+
+  IndexIterator(Position position, const Container& container) : fPosition(position), fContainer(&container) {}
   NIMBA_VISIT_CHAIN(IndexIterator, IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf)
 
-  Generic::Ref generic_deref(const Deviant& d) const override { return Owner::refOf(*fPosition, d); }
-  void generic_next() override { ++fPosition; }
-  void generic_previous() override { --fPosition; }
-  Generic::IteratorIntf* generic_clone() const override { return new IndexIterator(fPosition); }
+  Generic::Ref generic_deref(const Deviant& d) const override {
+    if (fPosition == fContainer->end()) fail(kIteratorPath, __LINE__, kIndexOutOfBoundsText);
+    return Owner::refOf(*fPosition, d);
+  }
+  void generic_next() override {
+    if (fPosition == fContainer->end()) fail(kIteratorPath, __LINE__, kIndexOutOfBoundsText);
+    ++fPosition;
+  }
+  void generic_previous() override {
+    if (fPosition == fContainer->begin()) fail(kIteratorPath, __LINE__, kIndexOutOfBoundsText);
+    --fPosition;
+  }
+  Generic::IteratorIntf* generic_clone() const override { return new IndexIterator(fPosition, *fContainer); }
   // False for a null iterator or one of another kind of container.
   bool generic_equals(const Generic::IteratorIntf* other) const override {
     const IndexIterator* same = visitorCast<IndexIterator>(other);
@@ -39,7 +52,11 @@ class IndexIterator : public IteratorProxy {
   }
 
  private:
+  static constexpr const char* kIteratorPath =
+      "src/nimba/export/include/nimba/kernel/containers/sequence/multi_index/MultiIndexCommon";
+
   Position fPosition;
+  const Container* fContainer;
 };
 
 }  // namespace MultiIndexImplInternal

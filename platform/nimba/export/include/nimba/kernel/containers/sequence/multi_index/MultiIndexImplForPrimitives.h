@@ -26,7 +26,7 @@ class MultiIndexImplForPrimitives : public Uncounted<Generic::SequenceIntf> {
                                         boost::multi_index::ordered_non_unique<KeyExtractor>,
                                         boost::multi_index::ordered_unique<KeyExtractor> > >
       Container;
-  typedef IndexIterator<MultiIndexImplForPrimitives, typename Container::iterator> Iterator;
+  typedef IndexIterator<MultiIndexImplForPrimitives, Container> Iterator;
 
   MultiIndexImplForPrimitives() {}
   MultiIndexImplForPrimitives(const MultiIndexImplForPrimitives&) = delete;
@@ -50,10 +50,10 @@ class MultiIndexImplForPrimitives : public Uncounted<Generic::SequenceIntf> {
     return refOf(fContainer.back(), d);
   }
   Generic::IteratorIntf* generic_begin(const Deviant&) const override {
-    return new Iterator(const_cast<Container&>(fContainer).begin());
+    return new Iterator(const_cast<Container&>(fContainer).begin(), fContainer);
   }
   Generic::IteratorIntf* generic_end(const Deviant&) const override {
-    return new Iterator(const_cast<Container&>(fContainer).end());
+    return new Iterator(const_cast<Container&>(fContainer).end(), fContainer);
   }
   void generic_clear(const Deviant&) override { fContainer.clear(); }
   uint32_t generic_size(const Deviant&) const override { return size(); }
@@ -67,19 +67,19 @@ class MultiIndexImplForPrimitives : public Uncounted<Generic::SequenceIntf> {
     const V& value = valueIn(ref);
     auto& unique = fContainer.template get<2>();
     auto found = unique.find(value);
-    if (found != unique.end()) return new Iterator(fContainer.template project<0>(found));
-    return new Iterator(fContainer.insert(at, value).first);
+    if (found != unique.end()) return new Iterator(fContainer.template project<0>(found), fContainer);
+    return new Iterator(fContainer.insert(at, value).first, fContainer);
   }
   Generic::IteratorIntf* generic_erase(const Deviant&, Generic::IteratorIntf* position) override {
     typename Container::iterator at = Iterator::positionOf(position, kPrimitivesPath);
     if (at == fContainer.end()) fail(kPrimitivesPath, 90, kIndexOutOfBoundsText);
-    return new Iterator(fContainer.erase(at));
+    return new Iterator(fContainer.erase(at), fContainer);
   }
   Generic::IteratorIntf* generic_erase(const Deviant&, Generic::IteratorIntf* first,
                                        Generic::IteratorIntf* last) override {
     typename Container::iterator from = Iterator::positionOf(first, kPrimitivesPath);
     typename Container::iterator to = Iterator::positionOf(last, kPrimitivesPath);
-    return new Iterator(fContainer.erase(from, to));
+    return new Iterator(fContainer.erase(from, to), fContainer);
   }
   void generic_erase(const Deviant&, int index) override {
     checkSequenceIndex(kPrimitivesPath, index, size(), false);

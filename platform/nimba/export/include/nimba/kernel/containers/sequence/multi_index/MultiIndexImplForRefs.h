@@ -66,7 +66,7 @@ class MultiIndexImplForRefs : public Uncounted<Generic::SequenceIntf> {
                                               boost::multi_index::ordered_unique<KeyExtractor> > >
       Container;
   typedef NSInterface::ClassObjectIntf* (*KeyOf)(const ReferenceCountingIntf*);
-  typedef IndexIterator<MultiIndexImplForRefs, typename Container::iterator> Iterator;
+  typedef IndexIterator<MultiIndexImplForRefs, Container> Iterator;
 
   explicit MultiIndexImplForRefs(KeyOf keyOf) : fContainer(nullptr), fKeyOf(keyOf) {}
   MultiIndexImplForRefs(const MultiIndexImplForRefs&) = delete;
@@ -115,8 +115,8 @@ class MultiIndexImplForRefs : public Uncounted<Generic::SequenceIntf> {
     checkSequenceNotEmpty(kRefsPath, static_cast<uint32_t>(c.size()));
     return refOf(c.back(), d);
   }
-  Generic::IteratorIntf* generic_begin(const Deviant&) const override { return new Iterator(container().begin()); }
-  Generic::IteratorIntf* generic_end(const Deviant&) const override { return new Iterator(container().end()); }
+  Generic::IteratorIntf* generic_begin(const Deviant&) const override { return new Iterator(container().begin(), container()); }
+  Generic::IteratorIntf* generic_end(const Deviant&) const override { return new Iterator(container().end(), container()); }
 
   void generic_clear(const Deviant&) override {
     if (fContainer == nullptr || fContainer->empty()) return;
@@ -136,7 +136,7 @@ class MultiIndexImplForRefs : public Uncounted<Generic::SequenceIntf> {
   }
   Generic::IteratorIntf* generic_insert(const Deviant&, Generic::IteratorIntf* position, Generic::Ref ref) override {
     typename Container::iterator at = Iterator::positionOf(position, kRefsPath);
-    return new Iterator(enter(at, fKeyOf(ref.object())));
+    return new Iterator(enter(at, fKeyOf(ref.object())), container());
   }
   Generic::IteratorIntf* generic_erase(const Deviant&, Generic::IteratorIntf* position) override {
     Container& c = container();
@@ -144,7 +144,7 @@ class MultiIndexImplForRefs : public Uncounted<Generic::SequenceIntf> {
     if (at == c.end()) fail(kRefsPath, 170, kIndexOutOfBoundsText);
     Element object = *at;
     typename Container::iterator next = c.erase(at);
-    Generic::IteratorIntf* result = new Iterator(next);
+    Generic::IteratorIntf* result = new Iterator(next, container());
     release(object, result);
     return result;
   }
@@ -155,7 +155,7 @@ class MultiIndexImplForRefs : public Uncounted<Generic::SequenceIntf> {
     typename Container::iterator to = Iterator::positionOf(last, kRefsPath);
     std::vector<Element> held(from, to);
     typename Container::iterator next = c.erase(from, to);
-    Generic::IteratorIntf* result = new Iterator(next);
+    Generic::IteratorIntf* result = new Iterator(next, container());
     try {
       releaseAll(held);
     } catch (...) {

@@ -1,0 +1,600 @@
+// What a host pays through the public API against plain C++ doing the same
+// work with structs, std::vector and std::unordered_map/set: transactions that
+// create objects in models of growing size, undo and redo, creation in the
+// root, typed and reflective access, the first write in a second deviant,
+// rewiring an edge, adding to long lists, and the memory of one node. Each
+// pair runs in the same process; the ratios are printed at the end.
+#include <benchmark/benchmark.h>
+
+#include "BenchModel.h"
+#include "RatioReporter.h"
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <new>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "TRAMEL/Handles.h"
+#include "TRAMEL/PropertyIds.h"
+#include "TRAMEL/TRAMEL.h"
+#include "nimba/NIMBA/IntrospectiveMethods.h"
+#include "nimba/NIMBA/Transaction.h"
+#include "nimba/NIMBA/ValueObject.h"
+
+// Every allocation of the process through operator new is counted, so that
+// the memory rows can tell how many blocks one object costs.
+namespace {
+size_t gAllocations = 0;
+}
+namespace {
+// Out of line, so that the compiler does not pair a new-expression with free.
+__attribute__((noinline)) void* counted(size_t size) {
+  ++gAllocations;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  throw std::bad_alloc();
+}
+__attribute__((noinline)) void uncounted(void* p) noexcept { std::free(p); }
+}  // namespace
+void* operator new(size_t size) { return counted(size); }
+void* operator new[](size_t size) { return counted(size); }
+void operator delete(void* p) noexcept { uncounted(p); }
+void operator delete[](void* p) noexcept { uncounted(p); }
+void operator delete(void* p, size_t) noexcept { uncounted(p); }
+void operator delete[](void* p, size_t) noexcept { uncounted(p); }
+
+namespace {
+
+using NIMBA::Deviant;
+using Clock = std::chrono::steady_clock;
+typedef diagram::PointTemplate<double> Point;
+
+double secondsSince(Clock::time_point start) {
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// ---------------------------------------------------------------- plain side
+
+// The baseline's node: a GraphNode's stored values in one struct.
+struct PlainEdge;
+struct PlainTag;
+struct PlainNode {
+  int id = 0;
+  bool isVisible = false;
+  Point position;
+  Point size;
+  PlainNode* container = nullptr;
+  void* semanticModel = nullptr;
+  std::vector<PlainNode*> contained;
+  std::vector<PlainTag*> tags;
+  std::vector<PlainEdge*> edges;
+};
+struct PlainEdge {
+  PlainNode* src = nullptr;
+  PlainNode* dst = nullptr;
+};
+struct PlainTag {
+  std::vector<PlainNode*> elements;
+};
+
+// A plain model: the object list and the id table, with an undo log of the
+// objects each transaction created.
+struct PlainModel {
+  explicit PlainModel(size_t n) {
+    for (size_t i = 0; i < n; ++i) create();
+  }
+  ~PlainModel() {
+    for (PlainNode* o : objects) delete o;
+  }
+  PlainNode* create() {
+    PlainNode* o = new PlainNode();
+    o->id = nextId++;
+    objects.push_back(o);
+    ids.emplace(o->id, o);
+    return o;
+  }
+  // Takes back the last object made.
+  void dropLast() {
+    PlainNode* o = objects.back();
+    objects.pop_back();
+    ids.erase(o->id);
+    delete o;
+  }
+  std::vector<PlainNode*> objects;
+  std::unordered_map<int, PlainNode*> ids;
+  std::vector<std::vector<PlainNode*> > undoLog;
+  int nextId = 1;
+};
+
+// ---------------------------------------------------------------- our side
+
+// A model holding n graph nodes made in the root, outside a transaction.
+struct Nodes {
+  explicit Nodes(size_t n) : model(NIMBA::NSInterface::ModelIntf::createNewEmptyModel()), root(model.getDeviant()) {
+    TRAMEL::initialize();
+    nodes.reserve(n);
+    for (size_t i = 0; i < n; ++i) nodes.push_back(TRAMEL::GraphNode::create(model));
+  }
+  ~Nodes() {
+    nodes.clear();
+    model->destroyModel();
+  }
+  NIMBA::Model model;
+  Deviant root;
+  std::vector<TRAMEL::GraphNode> nodes;
+};
+
+// ---------------------------------------------------------------- transactions
+
+// One transaction creating one node, committed; then (not timed) undone and
+// the history dropped, so that the model keeps its size.
+void Api_TxnCreateOne(benchmark::State& state) {
+  Nodes m(state.range(0));
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    {
+      NIMBA::Transaction t(m.model);
+      benchmark::DoNotOptimize(TRAMEL::GraphNode::create(m.model));
+      t.commit();
+    }
+    state.SetIterationTime(secondsSince(start));
+    m.root.undo();
+    m.root.clearUndoHistory();
+  }
+}
+void Base_TxnCreateOne(benchmark::State& state) {
+  PlainModel m(state.range(0));
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    m.undoLog.emplace_back();
+    m.undoLog.back().push_back(m.create());
+    benchmark::ClobberMemory();
+    state.SetIterationTime(secondsSince(start));
+    m.undoLog.pop_back();
+    m.dropLast();
+  }
+}
+
+// One transaction of 1 000 creates in a model of n; the time is per create.
+constexpr int kCreatesPerTransaction = 1000;
+void Api_CreateInTxn(benchmark::State& state) {
+  Nodes m(state.range(0));
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    {
+      NIMBA::Transaction t(m.model);
+      for (int i = 0; i < kCreatesPerTransaction; ++i) benchmark::DoNotOptimize(TRAMEL::GraphNode::create(m.model));
+      t.commit();
+    }
+    state.SetIterationTime(secondsSince(start) / kCreatesPerTransaction);
+    m.root.undo();
+    m.root.clearUndoHistory();
+  }
+}
+void Base_CreateInTxn(benchmark::State& state) {
+  PlainModel m(state.range(0));
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    m.undoLog.emplace_back();
+    for (int i = 0; i < kCreatesPerTransaction; ++i) m.undoLog.back().push_back(m.create());
+    benchmark::ClobberMemory();
+    state.SetIterationTime(secondsSince(start) / kCreatesPerTransaction);
+    m.undoLog.pop_back();
+    for (int i = 0; i < kCreatesPerTransaction; ++i) m.dropLast();
+  }
+}
+
+// Undo and redo of one committed transaction that moved n nodes.
+void Api_UndoRedo(benchmark::State& state) {
+  Nodes m(state.range(0));
+  {
+    NIMBA::Transaction t(m.model);
+    for (TRAMEL::GraphNode& n : m.nodes) n->setPosition(m.root, Point(1, 2));
+    t.commit();
+  }
+  for (auto _ : state) {
+    m.root.undo();
+    m.root.redo();
+  }
+}
+void Base_UndoRedo(benchmark::State& state) {
+  // Each object points at its live record; undo and redo swap it with the
+  // saved one the transaction's log holds.
+  struct PlainObject {
+    PlainNode* record;
+  };
+  std::vector<PlainObject*> objects;
+  std::vector<std::pair<PlainObject*, PlainNode*> > log;
+  for (int64_t i = 0; i < state.range(0); ++i) objects.push_back(new PlainObject{new PlainNode()});
+  for (PlainObject* o : objects) log.emplace_back(o, new PlainNode());
+  for (auto _ : state) {
+    for (auto it = log.rbegin(); it != log.rend(); ++it) std::swap(it->first->record, it->second);
+    benchmark::ClobberMemory();
+    for (auto it = log.rbegin(); it != log.rend(); ++it) std::swap(it->first->record, it->second);
+    benchmark::ClobberMemory();
+  }
+  for (auto& entry : log) delete entry.second;
+  for (PlainObject* o : objects) {
+    delete o->record;
+    delete o;
+  }
+}
+
+// ---------------------------------------------------------------- creation
+
+// Creation in the root outside a transaction; the model is made anew every
+// kBatch creates (not timed).
+constexpr int kBatch = 10000;
+void Api_CreateRoot(benchmark::State& state) {
+  TRAMEL::initialize();
+  NIMBA::Model model = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+  std::vector<TRAMEL::GraphNode> made;
+  made.reserve(kBatch);
+  for (auto _ : state) {
+    made.push_back(TRAMEL::GraphNode::create(model));
+    if (made.size() == kBatch) {
+      state.PauseTiming();
+      made.clear();
+      model->destroyModel();
+      model = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+      state.ResumeTiming();
+    }
+  }
+  made.clear();
+  model->destroyModel();
+}
+void Base_CreateRoot(benchmark::State& state) {
+  PlainModel* m = new PlainModel(0);
+  m->objects.reserve(kBatch);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(m->create());
+    if (m->objects.size() == kBatch) {
+      state.PauseTiming();
+      delete m;
+      m = new PlainModel(0);
+      m->objects.reserve(kBatch);
+      state.ResumeTiming();
+    }
+  }
+  delete m;
+}
+
+// ---------------------------------------------------------------- typed access
+
+void Api_GetPosition(benchmark::State& state) {
+  Nodes m(1);
+  const TRAMEL::GraphNode& n = m.nodes[0];
+  for (auto _ : state) benchmark::DoNotOptimize(n->getPosition(m.root));
+}
+void Base_GetPosition(benchmark::State& state) {
+  PlainNode node;
+  PlainNode* n = &node;
+  benchmark::DoNotOptimize(n);
+  for (auto _ : state) benchmark::DoNotOptimize(n->position);
+}
+void Api_GetIsVisible(benchmark::State& state) {
+  Nodes m(1);
+  const TRAMEL::GraphNode& n = m.nodes[0];
+  for (auto _ : state) benchmark::DoNotOptimize(n->isVisible(m.root));
+}
+void Base_GetIsVisible(benchmark::State& state) {
+  PlainNode node;
+  PlainNode* n = &node;
+  benchmark::DoNotOptimize(n);
+  for (auto _ : state) benchmark::DoNotOptimize(n->isVisible);
+}
+void Api_SetPosition(benchmark::State& state) {
+  Nodes m(1);
+  const TRAMEL::GraphNode& n = m.nodes[0];
+  double x = 0;
+  for (auto _ : state) {
+    x += 1;
+    n->setPosition(m.root, Point(x, x));
+  }
+}
+void Base_SetPosition(benchmark::State& state) {
+  PlainNode node;
+  PlainNode* n = &node;
+  benchmark::DoNotOptimize(n);
+  double x = 0;
+  for (auto _ : state) {
+    x += 1;
+    n->position = Point(x, x);
+    benchmark::ClobberMemory();
+  }
+}
+void Api_SetIsVisible(benchmark::State& state) {
+  Nodes m(1);
+  const TRAMEL::GraphNode& n = m.nodes[0];
+  bool visible = false;
+  for (auto _ : state) {
+    visible = !visible;
+    n->setIsVisible(m.root, NIMBA::Boolean(visible));
+  }
+}
+void Base_SetIsVisible(benchmark::State& state) {
+  PlainNode node;
+  PlainNode* n = &node;
+  benchmark::DoNotOptimize(n);
+  bool visible = false;
+  for (auto _ : state) {
+    visible = !visible;
+    n->isVisible = visible;
+    benchmark::ClobberMemory();
+  }
+}
+
+// The first write in a second deviant: each iteration drops the deviant's
+// record, so the write copies the root's one again.
+void Api_FirstWriteInDeviant(benchmark::State& state) {
+  Nodes m(1);
+  const TRAMEL::GraphNode& n = m.nodes[0];
+  Deviant d = m.model->createDeviant();
+  double x = 0;
+  for (auto _ : state) {
+    x += 1;
+    n->internal_setDeviation(d, nullptr);
+    n->setPosition(d, Point(x, x));
+  }
+}
+void Base_FirstWriteInDeviant(benchmark::State& state) {
+  PlainNode root;
+  std::unordered_map<const void*, PlainNode*> deviant;
+  double x = 0;
+  for (auto _ : state) {
+    x += 1;
+    auto at = deviant.find(&root);
+    if (at != deviant.end()) {
+      delete at->second;
+      deviant.erase(at);
+    }
+    PlainNode*& copy = deviant[&root];
+    copy = new PlainNode(root);
+    copy->position = Point(x, x);
+    benchmark::ClobberMemory();
+  }
+  for (auto& entry : deviant) delete entry.second;
+}
+
+// ---------------------------------------------------------------- reflective access
+
+// A boxed point, as a reflective get hands it out.
+struct PlainBox {
+  virtual ~PlainBox() {}
+};
+struct PlainPointBox : PlainBox {
+  explicit PlainPointBox(const Point& p) : value(p) {}
+  Point value;
+};
+PlainBox* plainGet(const PlainNode* n, unsigned id) {
+  switch (id) {
+    case TRAMEL::DiagramElementPropertyIds::POSITION:
+      return new PlainPointBox(n->position);
+    case TRAMEL::DiagramElementPropertyIds::SIZE:
+      return new PlainPointBox(n->size);
+    default:
+      return nullptr;
+  }
+}
+
+void Api_GetById(benchmark::State& state) {
+  Nodes m(1);
+  const NIMBA::NSInterface::ClassObjectIntf* o = m.nodes[0].getIntf();
+  const NIMBA::IntrospectiveMethods& record = TRAMEL::NSInterface::DiagramElementIntf::sIntrospectiveMethods;
+  for (auto _ : state)
+    benchmark::DoNotOptimize(record.fGetSingleValued(o, m.root, TRAMEL::DiagramElementPropertyIds::POSITION));
+}
+void Base_GetById(benchmark::State& state) {
+  PlainNode node;
+  const PlainNode* n = &node;
+  unsigned id = TRAMEL::DiagramElementPropertyIds::POSITION;
+  benchmark::DoNotOptimize(id);
+  for (auto _ : state) {
+    PlainBox* box = plainGet(n, id);
+    benchmark::DoNotOptimize(box);
+    delete box;
+  }
+}
+void Api_GetByName(benchmark::State& state) {
+  Nodes m(1);
+  const NIMBA::NSInterface::ClassObjectIntf* o = m.nodes[0].getIntf();
+  const NIMBA::String name("position");
+  for (auto _ : state) benchmark::DoNotOptimize(o->getOne(m.root, name));
+}
+void Base_GetByName(benchmark::State& state) {
+  PlainNode node;
+  const PlainNode* n = &node;
+  const std::unordered_map<std::u16string, unsigned> ids = {
+      {u"isVisible", TRAMEL::DiagramElementPropertyIds::IS_VISIBLE},
+      {u"position", TRAMEL::DiagramElementPropertyIds::POSITION},
+      {u"size", TRAMEL::DiagramElementPropertyIds::SIZE}};
+  const std::u16string name(u"position");
+  for (auto _ : state) {
+    PlainBox* box = plainGet(n, ids.find(name)->second);
+    benchmark::DoNotOptimize(box);
+    delete box;
+  }
+}
+
+// ---------------------------------------------------------------- links
+
+// An edge's source moves between two nodes; the nodes' edge lists follow.
+void Api_RewireSource(benchmark::State& state) {
+  Nodes m(2);
+  TRAMEL::GraphElement a = TRAMEL::castToGraphElement(m.nodes[0]), b = TRAMEL::castToGraphElement(m.nodes[1]);
+  TRAMEL::GraphEdge e = TRAMEL::GraphEdge::create(m.model);
+  e->setDstElement(m.root, b);
+  bool toA = false;
+  for (auto _ : state) {
+    toA = !toA;
+    e->setSrcElement(m.root, toA ? a : b);
+  }
+}
+void Base_RewireSource(benchmark::State& state) {
+  PlainNode a, b;
+  PlainEdge e;
+  e.dst = &b;
+  b.edges.push_back(&e);
+  bool toA = false;
+  for (auto _ : state) {
+    toA = !toA;
+    PlainNode* to = toA ? &a : &b;
+    if (e.src != nullptr && e.src != e.dst) {
+      std::vector<PlainEdge*>& from = e.src->edges;
+      from.erase(std::find(from.begin(), from.end(), &e));
+    }
+    e.src = to;
+    if (std::find(to->edges.begin(), to->edges.end(), &e) == to->edges.end()) to->edges.push_back(&e);
+    benchmark::ClobberMemory();
+  }
+}
+
+// A node joins a container that already holds n children; (not timed) it
+// leaves again.
+void Api_AddChild(benchmark::State& state) {
+  Nodes m(state.range(0) + 2);
+  TRAMEL::GraphElement container = TRAMEL::castToGraphElement(m.nodes[0]);
+  for (size_t i = 2; i < m.nodes.size(); ++i) m.nodes[i]->setContainer(m.root, container);
+  const TRAMEL::GraphNode& child = m.nodes[1];
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    child->setContainer(m.root, container);
+    state.SetIterationTime(secondsSince(start));
+    child->removeContainer(m.root);
+  }
+}
+void Base_AddChild(benchmark::State& state) {
+  std::vector<PlainNode> nodes(state.range(0) + 2);
+  PlainNode& container = nodes[0];
+  std::unordered_set<PlainNode*> members;
+  for (size_t i = 2; i < nodes.size(); ++i) {
+    container.contained.push_back(&nodes[i]);
+    members.insert(&nodes[i]);
+    nodes[i].container = &container;
+  }
+  PlainNode& child = nodes[1];
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    if (members.insert(&child).second) container.contained.push_back(&child);
+    child.container = &container;
+    benchmark::ClobberMemory();
+    state.SetIterationTime(secondsSince(start));
+    members.erase(&child);
+    container.contained.pop_back();
+    child.container = nullptr;
+  }
+}
+
+// A tag joins a node's tag list that already holds n tags (both ends kept);
+// (not timed) it leaves again.
+void Api_AddToRefList(benchmark::State& state) {
+  Nodes m(1);
+  const TRAMEL::GraphNode& n = m.nodes[0];
+  std::vector<TRAMEL::ElementTag> tags;
+  for (int64_t i = 0; i <= state.range(0); ++i) tags.push_back(TRAMEL::ElementTag::create(m.model));
+  for (int64_t i = 1; i <= state.range(0); ++i) n->getTags(m.root).push_back(tags[i]);
+  const TRAMEL::ElementTag& tag = tags[0];
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    n->getTags(m.root).push_back(tag);
+    state.SetIterationTime(secondsSince(start));
+    n->getTags(m.root).remove(tag);
+  }
+}
+void Base_AddToRefList(benchmark::State& state) {
+  PlainNode n;
+  std::vector<PlainTag> tags(state.range(0) + 1);
+  std::unordered_set<PlainTag*> members;
+  for (size_t i = 1; i < tags.size(); ++i) {
+    n.tags.push_back(&tags[i]);
+    members.insert(&tags[i]);
+    tags[i].elements.push_back(&n);
+  }
+  PlainTag& tag = tags[0];
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    if (members.insert(&tag).second) {
+      n.tags.push_back(&tag);
+      tag.elements.push_back(&n);
+    }
+    benchmark::ClobberMemory();
+    state.SetIterationTime(secondsSince(start));
+    members.erase(&tag);
+    n.tags.pop_back();
+    tag.elements.pop_back();
+  }
+}
+
+// ---------------------------------------------------------------- memory
+
+// Heap bytes in use and blocks allocated per object over 100 000 creates in
+// the root (object, records, list and table entries: everything creation
+// makes), as counters; the time is that of the whole run.
+constexpr int kMemoryObjects = 100000;
+struct Heap {
+  Heap() : bytes(mallinfo2().uordblks), blocks(gAllocations) {}
+  void report(benchmark::State& state) const {
+    state.counters["bytes_per_object"] = double(mallinfo2().uordblks - bytes) / kMemoryObjects;
+    state.counters["allocations_per_object"] = double(gAllocations - blocks) / kMemoryObjects;
+  }
+  size_t bytes;
+  size_t blocks;
+};
+
+void Api_MemoryPerNode(benchmark::State& state) {
+  TRAMEL::initialize();
+  for (auto _ : state) {
+    NIMBA::Model model = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+    std::vector<TRAMEL::GraphNode> made;
+    made.reserve(kMemoryObjects);
+    TRAMEL::GraphNode::create(model);  // first-use statics made before counting
+    Heap before;
+    for (int i = 0; i < kMemoryObjects; ++i) made.push_back(TRAMEL::GraphNode::create(model));
+    before.report(state);
+    made.clear();
+    model->destroyModel();
+  }
+}
+void Base_MemoryPerNode(benchmark::State& state) {
+  for (auto _ : state) {
+    PlainModel* m = new PlainModel(0);
+    m->objects.reserve(kMemoryObjects);
+    Heap before;
+    for (int i = 0; i < kMemoryObjects; ++i) m->create();
+    before.report(state);
+    delete m;
+  }
+}
+
+#define PAIR(op) \
+  BENCHMARK(Api_##op); \
+  BENCHMARK(Base_##op);
+#define PAIR_TIMED_BY_HAND(op, ...)                        \
+  BENCHMARK(Api_##op)->UseManualTime()->__VA_ARGS__;       \
+  BENCHMARK(Base_##op)->UseManualTime()->__VA_ARGS__;
+
+PAIR_TIMED_BY_HAND(TxnCreateOne, Arg(1000)->Arg(10000)->Arg(100000))
+PAIR_TIMED_BY_HAND(CreateInTxn, Arg(100000)->Iterations(20))
+BENCHMARK(Api_UndoRedo)->Arg(1000);
+BENCHMARK(Base_UndoRedo)->Arg(1000);
+PAIR(CreateRoot)
+PAIR(GetPosition)
+PAIR(GetIsVisible)
+PAIR(SetPosition)
+PAIR(SetIsVisible)
+PAIR(FirstWriteInDeviant)
+PAIR(GetById)
+PAIR(GetByName)
+PAIR(RewireSource)
+PAIR_TIMED_BY_HAND(AddChild, Arg(100000))
+PAIR_TIMED_BY_HAND(AddToRefList, Arg(100000))
+BENCHMARK(Api_MemoryPerNode)->Iterations(1);
+BENCHMARK(Base_MemoryPerNode)->Iterations(1);
+
+}  // namespace
+
+int main(int argc, char** argv) { return bench::runWithRatios(argc, argv, "Api", "Public API / plain C++"); }

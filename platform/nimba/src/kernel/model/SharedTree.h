@@ -1,0 +1,270 @@
+#pragma once
+// An ordered map whose copies share structure, for state that every version
+// of a model holds: a copy costs one count, a change costs the path from the
+// root to the changed key.
+//
+// A treap ordered by key and heap-ordered by a hash of the key (so a set of
+// keys always has the same shape, whatever order it was built in), with the
+// size of every subtree for positional access. A node is counted by the trees
+// and parent nodes that hold it; a change copies the nodes it passes that
+// another holder shares and changes in place those this tree alone holds.
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+namespace NIMBA {
+namespace shared_tree {
+
+// What a node does with its value when the node is copied and when it goes.
+template <class Value>
+struct PlainValue {
+  static void retain(const Value&) {}
+  static void release(const Value&) noexcept {}
+};
+
+inline uint64_t mix(uint64_t x) {
+  x += 0x9e3779b97f4a7c15ull;
+  x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ull;
+  x = (x ^ (x >> 27)) * 0x94d049bb133111ebull;
+  return x ^ (x >> 31);
+}
+template <class Key>
+uint64_t hashOf(const Key& key) {
+  return mix(static_cast<uint64_t>(key));
+}
+template <class T>
+uint64_t hashOf(T* const& key) {
+  return mix(reinterpret_cast<uintptr_t>(key));
+}
+
+template <class Key, class Value, class Hold = PlainValue<Value> >
+class SharedTree {
+ public:
+  struct Node {
+    uint32_t refs;   // trees, parent nodes and iterators holding it
+    uint32_t count;  // nodes in the subtree
+    Node* left;
+    Node* right;
+    Key key;
+    Value value;
+  };
+
+  SharedTree() noexcept : fRoot(nullptr) {}
+  SharedTree(const SharedTree& other) noexcept : fRoot(other.fRoot) { retain(fRoot); }
+  SharedTree(SharedTree&& other) noexcept : fRoot(other.fRoot) { other.fRoot = nullptr; }
+  SharedTree& operator=(SharedTree other) noexcept {
+    swap(other);
+    return *this;
+  }
+  ~SharedTree() { clear(); }
+  void swap(SharedTree& other) noexcept { std::swap(fRoot, other.fRoot); }
+  // The tree is empty before the nodes go, so a release that reaches back
+  // finds it consistent.
+  void clear() noexcept {
+    Node* root = fRoot;
+    fRoot = nullptr;
+    release(root);
+  }
+
+  size_t size() const { return countOf(fRoot); }
+  bool empty() const { return fRoot == nullptr; }
+  const Node* root() const { return fRoot; }
+
+  const Node* find(const Key& key) const {
+    for (const Node* n = fRoot; n != nullptr;) {
+      if (key < n->key)
+        n = n->left;
+      else if (n->key < key)
+        n = n->right;
+      else
+        return n;
+    }
+    return nullptr;
+  }
+  // The node at a position of the key order; index < size().
+  static const Node* at(const Node* n, size_t index) {
+    while (n != nullptr) {
+      const size_t before = countOf(n->left);
+      if (index < before) {
+        n = n->left;
+      } else if (index == before) {
+        return n;
+      } else {
+        index -= before + 1;
+        n = n->right;
+      }
+    }
+    return nullptr;
+  }
+  const Node* at(size_t index) const { return at(fRoot, index); }
+  // How many keys are smaller than key.
+  size_t rank(const Key& key) const {
+    size_t smaller = 0;
+    for (const Node* n = fRoot; n != nullptr;) {
+      if (n->key < key) {
+        smaller += countOf(n->left) + 1;
+        n = n->right;
+      } else {
+        n = n->left;
+      }
+    }
+    return smaller;
+  }
+  const Node* first() const { return fRoot ? at(0) : nullptr; }
+  const Node* last() const { return fRoot ? at(fRoot->count - 1) : nullptr; }
+
+  // Adds key -> value; a key already present changes nothing (false).
+  bool insert(const Key& key, const Value& value) {
+    if (find(key) != nullptr) return false;
+    Hold::retain(value);
+    Node* fresh = new Node{1, 1, nullptr, nullptr, key, value};
+    fRoot = insertNode(fRoot, fresh);
+    return true;
+  }
+  // Gives a present key a new value (else adds it).
+  void assign(const Key& key, const Value& value) {
+    if (find(key) == nullptr) {
+      insert(key, value);
+      return;
+    }
+    Hold::retain(value);
+    Value old = value;
+    fRoot = assignNode(fRoot, key, value, old);
+    Hold::release(old);
+  }
+  // Takes key out; false when it is not there. The value's release comes
+  // last, once the tree is whole again.
+  bool erase(const Key& key) {
+    if (find(key) == nullptr) return false;
+    Node* gone = nullptr;
+    fRoot = eraseNode(fRoot, key, gone);
+    if (gone != nullptr) {
+      Value value = gone->value;
+      delete gone;
+      Hold::release(value);
+    }
+    return true;
+  }
+
+  // Counting of nodes held outside a tree (iterators).
+  static void retain(const Node* n) noexcept {
+    if (n != nullptr) ++const_cast<Node*>(n)->refs;
+  }
+  static void release(const Node* node) noexcept {
+    Node* n = const_cast<Node*>(node);
+    if (n == nullptr || --n->refs != 0) return;
+    release(n->left);
+    release(n->right);
+    Hold::release(n->value);
+    delete n;
+  }
+  static size_t countOf(const Node* n) { return n ? n->count : 0; }
+
+ private:
+  // Heap order: the larger hash above; equal hashes by key.
+  static bool above(const Key& a, const Key& b) {
+    const uint64_t ha = hashOf(a), hb = hashOf(b);
+    return ha > hb || (ha == hb && a < b);
+  }
+  static void recount(Node* n) { n->count = static_cast<uint32_t>(1 + countOf(n->left) + countOf(n->right)); }
+
+  // The helpers below take over the count their argument holds and hand
+  // back a counted result.
+
+  // n itself when nothing else holds it, else a copy that this tree holds
+  // (its children and value gain a holder).
+  static Node* own(Node* n) {
+    if (n->refs == 1) return n;
+    Node* copy = new Node{1, n->count, n->left, n->right, n->key, n->value};
+    retain(copy->left);
+    retain(copy->right);
+    Hold::retain(copy->value);
+    --n->refs;  // others still hold it
+    return copy;
+  }
+  static Node* insertNode(Node* t, Node* fresh) {
+    if (t == nullptr) return fresh;
+    if (above(fresh->key, t->key)) {
+      split(t, fresh->key, fresh->left, fresh->right);
+      recount(fresh);
+      return fresh;
+    }
+    t = own(t);
+    if (fresh->key < t->key)
+      t->left = insertNode(t->left, fresh);
+    else
+      t->right = insertNode(t->right, fresh);
+    recount(t);
+    return t;
+  }
+  // Keys below key to less, the others to more (key itself is absent).
+  static void split(Node* t, const Key& key, Node*& less, Node*& more) {
+    if (t == nullptr) {
+      less = more = nullptr;
+      return;
+    }
+    t = own(t);
+    if (t->key < key) {
+      split(t->right, key, t->right, more);
+      less = t;
+    } else {
+      split(t->left, key, less, t->left);
+      more = t;
+    }
+    recount(t);
+  }
+  // Every key of a below every key of b.
+  static Node* merge(Node* a, Node* b) {
+    if (a == nullptr) return b;
+    if (b == nullptr) return a;
+    if (above(a->key, b->key)) {
+      a = own(a);
+      a->right = merge(a->right, b);
+      recount(a);
+      return a;
+    }
+    b = own(b);
+    b->left = merge(a, b->left);
+    recount(b);
+    return b;
+  }
+  // key is present; gone is its node when this tree alone held it.
+  static Node* eraseNode(Node* t, const Key& key, Node*& gone) {
+    if (!(key < t->key) && !(t->key < key)) {
+      Node* left = t->left;
+      Node* right = t->right;
+      if (t->refs == 1) {
+        gone = t;
+      } else {
+        retain(left);
+        retain(right);
+        --t->refs;
+      }
+      return merge(left, right);
+    }
+    t = own(t);
+    if (key < t->key)
+      t->left = eraseNode(t->left, key, gone);
+    else
+      t->right = eraseNode(t->right, key, gone);
+    recount(t);
+    return t;
+  }
+  static Node* assignNode(Node* t, const Key& key, const Value& value, Value& old) {
+    t = own(t);
+    if (key < t->key) {
+      t->left = assignNode(t->left, key, value, old);
+    } else if (t->key < key) {
+      t->right = assignNode(t->right, key, value, old);
+    } else {
+      old = t->value;
+      t->value = value;
+    }
+    return t;
+  }
+
+  Node* fRoot;
+};
+
+}  // namespace shared_tree
+}  // namespace NIMBA

@@ -1,0 +1,72 @@
+#pragma once
+// The world the bad-input table runs in, and a snapshot of everything in it
+// read through the public API.
+//
+// One model with a diagram, nodes nested three deep, an edge, tags and
+// bridges, in the root and three more deviants: d2 (where the ghosts are
+// destroyed), a read-only one and a removed one. A second model supplies
+// objects of another model; a third is destroyed before the row runs.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "TRAMEL/Handles.h"
+#include "TRAMEL/NSInterface/FactoryIntf.h"
+#include "TRAMEL/TRAMEL.h"
+#include "nimba/NIMBA/Model.h"
+#include "nimba/NIMBA/Sequence.h"
+
+namespace badinput {
+
+using NIMBA::Deviant;
+using NIMBA::Model;
+typedef diagram::PointTemplate<double> Point;
+
+// The objects of one model that the rows use.
+struct Cast {
+  TRAMEL::CoreSemanticModelBridge owner;   // the diagram's owner
+  TRAMEL::Diagram diagram;
+  TRAMEL::GraphNode node, node2;           // in the diagram
+  TRAMEL::GraphNode child, grandchild;     // node > child > grandchild
+  TRAMEL::TerminalNode terminal;           // in the diagram
+  TRAMEL::GraphEdge edge;                  // node -> node2
+  TRAMEL::ElementTag tag;                  // on node
+  TRAMEL::SemanticModelBridge bridge;      // node's semantic model
+  TRAMEL::GraphNode freeNode;              // linked to nothing
+  TRAMEL::GraphEdge freeEdge;
+  TRAMEL::ElementTag freeTag;
+  TRAMEL::SemanticModelBridge freeBridge;
+
+  // Every object with its name, for the snapshot.
+  std::vector<std::pair<std::string, NIMBA::ClassObject> > named(const std::string& prefix) const;
+};
+
+// A cast made in the root deviant of m.
+Cast makeCast(const Model& m);
+
+struct World {
+  World();
+  ~World();
+
+  Model model, other, dead;
+  Deviant root, d2, readOnly, removed;
+  Cast main;    // present everywhere
+  Cast ghosts;  // of the same model, destroyed in d2 (present in the root)
+  Cast foreign; // of the other model
+  Cast gone;    // of the destroyed model
+  TRAMEL::Factory factory, deadFactory;
+  TRAMEL::GraphEdge loop;  // made by makeLoop
+
+  // A loop edge on main.node in the root: its source set first (alone, or
+  // with its opposite end), then its destination.
+  void makeLoop(bool sourceAlone);
+};
+
+// Every property value of every object of the world in every live deviant,
+// the models' object lists, and the deviants' transaction and undo state.
+std::string snapshot(const World& w);
+
+}  // namespace badinput

@@ -1,0 +1,1337 @@
+// Model-based random-operation test: random calls on the library, in the root
+// and in up to three deviants, inside transactions that commit, roll back or
+// nest, with undo and redo, each mirrored on the plain reference model of
+// ReferenceModel.h; after every step the library must read exactly as the
+// reference in every deviant.
+//
+// TRAMEL_RANDOM_STEPS (default 5000) and TRAMEL_RANDOM_SEED (default 1) set
+// the amount and the seed. A mismatch prints the seed, the run, the step and
+// the operations of the run, which replay it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <random>
+#include <sstream>
+
+#include "ReferenceModel.h"
+#include "TRAMEL/Handles.h"
+#include "TRAMEL/NSInterface/FactoryIntf.h"
+#include "TRAMEL/PropertyIds.h"
+#include "nimba/NIMBA/IntrospectiveMethods.h"
+#include "kesto/diagram/Point.h"
+#include "nimba/NIMBA/Exception.h"
+#include "nimba/NIMBA/Model.h"
+#include "nimba/NIMBA/Transaction.h"
+#include "nimba/kernel/containers/sequence/GenericVectorSequence.h"
+
+namespace randomops {
+namespace {
+
+using NIMBA::Deviant;
+typedef Reference::Val Val;
+typedef NIMBA::NSInterface::ClassObjectIntf ObjectKey;
+
+// Operations that reach a fault being mended elsewhere run only once it is
+// mended: one switch per fault family.
+enum Fault { kNoFault, kAbsentObject, kCycle, kWrongClass, kLoopEdge, kCrossModelList, kRefusedListAdd, kFaultCount };
+constexpr bool kMended[kFaultCount] = {
+    true,   // kNoFault
+    true,   // kAbsentObject: objects absent in a deviant, used or given as a value
+    true,   // kCycle: containment cycles refused
+    true,   // kWrongClass: reflective setters refuse an object of the wrong class
+    true,   // kLoopEdge: edges whose source is their destination (or themselves)
+    true,   // kCrossModelList: links across models through the list views
+    false,  // kRefusedListAdd: a list-view add that the opposite end refuses leaves the deviant a copy of
+            // its own (it no longer follows the root's later writes)
+};
+
+// ---------------------------------------------------------------- the library side
+
+struct Library {
+  NIMBA::Model model;
+  NIMBA::Model other;  // objects of another model, for the cross-model refusals
+  TRAMEL::Factory factory;
+  std::vector<Deviant> devs;
+  std::vector<std::vector<std::unique_ptr<NIMBA::Transaction> > > open;
+  std::map<int, NIMBA::ClassObject> objects;  // by reference id; foreign objects have negative ids
+  std::map<const ObjectKey*, int> ids;
+
+  Library() {
+    model = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+    other = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+    devs.push_back(model.getDeviant());
+    open.resize(1);
+    factory = TRAMEL::Factory(TRAMEL::NSInterface::FactoryIntf::createNewFactory(model), devs[0]);
+    add(-1, TRAMEL::GraphNode::create(other));
+    add(-2, TRAMEL::Diagram::create(other));
+    add(-3, TRAMEL::ElementTag::create(other));
+    add(-4, TRAMEL::SemanticModelBridge::create(other));
+  }
+  ~Library() {
+    open.clear();  // rolls back what is still open
+    objects.clear();
+    if (!model->isModelDestroyed()) model->destroyModel();
+    if (!other->isModelDestroyed()) other->destroyModel();
+  }
+  template <class H>
+  void add(int id, const H& h) {
+    NIMBA::ClassObject o(NIMBA::visitorCast<ObjectKey>(h.getIntf()), devs.empty() ? Deviant() : devs[0]);
+    objects[id] = o;
+    ids[o.getIntf()] = id;
+  }
+  // The object id as a handle of class H in deviant d (empty for id 0).
+  template <class H>
+  H as(int id, int d) const {
+    if (id == 0) return H();
+    return NIMBA::handleCast<H>(NIMBA::ClassObject(objects.at(id).getIntf(), devs[d]));
+  }
+  template <class H>
+  H val(const Val& v) const {
+    return as<H>(v.id, v.dev);
+  }
+  template <class H>
+  int idOf(const H& h) const {
+    if (h.getIntf() == nullptr) return 0;
+    auto it = ids.find(NIMBA::visitorCast<ObjectKey>(h.getIntf()));
+    return it == ids.end() ? -999 : it->second;
+  }
+  template <class T>
+  Ids idsOf(const NIMBA::Sequence<T>& s) const {
+    Ids out;
+    for (const T& h : NIMBA::toVector(s)) out.push_back(idOf(h));
+    return out;
+  }
+};
+
+// ---------------------------------------------------------------- the world
+
+struct Args {
+  int d = 0;
+  int x = 0;
+  Val v;
+  int form = 0;
+  int which = 0;
+  Cls cls = Cls::Stub;
+  Pt pt;
+  std::u16string text;
+  std::vector<Pt> path;
+};
+
+class Rng {
+ public:
+  explicit Rng(uint64_t seed) : fGen(seed) {}
+  int below(int n) { return n <= 0 ? 0 : static_cast<int>(fGen() % static_cast<uint64_t>(n)); }
+  bool chance(int percent) { return below(100) < percent; }
+  template <class T>
+  const T& among(const std::vector<T>& v) {
+    return v[below(static_cast<int>(v.size()))];
+  }
+
+ private:
+  std::mt19937_64 fGen;
+};
+
+struct World {
+  Reference ref;
+  Library lib;
+  Rng rng;
+  explicit World(uint64_t seed) : rng(seed) {}
+
+  std::vector<int> aliveDeviants() const {
+    std::vector<int> out;
+    for (size_t i = 0; i < ref.devs.size(); ++i)
+      if (ref.devs[i].alive) out.push_back(static_cast<int>(i));
+    return out;
+  }
+  int pickDeviant() {
+    std::vector<int> alive = aliveDeviants();
+    return rng.chance(40) ? 0 : rng.among(alive);
+  }
+  // An object existing in d whose class passes isA; 0 when none.
+  int pickObject(int d, bool (*isA)(Cls)) {
+    std::vector<int> fit;
+    for (auto& c : ref.classes)
+      if (isA(c.second) && ref.exists(d, c.first)) fit.push_back(c.first);
+    return fit.empty() ? 0 : rng.among(fit);
+  }
+  // An object known to the model but absent in d; 0 when none.
+  int pickAbsent(int d, bool (*isA)(Cls)) {
+    std::vector<int> fit;
+    for (auto& c : ref.classes)
+      if (isA(c.second) && !ref.exists(d, c.first)) fit.push_back(c.first);
+    return fit.empty() ? 0 : rng.among(fit);
+  }
+  std::vector<int> knownIds() const {
+    std::vector<int> out;
+    for (auto& c : ref.classes) out.push_back(c.first);
+    return out.empty() ? std::vector<int>{0} : out;
+  }
+  // A value for a setter in d: mostly an object of d, sometimes the empty
+  // handle, sometimes an object absent in d (bound to d, so not valid).
+  Val pickValue(int d, bool (*isA)(Cls)) {
+    Val v;
+    v.dev = d;
+    if (rng.chance(12)) return v;
+    if (rng.chance(10)) {
+      // bound to another deviant: the same value where it exists there,
+      // not valid (so taken as empty) where it does not
+      std::vector<int> alive = aliveDeviants();
+      int other = rng.among(alive);
+      v.id = pickObject(d, isA);
+      if (v.id != 0) {
+        v.dev = other;
+        return v;
+      }
+    }
+    if (rng.chance(8)) {
+      std::vector<int> absent;
+      for (auto& c : ref.classes)
+        if (isA(c.second) && !ref.exists(d, c.first)) absent.push_back(c.first);
+      if (!absent.empty()) {
+        v.id = rng.among(absent);
+        return v;
+      }
+    }
+    v.id = pickObject(d, isA);
+    return v;
+  }
+};
+
+bool anyClass(Cls) { return true; }
+bool diagramElement(Cls c) { return isGraphElement(c); }
+bool graphElement(Cls c) { return isGraphElement(c); }
+bool edgeClass(Cls c) { return c == Cls::GraphEdge; }
+bool diagramClass(Cls c) { return c == Cls::Diagram; }
+bool tagClass(Cls c) { return c == Cls::ElementTag; }
+bool bridgeClass(Cls c) { return isBridge(c); }
+
+// Whether deviant d holds a containment cycle: through containers, or also
+// through contained lists (withLists).
+bool hasCycle(const Reference& r, int d, bool withLists) {
+  std::map<int, Ids> children;
+  for (auto& c : r.classes) {
+    const Rec* rec = r.read(d, c.first);
+    if (!rec || !isGraphElement(rec->cls)) continue;
+    if (withLists)
+      for (int k : rec->contained) children[c.first].push_back(k);
+    if (rec->container != 0) children[rec->container].push_back(c.first);
+  }
+  std::map<int, int> state;  // 1 on the path, 2 done
+  std::function<bool(int)> visit = [&](int n) {
+    state[n] = 1;
+    for (int k : children[n]) {
+      if (state[k] == 1) return true;
+      if (state[k] == 0 && visit(k)) return true;
+    }
+    state[n] = 2;
+    return false;
+  };
+  for (auto& c : children)
+    if (state[c.first] == 0 && visit(c.first)) return true;
+  return false;
+}
+bool hasLoop(const Reference& r, int d) {
+  for (auto& c : r.classes) {
+    const Rec* rec = r.read(d, c.first);
+    if (!rec || rec->cls != Cls::GraphEdge) continue;
+    if (rec->src == c.first || rec->dst == c.first || (rec->src != 0 && rec->src == rec->dst)) return true;
+  }
+  return false;
+}
+// Whether the reference holds a state the library cannot take: before the
+// mends, a containment cycle or a loop edge; after them, a cycle of
+// containers, which only a deviant that shares part of a chain with the root
+// can come to hold (the walk to the enclosing diagram does not end there).
+const char* unsupported(const Reference& r) {
+  for (size_t d = 0; d < r.devs.size(); ++d) {
+    if (!r.devs[d].alive) continue;
+    if (hasCycle(r, static_cast<int>(d), !kMended[kCycle])) return "containment cycle";
+    if (!kMended[kLoopEdge] && hasLoop(r, static_cast<int>(d))) return "loop edge";
+  }
+  return nullptr;
+}
+
+std::map<std::string, int>& stats() {
+  static std::map<std::string, int> counts;
+  return counts;
+}
+
+// ---------------------------------------------------------------- the operation table
+
+// One row: what it reaches, how often, its precondition (which also draws
+// the arguments; false when nothing fits), the call on the library and the
+// same on the reference (false: the call is to be refused, nothing changes).
+struct Op {
+  const char* name;
+  Fault fault;
+  int weight;
+  std::function<bool(World&, Args&)> pick;
+  std::function<void(Library&, const Args&)> lib;
+  std::function<bool(Reference&, const Args&)> ref;
+};
+
+const Pt kPoints[] = {{0, 0}, {-0.0, 0}, {1, 2}, {1, 2.5}, {-3, 4}, {NAN, 1}};
+const char16_t* const kTexts[] = {u"", u"a", u"A", u"tag name"};
+
+diagram::DPoint toLib(const Pt& p) { return diagram::DPoint(p.x, p.y); }
+diagram::Path toLib(const std::vector<Pt>& path) {
+  diagram::Path out;
+  for (const Pt& p : path) out.push_back(toLib(p));
+  return out;
+}
+
+Cls randomClass(Rng& rng) {
+  static const Cls all[] = {Cls::GraphElement, Cls::GraphNode, Cls::Diagram,    Cls::TerminalNode, Cls::GraphEdge,
+                            Cls::ElementTag,   Cls::Bridge,    Cls::CoreBridge, Cls::Stub};
+  return all[rng.below(9)];
+}
+
+NIMBA::ClassObject createIn(Library& lib, int d, Cls cls, bool byName) {
+  NIMBA::Model m = lib.model.inDeviant(lib.devs[d]);
+  auto key = [](const auto& h) { return NIMBA::ClassObject(NIMBA::visitorCast<ObjectKey>(h.getIntf()), Deviant()); };
+  if (byName) {
+    NIMBA::Object o = lib.factory->createFromString(lib.devs[d], NIMBA::String((std::string("TRAMEL.") + clsName(cls)).c_str()));
+    return key(o);
+  }
+  switch (cls) {
+    case Cls::GraphElement: return key(TRAMEL::GraphElement::create(m));
+    case Cls::GraphNode: return key(TRAMEL::GraphNode::create(m));
+    case Cls::Diagram: return key(TRAMEL::Diagram::create(m));
+    case Cls::TerminalNode: return key(TRAMEL::TerminalNode::create(m));
+    case Cls::GraphEdge: return key(TRAMEL::GraphEdge::create(m));
+    case Cls::ElementTag: return key(TRAMEL::ElementTag::create(m));
+    case Cls::Bridge: return key(TRAMEL::SemanticModelBridge::create(m));
+    case Cls::CoreBridge: return key(TRAMEL::CoreSemanticModelBridge::create(m));
+    default: return key(TRAMEL::TestStubModel::create(m));
+  }
+}
+
+// Calls the form of an end: 0 set, 1 setOnly, 2 remove, 3 removeOnly.
+template <class SetX, class SetOnlyX, class RemoveX, class RemoveOnlyX>
+void callForm(int form, SetX set, SetOnlyX setOnly, RemoveX remove, RemoveOnlyX removeOnly) {
+  switch (form) {
+    case 0: return set();
+    case 1: return setOnly();
+    case 2: return remove();
+    default: return removeOnly();
+  }
+}
+
+// The same four forms through a class's introspection record by property id.
+void byId(const NIMBA::IntrospectiveMethods& record, unsigned int id, const NIMBA::ClassObject& self, Deviant d,
+          int form, const NIMBA::ClassObject& value) {
+  NIMBA::Object v(NIMBA::visitorCast<NIMBA::NSInterface::ObjectIntf>(value.getIntf()), value.getDeviant());
+  switch (form) {
+    case 0: return record.fSetSingleValued(self.getIntf(), d, id, v);
+    case 1: return record.fSetOnlySingleValued(self.getIntf(), d, id, v);
+    case 2: return record.fRemoveSingleValued(self.getIntf(), d, id);
+    default: return record.fRemoveOnlySingleValued(self.getIntf(), d, id);
+  }
+}
+NIMBA::ClassObject valueObject(const Library& l, const Val& v) {
+  return v.id == 0 ? NIMBA::ClassObject() : NIMBA::ClassObject(l.objects.at(v.id).getIntf(), l.devs[v.dev]);
+}
+NIMBA::Object asObject(const NIMBA::ClassObject& o) {
+  return NIMBA::Object(NIMBA::visitorCast<NIMBA::NSInterface::ObjectIntf>(o.getIntf()), o.getDeviant());
+}
+// The same four forms through NIMBA's access by property name.
+void byName(const char* property, const NIMBA::ClassObject& self, Deviant d, int form,
+            const NIMBA::ClassObject& value) {
+  NIMBA::String name(property);
+  switch (form) {
+    case 0: return self->setOrAdd(d, name, asObject(value));
+    case 1: return self->setOrAddOnly(d, name, asObject(value));
+    case 2: return self->removeOne(d, name);
+    default: return self->removeOneOnly(d, name);
+  }
+}
+// Reflective forms: a.text "id" through the class record, "name" by name.
+bool reflective(const Args& a) { return a.text == u"id" || a.text == u"name"; }
+void reflect(const Args& a, const NIMBA::IntrospectiveMethods& record, unsigned int id, const char* name,
+             const NIMBA::ClassObject& self, Deviant d, const NIMBA::ClassObject& value) {
+  if (a.text == u"name") return byName(name, self, d, a.form, value);
+  byId(record, id, self, d, a.form, value);
+}
+const char16_t* reflectiveForm(Rng& rng) {
+  int draw = rng.below(10);
+  return draw < 1 ? u"id" : draw < 2 ? u"name" : u"";
+}
+
+// A read of one property of x in deviant d, by its class.
+void readSomething(const Library& l, int id, int d) {
+  Deviant dev = l.devs[d];
+  NIMBA::ClassObject o(l.objects.at(id).getIntf(), dev);
+  if (TRAMEL::GraphElement g = l.as<TRAMEL::GraphElement>(id, d); g.getIntf()) {
+    (void)g->getOutEdgesWithoutAssociation(dev).size();
+    (void)g->getPosition(dev);
+  } else if (TRAMEL::ElementTag t = l.as<TRAMEL::ElementTag>(id, d); t.getIntf()) {
+    (void)t->getName(dev);
+  } else if (TRAMEL::SemanticModelBridge b = l.as<TRAMEL::SemanticModelBridge>(id, d); b.getIntf()) {
+    (void)b->getPresentation(dev);
+  }
+}
+// A write of one property of x in deviant d, by its class (v: a graph
+// element that exists in d, or none).
+void writeSomething(const Library& l, int id, int d, const Val& v) {
+  Deviant dev = l.devs[d];
+  TRAMEL::GraphElement value = l.val<TRAMEL::GraphElement>(v);
+  if (TRAMEL::GraphEdge e = l.as<TRAMEL::GraphEdge>(id, d); e.getIntf()) {
+    e->setSrcElement(dev, value);
+  } else if (TRAMEL::GraphElement g = l.as<TRAMEL::GraphElement>(id, d); g.getIntf()) {
+    g->setSize(dev, diagram::DPoint(7, 7));
+    if (value.getIntf()) g->getContained(dev).push_back(value);
+  } else if (TRAMEL::ElementTag t = l.as<TRAMEL::ElementTag>(id, d); t.getIntf()) {
+    t->setName(dev, NIMBA::String(u"absent"));
+  } else if (TRAMEL::SemanticModelBridge b = l.as<TRAMEL::SemanticModelBridge>(id, d); b.getIntf()) {
+    b->setGraphElement(dev, value);
+  }
+}
+// Sets the end `which` (0 container, 1 edge source, 2 semanticModel, 3 a
+// bridge's graphElement) of x to v, by set (form 0) or setOnly.
+void setWith(const Library& l, int which, int x, int d, const Val& v, int form) {
+  Deviant dev = l.devs[d];
+  switch (which) {
+    case 0: {
+      TRAMEL::DiagramElement o = l.as<TRAMEL::DiagramElement>(x, d);
+      return form ? o->setOnlyContainer(dev, l.val<TRAMEL::GraphElement>(v))
+                  : o->setContainer(dev, l.val<TRAMEL::GraphElement>(v));
+    }
+    case 1: {
+      TRAMEL::GraphEdge o = l.as<TRAMEL::GraphEdge>(x, d);
+      return form ? o->setOnlySrcElement(dev, l.val<TRAMEL::GraphElement>(v))
+                  : o->setSrcElement(dev, l.val<TRAMEL::GraphElement>(v));
+    }
+    case 2: {
+      TRAMEL::GraphElement o = l.as<TRAMEL::GraphElement>(x, d);
+      return form ? o->setOnlySemanticModel(dev, l.val<TRAMEL::SemanticModelBridge>(v))
+                  : o->setSemanticModel(dev, l.val<TRAMEL::SemanticModelBridge>(v));
+    }
+    default: {
+      TRAMEL::SemanticModelBridge o = l.as<TRAMEL::SemanticModelBridge>(x, d);
+      return form ? o->setOnlyGraphElement(dev, l.val<TRAMEL::GraphElement>(v))
+                  : o->setGraphElement(dev, l.val<TRAMEL::GraphElement>(v));
+    }
+  }
+}
+
+std::vector<Op> operations() {
+  std::vector<Op> ops;
+
+  // ---- deviants
+  ops.push_back({"createDeviant", kNoFault, 2,
+                 [](World& w, Args&) { return w.aliveDeviants().size() < 4; },
+                 [](Library& l, const Args&) {
+                   l.devs.push_back(l.model->createDeviant());
+                   l.open.resize(l.devs.size());
+                 },
+                 [](Reference& r, const Args&) { return r.createDeviant(), true; }});
+  ops.push_back({"removeDeviant", kNoFault, 1,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   return a.d != 0 && w.ref.devs[a.d].depth == 0 && w.ref.devs[a.d].abandoned == 0;
+                 },
+                 [](Library& l, const Args& a) { l.model->removeDeviant(l.devs[a.d]); },
+                 [](Reference& r, const Args& a) { return r.removeDeviant(a.d), true; }});
+
+  ops.push_back({"setReadOnly", kNoFault, 3,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.form = !w.ref.devs[a.d].readOnly && w.rng.chance(30);
+                   return true;
+                 },
+                 [](Library& l, const Args& a) { l.devs[a.d].setReadOnly(a.form == 1); },
+                 [](Reference& r, const Args& a) { return r.devs[a.d].readOnly = a.form == 1, true; }});
+
+  // ---- transactions, undo, redo
+  ops.push_back({"begin", kNoFault, 5, [](World& w, Args& a) { return a.d = w.pickDeviant(), w.lib.open[a.d].size() < 3; },
+                 [](Library& l, const Args& a) {
+                   l.open[a.d].push_back(std::unique_ptr<NIMBA::Transaction>(new NIMBA::Transaction(l.devs[a.d])));
+                 },
+                 [](Reference& r, const Args& a) { return r.begin(a.d), true; }});
+  auto hasOpen = [](World& w, Args& a) {
+    a.d = w.pickDeviant();
+    return !w.lib.open[a.d].empty();
+  };
+  ops.push_back({"commit", kNoFault, 8, hasOpen,
+                 [](Library& l, const Args& a) {
+                   std::unique_ptr<NIMBA::Transaction> t = std::move(l.open[a.d].back());
+                   l.open[a.d].pop_back();
+                   t->commit();
+                 },
+                 [](Reference& r, const Args& a) { return r.commit(a.d); }});
+  ops.push_back({"rollback", kNoFault, 3, hasOpen,
+                 [](Library& l, const Args& a) {
+                   l.open[a.d].back()->rollback();
+                   l.open[a.d].pop_back();
+                 },
+                 [](Reference& r, const Args& a) { return r.rollback(a.d), true; }});
+  ops.push_back({"undo", kNoFault, 6,
+                 [](World& w, Args& a) { return a.d = w.pickDeviant(), w.ref.canUndo(a.d); },
+                 [](Library& l, const Args& a) { l.devs[a.d].undo(); },
+                 [](Reference& r, const Args& a) { return r.undo(a.d), true; }});
+  ops.push_back({"redo", kNoFault, 4,
+                 [](World& w, Args& a) { return a.d = w.pickDeviant(), w.ref.canRedo(a.d); },
+                 [](Library& l, const Args& a) { l.devs[a.d].redo(); },
+                 [](Reference& r, const Args& a) { return r.redo(a.d), true; }});
+
+  // ---- creation and destruction
+  ops.push_back({"create", kNoFault, 12,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.cls = randomClass(w.rng);
+                   a.form = a.d == 0 && w.rng.chance(25);  // 1: through the factory, by class name
+                   a.x = w.ref.nextId;
+                   return w.ref.classes.size() < 45;
+                 },
+                 [](Library& l, const Args& a) {
+                   NIMBA::ClassObject o = createIn(l, a.d, a.cls, a.form == 1);
+                   l.objects[a.x] = o;
+                   l.ids[o.getIntf()] = a.x;
+                 },
+                 [](Reference& r, const Args& a) { return r.create(a.d, a.cls), true; }});
+  // the long forms: the required values set through the ordinary setters
+  ops.push_back({"createWithValues", kNoFault, 5,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.cls = randomClass(w.rng);
+                   a.x = w.ref.nextId;
+                   a.v = w.pickValue(a.d, a.cls == Cls::GraphEdge ? graphElement : bridgeClass);
+                   a.which = w.pickValue(a.d, graphElement).id;  // an edge's destination, bound to d
+                   a.form = w.pickValue(a.d, bridgeClass).id;    // an edge's semantic model, bound to d
+                   a.pt.y = w.rng.below(2);
+                   a.text = kTexts[w.rng.below(4)];
+                   return a.cls != Cls::Stub && w.ref.classes.size() < 45;
+                 },
+                 [](Library& l, const Args& a) {
+                   NIMBA::Model m = l.model.inDeviant(l.devs[a.d]);
+                   NIMBA::Boolean visible(a.pt.y != 0);
+                   NIMBA::String text(a.text);
+                   TRAMEL::SemanticModelBridge bridge = l.val<TRAMEL::SemanticModelBridge>(a.v);
+                   auto key = [&](const auto& h) {
+                     NIMBA::ClassObject o(NIMBA::visitorCast<ObjectKey>(h.getIntf()), Deviant());
+                     l.objects[a.x] = o;
+                     l.ids[o.getIntf()] = a.x;
+                   };
+                   switch (a.cls) {
+                     case Cls::GraphElement: return key(TRAMEL::GraphElement::create(m, bridge, visible));
+                     case Cls::GraphNode: return key(TRAMEL::GraphNode::create(m, bridge, visible));
+                     case Cls::Diagram: return key(TRAMEL::Diagram::create(m, bridge, visible));
+                     case Cls::TerminalNode: return key(TRAMEL::TerminalNode::create(m, bridge, visible));
+                     case Cls::GraphEdge:
+                       return key(TRAMEL::GraphEdge::create(m, l.val<TRAMEL::GraphElement>(a.v),
+                                                            l.as<TRAMEL::GraphElement>(a.which, a.d),
+                                                            l.as<TRAMEL::SemanticModelBridge>(a.form, a.d), visible));
+                     case Cls::ElementTag: return key(TRAMEL::ElementTag::create(m, text));
+                     case Cls::Bridge: return key(TRAMEL::SemanticModelBridge::create(m, text));
+                     default: return key(TRAMEL::CoreSemanticModelBridge::create(m, text));
+                   }
+                 },
+                 [](Reference& r, const Args& a) {
+                   int id = r.create(a.d, a.cls);
+                   if (a.cls == Cls::GraphEdge) {
+                     r.edgeEnd(a.d, id, true, a.v, 0);
+                     r.edgeEnd(a.d, id, false, Val{a.which, a.d}, 0);
+                     r.modelEnd(a.d, id, Val{a.form, a.d}, 0);
+                   } else if (isGraphElement(a.cls)) {
+                     r.modelEnd(a.d, id, a.v, 0);
+                   } else if (!a.text.empty()) {
+                     r.write(a.d, id).text = a.text;
+                   }
+                   if (isGraphElement(a.cls) && a.pt.y != 0) r.write(a.d, id).visible = true;
+                   return true;
+                 }});
+  ops.push_back({"destroy", kNoFault, 5,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   return (a.x = w.pickObject(a.d, anyClass)) != 0;
+                 },
+                 [](Library& l, const Args& a) { l.objects.at(a.x)->destroy(l.devs[a.d]); },
+                 [](Reference& r, const Args& a) { return r.destroy(a.d, a.x), true; }});
+
+  // ---- attributes: which 0 visible, 1 position, 2 size, 3 locked, 4 name, 5 path, 6 presentation
+  ops.push_back({"setAttribute", kNoFault, 10,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.x = w.pickObject(a.d, anyClass);
+                   if (a.x == 0) return false;
+                   Cls c = w.ref.read(a.d, a.x)->cls;
+                   std::vector<int> which;
+                   if (isGraphElement(c)) which = {0, 1, 2};
+                   if (c == Cls::Diagram) which.push_back(3);
+                   if (c == Cls::ElementTag) which.push_back(4);
+                   if (c == Cls::GraphEdge) which.push_back(5);
+                   if (isBridge(c)) which.push_back(6);
+                   if (which.empty()) return false;
+                   a.which = w.rng.among(which);
+                   a.form = w.rng.below(2);  // 1: setOnly, where there is one
+                   a.pt = kPoints[w.rng.below(6)];
+                   a.text = kTexts[w.rng.below(4)];
+                   for (int i = w.rng.below(3); i > 0; --i) a.path.push_back(kPoints[w.rng.below(5)]);
+                   return true;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   TRAMEL::DiagramElement e = l.as<TRAMEL::DiagramElement>(a.x, a.d);
+                   switch (a.which) {
+                     case 0: return e->setIsVisible(d, NIMBA::Boolean(a.pt.y != 0));
+                     case 1: return a.form ? e->setOnlyPosition(d, toLib(a.pt)) : e->setPosition(d, toLib(a.pt));
+                     case 2: return a.form ? e->setOnlySize(d, toLib(a.pt)) : e->setSize(d, toLib(a.pt));
+                     case 3: return l.as<TRAMEL::Diagram>(a.x, a.d)->setLocked(d, NIMBA::Boolean(a.pt.x != 0));
+                     case 4: return l.as<TRAMEL::ElementTag>(a.x, a.d)->setName(d, NIMBA::String(a.text));
+                     case 5: {
+                       TRAMEL::GraphEdge g = l.as<TRAMEL::GraphEdge>(a.x, a.d);
+                       return a.form ? g->setOnlyPath(d, toLib(a.path)) : g->setPath(d, toLib(a.path));
+                     }
+                     default:
+                       return l.as<TRAMEL::SemanticModelBridge>(a.x, a.d)->setPresentation(d, NIMBA::String(a.text));
+                   }
+                 },
+                 [](Reference& r, const Args& a) {
+                   const Rec& now = *r.read(a.d, a.x);
+                   switch (a.which) {
+                     case 0:
+                       if (now.visible != (a.pt.y != 0)) r.write(a.d, a.x).visible = a.pt.y != 0;
+                       break;
+                     case 1:
+                       if (!samePoint(now.position, a.pt)) r.write(a.d, a.x).position = a.pt;
+                       break;
+                     case 2:
+                       if (!samePoint(now.size, a.pt)) r.write(a.d, a.x).size = a.pt;
+                       break;
+                     case 3:
+                       if (now.locked != (a.pt.x != 0)) r.write(a.d, a.x).locked = a.pt.x != 0;
+                       break;
+                     case 5:
+                       if (!samePath(now.path, a.path)) r.write(a.d, a.x).path = a.path;
+                       break;
+                     default:
+                       if (now.text != a.text) r.write(a.d, a.x).text = a.text;
+                       break;
+                   }
+                   return true;
+                 }});
+
+  // ---- derived points: which 0 center, 1 absPosition, 2 absCenter; form 1 the setOnly form
+  ops.push_back({"setDerivedPoint", kNoFault, 4,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.x = w.pickObject(a.d, diagramElement);
+                   a.which = w.rng.below(3);
+                   a.form = w.rng.below(2);
+                   a.pt = kPoints[w.rng.below(6)];
+                   return a.x != 0;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   TRAMEL::DiagramElement e = l.as<TRAMEL::DiagramElement>(a.x, a.d);
+                   diagram::DPoint p = toLib(a.pt);
+                   switch (a.which * 2 + a.form) {
+                     case 0: return e->setCenter(d, p);
+                     case 1: return e->setOnlyCenter(d, p);
+                     case 2: return e->setAbsPosition(d, p);
+                     case 3: return e->setOnlyAbsPosition(d, p);
+                     case 4: return e->setAbsCenter(d, p);
+                     default: return e->setOnlyAbsCenter(d, p);
+                   }
+                 },
+                 [](Reference& r, const Args& a) { return r.setDerivedPoint(a.d, a.x, a.which, a.form == 1, a.pt), true; }});
+
+  // ---- single-valued ends; form 0 set, 1 setOnly, 2 remove, 3 removeOnly
+  ops.push_back({"edgeEnd", kNoFault, 10,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.x = w.pickObject(a.d, edgeClass);
+                   a.which = w.rng.below(2);  // 0 source, 1 destination
+                   a.form = w.rng.below(4);
+                   a.v = w.pickValue(a.d, graphElement);
+                   a.text = reflectiveForm(w.rng);
+                   return a.x != 0;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   if (reflective(a))
+                     return reflect(a, TRAMEL::NSInterface::GraphEdgeIntf::sIntrospectiveMethods,
+                                    a.which == 0 ? TRAMEL::GraphEdgePropertyId::SRC_ELEMENT
+                                                 : TRAMEL::GraphEdgePropertyId::DST_ELEMENT,
+                                    a.which == 0 ? "srcElement" : "dstElement", valueObject(l, Val{a.x, a.d}), d,
+                                    valueObject(l, a.v));
+                   TRAMEL::GraphEdge e = l.as<TRAMEL::GraphEdge>(a.x, a.d);
+                   TRAMEL::GraphElement v = l.val<TRAMEL::GraphElement>(a.v);
+                   if (a.which == 0)
+                     callForm(a.form, [&] { e->setSrcElement(d, v); }, [&] { e->setOnlySrcElement(d, v); },
+                                    [&] { e->removeSrcElement(d); }, [&] { e->removeOnlySrcElement(d); });
+                   else
+                     callForm(a.form, [&] { e->setDstElement(d, v); }, [&] { e->setOnlyDstElement(d, v); },
+                                    [&] { e->removeDstElement(d); }, [&] { e->removeOnlyDstElement(d); });
+                 },
+                 [](Reference& r, const Args& a) { return r.edgeEnd(a.d, a.x, a.which == 0, a.v, a.form), true; }});
+  // form 4: a Diagram's setOnlyOwner (stores what it is given)
+  ops.push_back({"semanticModel", kNoFault, 8,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.x = w.pickObject(a.d, graphElement);
+                   a.form = w.rng.below(5);
+                   a.which = w.rng.below(2);  // on a Diagram: 1 through the owner accessors
+                   a.v = w.pickValue(a.d, bridgeClass);
+                   if (a.form < 4) a.text = reflectiveForm(w.rng);
+                   // by name a Diagram's end is its owner: only the record reaches its semanticModel
+                   if (a.text == u"name" && w.ref.read(a.d, a.x)->cls == Cls::Diagram) a.text = u"id";
+                   return a.x != 0;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   if (reflective(a))  // GraphElement's end, also on a Diagram
+                     return reflect(a, TRAMEL::NSInterface::GraphElementIntf::sIntrospectiveMethods,
+                                    TRAMEL::GraphElementPropertyId::SEMANTIC_MODEL, "semanticModel",
+                                    valueObject(l, Val{a.x, a.d}), d, valueObject(l, a.v));
+                   TRAMEL::SemanticModelBridge v = l.val<TRAMEL::SemanticModelBridge>(a.v);
+                   TRAMEL::Diagram g = l.as<TRAMEL::Diagram>(a.x, a.d);
+                   if (g.getIntf() && (a.which == 1 || a.form == 4)) {
+                     if (a.form == 1) return g->setOnlySemanticModel(d, v);
+                     return callForm(a.form == 4 ? 1 : a.form, [&] { g->setOwner(d, v); },
+                                           [&] { g->setOnlyOwner(d, v); }, [&] { g->removeOwner(d); },
+                                           [&] { g->removeOnlyOwner(d); });
+                   }
+                   TRAMEL::GraphElement e = l.as<TRAMEL::GraphElement>(a.x, a.d);
+                   int form = a.form == 4 ? 1 : a.form;
+                   callForm(form, [&] { e->setSemanticModel(d, v); }, [&] { e->setOnlySemanticModel(d, v); },
+                                  [&] { e->removeSemanticModel(d); }, [&] { e->removeOnlySemanticModel(d); });
+                 },
+                 [](Reference& r, const Args& a) {
+                   bool diagram = r.read(a.d, a.x)->cls == Cls::Diagram;
+                   if (a.form == 4 && diagram) return r.setOnlyOwner(a.d, a.x, a.v), true;
+                   if (reflective(a) && diagram && a.form == 1) {  // a Diagram's setOnlySemanticModel
+                     return r.modelEnd(a.d, a.x, a.v, 1), true;
+                   }
+                   return r.modelEnd(a.d, a.x, a.v, a.form == 4 ? 1 : a.form), true;
+                 }});
+  ops.push_back({"container", kNoFault, 10,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.x = w.pickObject(a.d, diagramElement);
+                   a.form = w.rng.below(4);
+                   a.v = w.pickValue(a.d, graphElement);
+                   a.text = reflectiveForm(w.rng);
+                   return a.x != 0;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   if (reflective(a))
+                     return reflect(a, TRAMEL::NSInterface::DiagramElementIntf::sIntrospectiveMethods,
+                                    TRAMEL::DiagramElementPropertyId::CONTAINER, "container",
+                                    valueObject(l, Val{a.x, a.d}), d, valueObject(l, a.v));
+                   TRAMEL::DiagramElement x = l.as<TRAMEL::DiagramElement>(a.x, a.d);
+                   TRAMEL::GraphElement v = l.val<TRAMEL::GraphElement>(a.v);
+                   callForm(a.form, [&] { x->setContainer(d, v); }, [&] { x->setOnlyContainer(d, v); },
+                                  [&] { x->removeContainer(d); }, [&] { x->removeOnlyContainer(d); });
+                 },
+                 [](Reference& r, const Args& a) { return r.containerEnd(a.d, a.x, a.v, a.form), true; }});
+  ops.push_back({"bridgeEnd", kNoFault, 6,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.x = w.pickObject(a.d, bridgeClass);
+                   a.which = w.rng.below(2);  // 0 diagram, 1 graphElement
+                   a.form = w.rng.below(4);
+                   a.v = w.pickValue(a.d, a.which == 0 ? diagramClass : graphElement);
+                   a.text = reflectiveForm(w.rng);
+                   return a.x != 0;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   if (reflective(a))
+                     return reflect(a, TRAMEL::NSInterface::SemanticModelBridgeIntf::sIntrospectiveMethods,
+                                    a.which == 0 ? TRAMEL::SemanticModelBridgePropertyId::DIAGRAM
+                                                 : TRAMEL::SemanticModelBridgePropertyId::GRAPH_ELEMENT,
+                                    a.which == 0 ? "diagram" : "graphElement", valueObject(l, Val{a.x, a.d}), d,
+                                    valueObject(l, a.v));
+                   TRAMEL::SemanticModelBridge b = l.as<TRAMEL::SemanticModelBridge>(a.x, a.d);
+                   if (a.which == 0) {
+                     TRAMEL::Diagram v = l.val<TRAMEL::Diagram>(a.v);
+                     callForm(a.form, [&] { b->setDiagram(d, v); }, [&] { b->setOnlyDiagram(d, v); },
+                                    [&] { b->removeDiagram(d); }, [&] { b->removeOnlyDiagram(d); });
+                   } else {
+                     TRAMEL::GraphElement v = l.val<TRAMEL::GraphElement>(a.v);
+                     callForm(a.form, [&] { b->setGraphElement(d, v); }, [&] { b->setOnlyGraphElement(d, v); },
+                                    [&] { b->removeGraphElement(d); }, [&] { b->removeOnlyGraphElement(d); });
+                   }
+                 },
+                 [](Reference& r, const Args& a) { return r.bridgeEnd(a.d, a.x, a.v, a.which == 0, a.form), true; }});
+
+  // ---- many-valued ends: which is the list, form 0 add, 1 remove; text "raw"
+  // when through the raw list
+  ops.push_back({"list", kNoFault, 14,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.which = w.rng.below(4);
+                   static bool (*const owners[])(Cls) = {diagramElement, tagClass, graphElement, diagramClass};
+                   static bool (*const members[])(Cls) = {tagClass, diagramElement, diagramElement, tagClass};
+                   a.x = w.pickObject(a.d, owners[a.which]);
+                   if (a.x == 0) return false;
+                   a.form = w.rng.below(2);
+                   // "raw": through the raw list; "name": by property name ("name raw" without upkeep)
+                   static const char16_t* const forms[] = {u"", u"", u"", u"", u"", u"raw", u"name", u"name raw"};
+                   a.text = forms[w.rng.below(8)];
+                   const Rec& owner = *w.ref.read(a.d, a.x);
+                   Ids& list = Reference::listOf(const_cast<Rec&>(owner), static_cast<Reference::List>(a.which));
+                   Ids present;
+                   for (int m : list)
+                     if (w.ref.exists(a.d, m)) present.push_back(m);
+                   a.v.dev = a.d;
+                   a.v.id = a.form == 1 && !present.empty() && w.rng.chance(80) ? w.rng.among(present)
+                                                                               : w.pickObject(a.d, members[a.which]);
+                   if (kMended[kAbsentObject] && w.rng.chance(15)) {
+                     // a member absent in d: refused when added, leaves the list when removed
+                     Ids absent;
+                     for (int m : list)
+                       if (!w.ref.exists(a.d, m)) absent.push_back(m);
+                     int other = w.pickAbsent(a.d, members[a.which]);
+                     if (other != 0) absent.push_back(other);
+                     if (!absent.empty()) a.v.id = w.rng.among(absent);
+                   }
+                   return a.v.id != 0;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   bool raw = a.text.find(u"raw") != std::u16string::npos;
+                   if (a.text.find(u"name") != std::u16string::npos) {
+                     static const char* const names[] = {"tag", "element", "contained", "ownedTag"};
+                     NIMBA::ClassObject self = valueObject(l, Val{a.x, a.d});
+                     NIMBA::Object member = asObject(valueObject(l, a.v));
+                     NIMBA::String name(names[a.which]);
+                     if (a.form == 0) return raw ? self->setOrAddOnly(d, name, member) : self->setOrAdd(d, name, member);
+                     return raw ? self->removeOnly(d, name, member) : self->remove(d, name, member);
+                   }
+                   auto edit = [&](auto seq, auto member) {
+                     if (a.form == 0)
+                       seq.push_back(member);
+                     else
+                       seq.remove(member);
+                   };
+                   switch (a.which) {
+                     case 0: {
+                       TRAMEL::DiagramElement o = l.as<TRAMEL::DiagramElement>(a.x, a.d);
+                       return edit(raw ? o->getTagsWithoutAssociation(d) : o->getTags(d), l.val<TRAMEL::ElementTag>(a.v));
+                     }
+                     case 1: {
+                       TRAMEL::ElementTag o = l.as<TRAMEL::ElementTag>(a.x, a.d);
+                       return edit(raw ? o->getElementsWithoutAssociation(d) : o->getElements(d),
+                                   l.val<TRAMEL::DiagramElement>(a.v));
+                     }
+                     case 2: {
+                       TRAMEL::GraphElement o = l.as<TRAMEL::GraphElement>(a.x, a.d);
+                       return edit(raw ? o->getContainedWithoutAssociation(d) : o->getContained(d),
+                                   l.val<TRAMEL::DiagramElement>(a.v));
+                     }
+                     default: {
+                       TRAMEL::Diagram o = l.as<TRAMEL::Diagram>(a.x, a.d);
+                       return edit(raw ? o->getOwnedTagsWithoutAssociation(d) : o->getOwnedTags(d),
+                                   l.val<TRAMEL::ElementTag>(a.v));
+                     }
+                   }
+                 },
+                 [](Reference& r, const Args& a) {
+                   Reference::List list = static_cast<Reference::List>(a.which);
+                   bool association = a.text.find(u"raw") == std::u16string::npos;
+                   if (a.form == 0) return r.listAdd(a.d, a.x, list, a.v.id, association);
+                   r.listRemove(a.d, a.x, list, a.v.id, association);
+                   return true;
+                 }});
+
+  // ---- an element's out-edge (which 0) or in-edge view (which 1); form 0 add, 1 remove
+  ops.push_back({"edgeView", kLoopEdge, 5,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.x = w.pickObject(a.d, graphElement);
+                   a.which = w.rng.below(2);
+                   a.form = w.rng.below(2);
+                   a.v = Val{w.pickObject(a.d, edgeClass), a.d};
+                   if (a.x == 0 || a.v.id == 0) return false;
+                   // the views read every listed edge: until absent objects are
+                   // refused, an absent edge is read as a record
+                   for (int e : w.ref.read(a.d, a.x)->edges)
+                     if (!kMended[kAbsentObject] && !w.ref.exists(a.d, e)) return false;
+                   return true;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   TRAMEL::GraphElement g = l.as<TRAMEL::GraphElement>(a.x, a.d);
+                   NIMBA::Sequence<TRAMEL::GraphEdge> view = a.which == 0 ? g->getOutEdges(d) : g->getInEdges(d);
+                   if (a.form == 0)
+                     view.push_back(l.val<TRAMEL::GraphEdge>(a.v));
+                   else
+                     view.remove(l.val<TRAMEL::GraphEdge>(a.v));
+                 },
+                 [](Reference& r, const Args& a) {
+                   if (a.form == 0)
+                     r.edgeViewAdd(a.d, a.x, a.v.id, a.which == 0);
+                   else
+                     r.edgeViewRemove(a.d, a.x, a.v.id, a.which == 0);
+                   return true;
+                 }});
+
+  // ---- refusals: a value of another model, through every single-valued end
+  ops.push_back({"crossModel", kNoFault, 3,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.which = w.rng.below(4);  // 0 container, 1 edge source, 2 semanticModel, 3 bridge's diagram
+                   static bool (*const selves[])(Cls) = {diagramElement, edgeClass, graphElement, bridgeClass};
+                   a.x = w.pickObject(a.d, selves[a.which]);
+                   a.form = w.rng.below(2);
+                   a.v.id = a.which == 2 ? -4 : a.which == 3 ? -2 : -1;
+                   return a.x != 0;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   switch (a.which) {
+                     case 0: {
+                       TRAMEL::DiagramElement x = l.as<TRAMEL::DiagramElement>(a.x, a.d);
+                       TRAMEL::GraphElement v = l.as<TRAMEL::GraphElement>(a.v.id, 0);
+                       return a.form ? x->setOnlyContainer(d, v) : x->setContainer(d, v);
+                     }
+                     case 1: {
+                       TRAMEL::GraphEdge x = l.as<TRAMEL::GraphEdge>(a.x, a.d);
+                       TRAMEL::GraphElement v = l.as<TRAMEL::GraphElement>(a.v.id, 0);
+                       return a.form ? x->setOnlySrcElement(d, v) : x->setDstElement(d, v);
+                     }
+                     case 2: {
+                       TRAMEL::GraphElement x = l.as<TRAMEL::GraphElement>(a.x, a.d);
+                       TRAMEL::SemanticModelBridge v = l.as<TRAMEL::SemanticModelBridge>(a.v.id, 0);
+                       return a.form ? x->setOnlySemanticModel(d, v) : x->setSemanticModel(d, v);
+                     }
+                     default: {
+                       TRAMEL::SemanticModelBridge x = l.as<TRAMEL::SemanticModelBridge>(a.x, a.d);
+                       TRAMEL::Diagram v = l.as<TRAMEL::Diagram>(a.v.id, 0);
+                       return a.form ? x->setOnlyDiagram(d, v) : x->setDiagram(d, v);
+                     }
+                   }
+                 },
+                 [](Reference&, const Args&) { return false; }});
+
+  // ---- quiet and refused uses of objects and deviants
+  ops.push_back({"destroyAbsent", kNoFault, 2,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   return (a.x = w.pickAbsent(a.d, anyClass)) != 0;
+                 },
+                 [](Library& l, const Args& a) { l.objects.at(a.x)->destroy(l.devs[a.d]); },
+                 [](Reference& r, const Args& a) { return r.destroy(a.d, a.x), true; }});
+  ops.push_back({"removedDeviant", kNoFault, 1,
+                 [](World& w, Args& a) {
+                   for (size_t i = 1; i < w.ref.devs.size(); ++i)
+                     if (!w.ref.devs[i].alive) a.d = static_cast<int>(i);
+                   if (w.ref.classes.empty()) return false;
+                   a.x = w.rng.among(w.knownIds());
+                   return a.d != 0 && w.ref.classes.at(a.x) != Cls::Stub;
+                 },
+                 [](Library& l, const Args& a) {
+                   NIMBA::ClassObject o(l.objects.at(a.x).getIntf(), l.devs[a.d]);
+                   if (NIMBA::isValidObject(o)) return;  // refused below: valid in a removed deviant
+                   readSomething(l, a.x, a.d);
+                 },
+                 [](Reference&, const Args&) { return false; }});
+  ops.push_back({"absentObject", kAbsentObject, 4,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.x = w.pickAbsent(a.d, [](Cls c) { return c != Cls::Stub; });
+                   a.which = w.rng.below(2);
+                   a.v.dev = a.d;
+                   a.v.id = w.pickObject(a.d, graphElement);
+                   return a.x != 0;
+                 },
+                 [](Library& l, const Args& a) {
+                   if (a.which == 0) return readSomething(l, a.x, a.d);
+                   writeSomething(l, a.x, a.d, a.v);
+                 },
+                 [](Reference&, const Args&) { return false; }});
+  ops.push_back({"absentValue", kAbsentObject, 4,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.which = w.rng.below(4);  // 0 container, 1 edge source, 2 semanticModel, 3 bridge's graphElement
+                   static bool (*const selves[])(Cls) = {diagramElement, edgeClass, graphElement, bridgeClass};
+                   a.x = w.pickObject(a.d, selves[a.which]);
+                   a.form = w.rng.below(2);
+                   // exists in the deviant it is bound to, absent in the deviant of the call
+                   for (int other : w.aliveDeviants()) {
+                     int id = w.pickObject(other, a.which == 2 ? bridgeClass : graphElement);
+                     if (id != 0 && !w.ref.exists(a.d, id)) a.v = Val{id, other};
+                   }
+                   return a.x != 0 && a.v.id != 0;
+                 },
+                 [](Library& l, const Args& a) { setWith(l, a.which, a.x, a.d, a.v, a.form); },
+                 [](Reference&, const Args&) { return false; }});
+  ops.push_back({"cycle", kCycle, 4,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.x = w.pickObject(a.d, graphElement);
+                   if (a.x == 0) return false;
+                   std::vector<int> below;  // a.x and what it contains, at any depth
+                   for (auto& c : w.ref.classes)
+                     if (w.ref.isClass(a.d, c.first, isGraphElement) && w.ref.isAncestorOrSelf(a.d, a.x, c.first))
+                       below.push_back(c.first);
+                   a.v = Val{w.rng.among(below), a.d};
+                   // 0 set, 1 setOnly, 2 by id, 3 through the contained list
+                   a.form = w.rng.below(kMended[kRefusedListAdd] ? 4 : 3);
+                   return true;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   TRAMEL::DiagramElement x = l.as<TRAMEL::DiagramElement>(a.x, a.d);
+                   TRAMEL::GraphElement v = l.val<TRAMEL::GraphElement>(a.v);
+                   switch (a.form) {
+                     case 0: return x->setContainer(d, v);
+                     case 1: return x->setOnlyContainer(d, v);
+                     case 2:
+                       return byId(TRAMEL::NSInterface::DiagramElementIntf::sIntrospectiveMethods,
+                                   TRAMEL::DiagramElementPropertyId::CONTAINER, valueObject(l, Val{a.x, a.d}), d, 0,
+                                   valueObject(l, a.v));
+                     default: v->getContained(d).push_back(x);
+                   }
+                 },
+                 [](Reference& r, const Args& a) {
+                   // refused, unless it finds the link there already and changes nothing
+                   const Rec& x = *r.read(a.d, a.x);
+                   if (a.form == 3) return listed(r.read(a.d, a.v.id)->contained, a.x);
+                   return x.container == a.v.id;
+                 }});
+  ops.push_back({"wrongClass", kWrongClass, 4,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   // the end, the class of its object, the class of a value it does not take
+                   a.which = w.rng.below(6);
+                   static bool (*const selves[])(Cls) = {edgeClass,   diagramElement, graphElement,
+                                                         diagramClass, bridgeClass,   bridgeClass};
+                   static bool (*const wrong[])(Cls) = {tagClass, tagClass, [](Cls c) { return c == Cls::GraphNode; },
+                                                        [](Cls c) { return c == Cls::GraphNode; },
+                                                        [](Cls c) { return c == Cls::TerminalNode; }, tagClass};
+                   a.x = w.pickObject(a.d, selves[a.which]);
+                   a.v = Val{w.pickObject(a.d, wrong[a.which]), a.d};
+                   a.form = w.rng.below(2);
+                   return a.x != 0 && a.v.id != 0;
+                 },
+                 [](Library& l, const Args& a) {
+                   static const NIMBA::IntrospectiveMethods* const records[] = {
+                       &TRAMEL::NSInterface::GraphEdgeIntf::sIntrospectiveMethods,
+                       &TRAMEL::NSInterface::DiagramElementIntf::sIntrospectiveMethods,
+                       &TRAMEL::NSInterface::GraphElementIntf::sIntrospectiveMethods,
+                       &TRAMEL::NSInterface::DiagramIntf::sIntrospectiveMethods,
+                       &TRAMEL::NSInterface::SemanticModelBridgeIntf::sIntrospectiveMethods,
+                       &TRAMEL::NSInterface::SemanticModelBridgeIntf::sIntrospectiveMethods};
+                   static const unsigned int ids[] = {
+                       TRAMEL::GraphEdgePropertyId::SRC_ELEMENT, TRAMEL::DiagramElementPropertyId::CONTAINER,
+                       TRAMEL::GraphElementPropertyId::SEMANTIC_MODEL, TRAMEL::DiagramPropertyId::OWNER,
+                       TRAMEL::SemanticModelBridgePropertyId::DIAGRAM,
+                       TRAMEL::SemanticModelBridgePropertyId::GRAPH_ELEMENT};
+                   byId(*records[a.which], ids[a.which], valueObject(l, Val{a.x, a.d}), l.devs[a.d], a.form,
+                        valueObject(l, a.v));
+                 },
+                 [](Reference&, const Args&) { return false; }});
+  ops.push_back({"crossModelList", kCrossModelList, 3,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.which = w.rng.below(4);
+                   static bool (*const owners[])(Cls) = {diagramElement, tagClass, graphElement, diagramClass};
+                   a.x = w.pickObject(a.d, owners[a.which]);
+                   a.v.id = a.which == 0 || a.which == 3 ? -3 : -1;
+                   a.form = w.rng.below(2);  // 1: through the raw list
+                   return a.x != 0;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   bool raw = a.form == 1;
+                   switch (a.which) {
+                     case 0: {
+                       TRAMEL::DiagramElement o = l.as<TRAMEL::DiagramElement>(a.x, a.d);
+                       return (raw ? o->getTagsWithoutAssociation(d) : o->getTags(d))
+                           .push_back(l.as<TRAMEL::ElementTag>(a.v.id, 0));
+                     }
+                     case 1: {
+                       TRAMEL::ElementTag o = l.as<TRAMEL::ElementTag>(a.x, a.d);
+                       return (raw ? o->getElementsWithoutAssociation(d) : o->getElements(d))
+                           .push_back(l.as<TRAMEL::DiagramElement>(a.v.id, 0));
+                     }
+                     case 2: {
+                       TRAMEL::GraphElement o = l.as<TRAMEL::GraphElement>(a.x, a.d);
+                       return (raw ? o->getContainedWithoutAssociation(d) : o->getContained(d))
+                           .push_back(l.as<TRAMEL::DiagramElement>(a.v.id, 0));
+                     }
+                     default: {
+                       TRAMEL::Diagram o = l.as<TRAMEL::Diagram>(a.x, a.d);
+                       return (raw ? o->getOwnedTagsWithoutAssociation(d) : o->getOwnedTags(d))
+                           .push_back(l.as<TRAMEL::ElementTag>(a.v.id, 0));
+                     }
+                   }
+                 },
+                 [](Reference&, const Args&) { return false; }});
+  return ops;
+}
+
+// ---------------------------------------------------------------- comparison
+
+std::string show(const Ids& l) {
+  std::ostringstream o;
+  o << "[";
+  for (size_t i = 0; i < l.size(); ++i) o << (i ? " " : "") << l[i];
+  return o.str() + "]";
+}
+std::string show(double x, double y) {
+  std::ostringstream o;
+  o << "(" << x << ", " << y << ")";
+  return o.str();
+}
+bool samePointValue(const diagram::DPoint& p, const Pt& q) {
+  auto same = [](double a, double b) { return a == b || (std::isnan(a) && std::isnan(b)); };
+  return same(p.x, q.x) && same(p.y, q.y);
+}
+
+// Whether the object id is of a class that passes isA (whether it exists or not).
+bool classOf(const Reference& ref, int id, bool (*isA)(Cls)) {
+  auto it = ref.classes.find(id);
+  return it != ref.classes.end() && isA(it->second);
+}
+
+// The nearest Diagram among x's containers in d; the walk ends at a
+// container that does not exist there (taken when it is a Diagram).
+int enclosingDiagram(const Reference& ref, int d, int x) {
+  for (int g = ref.read(d, x)->container; g != 0; g = ref.read(d, g)->container) {
+    bool diagram = classOf(ref, g, diagramClass);
+    if (!ref.exists(d, g)) return diagram ? g : 0;
+    if (diagram) return g;
+  }
+  return 0;
+}
+
+// The first difference between the library and the reference, "" when none.
+std::string difference(const Library& lib, const Reference& ref) {
+  std::ostringstream out;
+  for (size_t di = 0; di < ref.devs.size() && out.str().empty(); ++di) {
+    if (!ref.devs[di].alive) continue;
+    int d = static_cast<int>(di);
+    Deviant dev = lib.devs[d];
+    auto where = [&](int id, const char* what) {
+      out << "deviant " << d << ", object " << id << " (" << (id ? clsName(ref.classes.at(id)) : "model") << "), "
+          << what << ": ";
+      return &out;
+    };
+    if (dev.canUndo() != ref.canUndo(d) || dev.canRedo() != ref.canRedo(d)) {
+      out << "deviant " << d << ": canUndo/canRedo " << dev.canUndo() << dev.canRedo() << ", expected "
+          << ref.canUndo(d) << ref.canRedo(d);
+      return out.str();
+    }
+    Ids objects = lib.idsOf(lib.model->getObjectsWithoutAssociation(dev));
+    if (objects != ref.read(d, kModel)->objects) {
+      *where(0, "object list") << show(objects) << ", expected " << show(ref.read(d, kModel)->objects);
+      return out.str();
+    }
+    for (auto& c : ref.classes) {
+      int id = c.first;
+      NIMBA::ClassObject o(lib.objects.at(id).getIntf(), dev);
+      bool exists = ref.exists(d, id);
+      if (NIMBA::isValidObject(o) != exists) {
+        *where(id, "isValid") << !exists << ", expected " << exists;
+        return out.str();
+      }
+      if (!exists) continue;
+      const Rec& r = *ref.read(d, id);
+      auto check = [&](bool same, const char* what, const std::string& got, const std::string& want) {
+        if (!same && out.str().empty()) *where(id, what) << got << ", expected " << want;
+        return same;
+      };
+      auto checkPoint = [&](const diagram::DPoint& got, const Pt& want, const char* what) {
+        return check(samePointValue(got, want), what, show(got.x, got.y), show(want.x, want.y));
+      };
+      auto checkIds = [&](const Ids& got, const Ids& want, const char* what) {
+        return check(got == want, what, show(got), show(want));
+      };
+      auto checkId = [&](int got, int want, const char* what) {
+        return check(got == want, what, std::to_string(got), std::to_string(want));
+      };
+      if (isGraphElement(c.second)) {
+        TRAMEL::GraphElement g = lib.as<TRAMEL::GraphElement>(id, d);
+        check(g->isVisible(dev).value() == r.visible, "isVisible", "", "");
+        checkPoint(g->getPosition(dev), r.position, "position");
+        checkPoint(g->getSize(dev), r.size, "size");
+        checkPoint(g->getCenter(dev), ref.center(d, id), "center");
+        checkPoint(g->getAbsPosition(dev), ref.absPosition(d, id), "absPosition");
+        checkPoint(g->getAbsCenter(dev), ref.absCenter(d, id), "absCenter");
+checkId(lib.idOf(g->getContainer(dev)), r.container, "container");
+        check(g->hasContainer(dev) == ref.isClass(d, r.container, Reference::anyGraphElement), "hasContainer", "",
+              "");
+        checkIds(lib.idsOf(g->getContainedWithoutAssociation(dev)), r.contained, "contained");
+        checkIds(lib.idsOf(g->getEdgesWithoutAssociation(dev)), r.edges, "edges");
+        checkIds(lib.idsOf(g->getTagsWithoutAssociation(dev)), r.tags, "tags");
+        bool tagsExist = true;
+        for (int t : r.tags) tagsExist = tagsExist && ref.exists(d, t);
+        if (tagsExist) {
+          // every name followed by the separator, then the white space trimmed
+          std::u16string joined;
+          for (int t : r.tags) joined += ref.read(d, t)->text + u", ";
+          while (!joined.empty() && joined.back() == u' ') joined.pop_back();
+          check(g->joinTags(dev, NIMBA::String(u", ")).text() == joined, "joinTags", "", "");
+        } else if (kMended[kAbsentObject]) {
+          // the name of a tag absent in d is refused, and with it the joining
+          bool refused = false;
+          try {
+            g->joinTags(dev, NIMBA::String(u", "));
+          } catch (const NIMBA::Exception&) {
+            refused = true;
+          }
+          check(refused, "joinTags over a tag absent in the deviant", "accepted", "refused");
+        }
+        checkId(lib.idOf(g->getSemanticModel(dev)), r.semanticModel, "semanticModel");
+        Ids containees = r.contained;
+        if (r.semanticModel != 0) containees.push_back(r.semanticModel);
+        if (c.second == Cls::Diagram) containees.insert(containees.end(), r.ownedTags.begin(), r.ownedTags.end());
+        checkIds(lib.idsOf(g->getContaineeNIMBAsWithoutAssociation(dev)), containees, "containees");
+        checkId(lib.idOf(g->getDiagram(dev)), enclosingDiagram(ref, d, id), "diagram");
+        // The edge views read every listed edge; until absent objects are
+        // refused, an edge absent in d is read as a record.
+        bool edgesExist = true;
+        for (int e : r.edges) edgesExist = edgesExist && ref.exists(d, e);
+        if (edgesExist || kMended[kAbsentObject]) {
+          Ids outs, ins;
+          for (int e : r.edges) {
+            if (!ref.exists(d, e)) continue;  // an edge absent in d has no ends there
+            if (ref.read(d, e)->src == id) outs.push_back(e);
+            if (ref.read(d, e)->dst == id) ins.push_back(e);
+          }
+          checkIds(lib.idsOf(g->getOutEdgesWithoutAssociation(dev)), outs, "outEdges");
+          checkIds(lib.idsOf(g->getInEdgesWithoutAssociation(dev)), ins, "inEdges");
+        }
+      }
+      if (c.second == Cls::Diagram) {
+        TRAMEL::Diagram g = lib.as<TRAMEL::Diagram>(id, d);
+        check(g->getLocked(dev).value() == r.locked, "locked", "", "");
+        checkIds(lib.idsOf(g->getOwnedTagsWithoutAssociation(dev)), r.ownedTags, "ownedTags");
+      }
+      if (c.second == Cls::GraphEdge) {
+        TRAMEL::GraphEdge g = lib.as<TRAMEL::GraphEdge>(id, d);
+        diagram::Path p = g->getPath(dev);
+        bool same = p.size() == r.path.size();
+        for (size_t i = 0; same && i < p.size(); ++i) same = samePointValue(p.points()[i], r.path[i]);
+        check(same, "path", "", "");
+        Ids anchors;
+        for (int end : {r.src, r.dst})
+          if (end != 0) anchors.push_back(end);
+        checkIds(lib.idsOf(g->getAnchorGraphElementsWithoutAssociation(dev)), anchors, "anchorGraphElements");
+        checkId(lib.idOf(g->getSrcElement(dev)), r.src, "srcElement");
+        checkId(lib.idOf(g->getDstElement(dev)), r.dst, "dstElement");
+      }
+      if (c.second == Cls::ElementTag) {
+        TRAMEL::ElementTag t = lib.as<TRAMEL::ElementTag>(id, d);
+        check(t->getName(dev).text() == r.text, "name", "", "");
+        checkIds(lib.idsOf(t->getElementsWithoutAssociation(dev)), r.elements, "elements");
+        checkId(lib.idOf(NIMBA::ClassObject(t->getContainerNIMBA(dev))), r.container, "container");
+      }
+      if (isBridge(c.second)) {
+        TRAMEL::SemanticModelBridge b = lib.as<TRAMEL::SemanticModelBridge>(id, d);
+        check(b->getPresentation(dev).text() == r.text, "presentation", "", "");
+        checkId(lib.idOf(NIMBA::ClassObject(b->getContainerNIMBA(dev))), r.container, "container");
+        checkId(lib.idOf(b->getGraphElement(dev)), classOf(ref, r.container, isGraphElement) ? r.container : 0,
+                "graphElement");
+        checkId(lib.idOf(b->getDiagram(dev)), classOf(ref, r.container, diagramClass) ? r.container : 0,
+                "diagram");
+      }
+      if (!out.str().empty()) return out.str();
+    }
+  }
+  return out.str();
+}
+
+// ---------------------------------------------------------------- the run
+
+std::string describe(const Op& op, const Args& a) {
+  std::ostringstream o;
+  o << op.name << " d=" << a.d << " x=" << a.x << " v=" << a.v.id << "@" << a.v.dev << " form=" << a.form
+    << " which=" << a.which << " cls=" << clsName(a.cls);
+  return o.str();
+}
+
+long envNumber(const char* name, long fallback) {
+  const char* text = std::getenv(name);
+  return text && *text ? std::strtol(text, nullptr, 10) : fallback;
+}
+
+// Runs `steps` random operations on a fresh model; "" or the failure report.
+std::string run(uint64_t seed, int steps) {
+  World w(seed);
+  std::vector<Op> ops = operations();
+  int total = 0;
+  for (const Op& op : ops)
+    if (kMended[op.fault]) total += op.weight;
+  std::vector<std::string> log;
+  auto report = [&](int step, const std::string& what) {
+    std::ostringstream o;
+    o << "seed " << seed << ", step " << step << ": " << what << "\noperations of this run:\n";
+    for (size_t i = 0; i < log.size(); ++i) o << "  " << i << ": " << log[i] << "\n";
+    return o.str();
+  };
+  for (int step = 0; step < steps; ++step) {
+    int draw = w.rng.below(total);
+    const Op* op = nullptr;
+    for (const Op& candidate : ops) {
+      if (!kMended[candidate.fault]) continue;
+      if ((draw -= candidate.weight) < 0) {
+        op = &candidate;
+        break;
+      }
+    }
+    Args a;
+    if (!op->pick(w, a)) continue;
+    Reference trial = w.ref;
+    bool accepted = op->ref(trial, a);
+    const bool writeRefused = trial.writeRefused;  // the call writes in a read-only deviant
+    if (writeRefused) accepted = false;
+    if (accepted) {
+      if (const char* why = unsupported(trial)) {
+        if (std::getenv("TRAMEL_RANDOM_STATS")) {
+          bool here = hasCycle(trial, a.d, !kMended[kCycle]);
+          stats()[std::string("skipped: ") + why + (here ? " (in the deviant of the call) " : " (elsewhere) ") + op->name]++;
+        }
+        continue;
+      }
+    }
+    log.push_back(describe(*op, a));
+    if (std::getenv("TRAMEL_RANDOM_STATS")) stats()[std::string(op->name) + (accepted ? "" : " (refused)")]++;
+    std::string thrown;
+    bool threw = false;
+    try {
+      op->lib(w.lib, a);
+    } catch (const NIMBA::Exception& e) {
+      threw = true;
+      thrown = e.getText();
+    } catch (const std::exception& e) {
+      return report(step, std::string("the library threw ") + e.what());
+    }
+    if (accepted && threw) return report(step, "the library refused: " + thrown);
+    if (!accepted && !threw) return report(step, "the library accepted a call to be refused");
+    // A refused commit still changes what it refuses with (a nested rollback
+    // is answered); a refused write changes nothing.
+    if (!writeRefused) w.ref = std::move(trial);
+    std::string diff;
+    try {
+      diff = difference(w.lib, w.ref);
+    } catch (const NIMBA::Exception& e) {
+      diff = "a read refused: " + e.getText();
+    }
+    if (!diff.empty()) return report(step, diff);
+  }
+  return "";
+}
+
+TEST(RandomOperations, LibraryReadsAsTheReferenceAfterEveryStep) {
+  const long steps = envNumber("TRAMEL_RANDOM_STEPS", 5000);
+  const long seed = envNumber("TRAMEL_RANDOM_SEED", 1);
+  const int perRun = 300;  // a fresh model every perRun steps keeps the models small
+  for (long done = 0, runIndex = 0; done < steps; done += perRun, ++runIndex) {
+    std::string failure = run(static_cast<uint64_t>(seed) * 1000 + runIndex, static_cast<int>(std::min<long>(perRun, steps - done)));
+    if (!failure.empty()) FAIL() << failure << "replay with TRAMEL_RANDOM_SEED=" << seed;
+  }
+  if (std::getenv("TRAMEL_RANDOM_STATS"))
+    for (auto& c : stats()) std::printf("%6d %s\n", c.second, c.first.c_str());
+}
+
+}  // namespace
+}  // namespace randomops
