@@ -151,6 +151,15 @@ class Model:
             self._prepare_record(c)
         self.concrete = [c for c in self.classes if c["concrete"]]
         self.field_groups = self._field_groups()
+        self.referenced_packages = data.get("referenced_package", [])
+        names = {r["name"]: r for r in self.referenced_packages}
+        for r in self.referenced_packages:
+            check(r["initialised_with"] in names and r["initialised_with"] != r["name"],
+                  f"package {r['name']}: initialised with an unknown package {r['initialised_with']}")
+        for name, vt in self.types.items():
+            if vt["package"] in names:
+                check(vt["index"] in names[vt["package"]]["types"],
+                      f"type {name}: {vt['index']} is no type of package {vt['package']}")
         self.package_sites = [
             {"name": name, "const": "k" + camel(name), **site} for name, site in data.get("sites", {}).items()
         ]
@@ -534,6 +543,10 @@ def outputs(model):
         ("src/TRAMEL/ClassTable.cpp", "ClassChecks.cpp.j2", {}),
         ("src/TRAMEL/NSMetaRegistry/ClassRecords.cpp", "ClassRecords.cpp.j2", {}),
     ]
+    result.append(("export/include/tramel_datamodel/KESTO/TypeIndex.h", "TypeIndex.h.j2", {}))
+    for r in model.referenced_packages:
+        result.append((f"export/include/tramel_datamodel/{r['name']}/MetaPackage.h", "MetaPackage.h.j2", {"pkg": r}))
+        result.append((f"src/{r['name']}/{r['name']}MetaPackage.cpp", "MetaPackage.cpp.j2", {"pkg": r}))
     for c in model.classes:
         result.append((f"export/include/tramel_datamodel/TRAMEL/NSInterface/{c['name']}Intf.h",
                        "Intf.h.j2", {"cls": c}))
