@@ -94,9 +94,9 @@ NIMBA_EXPORT void manageObjectRef(ReferenceCountingIntf* object, bool add);
 class NIMBA_EXPORT Ref {
  public:
   Ref() noexcept : fObject(nullptr), fManager(nullptr), fEquality(nullptr) {}
-  // Takes the Ref's own count on object through manager.
-  Ref(ReferenceCountingIntf* object, const Deviant& deviant, RefManager manager, RefEquality equality)
-      : fObject(object), fDeviant(deviant), fManager(manager), fEquality(equality) {
+  // Takes the Ref's own count on object through countBy.
+  Ref(ReferenceCountingIntf* object, const Deviant& deviant, RefManager countBy, RefEquality sameBy)
+      : fObject(object), fDeviant(deviant), fManager(countBy), fEquality(sameBy) {
     if (fManager) fManager(fObject, true);
   }
   Ref(const Ref& other)
