@@ -3,7 +3,7 @@
 # As root: apt-get update once, then apt-get install -y of what is missing.
 # As another user: prints the missing packages and stops.
 set -e
-need="cmake ninja-build g++ libboost-dev libgtest-dev libbenchmark-dev valgrind python3 python3-jinja2"
+need="cmake ninja-build g++ libboost-dev libgtest-dev libbenchmark-dev valgrind python3 python3-jinja2 pkg-config"
 missing=""
 for p in $need; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -82,7 +82,10 @@ TEST_F(ReflectiveTest, TheRecordsRefusalsReachTheCaller) {
   // diagram is read-only: its record does not set it.
   EXPECT_TRUE(failsAt(thrownText([&] { classObject(n)->setOrAdd(root, name("diagram"), asObject(m)); }),
                       "TRAMEL.DiagramElement::setSingleValued on illegal property with id 9", "DiagramElement"));
+  // A value of another type: KESTO's failure, and the size is kept.
+  n->setSize(root, diagram::DPoint(3, 4));
   EXPECT_THROW(classObject(n)->setOrAdd(root, name("size"), NIMBA::String("big")), KESTO::bad_any_cast);
+  EXPECT_EQ(diagram::DPoint(3, 4), n->getSize(root));
   EXPECT_THROW(classObject(n)->getOne(root, name("font")), NIMBA::UnImplementedException);
 }
 
