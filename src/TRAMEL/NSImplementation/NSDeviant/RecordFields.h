@@ -27,7 +27,7 @@ class DiagramFields : public Base {
 
   void setLocked(NIMBA::Deviant, const ::NIMBA::Boolean& value) override { fLocked = value; }
   ::NIMBA::Boolean getLocked(NIMBA::Deviant) const override { return fLocked; }
-  void setOwner(NIMBA::Deviant, const ::TRAMEL::SemanticModelBridge& h) override { fOwner.set(h.getIntf()); }
+  void setOwner(NIMBA::Deviant, const ::TRAMEL::SemanticModelBridge& h) override { fOwner = h.getIntf(); }
   ::TRAMEL::SemanticModelBridge getOwner(NIMBA::Deviant d) const override {
     return ::TRAMEL::SemanticModelBridge(fOwner.get(), d);
   }
@@ -37,7 +37,7 @@ class DiagramFields : public Base {
 
  private:
   ::NIMBA::Boolean fLocked;
-  CountedRef<NSInterface::SemanticModelBridgeIntf> fOwner;
+  NIMBA::CountedPtr<NSInterface::SemanticModelBridgeIntf> fOwner;
   NIMBA::MultiIndexImpl< ::TRAMEL::ElementTag> fOwnedTags;
 };
 
@@ -69,7 +69,7 @@ class GraphElementFields : public Base {
   }
   NIMBA::Sequence< ::TRAMEL::GraphEdge> getEdges(NIMBA::Deviant d) override { return embeddedSequence(fEdges, d); }
   void setSemanticModel(NIMBA::Deviant, const ::TRAMEL::SemanticModelBridge& h) override {
-    fSemanticModel.set(h.getIntf());
+    fSemanticModel = h.getIntf();
   }
   ::TRAMEL::SemanticModelBridge getSemanticModel(NIMBA::Deviant d) const override {
     return ::TRAMEL::SemanticModelBridge(fSemanticModel.get(), d);
@@ -78,7 +78,7 @@ class GraphElementFields : public Base {
  private:
   NIMBA::MultiIndexImpl< ::TRAMEL::DiagramElement> fContained;
   NIMBA::MultiIndexImpl< ::TRAMEL::GraphEdge> fEdges;
-  CountedRef<NSInterface::SemanticModelBridgeIntf> fSemanticModel;
+  NIMBA::CountedPtr<NSInterface::SemanticModelBridgeIntf> fSemanticModel;
 };
 
 // GraphElement 1, 2: contained, edge.
@@ -101,19 +101,19 @@ class GraphEdgeFields : public Base {
  public:
   void setPath(NIMBA::Deviant, const diagram::Path& value) override { fPath = value; }
   diagram::Path getPath(NIMBA::Deviant) const override { return fPath; }
-  void setSrcElement(NIMBA::Deviant, const ::TRAMEL::GraphElement& h) override { fSrcElement.set(h.getIntf()); }
+  void setSrcElement(NIMBA::Deviant, const ::TRAMEL::GraphElement& h) override { fSrcElement = h.getIntf(); }
   ::TRAMEL::GraphElement getSrcElement(NIMBA::Deviant d) const override {
     return ::TRAMEL::GraphElement(fSrcElement.get(), d);
   }
-  void setDstElement(NIMBA::Deviant, const ::TRAMEL::GraphElement& h) override { fDstElement.set(h.getIntf()); }
+  void setDstElement(NIMBA::Deviant, const ::TRAMEL::GraphElement& h) override { fDstElement = h.getIntf(); }
   ::TRAMEL::GraphElement getDstElement(NIMBA::Deviant d) const override {
     return ::TRAMEL::GraphElement(fDstElement.get(), d);
   }
 
  private:
   diagram::Path fPath;
-  CountedRef<NSInterface::GraphElementIntf> fSrcElement;
-  CountedRef<NSInterface::GraphElementIntf> fDstElement;
+  NIMBA::CountedPtr<NSInterface::GraphElementIntf> fSrcElement;
+  NIMBA::CountedPtr<NSInterface::GraphElementIntf> fDstElement;
 };
 
 // SemanticModelBridge 1: presentation.
