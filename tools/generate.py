@@ -523,7 +523,7 @@ def outputs(model):
     """(path, template, context) of every generated file."""
     result = [
         ("export/include/tramel_datamodel/TRAMEL/PropertyIds.h", "PropertyIds.h.j2", {}),
-        ("export/include/tramel_datamodel/TRAMEL/ClassTable.h", "ClassTable.h.j2", {}),
+        ("src/TRAMEL/ClassTable.h", "ClassTable.h.j2", {}),
         ("export/include/tramel_datamodel/TRAMEL/FailureSites.h", "FailureSites.h.j2", {}),
         ("export/include/tramel_datamodel/TRAMEL/Fwd.h", "Fwd.h.j2", {}),
         ("src/TRAMEL/NSMetaRegistry/SchemaData.cpp", "SchemaData.cpp.j2", {}),

@@ -2,7 +2,6 @@
 #pragma once
 // Forward declarations of the package's classes and the facts of each.
 #include "nimba/NIMBA/Fwd.h"
-#include "TRAMEL/ClassTable.h"
 #include "TRAMEL/Export.h"
 #include "TRAMEL/FailureSites.h"
 
