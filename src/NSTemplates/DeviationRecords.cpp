@@ -6,86 +6,88 @@
 #include "TRAMEL/NSImplementation/Implementations.h"
 
 namespace NIMBA {
+namespace intf = ::TRAMEL::NSInterface;
+namespace impl = ::TRAMEL::NSImplementation;
 
-::TRAMEL::NSInterface::TestStubModelIntf* DeviationRecordTraits< ::TRAMEL::NSInterface::TestStubModelIntf>::create() {
-  return ::TRAMEL::NSImplementation::TestStubModelDeviantImpl::create();
+intf::TestStubModelIntf* DeviationRecordTraits<intf::TestStubModelIntf>::create() {
+  return impl::TestStubModelDeviantImpl::create();
 }
-::TRAMEL::NSInterface::TestStubModelIntf* DeviationRecordTraits< ::TRAMEL::NSInterface::TestStubModelIntf>::createRoot(Deviant root) {
-  return ::TRAMEL::NSImplementation::TestStubModelImpl::createRootDeviation(root);
+intf::TestStubModelIntf* DeviationRecordTraits<intf::TestStubModelIntf>::createRoot(Deviant root) {
+  return impl::TestStubModelImpl::createRootDeviation(root);
 }
-template class Deviations< ::TRAMEL::NSInterface::TestStubModelIntf>;
+template class Deviations<intf::TestStubModelIntf>;
 
-::TRAMEL::NSInterface::FactoryIntf* DeviationRecordTraits< ::TRAMEL::NSInterface::FactoryIntf>::create() {
-  return ::TRAMEL::NSImplementation::FactoryDeviantImpl::create();
+intf::FactoryIntf* DeviationRecordTraits<intf::FactoryIntf>::create() {
+  return impl::FactoryDeviantImpl::create();
 }
 // The factory has no root-specific record.
-::TRAMEL::NSInterface::FactoryIntf* DeviationRecordTraits< ::TRAMEL::NSInterface::FactoryIntf>::createRoot(Deviant) {
-  return ::TRAMEL::NSImplementation::FactoryDeviantImpl::create();
+intf::FactoryIntf* DeviationRecordTraits<intf::FactoryIntf>::createRoot(Deviant) {
+  return impl::FactoryDeviantImpl::create();
 }
-template class Deviations< ::TRAMEL::NSInterface::FactoryIntf>;
+template class Deviations<intf::FactoryIntf>;
 
-::TRAMEL::NSInterface::DiagramIntf* DeviationRecordTraits< ::TRAMEL::NSInterface::DiagramIntf>::create() {
-  return ::TRAMEL::NSImplementation::DiagramDeviantImpl::create();
+intf::DiagramIntf* DeviationRecordTraits<intf::DiagramIntf>::create() {
+  return impl::DiagramDeviantImpl::create();
 }
-::TRAMEL::NSInterface::DiagramIntf* DeviationRecordTraits< ::TRAMEL::NSInterface::DiagramIntf>::createRoot(Deviant root) {
-  return ::TRAMEL::NSImplementation::DiagramImpl::createRootDeviation(root);
+intf::DiagramIntf* DeviationRecordTraits<intf::DiagramIntf>::createRoot(Deviant root) {
+  return impl::DiagramImpl::createRootDeviation(root);
 }
-template class Deviations< ::TRAMEL::NSInterface::DiagramIntf>;
+template class Deviations<intf::DiagramIntf>;
 
-::TRAMEL::NSInterface::GraphElementIntf* DeviationRecordTraits< ::TRAMEL::NSInterface::GraphElementIntf>::create() {
-  return ::TRAMEL::NSImplementation::GraphElementDeviantImpl::create();
+intf::GraphElementIntf* DeviationRecordTraits<intf::GraphElementIntf>::create() {
+  return impl::GraphElementDeviantImpl::create();
 }
-::TRAMEL::NSInterface::GraphElementIntf* DeviationRecordTraits< ::TRAMEL::NSInterface::GraphElementIntf>::createRoot(Deviant root) {
-  return ::TRAMEL::NSImplementation::GraphElementImpl::createRootDeviation(root);
+intf::GraphElementIntf* DeviationRecordTraits<intf::GraphElementIntf>::createRoot(Deviant root) {
+  return impl::GraphElementImpl::createRootDeviation(root);
 }
-template class Deviations< ::TRAMEL::NSInterface::GraphElementIntf>;
+template class Deviations<intf::GraphElementIntf>;
 
-::TRAMEL::NSInterface::GraphEdgeIntf* DeviationRecordTraits< ::TRAMEL::NSInterface::GraphEdgeIntf>::create() {
-  return ::TRAMEL::NSImplementation::GraphEdgeDeviantImpl::create();
+intf::GraphEdgeIntf* DeviationRecordTraits<intf::GraphEdgeIntf>::create() {
+  return impl::GraphEdgeDeviantImpl::create();
 }
-::TRAMEL::NSInterface::GraphEdgeIntf* DeviationRecordTraits< ::TRAMEL::NSInterface::GraphEdgeIntf>::createRoot(Deviant root) {
-  return ::TRAMEL::NSImplementation::GraphEdgeImpl::createRootDeviation(root);
+intf::GraphEdgeIntf* DeviationRecordTraits<intf::GraphEdgeIntf>::createRoot(Deviant root) {
+  return impl::GraphEdgeImpl::createRootDeviation(root);
 }
-template class Deviations< ::TRAMEL::NSInterface::GraphEdgeIntf>;
+template class Deviations<intf::GraphEdgeIntf>;
 
-::TRAMEL::NSInterface::GraphNodeIntf* DeviationRecordTraits< ::TRAMEL::NSInterface::GraphNodeIntf>::create() {
-  return ::TRAMEL::NSImplementation::GraphNodeDeviantImpl::create();
+intf::GraphNodeIntf* DeviationRecordTraits<intf::GraphNodeIntf>::create() {
+  return impl::GraphNodeDeviantImpl::create();
 }
-::TRAMEL::NSInterface::GraphNodeIntf* DeviationRecordTraits< ::TRAMEL::NSInterface::GraphNodeIntf>::createRoot(Deviant root) {
-  return ::TRAMEL::NSImplementation::GraphNodeImpl::createRootDeviation(root);
+intf::GraphNodeIntf* DeviationRecordTraits<intf::GraphNodeIntf>::createRoot(Deviant root) {
+  return impl::GraphNodeImpl::createRootDeviation(root);
 }
-template class Deviations< ::TRAMEL::NSInterface::GraphNodeIntf>;
+template class Deviations<intf::GraphNodeIntf>;
 
-::TRAMEL::NSInterface::TerminalNodeIntf* DeviationRecordTraits< ::TRAMEL::NSInterface::TerminalNodeIntf>::create() {
-  return ::TRAMEL::NSImplementation::TerminalNodeDeviantImpl::create();
+intf::TerminalNodeIntf* DeviationRecordTraits<intf::TerminalNodeIntf>::create() {
+  return impl::TerminalNodeDeviantImpl::create();
 }
-::TRAMEL::NSInterface::TerminalNodeIntf* DeviationRecordTraits< ::TRAMEL::NSInterface::TerminalNodeIntf>::createRoot(Deviant root) {
-  return ::TRAMEL::NSImplementation::TerminalNodeImpl::createRootDeviation(root);
+intf::TerminalNodeIntf* DeviationRecordTraits<intf::TerminalNodeIntf>::createRoot(Deviant root) {
+  return impl::TerminalNodeImpl::createRootDeviation(root);
 }
-template class Deviations< ::TRAMEL::NSInterface::TerminalNodeIntf>;
+template class Deviations<intf::TerminalNodeIntf>;
 
-::TRAMEL::NSInterface::SemanticModelBridgeIntf* DeviationRecordTraits< ::TRAMEL::NSInterface::SemanticModelBridgeIntf>::create() {
-  return ::TRAMEL::NSImplementation::SemanticModelBridgeDeviantImpl::create();
+intf::SemanticModelBridgeIntf* DeviationRecordTraits<intf::SemanticModelBridgeIntf>::create() {
+  return impl::SemanticModelBridgeDeviantImpl::create();
 }
-::TRAMEL::NSInterface::SemanticModelBridgeIntf* DeviationRecordTraits< ::TRAMEL::NSInterface::SemanticModelBridgeIntf>::createRoot(Deviant root) {
-  return ::TRAMEL::NSImplementation::SemanticModelBridgeImpl::createRootDeviation(root);
+intf::SemanticModelBridgeIntf* DeviationRecordTraits<intf::SemanticModelBridgeIntf>::createRoot(Deviant root) {
+  return impl::SemanticModelBridgeImpl::createRootDeviation(root);
 }
-template class Deviations< ::TRAMEL::NSInterface::SemanticModelBridgeIntf>;
+template class Deviations<intf::SemanticModelBridgeIntf>;
 
-::TRAMEL::NSInterface::CoreSemanticModelBridgeIntf* DeviationRecordTraits< ::TRAMEL::NSInterface::CoreSemanticModelBridgeIntf>::create() {
-  return ::TRAMEL::NSImplementation::CoreSemanticModelBridgeDeviantImpl::create();
+intf::CoreSemanticModelBridgeIntf* DeviationRecordTraits<intf::CoreSemanticModelBridgeIntf>::create() {
+  return impl::CoreSemanticModelBridgeDeviantImpl::create();
 }
-::TRAMEL::NSInterface::CoreSemanticModelBridgeIntf* DeviationRecordTraits< ::TRAMEL::NSInterface::CoreSemanticModelBridgeIntf>::createRoot(Deviant root) {
-  return ::TRAMEL::NSImplementation::CoreSemanticModelBridgeImpl::createRootDeviation(root);
+intf::CoreSemanticModelBridgeIntf* DeviationRecordTraits<intf::CoreSemanticModelBridgeIntf>::createRoot(Deviant root) {
+  return impl::CoreSemanticModelBridgeImpl::createRootDeviation(root);
 }
-template class Deviations< ::TRAMEL::NSInterface::CoreSemanticModelBridgeIntf>;
+template class Deviations<intf::CoreSemanticModelBridgeIntf>;
 
-::TRAMEL::NSInterface::ElementTagIntf* DeviationRecordTraits< ::TRAMEL::NSInterface::ElementTagIntf>::create() {
-  return ::TRAMEL::NSImplementation::ElementTagDeviantImpl::create();
+intf::ElementTagIntf* DeviationRecordTraits<intf::ElementTagIntf>::create() {
+  return impl::ElementTagDeviantImpl::create();
 }
-::TRAMEL::NSInterface::ElementTagIntf* DeviationRecordTraits< ::TRAMEL::NSInterface::ElementTagIntf>::createRoot(Deviant root) {
-  return ::TRAMEL::NSImplementation::ElementTagImpl::createRootDeviation(root);
+intf::ElementTagIntf* DeviationRecordTraits<intf::ElementTagIntf>::createRoot(Deviant root) {
+  return impl::ElementTagImpl::createRootDeviation(root);
 }
-template class Deviations< ::TRAMEL::NSInterface::ElementTagIntf>;
+template class Deviations<intf::ElementTagIntf>;
 
 }  // namespace NIMBA

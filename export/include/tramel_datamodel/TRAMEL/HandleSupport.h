@@ -33,15 +33,11 @@ class HandleImpl : public ::NIMBA::HandleBase<I> {
   // Takes a reference, views the pointer as I through cast (an object of
   // another class leaves the handle empty) and binds it to d by the
   // setDeviant rule. A throwing cast releases the reference taken.
-  HandleImpl(const I* intf, ::NIMBA::Deviant d) {
-    I* p = const_cast<I*>(intf);
+  HandleImpl(const I* intf, ::NIMBA::Deviant d) : Base(const_cast<I*>(intf), ::NIMBA::Deviant()) {
+    I* p = this->fIntf.get();
     if (p == nullptr) return;
-    ::NIMBA::CountedPtr<I> held(p);
     I* viewed = static_cast<I*>(p->cast(::NIMBA::CooperativeVisitor::internal::GetClassInfo<I>()));
-    if (viewed == p)
-      this->fIntf = std::move(held);
-    else
-      this->fIntf = viewed;
+    if (viewed != p) this->fIntf = viewed;
     setDeviant(d);
   }
 
