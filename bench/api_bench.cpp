@@ -17,6 +17,7 @@
 #include <new>
 #include <unordered_map>
 #include <unordered_set>
+#include <memory>
 #include <vector>
 
 #include "TRAMEL/Handles.h"
@@ -271,7 +272,9 @@ void Api_GetPosition(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(n->getPosition(m.root));
 }
 void Base_GetPosition(benchmark::State& state) {
-  PlainNode node;
+  const std::unique_ptr<PlainNode> owned(new PlainNode());  // on the heap: a stack object reached only through
+  // the optimiser barrier is misread in the sanitizer build
+  PlainNode& node = *owned;
   PlainNode* n = &node;
   benchmark::DoNotOptimize(n);
   for (auto _ : state) benchmark::DoNotOptimize(n->position);
@@ -282,7 +285,9 @@ void Api_GetIsVisible(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(n->isVisible(m.root));
 }
 void Base_GetIsVisible(benchmark::State& state) {
-  PlainNode node;
+  const std::unique_ptr<PlainNode> owned(new PlainNode());  // on the heap: a stack object reached only through
+  // the optimiser barrier is misread in the sanitizer build
+  PlainNode& node = *owned;
   PlainNode* n = &node;
   benchmark::DoNotOptimize(n);
   for (auto _ : state) benchmark::DoNotOptimize(n->isVisible);
@@ -297,7 +302,9 @@ void Api_SetPosition(benchmark::State& state) {
   }
 }
 void Base_SetPosition(benchmark::State& state) {
-  PlainNode node;
+  const std::unique_ptr<PlainNode> owned(new PlainNode());  // on the heap: a stack object reached only through
+  // the optimiser barrier is misread in the sanitizer build
+  PlainNode& node = *owned;
   PlainNode* n = &node;
   benchmark::DoNotOptimize(n);
   double x = 0;
@@ -317,7 +324,9 @@ void Api_SetIsVisible(benchmark::State& state) {
   }
 }
 void Base_SetIsVisible(benchmark::State& state) {
-  PlainNode node;
+  const std::unique_ptr<PlainNode> owned(new PlainNode());  // on the heap: a stack object reached only through
+  // the optimiser barrier is misread in the sanitizer build
+  PlainNode& node = *owned;
   PlainNode* n = &node;
   benchmark::DoNotOptimize(n);
   bool visible = false;
@@ -389,12 +398,14 @@ void Api_GetById(benchmark::State& state) {
     benchmark::DoNotOptimize(record.fGetSingleValued(o, m.root, TRAMEL::DiagramElementPropertyIds::POSITION));
 }
 void Base_GetById(benchmark::State& state) {
-  PlainNode node;
+  const std::unique_ptr<PlainNode> owned(new PlainNode());  // on the heap: a stack object reached only through
+  // the optimiser barrier is misread in the sanitizer build
+  PlainNode& node = *owned;
   const PlainNode* n = &node;
   unsigned id = TRAMEL::DiagramElementPropertyIds::POSITION;
   benchmark::DoNotOptimize(id);
   for (auto _ : state) {
-    PlainBox* box = plainGet(n, id);
+    PlainBox* const box = plainGet(n, id);
     benchmark::DoNotOptimize(box);
     delete box;
   }
@@ -406,7 +417,9 @@ void Api_GetByName(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(o->getOne(m.root, name));
 }
 void Base_GetByName(benchmark::State& state) {
-  PlainNode node;
+  const std::unique_ptr<PlainNode> owned(new PlainNode());  // on the heap: a stack object reached only through
+  // the optimiser barrier is misread in the sanitizer build
+  PlainNode& node = *owned;
   const PlainNode* n = &node;
   const std::unordered_map<std::u16string, unsigned> ids = {
       {u"isVisible", TRAMEL::DiagramElementPropertyIds::IS_VISIBLE},
@@ -414,7 +427,7 @@ void Base_GetByName(benchmark::State& state) {
       {u"size", TRAMEL::DiagramElementPropertyIds::SIZE}};
   const std::u16string name(u"position");
   for (auto _ : state) {
-    PlainBox* box = plainGet(n, ids.find(name)->second);
+    PlainBox* const box = plainGet(n, ids.find(name)->second);
     benchmark::DoNotOptimize(box);
     delete box;
   }

@@ -9,6 +9,7 @@
 #include "RatioReporter.h"
 
 #include <unordered_map>
+#include <memory>
 #include <vector>
 
 #include "TRAMEL/Handles.h"
@@ -51,7 +52,9 @@ void Tbl_ReadRoot(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(o->deviations.getReadState(e.root)->getPosition(e.root));
 }
 void Base_ReadRoot(benchmark::State& state) {
-  PlainEdge edge;
+  const std::unique_ptr<PlainEdge> owned(new PlainEdge());  // on the heap: a stack object reached only through
+  // the optimiser barrier is misread in the sanitizer build
+  PlainEdge& edge = *owned;
   PlainEdge* o = &edge;
   benchmark::DoNotOptimize(o);
   for (auto _ : state) benchmark::DoNotOptimize(o->position);
@@ -67,7 +70,9 @@ void Tbl_WriteRoot(benchmark::State& state) {
   }
 }
 void Base_WriteRoot(benchmark::State& state) {
-  PlainEdge edge;
+  const std::unique_ptr<PlainEdge> owned(new PlainEdge());  // on the heap: a stack object reached only through
+  // the optimiser barrier is misread in the sanitizer build
+  PlainEdge& edge = *owned;
   PlainEdge* o = &edge;
   benchmark::DoNotOptimize(o);
   double x = 0;

@@ -309,6 +309,26 @@ TEST(AbsentObjectRefusal, NamesTheAbsenceAndWhereItWasMet) {
             thrownText([&] { w.t->getElements(w.d2).push_back(w.f); }));
 }
 
+// NIMBA's own container write takes a container absent in the deviant of
+// the call no more than the typed setters do.
+TEST(AbsentValueOfNimbasContainerWrite, IsRefusedAndChangesNothing) {
+  World w;
+  w.f->destroy(w.d2);
+  const std::string before = w.snapshot();
+  for (bool only : {false, true}) {
+    SCOPED_TRACE(only ? "setOnlyContainerNIMBA" : "setContainerNIMBA");
+    const NIMBA::ClassObject container(tramel_test::classObject(w.f), w.d2);
+    const std::string text = tramel_test::thrownText([&] {
+      if (only)
+        w.c->setOnlyContainerNIMBA(w.d2, container);
+      else
+        w.c->setContainerNIMBA(w.d2, container);
+    });
+    EXPECT_NE(std::string::npos, text.find(NIMBA::kAbsentValueText)) << text;
+    EXPECT_EQ(before, w.snapshot());
+  }
+}
+
 // A long creation form given a source absent in the creating deviant is
 // refused, and the half-made edge is withdrawn. (Inside a transaction the
 // withdrawn creation stays an undo step of its own, as any refused creation.)

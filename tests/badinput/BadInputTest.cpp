@@ -57,9 +57,9 @@ constexpr Family kFamilies[] = {
     {"cross-model list views", true},
     {"raw contained lists given an ancestor", false},
     {"iterators dereferenced at the end", true},
-    {"list assignments refused after clearing the list", false},
-    {"the model's object list given objects of another model", false},
-    {"NIMBA's container write given a container absent in the deviant", false},
+    {"list assignments refused after clearing the list", true},
+    {"the model's object list given objects of another model", true},
+    {"NIMBA's container write given a container absent in the deviant", true},
 };
 
 const Family& familyOf(Fault f) { return kFamilies[static_cast<int>(f)]; }

@@ -44,8 +44,7 @@ constexpr bool kMended[kFaultCount] = {
     true,   // kWrongClass: reflective setters refuse an object of the wrong class
     true,   // kLoopEdge: edges whose source is their destination (or themselves)
     true,   // kCrossModelList: links across models through the list views
-    false,  // kRefusedListAdd: a list-view add that the opposite end refuses leaves the deviant a copy of
-            // its own (it no longer follows the root's later writes)
+    true,   // kRefusedListAdd: a list-view add that the opposite end refuses writes nothing
 };
 
 // ---------------------------------------------------------------- the library side
@@ -272,6 +271,14 @@ struct Op {
   std::function<void(Library&, const Args&)> lib;
   std::function<bool(Reference&, const Args&)> ref;
 };
+
+// The operations that set an element's container (typed, reflective or
+// through a contained list).
+bool writesContainers(const Op& op) {
+  const std::string name = op.name;
+  return name == "container" || name == "list" || name == "cycle";
+}
+
 
 const Pt kPoints[] = {{0, 0}, {-0.0, 0}, {1, 2}, {1, 2.5}, {-3, 4}, {NAN, 1}};
 const char16_t* const kTexts[] = {u"", u"a", u"A", u"tag name"};
@@ -1284,6 +1291,11 @@ std::string run(uint64_t seed, int steps) {
     bool accepted = op->ref(trial, a);
     const bool writeRefused = trial.writeRefused;  // the call writes in a read-only deviant
     if (writeRefused) accepted = false;
+    // A container link that would close a ring is refused: in the deviant of
+    // the call, or (a link in the root outside a transaction) in a deviant
+    // that still reads the object from the root.
+    const bool ringRefused = accepted && writesContainers(*op) && unsupported(trial) != nullptr;
+    if (ringRefused) accepted = false;
     if (accepted) {
       if (const char* why = unsupported(trial)) {
         if (std::getenv("TRAMEL_RANDOM_STATS")) {
@@ -1309,7 +1321,7 @@ std::string run(uint64_t seed, int steps) {
     if (!accepted && !threw) return report(step, "the library accepted a call to be refused");
     // A refused commit still changes what it refuses with (a nested rollback
     // is answered); a refused write changes nothing.
-    if (!writeRefused) w.ref = std::move(trial);
+    if (!writeRefused && !ringRefused) w.ref = std::move(trial);
     std::string diff;
     try {
       diff = difference(w.lib, w.ref);

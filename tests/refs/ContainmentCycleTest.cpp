@@ -99,5 +99,45 @@ TEST_F(ContainmentCycleTest, DestroyingAfterARefusedMutualContainmentEnds) {
   EXPECT_FALSE(b.isValid());
 }
 
+// A deviant that reads a's state from the root sees a root write to a at
+// once: a link there that closes a ring in that deviant is refused too. A
+// deviant with its own record of a, or a root write inside a transaction
+// (the deviants then keep the state from before it), closes none.
+TEST_F(ContainmentCycleTest, ARootLinkClosesNoRingInADeviantThatReadsTheRoot) {
+  TRAMEL::GraphNode a = node(root), b = node(root);
+  const Deviant d = model->createDeviant();
+  b->setOnlyContainer(d, TRAMEL::GraphNode(a.getIntf(), d));
+  tramel_test::LinkSnapshot pair;
+  pair.add("a", a).add("b", b);
+  const std::string rootBefore = pair.in(root), before = pair.in(d);
+  const struct {
+    const char* name;
+    std::function<void()> link;
+  } paths[] = {
+      {"setContainer", [&] { a->setContainer(root, b); }},
+      {"setOnlyContainer", [&] { a->setOnlyContainer(root, b); }},
+      {"contained push_back", [&] { b->getContained(root).push_back(a); }},
+      {"NIMBA container", [&] { a->setContainerNIMBA(root, NIMBA::ClassObject(key(b), root)); }},
+  };
+  for (const auto& path : paths) {
+    SCOPED_TRACE(path.name);
+    EXPECT_NE(std::string::npos, thrownText(path.link).find("cannot be contained in itself"));
+    EXPECT_EQ(rootBefore, pair.in(root));
+    EXPECT_EQ(before, pair.in(d));
+  }
+  {
+    NIMBA::Transaction t(root);
+    a->setContainer(root, b);
+    t.commit();
+  }
+  EXPECT_TRUE(a->getContainer(d).isNull());
+  a->removeContainer(root);
+
+  a->setPosition(d, Point(1, 1));  // d's own record of a
+  a->setContainer(root, b);
+  EXPECT_TRUE(a->getContainer(d).isNull());
+  EXPECT_EQ(b->getContainer(d), TRAMEL::GraphElement(a));
+}
+
 }  // namespace
 }  // namespace refstest

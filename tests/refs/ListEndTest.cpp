@@ -45,6 +45,26 @@ TEST_F(ListEndTest, AnEdgeMovesBetweenOutEdgeAndInEdgeLists) {
   EXPECT_FALSE(hasOwnRecord(b, other));
 }
 
+// Rewiring in a second deviant edits the edge lists there: both elements get
+// their own records, the root keeps its lists, and the edge joins the end of
+// the new element's list after the edges it held.
+TEST_F(ListEndTest, RewiringInADeviantEditsItsOwnEdgeLists) {
+  TRAMEL::GraphEdge e = edge(root), f = edge(root);
+  TRAMEL::GraphNode a = node(root), b = node(root);
+  e->setSrcElement(root, a);
+  f->setDstElement(root, b);
+  TRAMEL::GraphEdge eo(e.getIntf(), other);
+  eo->setSrcElement(other, TRAMEL::GraphNode(b.getIntf(), other));
+  EXPECT_TRUE(hasOwnRecord(a, other));
+  EXPECT_TRUE(hasOwnRecord(b, other));
+  EXPECT_TRUE(members(a->getEdgesWithoutAssociation(other)).empty());
+  EXPECT_EQ(members(b->getEdgesWithoutAssociation(other)), Edges({f.getIntf(), e.getIntf()}));
+  EXPECT_EQ(outEdges(b, other), Edges{e.getIntf()});
+  EXPECT_EQ(members(a->getEdgesWithoutAssociation(root)), Edges{e.getIntf()});
+  EXPECT_EQ(members(b->getEdgesWithoutAssociation(root)), Edges{f.getIntf()});
+  EXPECT_EQ(e->getSrcElement(root), TRAMEL::GraphElement(a));
+}
+
 TEST_F(ListEndTest, EmptyValuesRemoveThroughEitherForm) {
   TRAMEL::GraphEdge e = edge(root);
   TRAMEL::GraphNode a = node(root);

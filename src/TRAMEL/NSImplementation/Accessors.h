@@ -50,6 +50,12 @@ bool sameObject(const H& a, const H& b) {
   return a.getIntf() == b.getIntf();
 }
 
+// A valid current value that is v's object.
+template <class H>
+bool holds(const H& current, const H& v) {
+  return current.isValid() && sameObject(current, v);
+}
+
 // The object of v as NIMBA sees it (null stays null), in v's deviant.
 template <class V>
 NIMBA::ClassObject asClassObject(const V& v) {
@@ -72,8 +78,11 @@ void refuseCrossModel(Deviant d, const V& v, const NIMBA::IntrospectiveMethods& 
 template <class V>
 void refuseValue(Deviant d, const V& v, const NIMBA::IntrospectiveMethods& end, int propertyId, const char* path,
                  int line) {
-  refuseCrossModel(d, v, end, propertyId, path, line);
-  if (v.isValid() && d.isValid() && !v.getIntf()->deviant_isValid(d))
+  if (!v.isValid()) return;  // asked once: neither refusal applies then
+  if (d.isInDifferentModel(v.getDeviant(), &end, propertyId))
+    NIMBA::Asserter::MakeAlways<NIMBA::Exception>("%s", kCrossModelText).handle(path, line, "");
+  // A value bound to d itself exists there: it was just asked.
+  if (v.getDeviant() != d && d.isValid() && !v.getIntf()->deviant_isValid(d))
     NIMBA::Asserter::MakeAlways<NIMBA::Exception>("%s", NIMBA::kAbsentValueText).handle(path, line, "");
 }
 
@@ -91,6 +100,42 @@ struct RawListEnd {
   template <class Self, class V>
   static void release(Self& self, Deviant d, const V& old) {
     ((*old).*List)(d).remove(self.This(d));
+  }
+};
+
+// GraphEdge.srcElement and dstElement: the opposite ends (the element's
+// out-edges, in-edges) are views of the element's edge list, which is all
+// that stores them; so the edge joins or leaves that list itself, where the
+// list's raw view would find it: edits go to the list of the element's write
+// record in d, the test of what it holds to its read record's. The list
+// keeps a loop's edge while the edge's other end still names the element
+// and the list holds it for that end.
+template <GraphElement (NSInterface::GraphEdgeIntf::*OtherEnd)(Deviant) const>
+struct EdgeListEnd {
+  typedef NSInterface::GraphElementIntf Element;
+  typedef Element* (Element::*Lookup)(Deviant, const Element*) const;
+
+  template <class Self, class V>
+  static void attach(Self& self, Deviant d, const V& v) {
+    GraphEdge edge = self.This(d);
+    if (!heldForOtherEnd(edge, d, v.getIntf())) storedEdges(v.getIntf(), d, &Element::getWriteDeviantI).push_back(edge);
+  }
+  template <class Self, class V>
+  static void release(Self& self, Deviant d, const V& old) {
+    GraphEdge edge = self.This(d);
+    if (!heldForOtherEnd(edge, d, old.getIntf())) storedEdges(old.getIntf(), d, &Element::getWriteDeviantI).remove(edge);
+  }
+
+ private:
+  // The list of element's read or write record in d (the object itself
+  // answers when it has no records, as for the raw view).
+  static NIMBA::Sequence<GraphEdge> storedEdges(Element* element, Deviant d, Lookup lookup) {
+    Element* record = (element->*lookup)(d, element);
+    return (record ? record : element)->getEdges(d);
+  }
+  static bool heldForOtherEnd(const GraphEdge& edge, Deviant d, Element* element) {
+    return ((*edge).*OtherEnd)(d).getIntf() == element &&
+           storedEdges(element, d, &Element::getReadDeviantI).contains(edge);
   }
 };
 
@@ -206,7 +251,8 @@ void removeContainee(Self& self, Deviant d, const V& old) {
       remove##Prop(d);                                                                                           \
       return;                                                                                                    \
     }                                                                                                            \
-    if (has##Prop(d) && ::TRAMEL::NSImplementation::accessors::sameObject(get##Prop(d), v)) return;              \
+    /* hasX and getX at once: has is the validity of what get answers. */                                       \
+    if (::TRAMEL::NSImplementation::accessors::holds(get##Prop(d), v)) return;                                   \
     setOnly##Prop(d, v);                                                                                         \
     Opposite::attach(*this, d, v);                                                                               \
   }                                                                                                              \

@@ -9,14 +9,10 @@ namespace NSInterface {
 
 TRAMEL_ATTRIBUTE_ACCESSORS_WITH_ONLY(GraphEdge, Path, diagram::Path)
 
-// srcElement and dstElement: the edge joins the element's raw out-edge or
-// in-edge list.
-typedef ::TRAMEL::NSImplementation::accessors::RawListEnd<GraphElementIntf, ::TRAMEL::GraphEdge,
-                                                          &GraphElementIntf::getOutEdgesWithoutAssociation>
-    OutEdgeListEnd;
-typedef ::TRAMEL::NSImplementation::accessors::RawListEnd<GraphElementIntf, ::TRAMEL::GraphEdge,
-                                                          &GraphElementIntf::getInEdgesWithoutAssociation>
-    InEdgeListEnd;
+// srcElement and dstElement: the edge joins the element's edge list, which
+// its out-edges and in-edges show.
+typedef ::TRAMEL::NSImplementation::accessors::EdgeListEnd<&GraphEdgeIntf::getDstElement> OutEdgeListEnd;
+typedef ::TRAMEL::NSImplementation::accessors::EdgeListEnd<&GraphEdgeIntf::getSrcElement> InEdgeListEnd;
 TRAMEL_FIELD_REFERENCE_ACCESSORS(GraphEdge, SrcElement, GraphElement, ::TRAMEL::GraphEdgePropertyId::SRC_ELEMENT, 720,
                                  748, OutEdgeListEnd, 0)
 TRAMEL_FIELD_REFERENCE_ACCESSORS(GraphEdge, DstElement, GraphElement, ::TRAMEL::GraphEdgePropertyId::DST_ELEMENT, 824,

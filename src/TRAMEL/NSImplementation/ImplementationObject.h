@@ -8,6 +8,7 @@
 #include <string>
 
 #include "NSTemplates/DeviationRecords.h"
+#include "TRAMEL/NSImplementation/AttributeAccess.h"
 #include "TRAMEL/NSImplementation/DestroyPasses.h"
 #include "TRAMEL/ClassTable.h"
 #include "TRAMEL/Export.h"
@@ -48,6 +49,12 @@ class ImplementationFields : public Intf {
   explicit ImplementationFields(int32_t initialObjectId)
       : deviations(this), fRootDeviant(), fObjectId(initialObjectId), fRefCount(0) {}
 
+  // The record to read (write) in d, from the state table, which is handed
+  // the root deviant it would otherwise ask the object for; an object absent
+  // in d is refused.
+  Intf* readRecord(NIMBA::Deviant d) const { return deviations.getReadRecord(d, fRootDeviant); }
+  Intf* writeRecord(NIMBA::Deviant d) const { return deviations.getWriteRecord(d, fRootDeviant); }
+
   NIMBA::Deviant fRootDeviant;
   NIMBA::Integer fObjectId;
   int32_t fRefCount;
@@ -72,10 +79,8 @@ class StateLookups<Base, Level, Rest...> : public StateLookups<Base, Rest...> {
  public:
   using Next::getReadDeviantI;
   using Next::getWriteDeviantI;
-  Level* getReadDeviantI(NIMBA::Deviant d, const Level*) const override { return this->deviations.getReadRecord(d); }
-  Level* getWriteDeviantI(NIMBA::Deviant d, const Level*) const override {
-    return this->deviations.getWriteRecord(d);
-  }
+  Level* getReadDeviantI(NIMBA::Deviant d, const Level*) const override { return this->readRecord(d); }
+  Level* getWriteDeviantI(NIMBA::Deviant d, const Level*) const override { return this->writeRecord(d); }
 
  protected:
   using Next::Next;
@@ -94,8 +99,11 @@ struct StateLookupsOf<Base, Levels<L...> > {
 // levels), XImplTraits in Implementations.h.
 template <class Self, class Intf, class Record, class Traits>
 class ImplementationObject
-    : public StateLookupsOf<ImplementationFields<Intf>, typename Traits::LookupLevels>::type {
-  typedef typename StateLookupsOf<ImplementationFields<Intf>, typename Traits::LookupLevels>::type Base;
+    : public OwnAttributes<typename StateLookupsOf<ImplementationFields<Intf>, typename Traits::LookupLevels>::type,
+                           Intf, Record> {
+  typedef OwnAttributes<typename StateLookupsOf<ImplementationFields<Intf>, typename Traits::LookupLevels>::type,
+                        Intf, Record>
+      Base;
   typedef NIMBA::NSInterface::ObjectIntf ObjectIntf;
   typedef NIMBA::NSInterface::ClassObjectIntf ClassObjectIntf;
   typedef ::TRAMEL::ClassTraits<Intf> Class;

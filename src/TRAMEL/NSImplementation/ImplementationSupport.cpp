@@ -8,6 +8,8 @@ namespace NSImplementation {
 
 NIMBA::ImmutableObject emptyStringObject() { return NIMBA::ImmutableObject(NIMBA::toObject(NIMBA::String())); }
 
+bool sameType(const std::type_info& a, const std::type_info& b) { return a == b; }
+
 NIMBA::ImmutableClass metaClassOf(NIMBA::NSInterface::ClassIntf** slot) {
   NIMBA::Model registry = NIMBA::DomainRegistry::instance().getMetaRegistry();
   NIMBA::Deviant root = registry->getRootDeviant();

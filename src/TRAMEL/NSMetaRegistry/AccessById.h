@@ -34,11 +34,15 @@ using NIMBA::Deviant;
 // Boxing: a typed value read by a getter as the NIMBA::Object NIMBA moves.
 inline NIMBA::Object box(const NIMBA::Boolean& value) { return value; }
 inline NIMBA::Object box(const NIMBA::String& value) { return value; }
+// Points and fonts as values of their registered types, the names resolved
+// once (again only when the registry of type names changes).
 inline NIMBA::Object box(const diagram::DPoint& value) {
-  return NIMBA::ValueObjectFactory::create("RUNE.DPoint", KESTO::any(value));
+  static const NIMBA::ValueTypeName sType("RUNE.DPoint");
+  return NIMBA::ValueObjectFactory::createObject(sType, value);
 }
 inline NIMBA::Object box(const KESTO::Font& value) {
-  return NIMBA::ValueObjectFactory::create("KESTO.Font", KESTO::any(value));
+  static const NIMBA::ValueTypeName sType("KESTO.Font");
+  return NIMBA::ValueObjectFactory::createObject(sType, value);
 }
 inline NIMBA::Object box(const diagram::Path& value) { return NIMBA::toObject(value); }
 // A reference: the handle's object viewed as ObjectIntf, with the handle's

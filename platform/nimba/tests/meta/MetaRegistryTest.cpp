@@ -196,6 +196,10 @@ TEST_F(MetaRegistryTest, ClassesAreCreatedCompletedAndDestroyed) {
   EXPECT_EQ(pkg->getOwnedTypeList(d).size(), 2u);
 
   EXPECT_FALSE(derivedSlot->isCompleted());
+  // Before completion a class has no superclasses: a name finds its own
+  // properties only, and completion is seen at once.
+  EXPECT_FALSE(derivedSlot->findProperty(d, String("flag")).isNull());
+  EXPECT_TRUE(derivedSlot->findProperty(d, String("items")).isNull());
   staticUpdateMeta(baseSlot, factory, pkg, sBaseProperties, 2, "Base", "PKG_CLASSES.Base", &sBaseRecord);
   staticUpdateMeta(derivedSlot, factory, pkg, sDerivedProperties, 1, "Derived", "PKG_CLASSES.Derived",
                    &sDerivedRecord);

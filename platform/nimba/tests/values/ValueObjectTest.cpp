@@ -128,6 +128,34 @@ TEST_F(ValueObjectTest, BadTextAndUnknownTypesAreRefused) {
   TypeInfoRegistry::unregisterTypeInfo("TEST.DPointIterator");
 }
 
+// A type name resolved once makes what the name makes, whatever the
+// registry holds at the time: unknown, a type that holds the value, one
+// that does not.
+TEST_F(ValueObjectTest, ResolvedTypeNamesFollowTheRegistry) {
+  static const ValueTypeName later("TEST.Later");
+  const diagram::DPoint p(1.5, -2);
+  auto byName = [&] { return failureOf([&] { ValueObjectFactory::create("TEST.Later", KESTO::any(p)); }); };
+  auto resolved = [&] { return failureOf([&] { ValueObjectFactory::createObject(later, p); }); };
+  EXPECT_EQ(resolved(), "Assertion failed: no value type \"TEST.Later\" is registered at "
+                        "src/nimba/export/include/nimba/NIMBA/ValueObject_h:120: ");
+
+  TypeInfoRegistry::registerTypeInfo("TEST.Later", KESTO::DPointType::Create());
+  Object boxed = ValueObjectFactory::createObject(later, p);
+  EXPECT_EQ(objectTo<ValueObject>(boxed).getTypeName(), "TEST.Later");
+  EXPECT_EQ(objectTo<ValueObject>(boxed)->getTypeInfo(), TypeInfoRegistry::lookup("TEST.Later"));
+  EXPECT_EQ(cast<diagram::DPoint>(boxed), p);
+  EXPECT_EQ(objectTo<ValueObject>(boxed).toString(), String("1.5,-2"));
+
+  TypeInfoRegistry::registerTypeInfo("TEST.Later", KESTO::FontType::Create());
+  EXPECT_EQ(resolved(), byName());
+  EXPECT_NE(resolved(), "no failure");
+  EXPECT_EQ(objectTo<ValueObject>(boxed).getTypeName(), "TEST.Later");  // made before: unchanged
+
+  TypeInfoRegistry::unregisterTypeInfo("TEST.Later");
+  EXPECT_EQ(resolved(), byName());
+  EXPECT_EQ(cast<diagram::DPoint>(boxed), p);
+}
+
 TEST_F(ValueObjectTest, BoxedValuesUnboxExactly) {
   diagram::DPoint p(std::nan(""), -0.0);
   Object boxed = ValueObjectFactory::create("TEST.DPoint", KESTO::any(p));

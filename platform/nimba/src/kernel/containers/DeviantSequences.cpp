@@ -126,16 +126,71 @@ SequenceIntf* GenericDeviantSequence::writeList(const Deviant& d) const {
   return listOf(writeRecordOf(fObject.get(), d), d);
 }
 
-IteratorIntf* GenericDeviantSequence::generic_insert(const Deviant& d, IteratorIntf* position, Ref ref) {
+SequenceIntf* GenericDeviantSequence::readListTaking(const Deviant& d, const Ref& ref) const {
   refuseUnlinkableElement(d, ref);
-  int index = positionIndex(readList(d), d, position);
+  SequenceIntf* read = readList(d);
+  read->generic_contains(d, ref);  // refuses a null element or one of another type
+  return read;
+}
+
+void GenericDeviantSequence::generic_push_back(const Deviant& d, Ref ref) {
+  readListTaking(d, ref);
+  writeList(d)->generic_push_back(d, std::move(ref));
+}
+
+void GenericDeviantSequence::generic_push_front(const Deviant& d, Ref ref) {
+  readListTaking(d, ref);
+  writeList(d)->generic_push_front(d, std::move(ref));
+}
+
+void GenericDeviantSequence::generic_insert(const Deviant& d, int index, Ref ref) {
+  SequenceIntf* read = readListTaking(d, ref);
+  // The end is a place to insert at; any other index must name an element.
+  if (index < 0 || static_cast<uint32_t>(index) > read->generic_size(d)) read->generic_at(d, index);
+  writeList(d)->generic_insert(d, index, std::move(ref));
+}
+
+void GenericDeviantSequence::generic_set(const Deviant& d, int index, Ref ref) {
+  readListTaking(d, ref)->generic_at(d, index);
+  writeList(d)->generic_set(d, index, std::move(ref));
+}
+
+void GenericDeviantSequence::generic_erase(const Deviant& d, int index) {
+  readList(d)->generic_at(d, index);
+  writeList(d)->generic_erase(d, index);
+}
+
+void GenericDeviantSequence::generic_pop_back(const Deviant& d) {
+  readList(d)->generic_back(d);
+  writeList(d)->generic_pop_back(d);
+}
+
+void GenericDeviantSequence::generic_pop_front(const Deviant& d) {
+  readList(d)->generic_front(d);
+  writeList(d)->generic_pop_front(d);
+}
+
+uint32_t GenericDeviantSequence::generic_remove(const Deviant& d, Ref ref) {
+  readList(d)->generic_contains(d, ref);  // refuses a null element or one of another type
+  return writeList(d)->generic_remove(d, std::move(ref));
+}
+
+void GenericDeviantSequence::specialized_assign(const Deviant& d, const SequenceIntf* other, const Deviant& otherDeviant,
+                                                bool&) {
+  for (const Ref& element : Generic::elementsOf(other, otherDeviant)) readListTaking(d, element);
+}
+
+IteratorIntf* GenericDeviantSequence::generic_insert(const Deviant& d, IteratorIntf* position, Ref ref) {
+  int index = positionIndex(readListTaking(d, ref), d, position);
   SequenceIntf* list = writeList(d);
   list->generic_insert(d, index, std::move(ref));
   return iteratorAt(list, d, index);
 }
 
 IteratorIntf* GenericDeviantSequence::generic_erase(const Deviant& d, IteratorIntf* position) {
-  int index = positionIndex(readList(d), d, position);
+  SequenceIntf* read = readList(d);
+  int index = positionIndex(read, d, position);
+  read->generic_at(d, index);  // the end is no element to erase
   SequenceIntf* list = writeList(d);
   list->generic_erase(d, index);
   return iteratorAt(list, d, index);
@@ -201,19 +256,33 @@ void GenericAssociationSequence::refuseUnlinkable(const Deviant& d, const Ref& r
   refuseUnlinkableElement(d, ref);
 }
 
+// Every refusal comes before the first write, so that a refused add leaves no
+// record of its own in d and no undo step: the element and the index are
+// checked on the list as read, then the opposite end (which makes its own
+// checks, a containment cycle among them, before it writes) takes the owner,
+// and only then does the list take the element.
 void GenericAssociationSequence::add(const Deviant& d, int index, const Ref& ref) {
   refuseUnlinkable(d, ref);
   if (fInner->generic_contains(d, ref)) return;
-  if (index < 0)
-    fInner->generic_push_back(d, ref);
-  else
-    fInner->generic_insert(d, index, ref);
+  // An index past the end fails as the list's own lookup fails there.
+  if (index > 0 && static_cast<uint32_t>(index) > fInner->generic_size(d)) fInner->generic_at(d, index);
+  link(d, ref);
   try {
-    link(d, ref);
+    if (index < 0)
+      fInner->generic_push_back(d, ref);
+    else
+      fInner->generic_insert(d, index, ref);
   } catch (...) {
-    // The opposite end refused: the list loses the element again.
-    fInner->generic_remove(d, ref);
+    unlink(d, ref);
     throw;
+  }
+}
+
+void GenericAssociationSequence::specialized_assign(const Deviant& d, const SequenceIntf* other,
+                                                    const Deviant& otherDeviant, bool&) {
+  for (const Ref& element : Generic::elementsOf(other, otherDeviant)) {
+    refuseUnlinkable(d, element);
+    fInner->generic_contains(d, element);  // refuses an element the list cannot hold
   }
 }
 

@@ -193,13 +193,13 @@ IteratorIntf* GenericFilteredSequence::generic_insert(const Deviant& d, Iterator
   return insertAtPosition(this, d, position, std::move(ref));
 }
 // An element the inner sequence holds already changes nothing, as in the
-// stored lists.
+// stored lists. The index is checked first: an index outside the view is
+// reported as such whatever the element.
 void GenericFilteredSequence::generic_set(const Deviant& d, int index, Ref ref) {
-  Ref inner;
-  const bool held = heldAlready(d, ref, inner);
   if (index < 0 || static_cast<uint32_t>(index) >= generic_size(d))
     fail(kFilteredSequencePath, 189, kIndexOutOfBoundsText);
-  if (!held) fInner->generic_set(d, innerIndexOf(d, index), inner);
+  Ref inner;
+  if (!heldAlready(d, ref, inner)) fInner->generic_set(d, innerIndexOf(d, index), inner);
 }
 
 uint32_t GenericFilteredSequence::generic_remove(const Deviant& d, Ref ref) {

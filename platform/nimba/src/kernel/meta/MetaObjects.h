@@ -5,7 +5,9 @@
 // deviant_isValid false. The registry keeps every meta object allocated for
 // the life of the process, so plain slots that point at one never dangle.
 #include <atomic>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "nimba/NIMBA/MetaRegistry.h"
@@ -185,21 +187,40 @@ class ClassImpl : public TypeBase<NSInterface::ClassIntf> {
   bool conformsTo(Deviant d, const ImmutableClass& other) const override;
   void destroy(Deviant d) override;
 
-  // Creation and completion.
-  void setProperties(std::vector<PropertyImpl*> properties) { fProperties = std::move(properties); }
+  // Creation and completion. Both change what a name finds, in this class
+  // and in its subclasses.
+  void setProperties(std::vector<PropertyImpl*> properties) {
+    fProperties = std::move(properties);
+    classesChanged();
+  }
   void complete(std::vector<ClassImpl*> superClasses, const IntrospectiveMethods* record) {
     fSuperClasses = std::move(superClasses);
     fRecord = record;
+    classesChanged();
   }
   const std::string& qualifiedNameGiven() const { return fQualifiedName; }
   void setQualifiedNameGiven(const std::string& name) { fQualifiedName = name; }
 
  private:
+  // The properties by name, own ones first, then each superclass's in order
+  // (the first of a name wins), built for one state of the classes.
+  struct NameIndex {
+    unsigned long generation;
+    std::unordered_map<std::u16string, PropertyImpl*> byName;
+  };
+  static void classesChanged();
+  const NameIndex& nameIndex() const;
+  void indexInto(std::unordered_map<std::u16string, PropertyImpl*>& byName) const;
+
   bool fAbstract;
   const IntrospectiveMethods* fRecord;
   std::vector<PropertyImpl*> fProperties;  // index id - 1
   std::vector<ClassImpl*> fSuperClasses;
   std::string fQualifiedName;
+  // The current index, and every one built (a reader may still use an
+  // older one while it is replaced).
+  mutable std::atomic<const NameIndex*> fNameIndex{nullptr};
+  mutable std::vector<std::unique_ptr<NameIndex> > fNameIndexes;
 };
 
 class PackageImpl : public MetaObject<NSInterface::PackageIntf> {

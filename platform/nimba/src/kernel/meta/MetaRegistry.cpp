@@ -2,6 +2,7 @@
 #include "nimba/NIMBA/MetaRegistry.h"
 
 #include <map>
+#include <mutex>
 
 #include "MetaObjects.h"
 
@@ -126,14 +127,42 @@ std::vector<ImmutableClass> ClassImpl::getSuperClasses(Deviant d) const {
   return out;
 }
 
+namespace {
+// Counts the changes of any class's properties or superclasses.
+std::atomic<unsigned long> sClassesGeneration{1};
+std::mutex& nameIndexLock() {
+  static std::mutex* sLock = new std::mutex();  // never destroyed: classes outlive static data
+  return *sLock;
+}
+}  // namespace
+
+void ClassImpl::classesChanged() { sClassesGeneration.fetch_add(1, std::memory_order_release); }
+
+void ClassImpl::indexInto(std::unordered_map<std::u16string, PropertyImpl*>& byName) const {
+  for (PropertyImpl* p : fProperties) byName.emplace(p->getName(Deviant()).text(), p);
+  for (ClassImpl* c : fSuperClasses) c->indexInto(byName);
+}
+
+const ClassImpl::NameIndex& ClassImpl::nameIndex() const {
+  const unsigned long now = sClassesGeneration.load(std::memory_order_acquire);
+  const NameIndex* index = fNameIndex.load(std::memory_order_acquire);
+  if (index != nullptr && index->generation == now) return *index;
+  std::lock_guard<std::mutex> guard(nameIndexLock());
+  index = fNameIndex.load(std::memory_order_acquire);
+  if (index != nullptr && index->generation == now) return *index;  // built meanwhile
+  std::unique_ptr<NameIndex> built(new NameIndex{now, {}});
+  indexInto(built->byName);
+  fNameIndexes.push_back(std::move(built));
+  fNameIndex.store(fNameIndexes.back().get(), std::memory_order_release);
+  return *fNameIndexes.back();
+}
+
+// The first property of the name in the order of indexInto, through the
+// index built once for the current classes.
 ImmutableProperty ClassImpl::findProperty(Deviant d, const String& name) const {
-  for (PropertyImpl* p : fProperties)
-    if (p->getName(d) == name) return ImmutableProperty(p, d);
-  for (ClassImpl* c : fSuperClasses) {
-    ImmutableProperty found = c->findProperty(d, name);
-    if (!found.isNull()) return found;
-  }
-  return ImmutableProperty();
+  const NameIndex& index = nameIndex();
+  auto found = index.byName.find(name.text());
+  return found == index.byName.end() ? ImmutableProperty() : ImmutableProperty(found->second, d);
 }
 
 bool ClassImpl::conformsTo(Deviant d, const ImmutableClass& other) const {

@@ -1,6 +1,7 @@
 #include "nimba/NIMBA/TypeInfoRegistry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <mutex>
 
@@ -33,20 +34,22 @@ void store(const std::string& name, const KESTO::TypeInfo& info, const Immutable
     // Registering a name again (a retried registration) replaces it in place.
     it->second.info = info;
     it->second.dataType = type;
-    return;
+  } else {
+    r.entries.emplace(name, Entry{info, type, r.nextOrder++});
   }
-  r.entries.emplace(name, Entry{info, type, r.nextOrder++});
 }
 
 }  // namespace
 
 void TypeInfoRegistry::registerTypeInfo(const std::string& name, const KESTO::TypeInfo& info) {
   store(name, info, ImmutableDataType());
+  sGeneration.fetch_add(1, std::memory_order_release);
 }
 
 void TypeInfoRegistry::registerMetaType(const std::string& name, const KESTO::TypeInfo& info,
                                         const ImmutableDataType& type) {
   store(name, info, type);
+  sGeneration.fetch_add(1, std::memory_order_release);
 }
 
 void TypeInfoRegistry::unregisterTypeInfo(const std::string& name) {
@@ -57,7 +60,10 @@ void TypeInfoRegistry::unregisterTypeInfo(const std::string& name) {
   if (it == r.entries.end()) return;
   released = it->second.dataType;
   r.entries.erase(it);
+  sGeneration.fetch_add(1, std::memory_order_release);
 }
+
+std::atomic<unsigned long> TypeInfoRegistry::sGeneration{1};
 
 bool TypeInfoRegistry::isRegistered(const std::string& name) {
   Registry& r = registry();

@@ -207,14 +207,14 @@ class ModelListSequence : public Generic::SequenceIntf {
   bool generic_empty(const Deviant& d) const override { return r(d).empty(); }
   void generic_insert(const Deviant& d, int index, Generic::Ref ref) override {
     checkSequenceIndex(kRefsPath, index, size(r(d)), true);
-    ClassObjectIntf* object = keyOf(ref);
+    ClassObjectIntf* object = memberKeyOf(ref);
     if (!listed(d, object)) w(d).insertAt(index, object, labels());
   }
   Generic::IteratorIntf* generic_insert(const Deviant& d, Generic::IteratorIntf* at, Generic::Ref ref) override {
     size_t index = ObjectListIterator::indexOf(at);
     const ObjectList& l = r(d);
     if (index > l.size()) fail(kRefsPath, 170, kIndexOutOfBoundsText);
-    ClassObjectIntf* object = keyOf(ref);
+    ClassObjectIntf* object = memberKeyOf(ref);
     if (l.contains(object, labels())) return new ObjectListIterator(l.root(), l.indexOf(object, labels()));
     ObjectList& changed = w(d);
     changed.insertAt(index, object, labels());
@@ -253,18 +253,18 @@ class ModelListSequence : public Generic::SequenceIntf {
     w(d).eraseAt(0);
   }
   void generic_push_back(const Deviant& d, Generic::Ref ref) override {
-    ClassObjectIntf* object = keyOf(ref);
+    ClassObjectIntf* object = memberKeyOf(ref);
     if (!listed(d, object)) w(d).pushBack(object, labels());
   }
   void generic_push_front(const Deviant& d, Generic::Ref ref) override {
-    ClassObjectIntf* object = keyOf(ref);
+    ClassObjectIntf* object = memberKeyOf(ref);
     if (!listed(d, object)) w(d).pushFront(object, labels());
   }
   // An element present anywhere changes nothing; otherwise it takes the
   // place of the element at index.
   void generic_set(const Deviant& d, int index, Generic::Ref ref) override {
     checkSequenceIndex(kRefsPath, index, size(r(d)), false);
-    ClassObjectIntf* object = keyOf(ref);
+    ClassObjectIntf* object = memberKeyOf(ref);
     if (!listed(d, object)) w(d).replaceAt(index, object, labels());
   }
   // A listed object is found by its address alone; any other is cast to its
@@ -294,6 +294,18 @@ class ModelListSequence : public Generic::SequenceIntf {
   }
   static ClassObjectIntf* keyOf(const Generic::Ref& ref) {
     return MultiIndexImplInternal::MultiIndexImplForRefsHelper::cast<ClassObject>(ref.object());
+  }
+  // The key of an object to list. An object of another model (registered
+  // there, its root deviant that model's) is refused. Package initialisation
+  // lists objects that are members of no model; they are taken as they are.
+  ClassObjectIntf* memberKeyOf(const Generic::Ref& ref) const {
+    ClassObjectIntf* object = keyOf(ref);
+    if (object->isRegistered() && !fModel->isMember(object)) {
+      Deviant home = object->getRootDeviant();
+      if (!home.isNull() && home.getImpl()->model != fModel)
+        fail(kModelPath, 290, "cannot add an object of another model to the object list");
+    }
+    return object;
   }
   bool listed(const Deviant& d, const ClassObjectIntf* object) const { return r(d).contains(object, labels()); }
   const ObjectLabels& labels() const { return fModel->labels(); }

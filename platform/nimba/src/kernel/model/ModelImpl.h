@@ -60,6 +60,7 @@ class ModelImpl : public NSInterface::ModelIntf {
   const std::vector<DeviantImpl*>& deviants() const { return fDeviants; }
   void addMember(NSInterface::ClassObjectIntf* object);
   void removeMember(NSInterface::ClassObjectIntf* object);
+  bool isMember(const NSInterface::ClassObjectIntf* object) const { return fMembers.count(object) != 0; }
   // Releases the states every deviant of the model holds for `object`.
   void purgeObject(NSInterface::ClassObjectIntf* object);
 

@@ -7,6 +7,8 @@
 #include "nimba/NIMBA/IntrospectiveMethods.h"
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/Sequence.h"
+#include "nimba/kernel/deviant/DeviantImpl.h"
+#include "../model/ModelImpl.h"
 
 namespace NIMBA {
 namespace NSInterface {
@@ -111,7 +113,11 @@ void ClassObjectIntf::setContainerNIMBA(Deviant d, const ClassObject& container)
   if (c != nullptr && lookupDeviant(this, d).isInDifferentModel(c->getRootDeviant(), &sIntrospectiveMethods,
                                                                 CLASS_OBJECT_CONTAINER))
     fail(kObjectModelPath, __LINE__, kCrossModelText);
-  refuseContainmentCycle(this, container.getIntf(), lookupDeviant(this, d), kObjectModelPath, __LINE__);
+  // A container that does not exist in the deviant of the call could not
+  // list this object there.
+  const Deviant in = lookupDeviant(this, d);
+  if (c != nullptr && in.isValid() && !c->deviant_isValid(in)) fail(kObjectModelPath, __LINE__, kAbsentValueText);
+  refuseContainmentCycle(this, container.getIntf(), in, kObjectModelPath, __LINE__);
   if (ClassObjectIntf* w = writeRecord(this, d)) w->setContainerNIMBA(d, container);
 }
 
@@ -151,13 +157,15 @@ void ClassObjectIntf::removeOnlyRootModel(Deviant d) { removeOnlyModelNIMBA(d); 
 
 }  // namespace NSInterface
 
+namespace {
+
 // The walk up stops at an object without a container in d, or one that does
 // not exist in d (a container destroyed there has none). Containers that
 // already form a ring above (written by hand into the records) do not keep
 // it going: a marker moved to the walk's position at every power of two
 // steps is met again once the walk goes round.
-void refuseContainmentCycle(const NSInterface::ClassObjectIntf* object, const NSInterface::ClassObjectIntf* container,
-                            const Deviant& d, const char* path, int line) {
+void refuseRingIn(const NSInterface::ClassObjectIntf* object, const NSInterface::ClassObjectIntf* container,
+                  const Deviant& d, const char* path, int line) {
   const NSInterface::ClassObjectIntf* marker = nullptr;
   size_t steps = 0, nextMove = 1;
   for (const NSInterface::ClassObjectIntf* at = container; at != nullptr && at != marker && at->deviant_isValid(d);
@@ -168,6 +176,26 @@ void refuseContainmentCycle(const NSInterface::ClassObjectIntf* object, const NS
       steps = 0;
       nextMove *= 2;
     }
+  }
+}
+
+}  // namespace
+
+// A write in the root outside a transaction that saves undo states is seen at
+// once by every deviant that still reads the object's state from the root, so
+// the link must close no ring there either. Only those deviants are walked.
+void refuseContainmentCycle(const NSInterface::ClassObjectIntf* object, const NSInterface::ClassObjectIntf* container,
+                            const Deviant& d, const char* path, int line) {
+  refuseRingIn(object, container, d, path, line);
+  if (container == nullptr || d.getDeviantId() != 0 || (d.hasUndoStack() && d.isWithinTransaction())) return;
+  const ModelImpl* model = d.getImpl()->model;
+  if (model == nullptr) return;
+  NSInterface::ClassObjectIntf* key = const_cast<NSInterface::ClassObjectIntf*>(object);
+  for (DeviantImpl* impl : model->deviants()) {
+    if (impl == d.getImpl() || !impl->valid) continue;
+    const Deviant other(impl);
+    NSInterface::ObjectIntf* state = other.getStateOfObject(key);
+    if (state == nullptr || state == Deviant::FallbackToRoot) refuseRingIn(object, container, other, path, line);
   }
 }
 

@@ -3,6 +3,10 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <utility>
 
 #include "kesto/KESTO/Type.h"
 #include "nimba/NIMBA/PlainObject.h"
@@ -61,38 +65,35 @@ KESTO::TypeInfo describe(const std::string& typeName) {
   return info.kind() == KESTO::TypeInfo::VALUE ? info : KESTO::TypeInfo();
 }
 
-// A value has no associations, contents or deviations: it is its own record
-// in every deviant. Values are shared across threads, so the count is atomic.
-class ValueObjectImpl
-    : public SelfCounted<PlainObject<NSInterface::ValueObjectIntf, PlainKind::Value>, std::atomic<int>> {
+// The description a name had when first met with that type, for the life
+// of the process (value objects and resolved names point at it).
+const value_internal::Described* intern(const std::string& typeName, const KESTO::TypeInfo& info) {
+  struct Table {
+    std::mutex lock;
+    std::map<std::pair<std::string, const KESTO::Type*>, std::unique_ptr<value_internal::Described>> entries;
+  };
+  static Table* sTable = new Table();  // never destroyed: value objects may outlive static data
+  std::lock_guard<std::mutex> guard(sTable->lock);
+  std::unique_ptr<value_internal::Described>& entry = sTable->entries[std::make_pair(typeName, info.type())];
+  if (!entry) entry.reset(new value_internal::Described{typeName, info});
+  return entry.get();
+}
+
+// A value held in an any, as create by name is given it.
+class AnyValueObject final : public value_internal::ValueObjectBase {
  public:
-  ValueObjectImpl(std::string typeName, KESTO::TypeInfo info, KESTO::any value)
-      : fTypeName(std::move(typeName)), fInfo(std::move(info)), fValue(std::move(value)) {}
-
-  void* cast(const CooperativeVisitor::internal::ClassInfo& info) const override {
-    return CooperativeVisitor::internal::ChainCast<ValueObjectImpl, NSInterface::ValueObjectIntf,
-                                                   NSInterface::ObjectIntf, ReferenceCountingIntf>::cast(this, info);
-  }
-
-  const char* getLumoName(bool) const override { return fTypeName.c_str(); }
-  String toString(Deviant) const override { return String::fromUtf8(fInfo.type()->convertToString(fValue)); }
-
+  AnyValueObject(const value_internal::Described* type, KESTO::any value)
+      : ValueObjectBase(type), fValue(std::move(value)) {}
   KESTO::any getAny() const override { return fValue; }
-  const std::string& getTypeName() const override { return fTypeName; }
-  const KESTO::TypeInfo& getTypeInfo() const override { return fInfo; }
 
  private:
-  std::string fTypeName;
-  KESTO::TypeInfo fInfo;
   KESTO::any fValue;
 };
 
 ValueObject make(const std::string& typeName, const KESTO::TypeInfo& info, KESTO::any value) {
-  ValueObject v(new ValueObjectImpl(typeName, info, std::move(value)), Deviant());
-  Cager::cage(v);
-  return v;
+  Object made = value_internal::adopt(new AnyValueObject(intern(typeName, info), std::move(value)));
+  return ValueObject(static_cast<NSInterface::ValueObjectIntf*>(made.getIntf()), Deviant());
 }
-
 
 KESTO::TypeInfo describeOrFail(const std::string& typeName) {
   KESTO::TypeInfo info = describe(typeName);
@@ -106,6 +107,42 @@ KESTO::TypeInfo describeOrFail(const std::string& typeName) {
 thread_local Cager* tInnermost = nullptr;
 
 }  // namespace
+
+namespace value_internal {
+
+// A value has no associations, contents or deviations: it is its own record
+// in every deviant. Values are shared across threads, so the count is atomic.
+ValueObjectBase::~ValueObjectBase() {}
+
+void* ValueObjectBase::cast(const CooperativeVisitor::internal::ClassInfo& info) const {
+  return CooperativeVisitor::internal::ChainCast<ValueObjectBase, NSInterface::ValueObjectIntf, NSInterface::ObjectIntf,
+                                                 ReferenceCountingIntf>::cast(this, info);
+}
+const char* ValueObjectBase::getLumoName(bool) const { return fType->name.c_str(); }
+String ValueObjectBase::toString(Deviant) const {
+  return String::fromUtf8(fType->info.type()->convertToString(getAny()));
+}
+const std::string& ValueObjectBase::getTypeName() const { return fType->name; }
+const KESTO::TypeInfo& ValueObjectBase::getTypeInfo() const { return fType->info; }
+
+Object adopt(ValueObjectBase* made) {
+  made->countFirstReference();
+  Object handle(made, Deviant(), AdoptReference());
+  Cager::cage(handle);
+  return handle;
+}
+
+}  // namespace value_internal
+
+const value_internal::Described* ValueTypeName::resolve(KESTO::any (*sampleValue)()) const {
+  const unsigned long now = TypeInfoRegistry::generation();
+  const KESTO::TypeInfo info = describe(fName);
+  const value_internal::Described* described = nullptr;
+  if (!info.isNull() && info.type()->holdsValue(sampleValue())) described = intern(fName, info);
+  fDescribed.store(described, std::memory_order_relaxed);
+  fGeneration.store(now, std::memory_order_release);
+  return described;
+}
 
 ValueObject ValueObjectFactory::create(const std::string& typeName, const KESTO::any& value) {
   KESTO::TypeInfo info = describeOrFail(typeName);
@@ -140,23 +177,38 @@ ImmutableValueObject::operator ImmutableObject() const { return ImmutableObject(
 
 ValueObject::operator Object() const { return Object(getIntf(), getDeviant()); }
 
-Cager::Cager() : fOuter(tInnermost) { tInnermost = this; }
+std::atomic<int> Cager::sLive{0};
+
+Cager::Cager() : fOuter(tInnermost) {
+  tInnermost = this;
+  sLive.fetch_add(1, std::memory_order_relaxed);
+}
 
 Cager::~Cager() {
   tInnermost = fOuter;
   fHeld.clear();
+  sLive.fetch_sub(1, std::memory_order_relaxed);
 }
 
-void Cager::cage(const Object& object) {
+void Cager::cageInThisThread(const Object& object) {
   if (tInnermost != nullptr && !object.isNull()) tInnermost->fHeld.push_back(object);
 }
 
 bool Cager::isActive() { return tInnermost != nullptr; }
 
-Object toObject(const String& value) { return ValueObjectFactory::create("NIMBA.String", KESTO::any(value)); }
-Object toObject(const Boolean& value) { return ValueObjectFactory::create("NIMBA.Boolean", KESTO::any(value)); }
-Object toObject(const Integer& value) { return ValueObjectFactory::create("NIMBA.Integer", KESTO::any(value)); }
-Object toObject(const diagram::Path& value) { return ValueObjectFactory::create("RUNE.Path", KESTO::any(value)); }
+namespace {
+template <class T>
+Object boxed(const char* typeName, const T& value) {
+  // One resolved name per value type; thread-safe to make and to use.
+  static const ValueTypeName sType(typeName);
+  return ValueObjectFactory::createObject(sType, value);
+}
+}  // namespace
+
+Object toObject(const String& value) { return boxed("NIMBA.String", value); }
+Object toObject(const Boolean& value) { return boxed("NIMBA.Boolean", value); }
+Object toObject(const Integer& value) { return boxed("NIMBA.Integer", value); }
+Object toObject(const diagram::Path& value) { return boxed("RUNE.Path", value); }
 
 template <>
 ValueObject objectTo<ValueObject>(Object object) {

@@ -17,6 +17,10 @@ struct ReferenceCounted {
   }
 };
 
+// Marks a pointer (or handle) made from a pointer whose reference the maker
+// already counted: it takes that reference over instead of adding one.
+struct AdoptReference {};
+
 // Every assignment counts the new object before it releases the old one, so
 // that assigning an object kept alive only by the old one (or by something
 // the old one holds) is safe, and a release that cascades already sees this
@@ -32,6 +36,7 @@ class CountedPtr {
   CountedPtr(T* p) : fPtr(p) {
     if (fPtr) Policy::add(fPtr);
   }
+  CountedPtr(T* p, AdoptReference) noexcept : fPtr(p) {}
   CountedPtr(const CountedPtr& other) : CountedPtr(other.fPtr) {}
   CountedPtr(CountedPtr&& other) noexcept : fPtr(other.fPtr) { other.fPtr = nullptr; }
   ~CountedPtr() {

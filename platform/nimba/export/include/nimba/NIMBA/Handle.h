@@ -20,6 +20,7 @@ class HandleBase {
 
   HandleBase() {}
   HandleBase(I* intf, Deviant d) : fIntf(intf), fDeviant(d) {}
+  HandleBase(I* intf, Deviant d, AdoptReference adopt) : fIntf(intf, adopt), fDeviant(d) {}
   HandleBase(const HandleBase& other) = default;
   HandleBase(HandleBase&& other) noexcept : fIntf(std::move(other.fIntf)), fDeviant(other.fDeviant) {}
   // The deviant is taken first, so that a release the assignment cascades
@@ -67,6 +68,8 @@ class HandleBase {
     Immutable##Name() {}                                                           \
     Immutable##Name(const Intf* p, ::NIMBA::Deviant d)                             \
         : ::NIMBA::HandleBase<Intf>(const_cast<Intf*>(p), d) {}                    \
+    Immutable##Name(const Intf* p, ::NIMBA::Deviant d, ::NIMBA::AdoptReference a)  \
+        : ::NIMBA::HandleBase<Intf>(const_cast<Intf*>(p), d, a) {}                 \
     const Intf* operator->() const { return this->checked(Path, Line); }            \
     const Intf& operator*() const { return *this->checked(Path, Line); }            \
   };                                                                               \
@@ -74,6 +77,8 @@ class HandleBase {
    public:                                                                         \
     Name() {}                                                                      \
     Name(Intf* p, ::NIMBA::Deviant d) : Immutable##Name(p, d) {}                   \
+    Name(Intf* p, ::NIMBA::Deviant d, ::NIMBA::AdoptReference a)                   \
+        : Immutable##Name(p, d, a) {}                                              \
     Intf* operator->() const { return this->checked(Path, Line); }                  \
     Intf& operator*() const { return *this->checked(Path, Line); }                  \
   };

@@ -1,4 +1,6 @@
 #pragma once
+#include <atomic>
+
 // What objects without records of their own answer alike: how their
 // references are counted, and the object operations that have nothing to do.
 #include "nimba/NIMBA/ClassObject.h"
@@ -19,8 +21,15 @@ class SelfCounted : public Base {
     if (--fCount == 0) delete this;
   }
   int numRef() const override { return fCount; }
+  // For the maker of a new object that hands its first reference out itself
+  // (a handle made with AdoptReference): the count becomes 1 before any
+  // other thread can see the object, so no atomic step is needed.
+  void countFirstReference() { setCount(fCount); }
 
  private:
+  static void setCount(int& count) { count = 1; }
+  static void setCount(std::atomic<int>& count) { count.store(1, std::memory_order_relaxed); }
+
   Count fCount{0};
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // NIMBA's registry of type names: value types with their description and
 // data type, and the iterator and sequence names of a package's types.
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,12 @@ class NIMBA_EXPORT TypeInfoRegistry {
   static ImmutableDataType lookupMetaType(const std::string& name);
   // Every registered name, in registration order.
   static std::vector<std::string> registeredNames();
+  // A count of the registry's changes (from 1), for callers that keep what a
+  // lookup answered until the registry changes.
+  static unsigned long generation() { return sGeneration.load(std::memory_order_acquire); }
+
+ private:
+  static std::atomic<unsigned long> sGeneration;
 };
 
 // Descriptions of iterators and of sequences of an element type (an empty

@@ -1,13 +1,17 @@
 #pragma once
 // Boxed values: a value of a registered value type carried as an object, so
 // that reflective access can move every property value as NIMBA::Object.
+#include <atomic>
 #include <string>
+#include <vector>
 
 #include "kesto/KESTO/Type.h"
 #include "kesto/KESTO/TypeInfo.h"
 #include "kesto/KESTO/any.h"
 #include "nimba/NIMBA/ClassObject.h"
+#include "nimba/NIMBA/PlainObject.h"
 #include "nimba/NIMBA/String.h"
+#include "nimba/NIMBA/TypeInfoRegistry.h"
 #include "kesto/diagram/Point.h"
 
 namespace NIMBA {
@@ -49,11 +53,91 @@ class NIMBA_EXPORT ValueObject : public ImmutableValueObject {
   operator Object() const;
 };
 
+namespace value_internal {
+
+// A value type name as the registry described it; kept for the life of the
+// process, so that value objects and resolved names point at it.
+struct Described {
+  std::string name;
+  KESTO::TypeInfo info;
+};
+
+// What a value object answers whatever way it holds its value.
+class NIMBA_EXPORT ValueObjectBase
+    : public SelfCounted<PlainObject<NSInterface::ValueObjectIntf, PlainKind::Value>, std::atomic<int>> {
+ public:
+  explicit ValueObjectBase(const Described* type) : fType(type) {}
+  ~ValueObjectBase() override;
+  void* cast(const CooperativeVisitor::internal::ClassInfo& info) const override;
+  const char* getLumoName(bool) const override;
+  String toString(Deviant) const override;
+  const std::string& getTypeName() const override;
+  const KESTO::TypeInfo& getTypeInfo() const override;
+
+ private:
+  const Described* fType;
+};
+
+// A value held as itself: the object and its value are one allocation.
+template <class T>
+class HeldValueObject final : public ValueObjectBase {
+ public:
+  HeldValueObject(const Described* type, const T& value) : ValueObjectBase(type), fValue(value) {}
+  KESTO::any getAny() const override { return KESTO::any(fValue); }
+
+ private:
+  T fValue;
+};
+
+// The handle of a new value object, which the innermost cager, if any, holds
+// as well.
+NIMBA_EXPORT Object adopt(ValueObjectBase* made);
+
+}  // namespace value_internal
+
+// A value type name resolved once (a package names "RUNE.DPoint" so): the
+// name is looked up again only when the registry of type names has changed
+// since, so that values made through it are what a lookup by name gives.
+class NIMBA_EXPORT ValueTypeName {
+ public:
+  explicit ValueTypeName(const char* name) : fName(name) {}
+  ValueTypeName(const ValueTypeName&) = delete;
+  ValueTypeName& operator=(const ValueTypeName&) = delete;
+  const std::string& name() const { return fName; }
+  // What values of T are made with; null when the name is unknown or its
+  // type does not hold values of T.
+  template <class T>
+  const value_internal::Described* describedFor() const {
+    const unsigned long seen = fGeneration.load(std::memory_order_acquire);
+    if (seen != 0 && seen == TypeInfoRegistry::generation()) return fDescribed.load(std::memory_order_relaxed);
+    return resolve(&sample<T>);
+  }
+
+ private:
+  template <class T>
+  static KESTO::any sample() {
+    return KESTO::any(T());
+  }
+  const value_internal::Described* resolve(KESTO::any (*sampleValue)()) const;
+
+  std::string fName;
+  mutable std::atomic<const value_internal::Described*> fDescribed{nullptr};
+  mutable std::atomic<unsigned long> fGeneration{0};  // 0: not resolved yet
+};
+
 class NIMBA_EXPORT ValueObjectFactory {
  public:
   // A value object of a registered value type carrying `value`. Refuses an
   // unknown type name and a value the type does not hold.
   static ValueObject create(const std::string& typeName, const KESTO::any& value);
+  // The same as an object, for a resolved type name and a value of T held as
+  // itself; the refusals are those of create by name.
+  template <class T>
+  static Object createObject(const ValueTypeName& type, const T& value) {
+    if (const value_internal::Described* described = type.template describedFor<T>())
+      return value_internal::adopt(new value_internal::HeldValueObject<T>(described, value));
+    return create(type.name(), KESTO::any(value));
+  }
   // The type's default value.
   static ValueObject createDefault(const std::string& typeName);
   // The value read from its text form; refuses text the type cannot read.
@@ -72,12 +156,18 @@ class NIMBA_EXPORT Cager {
   ~Cager();
   Cager(const Cager&) = delete;
   Cager& operator=(const Cager&) = delete;
-  // Held by the innermost live cager of this thread, if any.
-  static void cage(const Object& object);
+  // Held by the innermost live cager of this thread, if any. While no
+  // thread has a cager, that is known without asking the thread.
+  static void cage(const Object& object) {
+    if (sLive.load(std::memory_order_relaxed) != 0) cageInThisThread(object);
+  }
   size_t size() const { return fHeld.size(); }
   static bool isActive();
 
  private:
+  static void cageInThisThread(const Object& object);
+  static std::atomic<int> sLive;  // cagers alive in all threads
+
   Cager* fOuter;
   std::vector<Object> fHeld;
 };

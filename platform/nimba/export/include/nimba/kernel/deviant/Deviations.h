@@ -117,56 +117,50 @@ class Deviations {
     return copy;
   }
 
-  // --- the two lookups.
-  XIntf* getReadState(Deviant d) const {
-    d = checkedDeviant(d);
-    XIntf* s = getState(d);
-    if (isRecordState(s)) return s;
-    if (is(s, Deviant::InvalidObject)) return reportAbsent(d, s);
-    if (is(s, Deviant::ModelDestroyed)) return s;
-    XIntf* t = castState(d.getRootDeviant().getSavedOldStateOfObject(object));
-    if (isRecordState(t)) return t;
-    if (is(t, Deviant::InvalidObject)) return reportAbsent(d, t);
-    if (t != nullptr) return t;  // FallbackToRoot or ModelDestroyed
-    XIntf* u = rootState;
-    if (u == nullptr || is(u, Deviant::InvalidObject)) return reportAbsent(d, u);
-    return u;
+  // --- the two lookups. The owning object may pass its root deviant (what
+  // its getRootDeviant() answers), which spares the table asking for it.
+  // The rarely taken steps (a deviant other than the root, no record of d's
+  // own, the undo save, the first write) are out of line, so that a lookup of
+  // the root's record costs a few comparisons.
+  XIntf* getReadState(Deviant d) const { return getReadState(d, object->getRootDeviant()); }
+  XIntf* getReadState(Deviant d, const Deviant& ownerRoot) const {
+    if (XIntf* s = rootRecordToRead(d, ownerRoot)) return s;
+    return readChecked(d, ownerRoot);
   }
-
-  // The rarely taken steps (the undo save, the first write) are out of line,
-  // so that a write to a state already saved costs little more than a read.
-  XIntf* getWriteState(Deviant d) {
-    d = checkedDeviant(d);
-    DeviantAssertions::assertWritableIfEnabled(d, object);
-    XIntf* s = getState(d);
-    if (isRecordState(s) || is(s, Deviant::InvalidObject) || is(s, Deviant::ModelDestroyed)) {
-      if (is(s, Deviant::InvalidObject)) DeviantAssertions::assertObjectNotPresentInDeviant(d, object);
-      if (d.hasUndoStack() && d.isWithinTransaction()) saveCopyIfUnsaved(d, s);
-      return s;
-    }
-    return firstWrite(d, s);
+  XIntf* getWriteState(Deviant d) { return getWriteState(d, object->getRootDeviant()); }
+  XIntf* getWriteState(Deviant d, const Deviant& ownerRoot) {
+    if (XIntf* s = rootRecordToWrite(d, ownerRoot)) return s;
+    return writeChecked(d, ownerRoot);
+  }
+  // What the two lookups answer when that is the root's record and they take
+  // no step of their own (d is the owner's root deviant, valid, and the
+  // record is there; for writing, d is writable and no undo copy is due);
+  // null in every other case.
+  XIntf* rootRecordToRead(const Deviant& d, const Deviant& ownerRoot) const {
+    return d == ownerRoot && isRecordState(rootState) && d.isValid() && d.getDeviantId() == 0 ? rootState : nullptr;
+  }
+  XIntf* rootRecordToWrite(const Deviant& d, const Deviant& ownerRoot) const {
+    XIntf* s = rootRecordToRead(d, ownerRoot);
+    if (s == nullptr) return nullptr;
+    if (DeviantAssertions::sAssertionsEnabled && d.isReadOnly()) return nullptr;
+    if (d.hasUndoStack() && d.isWithinTransaction()) return nullptr;
+    return s;
   }
 
   // The record a property accessor reads (writes) in d. Where the lookups
   // above answer a marker or null (the object absent in d, or without any
   // state), these fail instead, whatever NIMBA's deviant assertions are set
   // to; a write fails before d's state or its undo state changes.
-  XIntf* getReadRecord(Deviant d) const {
-    XIntf* s = getReadState(d);
+  XIntf* getReadRecord(Deviant d) const { return getReadRecord(d, object->getRootDeviant()); }
+  XIntf* getReadRecord(Deviant d, const Deviant& ownerRoot) const {
+    XIntf* s = getReadState(d, ownerRoot);
     if (!isRecordState(s)) refuseAbsent();
     return s;
   }
-  XIntf* getWriteRecord(Deviant d) {
-    d = checkedDeviant(d);
-    DeviantAssertions::assertWritableIfEnabled(d, object);
-    XIntf* s = getState(d);
-    if (isRecordState(s)) {
-      if (d.hasUndoStack() && d.isWithinTransaction()) saveCopyIfUnsaved(d, s);
-      return s;
-    }
-    if ((s == nullptr || is(s, Deviant::FallbackToRoot)) && isRecordState(getRootState(d))) return firstWrite(d, s);
-    reportAbsent(d, s);
-    refuseAbsent();
+  XIntf* getWriteRecord(Deviant d) { return getWriteRecord(d, object->getRootDeviant()); }
+  XIntf* getWriteRecord(Deviant d, const Deviant& ownerRoot) {
+    if (XIntf* s = rootRecordToWrite(d, ownerRoot)) return s;
+    return writeRecordChecked(d, ownerRoot);
   }
 
   // Called for a root deviant when it commits: every other deviant that still
@@ -228,6 +222,56 @@ class Deviations {
   static XIntf* markerAsIntf(ObjectIntf* marker) { return reinterpret_cast<XIntf*>(static_cast<void*>(marker)); }
   static bool is(const XIntf* s, ObjectIntf* marker) { return rawObject(s) == marker; }
 
+  __attribute__((noinline)) XIntf* readChecked(Deviant d, const Deviant& ownerRoot) const {
+    d = checkedDeviant(d, ownerRoot);
+    XIntf* s = getState(d);
+    if (isRecordState(s)) return s;
+    return readWithoutOwnRecord(d, s);
+  }
+  __attribute__((noinline)) XIntf* writeChecked(Deviant d, const Deviant& ownerRoot) {
+    d = checkedDeviant(d, ownerRoot);
+    DeviantAssertions::assertWritableIfEnabled(d, object);
+    XIntf* s = getState(d);
+    if (!isRecordState(s)) return writeWithoutOwnRecord(d, s);
+    if (d.hasUndoStack() && d.isWithinTransaction()) saveCopyIfUnsaved(d, s);
+    return s;
+  }
+  __attribute__((noinline)) XIntf* writeRecordChecked(Deviant d, const Deviant& ownerRoot) {
+    d = checkedDeviant(d, ownerRoot);
+    DeviantAssertions::assertWritableIfEnabled(d, object);
+    XIntf* s = getState(d);
+    if (isRecordState(s)) {
+      if (d.hasUndoStack() && d.isWithinTransaction()) saveCopyIfUnsaved(d, s);
+      return s;
+    }
+    if ((s == nullptr || is(s, Deviant::FallbackToRoot)) && isRecordState(getRootState(d))) return firstWrite(d, s);
+    reportAbsent(d, s);
+    refuseAbsent();
+  }
+  // The read of d when d holds no record of its own: its marker, or what the
+  // root shows it.
+  XIntf* readWithoutOwnRecord(const Deviant& d, XIntf* s) const {
+    if (is(s, Deviant::InvalidObject)) return reportAbsent(d, s);
+    if (is(s, Deviant::ModelDestroyed)) return s;
+    XIntf* t = castState(d.getRootDeviant().getSavedOldStateOfObject(object));
+    if (isRecordState(t)) return t;
+    if (is(t, Deviant::InvalidObject)) return reportAbsent(d, t);
+    if (t != nullptr) return t;  // FallbackToRoot or ModelDestroyed
+    XIntf* u = rootState;
+    if (u == nullptr || is(u, Deviant::InvalidObject)) return reportAbsent(d, u);
+    return u;
+  }
+  // The write of d when d holds no record of its own: an absent object or a
+  // destroyed model keeps its marker, else the first write.
+  XIntf* writeWithoutOwnRecord(const Deviant& d, XIntf* s) {
+    if (is(s, Deviant::InvalidObject) || is(s, Deviant::ModelDestroyed)) {
+      if (is(s, Deviant::InvalidObject)) DeviantAssertions::assertObjectNotPresentInDeviant(d, object);
+      if (d.hasUndoStack() && d.isWithinTransaction()) saveCopyIfUnsaved(d, s);
+      return s;
+    }
+    return firstWrite(d, s);
+  }
+
   // The undo save of a state of d's own: a complete copy of it, once per
   // transaction (d keeps undo information and is inside a transaction).
   __attribute__((noinline)) void saveCopyIfUnsaved(Deviant d, XIntf* s) const {
@@ -253,10 +297,9 @@ class Deviations {
 
   // The checks both lookups begin with, and the deviant they go on with: a
   // deviant of another model reads and writes the object's root deviant.
-  Deviant checkedDeviant(const Deviant& d) const {
+  Deviant checkedDeviant(const Deviant& d, const Deviant& root) const {
     if (is(rootState, Deviant::ModelDestroyed)) fail(kPath, 412, "object accessed after its model has been destroyed");
     if (!d.isValid()) fail(kPath, 415, "object accessed after its deviant has been removed");
-    Deviant root = object->getRootDeviant();
     if (root.isNull() || root.getDeviantId() != 0) fail(kPath, 216, kNoMessageText);
     if (d == root || d.getRootDeviant() == root) return d;
     return root;

@@ -100,44 +100,39 @@ class NIMBA_EXPORT GenericDeviantSequence : public SequenceProxy {
   void generic_clear(const Deviant& d) override { writeList(d)->generic_clear(d); }
   uint32_t generic_size(const Deviant& d) const override { return readList(d)->generic_size(d); }
   bool generic_empty(const Deviant& d) const override { return readList(d)->generic_empty(d); }
-  void generic_insert(const Deviant& d, int index, Generic::Ref ref) override {
-    refuseUnlinkableElement(d, ref);
-    writeList(d)->generic_insert(d, index, std::move(ref));
-  }
+  // Each edit is checked on the list as read (the element, the index, a list
+  // that must not be empty) before the write record is taken, so that a
+  // refused edit leaves d without a record of its own and without an undo
+  // copy; the checks fail as the stored list itself would.
+  void generic_insert(const Deviant& d, int index, Generic::Ref ref) override;
   // Iterator positions are taken as indices: the first write may move the
   // list into the deviant's own record.
   Generic::IteratorIntf* generic_insert(const Deviant& d, Generic::IteratorIntf* position, Generic::Ref ref) override;
   Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* position) override;
   Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* first,
                                        Generic::IteratorIntf* last) override;
-  void generic_erase(const Deviant& d, int index) override { writeList(d)->generic_erase(d, index); }
-  void generic_pop_back(const Deviant& d) override { writeList(d)->generic_pop_back(d); }
-  void generic_pop_front(const Deviant& d) override { writeList(d)->generic_pop_front(d); }
-  void generic_push_back(const Deviant& d, Generic::Ref ref) override {
-    refuseUnlinkableElement(d, ref);
-    writeList(d)->generic_push_back(d, std::move(ref));
-  }
-  void generic_push_front(const Deviant& d, Generic::Ref ref) override {
-    refuseUnlinkableElement(d, ref);
-    writeList(d)->generic_push_front(d, std::move(ref));
-  }
-  void generic_set(const Deviant& d, int index, Generic::Ref ref) override {
-    refuseUnlinkableElement(d, ref);
-    writeList(d)->generic_set(d, index, std::move(ref));
-  }
+  void generic_erase(const Deviant& d, int index) override;
+  void generic_pop_back(const Deviant& d) override;
+  void generic_pop_front(const Deviant& d) override;
+  void generic_push_back(const Deviant& d, Generic::Ref ref) override;
+  void generic_push_front(const Deviant& d, Generic::Ref ref) override;
+  void generic_set(const Deviant& d, int index, Generic::Ref ref) override;
   bool generic_contains(const Deviant& d, Generic::Ref ref) const override {
     return readList(d)->generic_contains(d, std::move(ref));
   }
   const char* getSequenceLumoName(bool immutableSequence, bool immutableElements) const override {
     return readList(fDeviant)->getSequenceLumoName(immutableSequence, immutableElements);
   }
-  uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override {
-    return writeList(d)->generic_remove(d, std::move(ref));
-  }
+  uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override;
   bool specialized_equal(const Deviant& d, const Generic::SequenceIntf* other, const Deviant& otherDeviant,
                          bool& handled) const override {
     return readList(d)->specialized_equal(d, other, otherDeviant, handled);
   }
+  // Refuses, before the list is cleared, an assignment from a sequence with
+  // an element the list would refuse; the assignment itself is left to the
+  // generic clear and push_back.
+  void specialized_assign(const Deviant& d, const Generic::SequenceIntf* other, const Deviant& otherDeviant,
+                          bool& handled) override;
 
   // The list of the read or write record of d.
   Generic::SequenceIntf* readList(const Deviant& d) const;
@@ -145,6 +140,8 @@ class NIMBA_EXPORT GenericDeviantSequence : public SequenceProxy {
 
  private:
   Generic::SequenceIntf* listOf(NSInterface::ClassObjectIntf* record, const Deviant& d) const;
+  // The list as read in d once it has taken (or refused) ref as an element.
+  Generic::SequenceIntf* readListTaking(const Deviant& d, const Generic::Ref& ref) const;
 
   Generic::SmartPtr<NSInterface::ClassObjectIntf> fObject;
   Deviant fDeviant;
@@ -190,6 +187,10 @@ class NIMBA_EXPORT GenericAssociationSequence : public SequenceProxy {
                          bool& handled) const override {
     return fInner->specialized_equal(d, other, otherDeviant, handled);
   }
+  // As for the raw view: every element of other is checked before the view
+  // is cleared.
+  void specialized_assign(const Deviant& d, const Generic::SequenceIntf* other, const Deviant& otherDeviant,
+                          bool& handled) override;
 
  private:
   // Refuses an element that is no class object, lies in another model or

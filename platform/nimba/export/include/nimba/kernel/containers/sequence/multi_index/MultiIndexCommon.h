@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "nimba/kernel/containers/sequence/SequenceElement.h"
 #include "nimba/kernel/containers/sequence/SequenceProxy.h"
 
@@ -11,32 +13,68 @@ class MultiIndexImplBase;
 
 namespace MultiIndexImplInternal {
 
+// Shared by a container and its iterators: it ends when nodes the iterators
+// may point into go (the container freed or cleared, its contents swapped
+// for another's, an element of a reference container erased), so that an
+// iterator kept past that fails with the system's exception instead of
+// reading freed memory. An edit that answers an iterator makes it afterwards.
+class ContainerLife {
+ public:
+  ContainerLife() = default;
+  ContainerLife(const ContainerLife&) = delete;
+  ContainerLife& operator=(const ContainerLife&) = delete;
+  ~ContainerLife() { end(); }
+
+  // What a new iterator holds: alive until end().
+  std::shared_ptr<const bool> token() const {
+    if (!fAlive) fAlive = std::make_shared<bool>(true);
+    return fAlive;
+  }
+  // The iterators made so far are dead; later ones get a new token.
+  void end() {
+    if (!fAlive) return;
+    *fAlive = false;
+    fAlive.reset();
+  }
+
+ private:
+  mutable std::shared_ptr<bool> fAlive;
+};
+
+constexpr const char* kDeadIteratorText = "iterator used after its list was freed or replaced";
+
 // The iterator of a multi-index container: a counted position of its
 // random-access index; Owner::refOf makes the Ref of a stored element. A step
 // past either end and a dereference of the end position are refused: there is
-// no element there.
+// no element there. A step or dereference of an iterator whose container's
+// nodes may have gone is refused before the position is touched.
 template <class Owner, class Container>
 class IndexIterator : public IteratorProxy {
  public:
   typedef typename Container::iterator Position;
 
-  IndexIterator(Position position, const Container& container) : fPosition(position), fContainer(&container) {}
+  IndexIterator(Position position, const Container& container, std::shared_ptr<const bool> alive)
+      : fPosition(position), fContainer(&container), fAlive(std::move(alive)) {}
   NIMBA_VISIT_CHAIN(IndexIterator, IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf)
 
   Generic::Ref generic_deref(const Deviant& d) const override {
+    checkAlive();
     if (fPosition == fContainer->end()) fail(kIteratorPath, __LINE__, kIndexOutOfBoundsText);
     return Owner::refOf(*fPosition, d);
   }
   void generic_next() override {
+    checkAlive();
     if (fPosition == fContainer->end()) fail(kIteratorPath, __LINE__, kIndexOutOfBoundsText);
     ++fPosition;
   }
   void generic_previous() override {
+    checkAlive();
     if (fPosition == fContainer->begin()) fail(kIteratorPath, __LINE__, kIndexOutOfBoundsText);
     --fPosition;
   }
-  Generic::IteratorIntf* generic_clone() const override { return new IndexIterator(fPosition, *fContainer); }
-  // False for a null iterator or one of another kind of container.
+  Generic::IteratorIntf* generic_clone() const override { return new IndexIterator(fPosition, *fContainer, fAlive); }
+  // False for a null iterator or one of another kind of container. Only the
+  // positions are compared (no node is read), so a held end still compares.
   bool generic_equals(const Generic::IteratorIntf* other) const override {
     const IndexIterator* same = visitorCast<IndexIterator>(other);
     return same != nullptr && same->fPosition == fPosition;
@@ -48,6 +86,7 @@ class IndexIterator : public IteratorProxy {
   static Position positionOf(const Generic::IteratorIntf* iterator, const char* path) {
     const IndexIterator* same = visitorCast<IndexIterator>(iterator);
     if (same == nullptr) fail(path, 130, kNoMessageText);
+    same->checkAlive();
     return same->fPosition;
   }
 
@@ -55,8 +94,13 @@ class IndexIterator : public IteratorProxy {
   static constexpr const char* kIteratorPath =
       "src/nimba/export/include/nimba/kernel/containers/sequence/multi_index/MultiIndexCommon";
 
+  void checkAlive() const {
+    if (!*fAlive) fail(kIteratorPath, 77, kDeadIteratorText);
+  }
+
   Position fPosition;
   const Container* fContainer;
+  std::shared_ptr<const bool> fAlive;
 };
 
 }  // namespace MultiIndexImplInternal

@@ -50,12 +50,15 @@ class MultiIndexImplForPrimitives : public Uncounted<Generic::SequenceIntf> {
     return refOf(fContainer.back(), d);
   }
   Generic::IteratorIntf* generic_begin(const Deviant&) const override {
-    return new Iterator(const_cast<Container&>(fContainer).begin(), fContainer);
+    return new Iterator(const_cast<Container&>(fContainer).begin(), fContainer, fLife.token());
   }
   Generic::IteratorIntf* generic_end(const Deviant&) const override {
-    return new Iterator(const_cast<Container&>(fContainer).end(), fContainer);
+    return new Iterator(const_cast<Container&>(fContainer).end(), fContainer, fLife.token());
   }
-  void generic_clear(const Deviant&) override { fContainer.clear(); }
+  void generic_clear(const Deviant&) override {
+    fContainer.clear();
+    fLife.end();
+  }
   uint32_t generic_size(const Deviant&) const override { return size(); }
   bool generic_empty(const Deviant&) const override { return fContainer.empty(); }
   void generic_insert(const Deviant&, int index, Generic::Ref ref) override {
@@ -67,19 +70,19 @@ class MultiIndexImplForPrimitives : public Uncounted<Generic::SequenceIntf> {
     const V& value = valueIn(ref);
     auto& unique = fContainer.template get<2>();
     auto found = unique.find(value);
-    if (found != unique.end()) return new Iterator(fContainer.template project<0>(found), fContainer);
-    return new Iterator(fContainer.insert(at, value).first, fContainer);
+    if (found != unique.end()) return new Iterator(fContainer.template project<0>(found), fContainer, fLife.token());
+    return new Iterator(fContainer.insert(at, value).first, fContainer, fLife.token());
   }
   Generic::IteratorIntf* generic_erase(const Deviant&, Generic::IteratorIntf* position) override {
     typename Container::iterator at = Iterator::positionOf(position, kPrimitivesPath);
     if (at == fContainer.end()) fail(kPrimitivesPath, 90, kIndexOutOfBoundsText);
-    return new Iterator(fContainer.erase(at), fContainer);
+    return new Iterator(fContainer.erase(at), fContainer, fLife.token());
   }
   Generic::IteratorIntf* generic_erase(const Deviant&, Generic::IteratorIntf* first,
                                        Generic::IteratorIntf* last) override {
     typename Container::iterator from = Iterator::positionOf(first, kPrimitivesPath);
     typename Container::iterator to = Iterator::positionOf(last, kPrimitivesPath);
-    return new Iterator(fContainer.erase(from, to), fContainer);
+    return new Iterator(fContainer.erase(from, to), fContainer, fLife.token());
   }
   void generic_erase(const Deviant&, int index) override {
     checkSequenceIndex(kPrimitivesPath, index, size(), false);
@@ -121,6 +124,7 @@ class MultiIndexImplForPrimitives : public Uncounted<Generic::SequenceIntf> {
   }
 
   Container fContainer;
+  ContainerLife fLife;  // after fContainer: ends first
 };
 
 }  // namespace MultiIndexImplInternal

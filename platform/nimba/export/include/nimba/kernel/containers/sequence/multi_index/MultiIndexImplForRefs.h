@@ -76,6 +76,7 @@ class MultiIndexImplForRefs : public Uncounted<Generic::SequenceIntf> {
   // fails; the container is detached first, so a release that cascades sees
   // this sequence empty.
   ~MultiIndexImplForRefs() override {
+    fLife.end();
     Container* container = fContainer;
     fContainer = nullptr;
     if (container != nullptr) {
@@ -115,13 +116,14 @@ class MultiIndexImplForRefs : public Uncounted<Generic::SequenceIntf> {
     checkSequenceNotEmpty(kRefsPath, static_cast<uint32_t>(c.size()));
     return refOf(c.back(), d);
   }
-  Generic::IteratorIntf* generic_begin(const Deviant&) const override { return new Iterator(container().begin(), container()); }
-  Generic::IteratorIntf* generic_end(const Deviant&) const override { return new Iterator(container().end(), container()); }
+  Generic::IteratorIntf* generic_begin(const Deviant&) const override { return new Iterator(container().begin(), container(), fLife.token()); }
+  Generic::IteratorIntf* generic_end(const Deviant&) const override { return new Iterator(container().end(), container(), fLife.token()); }
 
   void generic_clear(const Deviant&) override {
     if (fContainer == nullptr || fContainer->empty()) return;
     std::vector<Element> held(fContainer->begin(), fContainer->end());
     fContainer->clear();
+    fLife.end();
     releaseAll(held);
   }
   uint32_t generic_size(const Deviant&) const override {
@@ -136,7 +138,7 @@ class MultiIndexImplForRefs : public Uncounted<Generic::SequenceIntf> {
   }
   Generic::IteratorIntf* generic_insert(const Deviant&, Generic::IteratorIntf* position, Generic::Ref ref) override {
     typename Container::iterator at = Iterator::positionOf(position, kRefsPath);
-    return new Iterator(enter(at, fKeyOf(ref.object())), container());
+    return new Iterator(enter(at, fKeyOf(ref.object())), container(), fLife.token());
   }
   Generic::IteratorIntf* generic_erase(const Deviant&, Generic::IteratorIntf* position) override {
     Container& c = container();
@@ -144,7 +146,8 @@ class MultiIndexImplForRefs : public Uncounted<Generic::SequenceIntf> {
     if (at == c.end()) fail(kRefsPath, 170, kIndexOutOfBoundsText);
     Element object = *at;
     typename Container::iterator next = c.erase(at);
-    Generic::IteratorIntf* result = new Iterator(next, container());
+    fLife.end();
+    Generic::IteratorIntf* result = new Iterator(next, container(), fLife.token());
     release(object, result);
     return result;
   }
@@ -155,7 +158,8 @@ class MultiIndexImplForRefs : public Uncounted<Generic::SequenceIntf> {
     typename Container::iterator to = Iterator::positionOf(last, kRefsPath);
     std::vector<Element> held(from, to);
     typename Container::iterator next = c.erase(from, to);
-    Generic::IteratorIntf* result = new Iterator(next, container());
+    fLife.end();
+    Generic::IteratorIntf* result = new Iterator(next, container(), fLife.token());
     try {
       releaseAll(held);
     } catch (...) {
@@ -217,6 +221,7 @@ class MultiIndexImplForRefs : public Uncounted<Generic::SequenceIntf> {
     if (!findHeld(ref.object(), at)) return 0;
     Element key = *at;
     fContainer->template get<1>().erase(at);
+    fLife.end();
     release(key);
     return 1;
   }
@@ -261,6 +266,7 @@ class MultiIndexImplForRefs : public Uncounted<Generic::SequenceIntf> {
       throw;
     }
     c.swap(fresh);
+    fLife.end();  // the iterators point into the nodes now in fresh
     releaseAll(fresh);
   }
 
@@ -318,6 +324,7 @@ class MultiIndexImplForRefs : public Uncounted<Generic::SequenceIntf> {
   void eraseAt(typename Container::iterator at) {
     Element object = *at;
     fContainer->erase(at);
+    fLife.end();
     release(object);
   }
   // Releases an element that already left the container; a failing release
@@ -332,6 +339,7 @@ class MultiIndexImplForRefs : public Uncounted<Generic::SequenceIntf> {
   }
 
   mutable Container* fContainer;
+  ContainerLife fLife;
   KeyOf fKeyOf;
 };
 
