@@ -534,7 +534,6 @@ def outputs(model):
         ("src/TRAMEL/NSMetaRegistry/MetaClasses.cpp", "MetaClasses.cpp.j2", {}),
         ("src/TRAMEL/NSInterface/InterfaceMembers.cpp", "InterfaceMembers.cpp.j2", {}),
         ("src/TRAMEL/NSImplementation/Implementations.h", "Implementations.h.j2", {}),
-        ("src/TRAMEL/NSImplementation/Implementations.cpp", "Implementations.cpp.j2", {}),
         ("src/TRAMEL/NSImplementation/NSDeviant/RecordFields.h", "RecordFields.h.j2", {}),
         ("src/TRAMEL/NSImplementation/NSDeviant/Records.h", "Records.h.j2", {}),
         ("src/TRAMEL/NSImplementation/NSDeviant/Records.cpp", "Records.cpp.j2", {}),
@@ -547,6 +546,9 @@ def outputs(model):
     for r in model.referenced_packages:
         result.append((f"export/include/tramel_datamodel/{r['name']}/MetaPackage.h", "MetaPackage.h.j2", {"pkg": r}))
         result.append((f"src/{r['name']}/{r['name']}MetaPackage.cpp", "MetaPackage.cpp.j2", {"pkg": r}))
+    for c in model.concrete:
+        if c["name"] != "Factory":
+            result.append((f"src/TRAMEL/NSImplementation/{c['name']}ImplLifetime.cpp", "ImplLifetime.cpp.j2", {"cls": c}))
     for c in model.classes:
         result.append((f"export/include/tramel_datamodel/TRAMEL/NSInterface/{c['name']}Intf.h",
                        "Intf.h.j2", {"cls": c}))
