@@ -49,7 +49,7 @@ def wrap(line, indent, opener="("):
     the first item."""
     if len(indent) + len(line) <= LINE_WIDTH or opener not in line:
         return indent + line
-    open_at = line.index(opener) + 1
+    open_at = line.index(opener) + len(opener)
     params = line[open_at:].split(", ")
     lines, current = [], indent + line[:open_at]
     pad = " " * (len(indent) + open_at)
@@ -71,6 +71,24 @@ def constructor(line, indent):
         return indent + line
     head, _, tail = line.partition(" : ")
     return f"{indent}{head}\n{indent}    : {tail}"
+
+
+def inline_function(signature, body, indent):
+    """A member function on one line when it fits, else its body on a line
+    of its own."""
+    line = f"{indent}{signature} {{ {body} }}"
+    if len(line) <= LINE_WIDTH:
+        return line
+    return f"{indent}{signature} {{\n{indent}  {body}\n{indent}}}"
+
+
+def class_head(head, bases, indent=""):
+    """class X : public B {, the base list on a line of its own when the
+    whole does not fit."""
+    line = f"{indent}{head} : {bases} {{"
+    if len(line) <= LINE_WIDTH:
+        return line
+    return f"{indent}{head}\n" + wrap(f": {bases} {{", indent + "    ", "<")
 
 
 def wrap_list(items, indent):
@@ -129,6 +147,19 @@ class Model:
         self._check_associations()
         for c in self.classes:
             c["interface_blocks"] = self._interface_blocks(c)
+        for c in self.classes:
+            self._prepare_record(c)
+        self.concrete = [c for c in self.classes if c["concrete"]]
+        self.field_groups = self._field_groups()
+        self.referenced_packages = data.get("referenced_package", [])
+        names = {r["name"]: r for r in self.referenced_packages}
+        for r in self.referenced_packages:
+            check(r["initialised_with"] in names and r["initialised_with"] != r["name"],
+                  f"package {r['name']}: initialised with an unknown package {r['initialised_with']}")
+        for name, vt in self.types.items():
+            if vt["package"] in names:
+                check(vt["index"] in names[vt["package"]]["types"],
+                      f"type {name}: {vt['index']} is no type of package {vt['package']}")
         self.package_sites = [
             {"name": name, "const": "k" + camel(name), **site} for name, site in data.get("sites", {}).items()
         ]
@@ -140,7 +171,6 @@ class Model:
         c["is_root"] = sup in NIMBA_ROOTS
         c["super_intf"] = sup + "Intf"
         c["levels"] = self.levels(c)
-        c["level_calls"] = [f"M({level})" for level in c["levels"]]
         for i, p in enumerate(c["property"], start=1):
             p["class"] = c["name"]
             check(p["id"] == i, f"{c['name']}.{p['name']}: id {p['id']}, expected {i} (ids run 1.. in order)")
@@ -186,6 +216,76 @@ class Model:
             check(all(record), f"{c['name']}: a concrete class needs its record sites")
             check(len({s["path"] for s in record}) == 1, f"{c['name']}: the record sites share one source")
             check("release" in sites, f"{c['name']}: a concrete class needs its release site")
+
+    # -- state records ------------------------------------------------------
+    STORED = ("attribute", "single_end", "many_end")
+
+    def _prepare_record(self, c):
+        """The stored properties of c's record by declaring class, root class
+        first, without those a class down the chain answers through another
+        property (an override with 'via')."""
+        chain, k = [], c
+        while k is not None:
+            chain.append(k)
+            k = self.by_name.get(k["super"])
+        answered = set()
+        for k in chain:
+            for o in k["override"]:
+                if "via" in o:
+                    answered.add(o["property"])
+        c["record_groups"] = []
+        for k in reversed(chain):
+            stored = [p for p in k["property"] if p["kind"] in self.STORED]
+            kept = [p for p in stored if f"{k['name']}.{p['name']}" not in answered]
+            if kept:
+                c["record_groups"].append(self._group_name(k, stored, kept))
+
+    def _group_name(self, k, stored, kept):
+        if len(kept) == len(stored):
+            return k["name"] + "Fields"
+        left = [p for p in stored if p not in kept]
+        return k["name"] + "FieldsWithout" + "".join(camel(p["name"]) for p in left)
+
+    def _field_groups(self):
+        """Each field group a record uses, in class order: its name, class and
+        fields."""
+        groups = {}
+        for k in self.classes:
+            stored = [p for p in k["property"] if p["kind"] in self.STORED]
+            variants = [stored]
+            for c in self.classes:
+                for o in c["override"]:
+                    if "via" in o and o["property"].startswith(k["name"] + "."):
+                        variants.append([p for p in stored if p["name"] != o["property"].split(".")[1]])
+            for kept in variants:
+                if not kept:
+                    continue
+                name = self._group_name(k, stored, kept)
+                groups.setdefault(name, {"name": name, "cls": k, "fields": [self._field(p) for p in kept]})
+        used = {g for c in self.classes if c["concrete"] for g in c["record_groups"]}
+        return [g for g in groups.values() if g["name"] in used]
+
+    def _field(self, p):
+        f = {"p": p, "member": "f" + p["accessor"]}
+        if p["kind"] == "attribute":
+            f["kind"] = "value"
+            f["type"] = p["cpp_type"]
+            f["getter"] = p.get("getter", "get" + p["accessor"])
+        elif p["kind"] == "single_end":
+            f["kind"] = "reference"
+        else:
+            f["kind"] = "list"
+        return f
+
+    def record_base(self, c):
+        """The record's field groups over its interface, the root class's
+        group outermost."""
+        if c["name"] == "Factory":
+            return "NullFactoryCreations<NSInterface::FactoryIntf>"
+        text = f"NSInterface::{c['name']}Intf"
+        for g in reversed(c["record_groups"]):
+            text = f"{g}<{text}>"
+        return text.replace(">>", "> >")
 
     def levels(self, c):
         chain = []
@@ -423,7 +523,7 @@ def outputs(model):
     """(path, template, context) of every generated file."""
     result = [
         ("export/include/tramel_datamodel/TRAMEL/PropertyIds.h", "PropertyIds.h.j2", {}),
-        ("export/include/tramel_datamodel/TRAMEL/ClassTable.h", "ClassTable.h.j2", {}),
+        ("src/TRAMEL/ClassTable.h", "ClassTable.h.j2", {}),
         ("export/include/tramel_datamodel/TRAMEL/FailureSites.h", "FailureSites.h.j2", {}),
         ("export/include/tramel_datamodel/TRAMEL/Fwd.h", "Fwd.h.j2", {}),
         ("src/TRAMEL/NSMetaRegistry/SchemaData.cpp", "SchemaData.cpp.j2", {}),
@@ -433,12 +533,26 @@ def outputs(model):
         ("export/include/tramel_datamodel/TRAMEL/MetaClasses.h", "MetaClasses.h.j2", {}),
         ("src/TRAMEL/NSMetaRegistry/MetaClasses.cpp", "MetaClasses.cpp.j2", {}),
         ("src/TRAMEL/NSInterface/InterfaceMembers.cpp", "InterfaceMembers.cpp.j2", {}),
+        ("src/TRAMEL/NSImplementation/Implementations.h", "Implementations.h.j2", {}),
+        ("src/TRAMEL/NSImplementation/NSDeviant/RecordFields.h", "RecordFields.h.j2", {}),
+        ("src/TRAMEL/NSImplementation/NSDeviant/Records.h", "Records.h.j2", {}),
+        ("src/TRAMEL/NSImplementation/NSDeviant/Records.cpp", "Records.cpp.j2", {}),
+        ("src/NSTemplates/DeviationRecords.h", "DeviationRecords.h.j2", {}),
+        ("src/NSTemplates/DeviationRecords.cpp", "DeviationRecords.cpp.j2", {}),
+        ("src/TRAMEL/ClassTable.cpp", "ClassChecks.cpp.j2", {}),
+        ("src/TRAMEL/NSMetaRegistry/ClassRecords.cpp", "ClassRecords.cpp.j2", {}),
     ]
+    result.append(("export/include/tramel_datamodel/KESTO/TypeIndex.h", "TypeIndex.h.j2", {}))
+    for r in model.referenced_packages:
+        result.append((f"export/include/tramel_datamodel/{r['name']}/MetaPackage.h", "MetaPackage.h.j2", {"pkg": r}))
+        result.append((f"src/{r['name']}/{r['name']}MetaPackage.cpp", "MetaPackage.cpp.j2", {"pkg": r}))
+    for c in model.concrete:
+        if c["name"] != "Factory":
+            result.append((f"src/TRAMEL/NSImplementation/{c['name']}ImplLifetime.cpp", "ImplLifetime.cpp.j2", {"cls": c}))
     for c in model.classes:
         result.append((f"export/include/tramel_datamodel/TRAMEL/NSInterface/{c['name']}Intf.h",
                        "Intf.h.j2", {"cls": c}))
         result.append((f"export/include/tramel_datamodel/TRAMEL/{c['name']}.h", "Handle.h.j2", {"cls": c}))
-    return result
     return result
 
 
@@ -448,7 +562,7 @@ def render_all(root):
     env = jinja2.Environment(loader=jinja2.FileSystemLoader(str(ROOT / "tools" / "templates")),
                              trim_blocks=True, lstrip_blocks=True, keep_trailing_newline=True,
                              undefined=jinja2.StrictUndefined)
-    env.globals.update(model=model, banner=BANNER, wrap=wrap, wrap_list=wrap_list, macro=macro, constructor=constructor,
+    env.globals.update(model=model, banner=BANNER, wrap=wrap, inline_function=inline_function, class_head=class_head, wrap_list=wrap_list, macro=macro, constructor=constructor,
                        site_declaration=site_declaration)
     rendered = {}
     for path, template, context in outputs(model):

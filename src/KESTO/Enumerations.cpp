@@ -6,31 +6,34 @@ namespace {
 
 // Values are consecutive from 0: names[i] is the name of value i.
 template <size_t N>
-const boost::unordered_map<int, StringID>& valueNames(boost::unordered_map<int, StringID>& map, bool& filled,
-                                                      const char* const (&names)[N]) {
-  if (!filled) {
-    filled = true;
-    for (size_t i = 0; i < N; ++i) map.emplace(static_cast<int>(i), StringID(names[i]));
-  }
+boost::unordered_map<int, StringID> valueNames(const char* const (&names)[N]) {
+  boost::unordered_map<int, StringID> map;
+  for (size_t i = 0; i < N; ++i) map.emplace(static_cast<int>(i), StringID(names[i]));
   return map;
 }
 
 }  // namespace
 
-#define KESTO_ENUM_VALUE_NAMES_(E, ...)                                    \
-  template <>                                                              \
-  const boost::unordered_map<int, StringID>& enumValueNames<E>() {         \
-    static const char* const kNames[] = {__VA_ARGS__};                     \
-    static boost::unordered_map<int, StringID> map;                        \
-    static bool filled = false;                                            \
-    return valueNames(map, filled, kNames);                                \
-  }
+template <>
+const boost::unordered_map<int, StringID>& enumValueNames<TextHAlign>() {
+  static const char* const kNames[] = {"LEFT_TEXT", "H_CENTER_TEXT", "RIGHT_TEXT"};
+  static const boost::unordered_map<int, StringID> map = valueNames(kNames);
+  return map;
+}
 
-KESTO_ENUM_VALUE_NAMES_(TextHAlign, "LEFT_TEXT", "H_CENTER_TEXT", "RIGHT_TEXT")
-KESTO_ENUM_VALUE_NAMES_(TextVAlign, "BASELINE_TEXT", "TOP_TEXT", "V_CENTER_TEXT", "BOTTOM_TEXT",
-                        "BOTTOM_BASELINE_TEXT")
-KESTO_ENUM_VALUE_NAMES_(InterpretMode, "INTERPRET_OFF", "INTERPRET_TEX", "INTERPRET_RICH", "INTERPRET_MATHML")
+template <>
+const boost::unordered_map<int, StringID>& enumValueNames<TextVAlign>() {
+  static const char* const kNames[] = {"BASELINE_TEXT", "TOP_TEXT", "V_CENTER_TEXT", "BOTTOM_TEXT",
+                                       "BOTTOM_BASELINE_TEXT"};
+  static const boost::unordered_map<int, StringID> map = valueNames(kNames);
+  return map;
+}
 
-#undef KESTO_ENUM_VALUE_NAMES_
+template <>
+const boost::unordered_map<int, StringID>& enumValueNames<InterpretMode>() {
+  static const char* const kNames[] = {"INTERPRET_OFF", "INTERPRET_TEX", "INTERPRET_RICH", "INTERPRET_MATHML"};
+  static const boost::unordered_map<int, StringID> map = valueNames(kNames);
+  return map;
+}
 
 }  // namespace KESTO

@@ -1,7 +1,6 @@
-// Cooperative visitor support: the cast table of every interface class, built
-// once on first use, and the classes' cast and getVisitMethod. No run-time
-// type identification is used for any down-cast.
-#include <memory>
+// Cooperative visitor support: the module-object list that holds the cast
+// tables (CastTables.h), its exit handler, and the class-name bindings.
+#include <type_traits>
 
 #include "TRAMEL/Handles.h"
 #include "TRAMEL/PackageFrame.h"
@@ -12,14 +11,7 @@ extern "C" void* __dso_handle;
 namespace TRAMEL {
 namespace NSImplementation {
 
-using ::NIMBA::CooperativeVisitor::internal::CastFunction;
-using ::NIMBA::CooperativeVisitor::internal::ClassInfo;
-using ::NIMBA::CooperativeVisitor::internal::ClassMetaInfo;
 using ::NIMBA::CooperativeVisitor::internal::GetClassInfo;
-using ::NIMBA::CooperativeVisitor::internal::GetClassTag;
-using ::NIMBA::CooperativeVisitor::internal::GetDomainTag;
-using ::NIMBA::CooperativeVisitor::internal::VisitMethod;
-using ::NIMBA::CooperativeVisitor::internal::VisitTable;
 
 namespace {
 
@@ -29,94 +21,6 @@ bool sExitHandlerRegistered = false;
 void destroyModuleObjectDeleter(void*) {
   delete sModuleObjectDeleter;
   sModuleObjectDeleter = nullptr;
-}
-
-// The next class up a chain: the class table's Super, then NIMBA's levels.
-template <class T>
-struct Parent {
-  typedef typename ClassTraits<T>::Super type;
-};
-template <>
-struct Parent< ::NIMBA::NSInterface::FactoryObjectIntf> {
-  typedef ::NIMBA::NSInterface::ClassObjectIntf type;
-};
-template <>
-struct Parent< ::NIMBA::NSInterface::ClassObjectIntf> {
-  typedef ::NIMBA::NSInterface::ObjectIntf type;
-};
-template <>
-struct Parent< ::NIMBA::NSInterface::ObjectIntf> {
-  typedef ::NIMBA::ReferenceCountingIntf type;
-};
-template <>
-struct Parent< ::NIMBA::ReferenceCountingIntf> {
-  typedef void type;
-};
-
-// Enters T and its ancestors, nearest first, into the table of Self.
-template <class Self, class T>
-struct ChainEntries {
-  static void add(ClassMetaInfo& table) {
-    const ClassInfo& info = GetClassInfo<T>();
-    size_t at = table.bases.size;
-    table.bases.grow(at + 1);
-    table.bases[at] = info;
-    table.registerCast(info, &::NIMBA::CooperativeVisitor::internal::castToBase<Self, T>);
-    ChainEntries<Self, typename Parent<T>::type>::add(table);
-  }
-};
-template <class Self>
-struct ChainEntries<Self, void> {
-  static void add(ClassMetaInfo&) {}
-};
-
-// The table is handed to the module-object list as soon as it exists; the
-// list never frees what it holds, so the table lives for the process.
-template <class I>
-const ClassMetaInfo* buildCastTable() {
-  ClassMetaInfo* table = new ClassMetaInfo();  // holds the null "no cast" entry
-  {
-    std::lock_guard<std::mutex> lock(moduleObjectLock());
-    moduleObjects().registerForCleanup_toBeUsedOnlyByNIMBACoopVisitor(table);
-  }
-  ChainEntries<I, I>::add(*table);
-  return table;
-}
-
-// Built once; a build that throws publishes nothing and the next call
-// builds anew (the guard of the local static is abandoned).
-template <class I>
-const ClassMetaInfo& castTable() {
-  static const ClassMetaInfo* const sClassMetaInfo = buildCastTable<I>();
-  return *sClassMetaInfo;
-}
-
-template <class I>
-void* castObject(const I* self, const ClassInfo& info) {
-  CastFunction fn = castTable<I>().lookup(info);
-  return fn ? fn(self) : nullptr;
-}
-
-// The table's entry for info, 0 when the table has none.
-unsigned long visitEntry(const VisitTable& visitor, const ClassInfo& info) {
-  if (info.domainTag >= visitor.size) return 0;
-  const auto& row = visitor.data[info.domainTag];
-  return info.classTag < row.size ? row.data[info.classTag] : 0;
-}
-
-// The object's own class first, then its ancestors nearest first.
-template <class I>
-VisitMethod visitObject(const I* self, const VisitTable& visitor) {
-  ClassInfo own{GetDomainTag< ::TRAMEL::VisitationDomain>(), GetClassTag<I>()};
-  if (unsigned long m = visitEntry(visitor, own)) return VisitMethod{m, const_cast<I*>(self)};
-  const ClassMetaInfo& table = castTable<I>();
-  for (size_t i = 1; i < table.bases.size; ++i) {
-    if (unsigned long m = visitEntry(visitor, table.bases[i])) {
-      CastFunction fn = table.lookup(table.bases[i]);
-      return VisitMethod{m, fn ? fn(self) : nullptr};
-    }
-  }
-  return VisitMethod{0, nullptr};
 }
 
 }  // namespace
@@ -134,12 +38,11 @@ KESTO::ModuleObjectDeleter& moduleObjects() {
 KESTO::ModuleObjectDeleter* getModuleObjectDeleter() { return sModuleObjectDeleter; }
 
 void bindClassTagNames() {
-#define TRAMEL_BIND_NAMES_(Name, Super, Index, HandleLine, LumoLine, Concrete)                       \
-  ::NIMBA::CooperativeVisitor::internal::BindTagToName("TRAMEL.Immutable" #Name,                     \
-                                                       GetClassInfo<NSInterface::Name##Intf>());     \
-  ::NIMBA::CooperativeVisitor::internal::BindTagToName("TRAMEL." #Name, GetClassInfo<NSInterface::Name##Intf>());
-  TRAMEL_CLASSES(TRAMEL_BIND_NAMES_)
-#undef TRAMEL_BIND_NAMES_
+  forEachInterface(PackageInterfaces(), [](auto* tag) {
+    typedef std::remove_pointer_t<decltype(tag)> I;
+    ::NIMBA::CooperativeVisitor::internal::BindTagToName(ClassTraits<I>::kImmutableName, GetClassInfo<I>());
+    ::NIMBA::CooperativeVisitor::internal::BindTagToName(ClassTraits<I>::kQualifiedName, GetClassInfo<I>());
+  });
 }
 
 void registerExitHandlerOnce() {
@@ -149,18 +52,4 @@ void registerExitHandlerOnce() {
 }
 
 }  // namespace NSImplementation
-
-namespace NSInterface {
-#define TRAMEL_VISITOR_OPS_(Name, Super, Index, HandleLine, LumoLine, Concrete)                           \
-  void* Name##Intf::cast(const ::NIMBA::CooperativeVisitor::internal::ClassInfo& info) const {            \
-    return NSImplementation::castObject(this, info);                                                      \
-  }                                                                                                       \
-  ::NIMBA::CooperativeVisitor::internal::VisitMethod Name##Intf::getVisitMethod(                          \
-      const ::NIMBA::CooperativeVisitor::internal::VisitTable& table) const {                             \
-    return NSImplementation::visitObject(this, table);                                                    \
-  }
-TRAMEL_CLASSES(TRAMEL_VISITOR_OPS_)
-#undef TRAMEL_VISITOR_OPS_
-}  // namespace NSInterface
-
 }  // namespace TRAMEL

@@ -9,30 +9,28 @@ using namespace frame_test;
 
 namespace {
 
-// Every state-lookup pair of every level of I answers null.
+// The level above I: its superclass, then NIMBA's levels down to ObjectIntf.
 template <class I>
+struct LevelAbove {
+  typedef typename TRAMEL::ClassTraits<I>::Super type;
+};
+template <>
+struct LevelAbove<NIMBA::NSInterface::FactoryObjectIntf> {
+  typedef NIMBA::NSInterface::ClassObjectIntf type;
+};
+template <>
+struct LevelAbove<NIMBA::NSInterface::ClassObjectIntf> {
+  typedef NIMBA::NSInterface::ObjectIntf type;
+};
+
+// Every state-lookup pair of every level of I answers null.
+template <class I, class Level = I>
 void expectNullLookups(const Record<I>& record, NIMBA::Deviant d) {
-#define EXPECT_NULL_PAIR_(Level)                                                 \
-  EXPECT_EQ(record.getReadDeviantI(d, static_cast<const Level*>(&record)), nullptr); \
+  EXPECT_EQ(record.getReadDeviantI(d, static_cast<const Level*>(&record)), nullptr);
   EXPECT_EQ(record.getWriteDeviantI(d, static_cast<const Level*>(&record)), nullptr);
-  (void)d;
-  (void)record;
-  if constexpr (std::is_same<I, TestStubModelIntf>::value) { TRAMEL_LEVELS_TestStubModel(EXPECT_NULL_PAIR_) }
-  if constexpr (std::is_same<I, FactoryIntf>::value) { TRAMEL_LEVELS_Factory(EXPECT_NULL_PAIR_) }
-  if constexpr (std::is_same<I, DiagramIntf>::value) { TRAMEL_LEVELS_Diagram(EXPECT_NULL_PAIR_) }
-  if constexpr (std::is_same<I, DiagramElementIntf>::value) { TRAMEL_LEVELS_DiagramElement(EXPECT_NULL_PAIR_) }
-  if constexpr (std::is_same<I, GraphElementIntf>::value) { TRAMEL_LEVELS_GraphElement(EXPECT_NULL_PAIR_) }
-  if constexpr (std::is_same<I, GraphEdgeIntf>::value) { TRAMEL_LEVELS_GraphEdge(EXPECT_NULL_PAIR_) }
-  if constexpr (std::is_same<I, GraphNodeIntf>::value) { TRAMEL_LEVELS_GraphNode(EXPECT_NULL_PAIR_) }
-  if constexpr (std::is_same<I, TerminalNodeIntf>::value) { TRAMEL_LEVELS_TerminalNode(EXPECT_NULL_PAIR_) }
-  if constexpr (std::is_same<I, SemanticModelBridgeIntf>::value) {
-    TRAMEL_LEVELS_SemanticModelBridge(EXPECT_NULL_PAIR_)
+  if constexpr (!std::is_same<Level, NIMBA::NSInterface::ObjectIntf>::value) {
+    expectNullLookups<I, typename LevelAbove<Level>::type>(record, d);
   }
-  if constexpr (std::is_same<I, CoreSemanticModelBridgeIntf>::value) {
-    TRAMEL_LEVELS_CoreSemanticModelBridge(EXPECT_NULL_PAIR_)
-  }
-  if constexpr (std::is_same<I, ElementTagIntf>::value) { TRAMEL_LEVELS_ElementTag(EXPECT_NULL_PAIR_) }
-#undef EXPECT_NULL_PAIR_
 }
 
 template <class I>

@@ -68,9 +68,8 @@ struct Visitor {
 }  // namespace
 
 TEST(Cast, EveryClassToEachAncestorAndNothingElse) {
-#define CAST_CLASS_(Name, ...) castEveryWay<Name##Intf>();
-  TRAMEL_CLASSES(CAST_CLASS_)
-#undef CAST_CLASS_
+  TRAMEL::forEachInterface(TRAMEL::PackageInterfaces(),
+                           [](auto* tag) { castEveryWay<std::remove_pointer_t<decltype(tag)> >(); });
 }
 
 TEST(Cast, OnlyTheFactoryIsAFactoryObject) {
@@ -97,11 +96,13 @@ TEST(Cast, OutOfRangeTagsGiveNullAndBuildNothing) {
 }
 
 TEST(Cast, EachTableIsBuiltOnceAndJoinsTheModuleObjectList) {
-#define CAST_ONCE_(Name, ...) Object<Name##Intf>().cast(GetClassInfo<Name##Intf>());
-  TRAMEL_CLASSES(CAST_ONCE_)
+  auto castOnce = [](auto* tag) {
+    typedef std::remove_pointer_t<decltype(tag)> I;
+    Object<I>().cast(GetClassInfo<I>());
+  };
+  TRAMEL::forEachInterface(TRAMEL::PackageInterfaces(), castOnce);
   size_t afterFirst = moduleObjectCount();
-  TRAMEL_CLASSES(CAST_ONCE_)
-#undef CAST_ONCE_
+  TRAMEL::forEachInterface(TRAMEL::PackageInterfaces(), castOnce);
   EXPECT_EQ(moduleObjectCount(), afterFirst);
 
   // Eleven cast tables at the front, then the two objects of initialize().
@@ -203,9 +204,9 @@ TEST(ClassNames, TwentyTwoNamesBoundInPackageOrder) {
                          "GraphNode",     "TerminalNode", "SemanticModelBridge",
                          "CoreSemanticModelBridge", "ElementTag"};
   std::vector<ClassInfo> expected;
-#define EXPECTED_INFO_(Name, ...) expected.push_back(GetClassInfo<Name##Intf>());
-  TRAMEL_CLASSES(EXPECTED_INFO_)
-#undef EXPECTED_INFO_
+  TRAMEL::forEachInterface(TRAMEL::PackageInterfaces(), [&](auto* tag) {
+    expected.push_back(GetClassInfo<std::remove_pointer_t<decltype(tag)> >());
+  });
   ASSERT_EQ(expected.size(), 11u);
   for (size_t i = 0; i < 11; ++i) {
     for (std::string prefix : {"TRAMEL.Immutable", "TRAMEL."}) {

@@ -1,5 +1,6 @@
 // The operations of the abstract class DiagramElement that its interface
 // defines for every diagram element.
+#include "TRAMEL/ClassTable.h"
 #include "TRAMEL/NSImplementation/Accessors.h"
 
 namespace TRAMEL {

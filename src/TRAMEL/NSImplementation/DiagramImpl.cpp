@@ -1,8 +1,6 @@
 // The implementation object of Diagram.
 #include "TRAMEL/NSImplementation/Implementations.h"
 
-TRAMEL_DEFINE_IMPLEMENTATION(Diagram)
-
 // ---- Attribute and reference-end accessors ------------------------------------
 #include "TRAMEL/NSImplementation/Accessors.h"
 

@@ -1,8 +1,6 @@
 // The implementation object of ElementTag.
 #include "TRAMEL/NSImplementation/Implementations.h"
 
-TRAMEL_DEFINE_IMPLEMENTATION(ElementTag)
-
 // ---- Attribute accessors ------------------------------------------------------
 #include "TRAMEL/NSImplementation/Accessors.h"
 

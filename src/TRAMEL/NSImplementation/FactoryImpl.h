@@ -4,15 +4,12 @@
 #include <map>
 #include <string>
 
-#include "TRAMEL/NSImplementation/ImplementationObject.h"
-#include "TRAMEL/NSImplementation/NSDeviant/Records.h"
 #include "TRAMEL/MetaRegistry.h"
+#include "TRAMEL/NSImplementation/Implementations.h"
 #include "nimba/NIMBA/Model.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
-
-TRAMEL_IMPLEMENTATION_TRAITS(Factory, 0)
 
 // The shared pattern, with the creation by class of FactoryCreations.h.
 class TRAMEL_EXPORT FactoryImpl

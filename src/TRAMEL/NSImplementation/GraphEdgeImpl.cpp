@@ -1,8 +1,6 @@
 // The implementation object of GraphEdge.
 #include "TRAMEL/NSImplementation/Implementations.h"
 
-TRAMEL_DEFINE_IMPLEMENTATION(GraphEdge)
-
 // ---- Attribute and reference-end accessors ------------------------------------
 #include "TRAMEL/NSImplementation/Accessors.h"
 

@@ -1,8 +1,6 @@
 // The implementation object of GraphElement.
 #include "TRAMEL/NSImplementation/Implementations.h"
 
-TRAMEL_DEFINE_IMPLEMENTATION(GraphElement)
-
 // ---- Reference-end accessors --------------------------------------------------
 #include "TRAMEL/NSImplementation/Accessors.h"
 

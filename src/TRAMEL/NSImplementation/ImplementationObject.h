@@ -34,8 +34,6 @@ TRAMEL_EXPORT NIMBA::ImmutableClass metaClassOf(NIMBA::NSInterface::ClassIntf** 
 // first and the class's own interface last, ended by void.
 template <class... L>
 struct Levels {};
-#define TRAMEL_LEVEL_(L) L,
-#define TRAMEL_LEVELS_OF(Name) ::TRAMEL::NSImplementation::Levels<TRAMEL_LEVELS_##Name(TRAMEL_LEVEL_) void>
 
 // The fields of an implementation object, in their fixed order, directly
 // above the interface class.
@@ -96,18 +94,10 @@ struct StateLookupsOf<Base, Levels<L...> > {
   typedef StateLookups<Base, L...> type;
 };
 
-// Per-class facts beyond the class table: the line of the release check,
-// the first object id, the meta-class slot and the lookup levels.
-#define TRAMEL_IMPLEMENTATION_TRAITS(Name, firstObjectId)                                          \
-  struct Name##ImplTraits {                                                                        \
-    static constexpr sites::FailureSite kReleaseSite = ::TRAMEL::sites::Name##Sites::kRelease;     \
-    static constexpr int32_t kInitialObjectId = firstObjectId;                                     \
-    static NIMBA::NSInterface::ClassIntf** metaSlot() { return staticGet##Name##Meta(); }          \
-    typedef TRAMEL_LEVELS_OF(Name) LookupLevels;                                                   \
-  };
-
 // Self: the implementation class; Intf: its interface class; Record: its
-// state-record class; Traits: see TRAMEL_IMPLEMENTATION_TRAITS.
+// state-record class; Traits: the class's facts beyond ClassTraits (the
+// release site, the first object id, the meta-class slot and the lookup
+// levels), XImplTraits in Implementations.h.
 template <class Self, class Intf, class Record, class Traits>
 class ImplementationObject
     : public OwnAttributes<typename StateLookupsOf<ImplementationFields<Intf>, typename Traits::LookupLevels>::type,

@@ -1,8 +1,6 @@
 // The implementation object of SemanticModelBridge.
 #include "TRAMEL/NSImplementation/Implementations.h"
 
-TRAMEL_DEFINE_IMPLEMENTATION(SemanticModelBridge)
-
 // ---- Attribute and reference-end accessors ------------------------------------
 #include "TRAMEL/NSImplementation/Accessors.h"
 

@@ -6,18 +6,10 @@
 
 #include <string>
 
-#include "TRAMEL/NSInterface/CoreSemanticModelBridgeIntf.h"
-#include "TRAMEL/NSInterface/DiagramElementIntf.h"
-#include "TRAMEL/NSInterface/DiagramIntf.h"
-#include "TRAMEL/NSInterface/ElementTagIntf.h"
-#include "TRAMEL/NSInterface/FactoryIntf.h"
-#include "TRAMEL/NSInterface/GraphEdgeIntf.h"
-#include "TRAMEL/NSInterface/GraphElementIntf.h"
-#include "TRAMEL/NSInterface/GraphNodeIntf.h"
-#include "TRAMEL/NSInterface/SemanticModelBridgeIntf.h"
-#include "TRAMEL/NSInterface/TerminalNodeIntf.h"
-#include "TRAMEL/NSInterface/TestStubModelIntf.h"
+#include "TRAMEL/FailureSites.h"
 #include "TRAMEL/NSMetaRegistry/Schema.h"
+#include "nimba/NIMBA/Asserter.h"
+#include "nimba/NIMBA/Class.h"
 #include "nimba/NIMBA/MetaRegistry.h"
 #include "nimba/NIMBA/Model.h"
 
@@ -26,29 +18,22 @@ namespace NSImplementation {
 namespace {
 
 // Per class index: the meta-class slot, the update's done flag and the empty
-// name list handed to NIMBA.
+// name list handed to NIMBA (the class records: classRecordAt, generated
+// with the named functions).
 NIMBA::NSInterface::ClassIntf* gSlots[kClassCount + 1] = {};
 bool gUpdated[kClassCount + 1] = {};
 const char* gNames[kClassCount + 1][1] = {};
 
-#define TRAMEL_RECORD_ENTRY_(Cls, ...) &NSInterface::Cls##Intf::sIntrospectiveMethods,
-NIMBA::IntrospectiveMethods* const kRecords[kClassCount + 1] = {nullptr, TRAMEL_CLASSES(TRAMEL_RECORD_ENTRY_)};
-#undef TRAMEL_RECORD_ENTRY_
-
 }  // namespace
 
 NIMBA::NSInterface::ClassIntf** metaClassSlot(std::uint32_t index) { return &gSlots[index]; }
-
-NIMBA::IntrospectiveMethods* classRecordAt(std::uint32_t index) {
-  return index >= 1 && index <= kClassCount ? kRecords[index] : nullptr;
-}
 
 void createMetaClass(std::uint32_t index, const NIMBA::Factory& factory, const NIMBA::Package& package) {
   const ClassSchema& cls = *classSchema(index);
   linkPropertyDescriptions(index);
   NIMBA::staticCreateMetaClass(gSlots[index], factory, package, cls.properties, cls.propertyCount, cls.name,
                                cls.qualifiedName, cls.isAbstract, gNames[index]);
-  kRecords[index]->fMetaClass = gSlots[index];
+  classRecordAt(index)->fMetaClass = gSlots[index];
 }
 
 void updateMetaClass(std::uint32_t index, const NIMBA::Factory& factory) {
@@ -64,7 +49,7 @@ void updateMetaClass(std::uint32_t index, const NIMBA::Factory& factory) {
   NIMBA::Model registry = NIMBA::DomainRegistry::instance().getMetaRegistry();
   NIMBA::Package package = metaClass->getPackage(registry->getRootDeviant());
   NIMBA::staticUpdateMeta(metaClass, factory, package, cls.properties, cls.propertyCount, cls.name, cls.qualifiedName,
-                          kRecords[index]);
+                          classRecordAt(index));
 }
 
 void destroyMetaClass(std::uint32_t index) {
@@ -78,7 +63,7 @@ void destroyMetaClass(std::uint32_t index) {
 void forgetMetaClass(std::uint32_t index) {
   gSlots[index] = nullptr;
   gUpdated[index] = false;
-  kRecords[index]->fMetaClass = nullptr;
+  classRecordAt(index)->fMetaClass = nullptr;
 }
 
 bool isMetaClassUpdated(std::uint32_t index) { return gUpdated[index]; }
@@ -86,7 +71,7 @@ bool isMetaClassUpdated(std::uint32_t index) { return gUpdated[index]; }
 void restoreMetaClass(std::uint32_t index, NIMBA::NSInterface::ClassIntf* metaClass, bool updated) {
   gSlots[index] = metaClass;
   gUpdated[index] = updated;
-  kRecords[index]->fMetaClass = metaClass;
+  classRecordAt(index)->fMetaClass = metaClass;
 }
 
 }  // namespace NSImplementation

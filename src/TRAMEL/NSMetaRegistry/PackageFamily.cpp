@@ -102,9 +102,20 @@ void terminateMetaPackages(const MetaPackageOps (&order)[3]) {
   for (const MetaPackageOps& ops : order) ops.destroy(factory, NIMBA::Package());
 }
 
-MetaPackageOps TRAMELPackageOps() { return TRAMEL_META_PACKAGE_OPS(TRAMEL, TRAMEL); }
-MetaPackageOps KESTOPackageOps() { return TRAMEL_META_PACKAGE_OPS(KESTO, KESTO); }
-MetaPackageOps RUNEPackageOps() { return TRAMEL_META_PACKAGE_OPS(RUNE, RUNE); }
+MetaPackageOps TRAMELPackageOps() {
+  return MetaPackageOps{&staticGetTRAMELMetaPackage, &staticCreateTRAMELMetaPackage, &staticUpdateTRAMELMetaPackage,
+                        &staticDestroyTRAMELMetaPackage};
+}
+MetaPackageOps KESTOPackageOps() {
+  using namespace ::KESTO::NSImplementation;
+  return MetaPackageOps{&staticGetKESTOMetaPackage, &staticCreateKESTOMetaPackage, &staticUpdateKESTOMetaPackage,
+                        &staticDestroyKESTOMetaPackage};
+}
+MetaPackageOps RUNEPackageOps() {
+  using namespace ::RUNE::NSImplementation;
+  return MetaPackageOps{&staticGetRUNEMetaPackage, &staticCreateRUNEMetaPackage, &staticUpdateRUNEMetaPackage,
+                        &staticDestroyRUNEMetaPackage};
+}
 
 }  // namespace NSImplementation
 }  // namespace TRAMEL

@@ -42,12 +42,6 @@ struct MetaPackageOps {
   void (*update)(NIMBA::Factory);
   void (*destroy)(NIMBA::Factory, NIMBA::Package);
 };
-#define TRAMEL_META_PACKAGE_OPS(NS, Pkg)                                                             \
-  ::TRAMEL::NSImplementation::MetaPackageOps {                                                       \
-    &NS::NSImplementation::staticGet##Pkg##MetaPackage, &NS::NSImplementation::staticCreate##Pkg##MetaPackage, \
-        &NS::NSImplementation::staticUpdate##Pkg##MetaPackage,                                       \
-        &NS::NSImplementation::staticDestroy##Pkg##MetaPackage                                       \
-  }
 
 // Creates the three packages when the first one's slot is empty, then
 // updates all three; returns the first one's slot.

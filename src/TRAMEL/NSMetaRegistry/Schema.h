@@ -5,6 +5,7 @@
 // below are Schema.cpp's.
 #include <cstdint>
 
+#include "TRAMEL/ClassTable.h"
 #include "TRAMEL/MetaRegistry.h"
 #include "nimba/NIMBA/IntrospectiveMethods.h"
 

@@ -2,7 +2,6 @@
 #pragma once
 // Forward declarations of the package's classes and the facts of each.
 #include "nimba/NIMBA/Fwd.h"
-#include "TRAMEL/ClassTable.h"
 #include "TRAMEL/Export.h"
 #include "TRAMEL/FailureSites.h"
 
@@ -202,5 +201,19 @@ struct ClassTraits<NSInterface::ElementTagIntf> {
   static constexpr const char* kImmutableName = "TRAMEL.ImmutableElementTag";
   static constexpr sites::FailureSite kNullHandleSite = sites::ElementTagSites::kHandle;
 };
+
+// The interface classes of the package, in package-index order, as one type
+// list; forEachInterface calls visit(static_cast<I*>(nullptr)) for each.
+template <class... I>
+struct InterfaceList {};
+typedef InterfaceList<NSInterface::TestStubModelIntf, NSInterface::FactoryIntf, NSInterface::DiagramIntf,
+                      NSInterface::DiagramElementIntf, NSInterface::GraphElementIntf, NSInterface::GraphEdgeIntf,
+                      NSInterface::GraphNodeIntf, NSInterface::TerminalNodeIntf, NSInterface::SemanticModelBridgeIntf,
+                      NSInterface::CoreSemanticModelBridgeIntf, NSInterface::ElementTagIntf> PackageInterfaces;
+
+template <class... I, class F>
+void forEachInterface(InterfaceList<I...>, F&& visit) {
+  (visit(static_cast<I*>(nullptr)), ...);
+}
 
 }  // namespace TRAMEL

@@ -29,36 +29,15 @@ class HandleImpl : public ::NIMBA::HandleBase<I> {
 
  public:
   HandleImpl() {}
-  HandleImpl(const HandleImpl& other) : Base(other) {}
-  // Takes other's reference and deviant; other is left empty.
-  HandleImpl(HandleImpl&& other) noexcept {
-    this->fIntf = other.fIntf;
-    this->fDeviant = other.fDeviant;
-    other.fIntf = nullptr;
-  }
 
   // Takes a reference, views the pointer as I through cast (an object of
   // another class leaves the handle empty) and binds it to d by the
   // setDeviant rule. A throwing cast releases the reference taken.
-  HandleImpl(const I* intf, ::NIMBA::Deviant d) {
-    I* p = const_cast<I*>(intf);
+  HandleImpl(const I* intf, ::NIMBA::Deviant d) : Base(const_cast<I*>(intf), ::NIMBA::Deviant()) {
+    I* p = this->fIntf.get();
     if (p == nullptr) return;
-    p->incRef();
-    this->fIntf = p;
-    try {
-      I* viewed =
-          static_cast<I*>(p->cast(::NIMBA::CooperativeVisitor::internal::GetClassInfo<I>()));
-      if (viewed != p) {
-        if (viewed) viewed->incRef();
-        this->fIntf = viewed;
-        p->decRef();
-      }
-    } catch (...) {
-      I* held = this->fIntf;
-      this->fIntf = nullptr;
-      if (held) held->decRef();
-      throw;
-    }
+    I* viewed = static_cast<I*>(p->cast(::NIMBA::CooperativeVisitor::internal::GetClassInfo<I>()));
+    if (viewed != p) this->fIntf = viewed;
     setDeviant(d);
   }
 
@@ -66,7 +45,7 @@ class HandleImpl : public ::NIMBA::HandleBase<I> {
   // root deviant (the null deviant when it has none). An empty handle keeps
   // its deviant.
   void setDeviant(::NIMBA::Deviant d) const {
-    if (this->fIntf == nullptr) return;
+    if (!this->fIntf) return;
     ::NIMBA::Deviant root = this->fIntf->getRootDeviant();
     if (root.isNull())
       this->fDeviant = ::NIMBA::Deviant();
@@ -77,31 +56,16 @@ class HandleImpl : public ::NIMBA::HandleBase<I> {
   }
 
   // The object exists in the handle's deviant.
-  bool isValid() const { return this->fIntf != nullptr && this->fIntf->deviant_isValid(this->fDeviant); }
+  bool isValid() const { return this->fIntf && this->fIntf->deviant_isValid(this->fDeviant); }
 
  protected:
-  // Takes other's object (the references move only when the objects differ)
-  // and its deviant unchanged.
-  void assignFrom(const HandleImpl& other) {
-    if (this->fIntf != other.fIntf) {
-      I* old = this->fIntf;
-      this->fIntf = other.fIntf;
-      if (this->fIntf) this->fIntf->incRef();
-      if (old) old->decRef();
-    }
-    this->fDeviant = other.fDeviant;
-  }
+  // Takes other's object and its deviant unchanged (the reference moves only
+  // when the objects differ).
+  void assignFrom(const HandleImpl& other) { Base::operator=(other); }
 
   // Takes other's reference and deviant, then releases the one held before;
   // other is left empty.
-  void moveFrom(HandleImpl& other) {
-    if (&other == this) return;
-    I* old = this->fIntf;
-    this->fIntf = other.fIntf;
-    this->fDeviant = other.fDeviant;
-    other.fIntf = nullptr;
-    if (old) old->decRef();
-  }
+  void moveFrom(HandleImpl& other) { Base::operator=(std::move(other)); }
 
   // The interface pointer; an empty handle is refused at the class's header.
   I* checkedIntf() const {

@@ -7,17 +7,30 @@
 #include "TRAMEL/MetaPackageFamily.h"
 #include "TRAMEL/PropertyIds.h"
 
-// TRAMEL's own package has classes, no value types.
-#define TRAMEL_META_TYPES(T)
-
 namespace TRAMEL {
 
 // The package record (class table of ClassIndex::TableSize entries, the
-// classes between two nulls), get_TRAMEL_PackageIntrospectiveMethods, MetaPackage() and
-// the package slot and lifecycle; staticInitializeTRAMELMeta creates TRAMEL,
-// KESTO and RUNE when TRAMEL's package is missing, then updates all three;
-// staticTerminateTRAMELMeta destroys them when TRAMEL's package exists.
-TRAMEL_DECLARE_META_PACKAGE_FAMILY(TRAMEL)
+// classes between two nulls) and its accessor.
+TRAMEL_EXPORT extern const PackageIntrospectiveMethods sPackageIntrospectiveMethods;
+TRAMEL_EXPORT const PackageIntrospectiveMethods* get_TRAMEL_PackageIntrospectiveMethods();
+// The package bound to the root deviant of its root model; null-ref failure
+// while it does not exist.
+TRAMEL_EXPORT NIMBA::Package MetaPackage();
+
+namespace NSImplementation {
+// The package slot (null until created) and lifecycle; the package's classes
+// have their meta-class functions in MetaClasses.h. staticInitializeTRAMELMeta
+// creates TRAMEL, KESTO and RUNE when TRAMEL's package is missing, then
+// updates all three; staticTerminateTRAMELMeta destroys them when TRAMEL's
+// package exists.
+TRAMEL_EXPORT NIMBA::NSInterface::PackageIntf** staticGetTRAMELMetaPackage();
+TRAMEL_EXPORT NIMBA::Package staticGetTRAMELMetaModel(NIMBA::Model model);
+TRAMEL_EXPORT void staticCreateTRAMELMetaPackage(NIMBA::Factory factory, NIMBA::Package parent);
+TRAMEL_EXPORT void staticUpdateTRAMELMetaPackage(NIMBA::Factory factory);
+TRAMEL_EXPORT void staticDestroyTRAMELMetaPackage(NIMBA::Factory factory, NIMBA::Package parent);
+TRAMEL_EXPORT NIMBA::NSInterface::PackageIntf** staticInitializeTRAMELMeta();
+TRAMEL_EXPORT void staticTerminateTRAMELMeta();
+}  // namespace NSImplementation
 
 // Package accessors by which the schema's references name the other packages.
 TRAMEL_EXPORT const PackageIntrospectiveMethods* get_NIMBA_PackageIntrospectiveMethods();

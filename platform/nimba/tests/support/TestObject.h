@@ -291,8 +291,8 @@ class TestObject : public NIMBA::HandleBase<TestIntf> {
 
   static TestObject create(const NIMBA::Model& model);
 
-  TestObject in(Deviant d) const { return TestObject(fIntf, d); }
-  bool isValid() const { return fIntf != nullptr && fIntf->deviant_isValid(fDeviant); }
+  TestObject in(Deviant d) const { return TestObject(getIntf(), d); }
+  bool isValid() const { return fIntf && fIntf->deviant_isValid(fDeviant); }
   std::string name() const { return (*this)->getName(fDeviant); }
   void setName(const std::string& n) const { (*this)->setName(fDeviant, n); }
   int value() const { return (*this)->getValue(fDeviant); }
@@ -301,7 +301,7 @@ class TestObject : public NIMBA::HandleBase<TestIntf> {
   void setPartner(const TestObject& p) const { (*this)->setPartner(fDeviant, p.getIntf()); }
   void destroy() const { (*this)->destroy(fDeviant); }
   int id() const { return (*this)->getObjectId(fDeviant).value(); }
-  operator NIMBA::ClassObject() const { return NIMBA::ClassObject(fIntf, fDeviant); }
+  operator NIMBA::ClassObject() const { return NIMBA::ClassObject(getIntf(), fDeviant); }
 };
 
 inline void TestIntf::setPartner(Deviant d, TestIntf* partner) {

@@ -2,8 +2,6 @@
 #include "TRAMEL/NSImplementation/NSDeviant/RecordCopy.h"
 #include "TRAMEL/NSImplementation/NSDeviant/Records.h"
 
-TRAMEL_DEFINE_RECORD(CoreSemanticModelBridge)
-
 TRAMEL_BEGIN_COPY(CoreSemanticModelBridge)
   changedValue<&T::getPresentation, &T::setPresentation>(this, s, td, sd);
 TRAMEL_END_COPY

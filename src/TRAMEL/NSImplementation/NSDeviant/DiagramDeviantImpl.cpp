@@ -2,8 +2,6 @@
 #include "TRAMEL/NSImplementation/NSDeviant/RecordCopy.h"
 #include "TRAMEL/NSImplementation/NSDeviant/Records.h"
 
-TRAMEL_DEFINE_RECORD(Diagram)
-
 TRAMEL_BEGIN_COPY(Diagram)
   changedValue<&T::getLocked, &T::setLocked>(this, s, td, sd);
   reference<&T::getOwner, &T::setOwner>(this, s, td, sd);

@@ -2,8 +2,6 @@
 #include "TRAMEL/NSImplementation/NSDeviant/RecordCopy.h"
 #include "TRAMEL/NSImplementation/NSDeviant/Records.h"
 
-TRAMEL_DEFINE_RECORD(ElementTag)
-
 TRAMEL_BEGIN_COPY(ElementTag)
   changedValue<&T::getName, &T::setName>(this, s, td, sd);
   list<&T::getElements>(this, s, td, sd);

@@ -2,8 +2,6 @@
 #include "TRAMEL/NSImplementation/NSDeviant/RecordCopy.h"
 #include "TRAMEL/NSImplementation/NSDeviant/Records.h"
 
-TRAMEL_DEFINE_RECORD(Factory)
-
 TRAMEL_BEGIN_COPY(Factory)
   // No properties of its own.
 TRAMEL_END_COPY

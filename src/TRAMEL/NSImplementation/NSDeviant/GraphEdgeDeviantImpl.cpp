@@ -2,8 +2,6 @@
 #include "TRAMEL/NSImplementation/NSDeviant/RecordCopy.h"
 #include "TRAMEL/NSImplementation/NSDeviant/Records.h"
 
-TRAMEL_DEFINE_RECORD(GraphEdge)
-
 TRAMEL_BEGIN_COPY(GraphEdge)
   value<&T::getPath, &T::setPath>(this, s, td, sd);
   reference<&T::getSrcElement, &T::setSrcElement>(this, s, td, sd);

@@ -2,8 +2,6 @@
 #include "TRAMEL/NSImplementation/NSDeviant/RecordCopy.h"
 #include "TRAMEL/NSImplementation/NSDeviant/Records.h"
 
-TRAMEL_DEFINE_RECORD(GraphElement)
-
 TRAMEL_BEGIN_COPY(GraphElement)
   graphElementValues(this, s, td, sd);
 TRAMEL_END_COPY

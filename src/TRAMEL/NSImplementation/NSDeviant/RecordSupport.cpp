@@ -33,14 +33,17 @@ NIMBA::Model RecordNimbaFields::modelHandle(NIMBA::Deviant d) const {
   return NIMBA::Model(model, d.isNull() ? model->getRootDeviant() : d);
 }
 
+// The new container is counted before the old one is released, as
+// CountedPtr does, so that one kept alive only by the old one survives.
 void RecordNimbaFields::setContainer(ClassObjectIntf* c) {
-  if (c != container) {
-    bool cIsModel = c != nullptr && isModel(c);
-    if (container != nullptr && !containerIsModel) container->decRef();
-    container = c;
-    containerIsModel = cIsModel;
-    if (c != nullptr && !cIsModel) c->incRef();
-  }
+  if (c == container) return;
+  bool cIsModel = c != nullptr && isModel(c);
+  if (c != nullptr && !cIsModel) c->incRef();
+  ClassObjectIntf* old = container;
+  bool oldIsModel = containerIsModel;
+  container = c;
+  containerIsModel = cIsModel;
+  if (old != nullptr && !oldIsModel) old->decRef();
 }
 
 void RecordNimbaFields::release(ClassObjectIntf* key) noexcept {

@@ -1,13 +1,14 @@
 #pragma once
-// Pieces shared by every state record: counted reference fields, the
-// record's model and container, and the values NIMBA keeps outside the
-// record in its sparse maps (keyed by the record).
+// Pieces shared by every state record: the record's model and container, and
+// the values NIMBA keeps outside the record in its sparse maps (keyed by the
+// record). Reference fields are NIMBA::CountedPtr.
 #include <map>
 
 #include "TRAMEL/Export.h"
 #include "nimba/NIMBA/Asserter.h"
 #include "nimba/NIMBA/Class.h"
 #include "nimba/NIMBA/ClassObject.h"
+#include "nimba/NIMBA/CountedPtr.h"
 #include "nimba/NIMBA/ExternalToolInfo.h"
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/NSInterface/ClassObjectIntf.h"
@@ -23,36 +24,6 @@ constexpr const char* kNotHitText = "this code should not be hit";
 inline NIMBA::NSInterface::ClassObjectIntf* recordKey(const NIMBA::NSInterface::ClassObjectIntf* record) {
   return const_cast<NIMBA::NSInterface::ClassObjectIntf*>(record);
 }
-
-// A single-valued reference field: one reference on the object while set.
-template <class I>
-class CountedRef {
- public:
-  CountedRef() : fPtr(nullptr) {}
-  CountedRef(const CountedRef&) = delete;
-  CountedRef& operator=(const CountedRef&) = delete;
-  ~CountedRef() {
-    if (fPtr == nullptr) return;
-    try {
-      fPtr->decRef();
-    } catch (...) {
-      // A refused release leaves that object's count alone.
-    }
-  }
-
-  I* get() const { return fPtr; }
-  // Releases the held object and takes one reference on p; nothing when
-  // p is the one held.
-  void set(I* p) {
-    if (p == fPtr) return;
-    if (fPtr != nullptr) fPtr->decRef();
-    fPtr = p;
-    if (p != nullptr) p->incRef();
-  }
-
- private:
-  I* fPtr;
-};
 
 // The record's model (never counted) and container (counted unless it is a
 // model; whether it is one is decided when it is stored, so a release never
@@ -112,12 +83,3 @@ NIMBA::Sequence<T> embeddedSequence(NIMBA::MultiIndexImpl<T>& list, NIMBA::Devia
 }  // namespace NSImplementation
 }  // namespace TRAMEL
 
-// The constructor and destructor of a record or implementation class, which
-// hold nothing of their own.
-#define TRAMEL_DEFINE_EMPTY_LIFETIME(Class) \
-  namespace TRAMEL {                        \
-  namespace NSImplementation {              \
-  Class::Class() {}                         \
-  Class::~Class() {}                        \
-  }                                         \
-  }

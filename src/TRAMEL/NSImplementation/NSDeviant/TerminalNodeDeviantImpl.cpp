@@ -2,8 +2,6 @@
 #include "TRAMEL/NSImplementation/NSDeviant/RecordCopy.h"
 #include "TRAMEL/NSImplementation/NSDeviant/Records.h"
 
-TRAMEL_DEFINE_RECORD(TerminalNode)
-
 TRAMEL_BEGIN_COPY(TerminalNode)
   graphElementValues(this, s, td, sd);
 TRAMEL_END_COPY

@@ -1,65 +1,60 @@
 #pragma once
+#include <utility>
+
 #include "nimba/NIMBA/Asserter.h"
+#include "nimba/NIMBA/CountedPtr.h"
 #include "nimba/NIMBA/Deviant.h"
 
 namespace NIMBA {
 
-// Marks a handle made from a pointer whose reference the maker already
-// counted: the handle takes that reference over instead of adding one.
-struct AdoptReference {};
-
 // A counted reference to an interface object and the deviant it acts in.
-// Copying takes a reference, destruction drops one. I is the interface class;
-// the pointer is kept non-const and the read-only handles expose it as const.
+// The reference is a CountedPtr: copying takes one, assignment counts the new
+// object before it releases the old, a move hands it over and leaves the
+// source empty (its deviant kept), destruction drops one. I is the interface
+// class; the pointer is kept non-const and the read-only handles expose it
+// as const.
 template <class I>
 class HandleBase {
  public:
   typedef I IntfType;
 
-  HandleBase() : fIntf(nullptr) {}
-  HandleBase(I* intf, Deviant d) : fIntf(intf), fDeviant(d) {
-    if (fIntf) fIntf->incRef();
-  }
-  HandleBase(I* intf, Deviant d, AdoptReference) : fIntf(intf), fDeviant(d) {}
-  HandleBase(const HandleBase& other) : fIntf(other.fIntf), fDeviant(other.fDeviant) {
-    if (fIntf) fIntf->incRef();
-  }
+  HandleBase() {}
+  HandleBase(I* intf, Deviant d) : fIntf(intf), fDeviant(d) {}
+  HandleBase(I* intf, Deviant d, AdoptReference adopt) : fIntf(intf, adopt), fDeviant(d) {}
+  HandleBase(const HandleBase& other) = default;
+  HandleBase(HandleBase&& other) noexcept : fIntf(std::move(other.fIntf)), fDeviant(other.fDeviant) {}
+  // The deviant is taken first, so that a release the assignment cascades
+  // into sees this handle whole.
   HandleBase& operator=(const HandleBase& other) {
-    if (other.fIntf) other.fIntf->incRef();
-    I* old = fIntf;
-    fIntf = other.fIntf;
     fDeviant = other.fDeviant;
-    if (old) old->decRef();
+    fIntf = other.fIntf;
     return *this;
   }
-  ~HandleBase() {
-    if (fIntf) {
-      try {
-        fIntf->decRef();
-      } catch (...) {
-        // A destructor must not throw; a refused release leaves the count alone.
-      }
-    }
+  HandleBase& operator=(HandleBase&& other) {
+    fDeviant = other.fDeviant;
+    fIntf = std::move(other.fIntf);
+    return *this;
   }
 
-  I* getIntf() const { return fIntf; }
+  I* getIntf() const { return fIntf.get(); }
   Deviant getDeviant() const { return fDeviant; }
   void setDeviantRaw(Deviant d) const { fDeviant = d; }
-  bool isNull() const { return fIntf == nullptr; }
+  bool isNull() const { return !fIntf; }
 
   // The same object, whatever the deviants.
-  friend bool operator==(const HandleBase& a, const HandleBase& b) { return a.fIntf == b.fIntf; }
-  friend bool operator!=(const HandleBase& a, const HandleBase& b) { return a.fIntf != b.fIntf; }
-  friend bool operator<(const HandleBase& a, const HandleBase& b) { return a.fIntf < b.fIntf; }
+  friend bool operator==(const HandleBase& a, const HandleBase& b) { return a.getIntf() == b.getIntf(); }
+  friend bool operator!=(const HandleBase& a, const HandleBase& b) { return a.getIntf() != b.getIntf(); }
+  friend bool operator<(const HandleBase& a, const HandleBase& b) { return a.getIntf() < b.getIntf(); }
 
  protected:
   // The pointer, refused with the null-ref text at the handle's header.
   I* checked(const char* path, int line) const {
-    if (fIntf == nullptr) fail(path, line, kNullRefText);
-    return fIntf;
+    I* p = fIntf.get();
+    if (p == nullptr) fail(path, line, kNullRefText);
+    return p;
   }
 
-  I* fIntf;
+  CountedPtr<I> fIntf;
   mutable Deviant fDeviant;
 };
 

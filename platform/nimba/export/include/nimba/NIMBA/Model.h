@@ -74,7 +74,7 @@ class NIMBA_EXPORT ImmutableModel : public HandleBase<NSInterface::ModelIntf> {
   const NSInterface::ModelIntf* operator->() const { return checked(kPath, 84); }
   const NSInterface::ModelIntf& operator*() const { return *checked(kPath, 84); }
   // Holds a model whose contents still exist.
-  bool isValid() const { return fIntf != nullptr && !fIntf->isModelDestroyed(); }
+  bool isValid() const { return fIntf && !fIntf->isModelDestroyed(); }
   // Rebinds the handle to another deviant of the same model.
   void setDeviant(Deviant d) const { fDeviant = d; }
 
@@ -89,7 +89,7 @@ class NIMBA_EXPORT Model : public ImmutableModel {
   NSInterface::ModelIntf* operator->() const { return checked(kPath, 84); }
   NSInterface::ModelIntf& operator*() const { return *checked(kPath, 84); }
   // The same model in deviant d.
-  Model inDeviant(Deviant d) const { return Model(fIntf, d); }
+  Model inDeviant(Deviant d) const { return Model(getIntf(), d); }
 };
 
 // Models by URI. The cache holds one counted reference per bound model; a

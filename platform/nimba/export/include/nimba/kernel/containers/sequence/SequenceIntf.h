@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "nimba/NIMBA/CountedPtr.h"
 #include "nimba/NIMBA/Asserter.h"
 #include "nimba/NIMBA/Deviant.h"
 #include "nimba/NIMBA/NSInterface/ReferenceCountingIntf.h"
@@ -94,9 +95,9 @@ NIMBA_EXPORT void manageObjectRef(ReferenceCountingIntf* object, bool add);
 class NIMBA_EXPORT Ref {
  public:
   Ref() noexcept : fObject(nullptr), fManager(nullptr), fEquality(nullptr) {}
-  // Takes the Ref's own count on object through manager.
-  Ref(ReferenceCountingIntf* object, const Deviant& deviant, RefManager manager, RefEquality equality)
-      : fObject(object), fDeviant(deviant), fManager(manager), fEquality(equality) {
+  // Takes the Ref's own count on object through countBy.
+  Ref(ReferenceCountingIntf* object, const Deviant& deviant, RefManager countBy, RefEquality sameBy)
+      : fObject(object), fDeviant(deviant), fManager(countBy), fEquality(sameBy) {
     if (fManager) fManager(fObject, true);
   }
   Ref(const Ref& other)
@@ -258,66 +259,11 @@ class NIMBA_EXPORT SequenceIntf : public ReferenceCountingIntf {
 // The elements of a sequence in order, each a Ref of its own, bound to d.
 NIMBA_EXPORT std::vector<Ref> elementsOf(const SequenceIntf* sequence, const Deviant& d);
 
-// Counting policy of SmartPtr: the object's own incRef / decRef.
-struct ReferenceCounted {
-  template <class T>
-  static void add(T* p) {
-    p->incRef();
-  }
-  template <class T>
-  static void release(T* p) {
-    p->decRef();
-  }
-};
-
-// An intrusive pointer: holding a pointer keeps one count on it.
+// The library's counted pointer (CountedPtr.h), under the name the sequence
+// code uses.
+using ::NIMBA::ReferenceCounted;
 template <class T, class Policy = ReferenceCounted>
-class SmartPtr {
- public:
-  SmartPtr() noexcept : fPtr(nullptr) {}
-  SmartPtr(T* p) : fPtr(p) {
-    if (fPtr) Policy::add(fPtr);
-  }
-  SmartPtr(const SmartPtr& other) : fPtr(other.fPtr) {
-    if (fPtr) Policy::add(fPtr);
-  }
-  SmartPtr(SmartPtr&& other) noexcept : fPtr(other.fPtr) { other.fPtr = nullptr; }
-  ~SmartPtr() {
-    try {
-      if (fPtr) Policy::release(fPtr);
-    } catch (...) {
-      // A refused release leaves the count as it was; a destructor must not throw.
-    }
-  }
-  SmartPtr& operator=(const SmartPtr& other) { return *this = other.fPtr; }
-  SmartPtr& operator=(SmartPtr&& other) noexcept {
-    if (this != &other) {
-      SmartPtr dropped(std::move(*this));
-      fPtr = other.fPtr;
-      other.fPtr = nullptr;
-    }
-    return *this;
-  }
-  // The same pointer changes nothing; otherwise the new one is counted
-  // before the old one is released, so a release that cascades sees this
-  // pointer already holding the new one.
-  SmartPtr& operator=(T* p) {
-    if (p == fPtr) return *this;
-    if (p) Policy::add(p);
-    T* old = fPtr;
-    fPtr = p;
-    if (old) Policy::release(old);
-    return *this;
-  }
-
-  T* get() const { return fPtr; }
-  T* operator->() const { return fPtr; }
-  T& operator*() const { return *fPtr; }
-  explicit operator bool() const { return fPtr != nullptr; }
-
- private:
-  T* fPtr;
-};
+using SmartPtr = ::NIMBA::CountedPtr<T, Policy>;
 
 }  // namespace Generic
 }  // namespace NIMBA

@@ -1,0 +1,78 @@
+#pragma once
+// The one counted pointer of the library: holding a pointer keeps one count
+// on its object.
+#include <utility>
+
+namespace NIMBA {
+
+// Counting policy: the object's own incRef / decRef.
+struct ReferenceCounted {
+  template <class T>
+  static void add(T* p) {
+    p->incRef();
+  }
+  template <class T>
+  static void release(T* p) {
+    p->decRef();
+  }
+};
+
+// Marks a pointer (or handle) made from a pointer whose reference the maker
+// already counted: it takes that reference over instead of adding one.
+struct AdoptReference {};
+
+// Every assignment counts the new object before it releases the old one, so
+// that assigning an object kept alive only by the old one (or by something
+// the old one holds) is safe, and a release that cascades already sees this
+// pointer holding the new object. Assigning the pointer already held
+// changes nothing. Moves hand the count over and leave the source empty.
+// Destruction releases quietly (a refused release leaves that count alone);
+// an assignment reports a refused release, after the new object is held.
+template <class T, class Policy = ReferenceCounted>
+class CountedPtr {
+ public:
+  CountedPtr() noexcept : fPtr(nullptr) {}
+  // Takes a count on p; a raw pointer converts implicitly.
+  CountedPtr(T* p) : fPtr(p) {
+    if (fPtr) Policy::add(fPtr);
+  }
+  CountedPtr(T* p, AdoptReference) noexcept : fPtr(p) {}
+  CountedPtr(const CountedPtr& other) : CountedPtr(other.fPtr) {}
+  CountedPtr(CountedPtr&& other) noexcept : fPtr(other.fPtr) { other.fPtr = nullptr; }
+  ~CountedPtr() {
+    try {
+      if (fPtr) Policy::release(fPtr);
+    } catch (...) {
+      // A destructor must not throw; a refused release leaves the count alone.
+    }
+  }
+
+  CountedPtr& operator=(const CountedPtr& other) { return *this = other.fPtr; }
+  CountedPtr& operator=(CountedPtr&& other) {
+    if (this == &other) return *this;
+    T* old = fPtr;
+    fPtr = other.fPtr;
+    other.fPtr = nullptr;
+    if (old) Policy::release(old);
+    return *this;
+  }
+  CountedPtr& operator=(T* p) {
+    if (p == fPtr) return *this;
+    if (p) Policy::add(p);
+    T* old = fPtr;
+    fPtr = p;
+    if (old) Policy::release(old);
+    return *this;
+  }
+
+  T* get() const noexcept { return fPtr; }
+  T* operator->() const noexcept { return fPtr; }
+  T& operator*() const noexcept { return *fPtr; }
+  explicit operator bool() const noexcept { return fPtr != nullptr; }
+
+
+ private:
+  T* fPtr;
+};
+
+}  // namespace NIMBA

@@ -1,0 +1,114 @@
+#pragma once
+// The cast table of every interface class, built once on first use, and the
+// cast and visit-method lookups that the interface classes' cast and
+// getVisitMethod answer with (InterfaceMembers.cpp). No run-time type
+// identification is used for any down-cast.
+#include <mutex>
+
+#include "TRAMEL/Handles.h"
+#include "TRAMEL/PackageFrame.h"
+
+namespace TRAMEL {
+namespace NSImplementation {
+namespace casts {
+
+using ::NIMBA::CooperativeVisitor::internal::CastFunction;
+using ::NIMBA::CooperativeVisitor::internal::ClassInfo;
+using ::NIMBA::CooperativeVisitor::internal::ClassMetaInfo;
+using ::NIMBA::CooperativeVisitor::internal::GetClassInfo;
+using ::NIMBA::CooperativeVisitor::internal::GetClassTag;
+using ::NIMBA::CooperativeVisitor::internal::GetDomainTag;
+using ::NIMBA::CooperativeVisitor::internal::VisitMethod;
+using ::NIMBA::CooperativeVisitor::internal::VisitTable;
+
+// The next class up a chain: the class table's Super, then NIMBA's levels.
+template <class T>
+struct Parent {
+  typedef typename ClassTraits<T>::Super type;
+};
+template <>
+struct Parent< ::NIMBA::NSInterface::FactoryObjectIntf> {
+  typedef ::NIMBA::NSInterface::ClassObjectIntf type;
+};
+template <>
+struct Parent< ::NIMBA::NSInterface::ClassObjectIntf> {
+  typedef ::NIMBA::NSInterface::ObjectIntf type;
+};
+template <>
+struct Parent< ::NIMBA::NSInterface::ObjectIntf> {
+  typedef ::NIMBA::ReferenceCountingIntf type;
+};
+template <>
+struct Parent< ::NIMBA::ReferenceCountingIntf> {
+  typedef void type;
+};
+
+// Enters T and its ancestors, nearest first, into the table of Self.
+template <class Self, class T>
+struct ChainEntries {
+  static void add(ClassMetaInfo& table) {
+    const ClassInfo& info = GetClassInfo<T>();
+    size_t at = table.bases.size;
+    table.bases.grow(at + 1);
+    table.bases[at] = info;
+    table.registerCast(info, &::NIMBA::CooperativeVisitor::internal::castToBase<Self, T>);
+    ChainEntries<Self, typename Parent<T>::type>::add(table);
+  }
+};
+template <class Self>
+struct ChainEntries<Self, void> {
+  static void add(ClassMetaInfo&) {}
+};
+
+// The table is handed to the module-object list as soon as it exists; the
+// list never frees what it holds, so the table lives for the process.
+template <class I>
+const ClassMetaInfo* buildCastTable() {
+  ClassMetaInfo* table = new ClassMetaInfo();  // holds the null "no cast" entry
+  {
+    std::lock_guard<std::mutex> lock(moduleObjectLock());
+    moduleObjects().registerForCleanup_toBeUsedOnlyByNIMBACoopVisitor(table);
+  }
+  ChainEntries<I, I>::add(*table);
+  return table;
+}
+
+// Built once; a build that throws publishes nothing and the next call
+// builds anew (the guard of the local static is abandoned).
+template <class I>
+const ClassMetaInfo& castTable() {
+  static const ClassMetaInfo* const sClassMetaInfo = buildCastTable<I>();
+  return *sClassMetaInfo;
+}
+
+template <class I>
+void* castObject(const I* self, const ClassInfo& info) {
+  CastFunction fn = castTable<I>().lookup(info);
+  return fn ? fn(self) : nullptr;
+}
+
+// The table's entry for info, 0 when the table has none.
+inline unsigned long visitEntry(const VisitTable& visitor, const ClassInfo& info) {
+  if (info.domainTag >= visitor.size) return 0;
+  const auto& row = visitor.data[info.domainTag];
+  return info.classTag < row.size ? row.data[info.classTag] : 0;
+}
+
+// The object's own class first, then its ancestors nearest first.
+template <class I>
+VisitMethod visitObject(const I* self, const VisitTable& visitor) {
+  ClassInfo own{GetDomainTag< ::TRAMEL::VisitationDomain>(), GetClassTag<I>()};
+  if (unsigned long m = visitEntry(visitor, own)) return VisitMethod{m, const_cast<I*>(self)};
+  const ClassMetaInfo& table = castTable<I>();
+  for (size_t i = 1; i < table.bases.size; ++i) {
+    if (unsigned long m = visitEntry(visitor, table.bases[i])) {
+      CastFunction fn = table.lookup(table.bases[i]);
+      return VisitMethod{m, fn ? fn(self) : nullptr};
+    }
+  }
+  return VisitMethod{0, nullptr};
+}
+
+}  // namespace casts
+}  // namespace NSImplementation
+}  // namespace TRAMEL

@@ -1,4 +1,0 @@
-// The implementation object of GraphNode.
-#include "TRAMEL/NSImplementation/Implementations.h"
-
-TRAMEL_DEFINE_IMPLEMENTATION(GraphNode)
