@@ -110,9 +110,6 @@ void record(T* t, NIMBA::NSInterface::ObjectIntf* source, NIMBA::Deviant td, NIM
 }  // namespace NSImplementation
 }  // namespace TRAMEL
 
-// The constructor and destructor of record class XDeviantImpl.
-#define TRAMEL_DEFINE_RECORD(Name) TRAMEL_DEFINE_EMPTY_LIFETIME(Name##DeviantImpl)
-
 // Opens XIntf::internal_deviationAssign; the body names the source view s and
 // the deviants td (target) and sd (source). Closed by TRAMEL_END_COPY.
 #define TRAMEL_BEGIN_COPY(Name)                                                                          \
