@@ -4,21 +4,14 @@
 // the target deviant through the records' own accessors; a NIMBA::Exception
 // ends only its unit (its temporaries are released), any other exception
 // leaves the copy.
+#include <typeinfo>
+
 #include "TRAMEL/NSImplementation/NSDeviant/RecordSupport.h"
 #include "TRAMEL/NSInterface/GraphElementIntf.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
 namespace copy {
-
-template <class F>
-void unit(F&& body) {
-  try {
-    body();
-  } catch (const NIMBA::Exception&) {
-    // The property keeps what the unit had done; the copy goes on.
-  }
-}
 
 // The source as the class's interface (callers pass only records of it).
 template <class T>
@@ -56,7 +49,7 @@ void reference(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd) {
 }
 
 // Many reference: assigned only when the lists differ (objects or order).
-// Two empty lists are equal without the full comparison.
+// Two empty lists are equal without the full comparison (as listField).
 template <auto get, class T>
 void list(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd) {
   unit([&] {
@@ -97,12 +90,18 @@ TRAMEL_EXPORT void nimbaValues(NIMBA::NSInterface::ClassObjectIntf* t, NIMBA::NS
                                NIMBA::Deviant td, NIMBA::Deviant sd);
 
 // A whole copy into record t: the class's own units (own, given the source
-// view), then the NIMBA-level values. A null source copies nothing.
-template <class T, class Own>
+// view), then the NIMBA-level values. A null source copies nothing. When
+// both are records of the class's own record type Rec, its stored fields
+// are copied directly, in the units' order and with their results, sparing
+// the virtual accessors and the handles they build.
+template <class Rec, class T, class Own>
 void record(T* t, NIMBA::NSInterface::ObjectIntf* source, NIMBA::Deviant td, NIMBA::Deviant sd, Own own) {
   T* s = sourceView<T>(source);
   if (s == nullptr) return;
-  own(s);
+  if (typeid(*t) == typeid(Rec) && typeid(*s) == typeid(Rec))
+    fieldsOf<Rec>(*static_cast<Rec*>(t), *static_cast<const Rec*>(s), td, sd);
+  else
+    own(s);
   nimbaValues(t, s, td, sd);
 }
 
@@ -118,7 +117,7 @@ void record(T* t, NIMBA::NSInterface::ObjectIntf* source, NIMBA::Deviant td, NIM
                                                                  NIMBA::Deviant sd) {                    \
     typedef TRAMEL::NSInterface::Name##Intf T;                                                           \
     using namespace ::TRAMEL::NSImplementation::copy;                                                    \
-    record(this, source, td, sd, [&](T* s) {                                                             \
+    record< ::TRAMEL::NSImplementation::Name##DeviantImpl>(this, source, td, sd, [&](T* s) {                                                             \
       (void)s;
 #define TRAMEL_END_COPY \
   });                   \

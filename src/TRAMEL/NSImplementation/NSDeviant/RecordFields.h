@@ -35,6 +35,15 @@ class DiagramFields : public Base {
     return embeddedSequence(fOwnedTags, d);
   }
 
+  // The stored values of o's record, the groups above first, each list
+  // assigned as the list unit of the copy does it.
+  void copyFieldsFrom(const DiagramFields& o, NIMBA::Deviant td, NIMBA::Deviant sd) {
+    copy::fieldsOf<Base>(*this, o, td, sd);
+    fLocked = o.fLocked;
+    fOwner = o.fOwner;
+    copy::listField(fOwnedTags, o.fOwnedTags, td, sd);
+  }
+
  private:
   ::NIMBA::Boolean fLocked;
   NIMBA::CountedPtr<NSInterface::SemanticModelBridgeIntf> fOwner;
@@ -52,6 +61,16 @@ class DiagramElementFields : public Base {
   void setSize(NIMBA::Deviant, const diagram::DPoint& value) override { fSize = value; }
   diagram::DPoint getSize(NIMBA::Deviant) const override { return fSize; }
   NIMBA::Sequence< ::TRAMEL::ElementTag> getTags(NIMBA::Deviant d) override { return embeddedSequence(fTags, d); }
+
+  // The stored values of o's record, the groups above first, each list
+  // assigned as the list unit of the copy does it.
+  void copyFieldsFrom(const DiagramElementFields& o, NIMBA::Deviant td, NIMBA::Deviant sd) {
+    copy::fieldsOf<Base>(*this, o, td, sd);
+    fIsVisible = o.fIsVisible;
+    fPosition = o.fPosition;
+    fSize = o.fSize;
+    copy::listField(fTags, o.fTags, td, sd);
+  }
 
  private:
   ::NIMBA::Boolean fIsVisible;
@@ -75,6 +94,15 @@ class GraphElementFields : public Base {
     return ::TRAMEL::SemanticModelBridge(fSemanticModel.get(), d);
   }
 
+  // The stored values of o's record, the groups above first, each list
+  // assigned as the list unit of the copy does it.
+  void copyFieldsFrom(const GraphElementFields& o, NIMBA::Deviant td, NIMBA::Deviant sd) {
+    copy::fieldsOf<Base>(*this, o, td, sd);
+    copy::listField(fContained, o.fContained, td, sd);
+    copy::listField(fEdges, o.fEdges, td, sd);
+    fSemanticModel = o.fSemanticModel;
+  }
+
  private:
   NIMBA::MultiIndexImpl< ::TRAMEL::DiagramElement> fContained;
   NIMBA::MultiIndexImpl< ::TRAMEL::GraphEdge> fEdges;
@@ -89,6 +117,14 @@ class GraphElementFieldsWithoutSemanticModel : public Base {
     return embeddedSequence(fContained, d);
   }
   NIMBA::Sequence< ::TRAMEL::GraphEdge> getEdges(NIMBA::Deviant d) override { return embeddedSequence(fEdges, d); }
+
+  // The stored values of o's record, the groups above first, each list
+  // assigned as the list unit of the copy does it.
+  void copyFieldsFrom(const GraphElementFieldsWithoutSemanticModel& o, NIMBA::Deviant td, NIMBA::Deviant sd) {
+    copy::fieldsOf<Base>(*this, o, td, sd);
+    copy::listField(fContained, o.fContained, td, sd);
+    copy::listField(fEdges, o.fEdges, td, sd);
+  }
 
  private:
   NIMBA::MultiIndexImpl< ::TRAMEL::DiagramElement> fContained;
@@ -110,6 +146,15 @@ class GraphEdgeFields : public Base {
     return ::TRAMEL::GraphElement(fDstElement.get(), d);
   }
 
+  // The stored values of o's record, the groups above first, each list
+  // assigned as the list unit of the copy does it.
+  void copyFieldsFrom(const GraphEdgeFields& o, NIMBA::Deviant td, NIMBA::Deviant sd) {
+    copy::fieldsOf<Base>(*this, o, td, sd);
+    fPath = o.fPath;
+    fSrcElement = o.fSrcElement;
+    fDstElement = o.fDstElement;
+  }
+
  private:
   diagram::Path fPath;
   NIMBA::CountedPtr<NSInterface::GraphElementIntf> fSrcElement;
@@ -123,6 +168,13 @@ class SemanticModelBridgeFields : public Base {
   void setPresentation(NIMBA::Deviant, const ::NIMBA::String& value) override { fPresentation = value; }
   ::NIMBA::String getPresentation(NIMBA::Deviant) const override { return fPresentation; }
 
+  // The stored values of o's record, the groups above first, each list
+  // assigned as the list unit of the copy does it.
+  void copyFieldsFrom(const SemanticModelBridgeFields& o, NIMBA::Deviant td, NIMBA::Deviant sd) {
+    copy::fieldsOf<Base>(*this, o, td, sd);
+    fPresentation = o.fPresentation;
+  }
+
  private:
   ::NIMBA::String fPresentation;
 };
@@ -135,6 +187,14 @@ class ElementTagFields : public Base {
   ::NIMBA::String getName(NIMBA::Deviant) const override { return fName; }
   NIMBA::Sequence< ::TRAMEL::DiagramElement> getElements(NIMBA::Deviant d) override {
     return embeddedSequence(fElements, d);
+  }
+
+  // The stored values of o's record, the groups above first, each list
+  // assigned as the list unit of the copy does it.
+  void copyFieldsFrom(const ElementTagFields& o, NIMBA::Deviant td, NIMBA::Deviant sd) {
+    copy::fieldsOf<Base>(*this, o, td, sd);
+    fName = o.fName;
+    copy::listField(fElements, o.fElements, td, sd);
   }
 
  private:

@@ -80,6 +80,47 @@ NIMBA::Sequence<T> embeddedSequence(NIMBA::MultiIndexImpl<T>& list, NIMBA::Devia
   return NIMBA::Sequence<T>(&list, d);
 }
 
+namespace copy {
+
+// One unit of a record copy: a NIMBA::Exception ends only the unit (its
+// temporaries are released), any other exception leaves the copy.
+template <class F>
+void unit(F&& body) {
+  try {
+    body();
+  } catch (const NIMBA::Exception&) {
+    // The property keeps what the unit had done; the copy goes on.
+  }
+}
+
+// A record's own list assigned from another's: only when they differ
+// (objects or order); two empty lists are equal without the full comparison.
+template <class T>
+void listField(NIMBA::MultiIndexImpl<T>& t, const NIMBA::MultiIndexImpl<T>& s, NIMBA::Deviant td,
+               NIMBA::Deviant sd) {
+  unit([&] {
+    auto source = embeddedSequence(const_cast<NIMBA::MultiIndexImpl<T>&>(s), sd);
+    auto target = embeddedSequence(t, td);
+    if (source.empty() && target.empty()) return;
+    if (!target.equals(source)) target.assign(source);
+  });
+}
+
+// The stored fields of s copied into t, when B (a record or one of its field
+// groups) has any.
+template <class B>
+auto fieldsOf(B& t, const B& s, NIMBA::Deviant td, NIMBA::Deviant sd, int)
+    -> decltype(t.copyFieldsFrom(s, td, sd)) {
+  t.copyFieldsFrom(s, td, sd);
+}
+template <class B>
+void fieldsOf(B&, const B&, NIMBA::Deviant, NIMBA::Deviant, long) {}
+template <class B>
+void fieldsOf(B& t, const B& s, NIMBA::Deviant td, NIMBA::Deviant sd) {
+  fieldsOf<B>(t, s, td, sd, 0);
+}
+
+}  // namespace copy
+
 }  // namespace NSImplementation
 }  // namespace TRAMEL
-
