@@ -85,9 +85,11 @@ void graphElementValues(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd) {
 }
 
 // The five NIMBA-level values of every record: applied stereotypes, model,
-// container, external id, external tool infos.
+// container, external id, external tool infos. Given both records' fields
+// (tf, sf), the model and container are copied from them directly.
 TRAMEL_EXPORT void nimbaValues(NIMBA::NSInterface::ClassObjectIntf* t, NIMBA::NSInterface::ClassObjectIntf* s,
-                               NIMBA::Deviant td, NIMBA::Deviant sd);
+                               NIMBA::Deviant td, NIMBA::Deviant sd, RecordNimbaFields* tf = nullptr,
+                               const RecordNimbaFields* sf = nullptr);
 
 // A whole copy into record t: the class's own units (own, given the source
 // view), then the NIMBA-level values. A null source copies nothing. When
@@ -98,10 +100,14 @@ template <class Rec, class T, class Own>
 void record(T* t, NIMBA::NSInterface::ObjectIntf* source, NIMBA::Deviant td, NIMBA::Deviant sd, Own own) {
   T* s = sourceView<T>(source);
   if (s == nullptr) return;
-  if (typeid(*t) == typeid(Rec) && typeid(*s) == typeid(Rec))
-    fieldsOf<Rec>(*static_cast<Rec*>(t), *static_cast<const Rec*>(s), td, sd);
-  else
-    own(s);
+  if (typeid(*t) == typeid(Rec) && typeid(*s) == typeid(Rec)) {
+    Rec* tr = static_cast<Rec*>(t);
+    const Rec* sr = static_cast<const Rec*>(s);
+    fieldsOf<Rec>(*tr, *sr, td, sd);
+    nimbaValues(t, s, td, sd, &tr->nimbaFields(), &sr->nimbaFields());
+    return;
+  }
+  own(s);
   nimbaValues(t, s, td, sd);
 }
 

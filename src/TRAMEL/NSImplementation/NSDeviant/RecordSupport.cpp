@@ -105,11 +105,8 @@ void sparseList(ClassObjectIntf* t, ClassObjectIntf* s, NIMBA::Deviant td, NIMBA
   });
 }
 
-}  // namespace
-
-void nimbaValues(ClassObjectIntf* t, ClassObjectIntf* s, NIMBA::Deviant td, NIMBA::Deviant sd) {
-  sparseList(t, s, td, sd, &ClassObjectIntf::hasAppliedStereotypeInstances,
-             &ClassObjectIntf::getAppliedStereotypeInstances);
+// The model and container of any two records, through their accessors.
+void modelAndContainer(ClassObjectIntf* t, ClassObjectIntf* s, NIMBA::Deviant td, NIMBA::Deviant sd) {
   unit([&] {
     NIMBA::Model m = s->getModelNIMBA(sd);
     m.setDeviant(td);
@@ -125,6 +122,22 @@ void nimbaValues(ClassObjectIntf* t, ClassObjectIntf* s, NIMBA::Deviant td, NIMB
     if (t->hasContainerNIMBA(td) && t->getContainerNIMBA(td).getIntf() == h.getIntf()) return;
     t->setContainerNIMBA(td, h);
   });
+}
+
+}  // namespace
+
+void nimbaValues(ClassObjectIntf* t, ClassObjectIntf* s, NIMBA::Deviant td, NIMBA::Deviant sd, RecordNimbaFields* tf,
+                 const RecordNimbaFields* sf) {
+  sparseList(t, s, td, sd, &ClassObjectIntf::hasAppliedStereotypeInstances,
+             &ClassObjectIntf::getAppliedStereotypeInstances);
+  if (tf != nullptr) {
+    // What modelAndContainer ends with: the source's model, and its
+    // container (none when it has none).
+    tf->model = sf->model;
+    unit([&] { tf->setContainer(sf->container); });
+  } else {
+    modelAndContainer(t, s, td, sd);
+  }
   unit([&] {
     if (!s->hasExternalId(sd)) {
       t->removeExternalId(td);

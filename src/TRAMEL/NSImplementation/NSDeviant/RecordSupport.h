@@ -98,10 +98,10 @@ void unit(F&& body) {
 template <class T>
 void listField(NIMBA::MultiIndexImpl<T>& t, const NIMBA::MultiIndexImpl<T>& s, NIMBA::Deviant td,
                NIMBA::Deviant sd) {
+  if (s.generic_empty(sd) && t.generic_empty(td)) return;
   unit([&] {
     auto source = embeddedSequence(const_cast<NIMBA::MultiIndexImpl<T>&>(s), sd);
     auto target = embeddedSequence(t, td);
-    if (source.empty() && target.empty()) return;
     if (!target.equals(source)) target.assign(source);
   });
 }

@@ -84,6 +84,10 @@ class StateRecord : public Base {
 
   size_t getObjectSize() const override { return sizeof(Self); }
 
+  // The model and container, for the direct copy between two records.
+  RecordNimbaFields& nimbaFields() { return fNimba; }
+  const RecordNimbaFields& nimbaFields() const { return fNimba; }
+
  protected:
   StateRecord() {}
 
