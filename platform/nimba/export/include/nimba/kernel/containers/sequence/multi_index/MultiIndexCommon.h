@@ -1,4 +1,6 @@
 #pragma once
+#include <boost/smart_ptr/intrusive_ptr.hpp>
+#include <boost/smart_ptr/intrusive_ref_counter.hpp>
 #include <memory>
 
 #include "nimba/kernel/containers/sequence/SequenceElement.h"
@@ -18,6 +20,14 @@ namespace MultiIndexImplInternal {
 // for another's, an element of a reference container erased), so that an
 // iterator kept past that fails with the system's exception instead of
 // reading freed memory. An edit that answers an iterator makes it afterwards.
+// The liveness flag a container's iterators share; counted in place so that a
+// container pays one pointer for it.
+class LifeToken : public boost::intrusive_ref_counter<LifeToken> {
+ public:
+  bool alive = true;
+};
+typedef boost::intrusive_ptr<const LifeToken> LifeHandle;
+
 class ContainerLife {
  public:
   ContainerLife() = default;
@@ -26,19 +36,19 @@ class ContainerLife {
   ~ContainerLife() { end(); }
 
   // What a new iterator holds: alive until end().
-  std::shared_ptr<const bool> token() const {
-    if (!fAlive) fAlive = std::make_shared<bool>(true);
+  LifeHandle token() const {
+    if (!fAlive) fAlive.reset(new LifeToken);
     return fAlive;
   }
   // The iterators made so far are dead; later ones get a new token.
   void end() {
     if (!fAlive) return;
-    *fAlive = false;
+    fAlive->alive = false;
     fAlive.reset();
   }
 
  private:
-  mutable std::shared_ptr<bool> fAlive;
+  mutable boost::intrusive_ptr<LifeToken> fAlive;
 };
 
 constexpr const char* kDeadIteratorText = "iterator used after its list was freed or replaced";
@@ -53,7 +63,7 @@ class IndexIterator : public IteratorProxy {
  public:
   typedef typename Container::iterator Position;
 
-  IndexIterator(Position position, const Container& container, std::shared_ptr<const bool> alive)
+  IndexIterator(Position position, const Container& container, LifeHandle alive)
       : fPosition(position), fContainer(&container), fAlive(std::move(alive)) {}
   NIMBA_VISIT_CHAIN(IndexIterator, IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf)
 
@@ -95,12 +105,12 @@ class IndexIterator : public IteratorProxy {
       "src/nimba/export/include/nimba/kernel/containers/sequence/multi_index/MultiIndexCommon";
 
   void checkAlive() const {
-    if (!*fAlive) fail(kIteratorPath, 77, kDeadIteratorText);
+    if (!fAlive->alive) fail(kIteratorPath, 77, kDeadIteratorText);
   }
 
   Position fPosition;
   const Container* fContainer;
-  std::shared_ptr<const bool> fAlive;
+  LifeHandle fAlive;
 };
 
 }  // namespace MultiIndexImplInternal
