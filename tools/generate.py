@@ -413,6 +413,34 @@ class Model:
             parts.append("M")
         return " | ".join(parts)
 
+    # -- tables by property id ---------------------------------------------
+    def by_id_rows(self, c):
+        """The rows of c's by-id table, one an own property in id order: its
+        kind and the accessors it reaches, both following from the
+        property's kind, type, bounds and flags."""
+        rows = []
+        for p in c["property"]:
+            s = p["accessor"]
+            get = p.get("getter", "get" + s)
+            if p["multi"]:
+                kind, members = "many", [f"get{s}", f"get{s}WithoutAssociation"]
+            elif p["kind"] == "derived" and p["value_type"]:
+                kind, members = "derived", [get, f"set{s}", f"setOnly{s}"]
+            elif p["kind"] == "derived":
+                check("read_only" in p["flags"], f"{c['name']}.{p['name']}: a derived end is read-only")
+                kind, members = "readOnly", [get, f"has{s}", f"remove{s}", f"removeOnly{s}"]
+            elif p["value_type"] and p["value_type"]["accessors"] == 4:
+                kind, members = "attribute", [get, f"set{s}", f"remove{s}"]
+            elif p["lower"] >= 1:
+                kind, members = "stored", [get, f"set{s}", f"setOnly{s}", f"remove{s}", f"removeOnly{s}"]
+            else:
+                kind, members = "optional", [get, f"has{s}", f"set{s}", f"setOnly{s}", f"remove{s}",
+                                             f"removeOnly{s}"]
+            intf = c["name"] + "Intf"
+            call = f"{kind}Row<" + ", ".join(f"&{intf}::{m}" for m in members) + ">(),"
+            rows.append({"p": p, "kind": kind, "text": wrap(call, "    ", "<")})
+        return rows
+
     # -- interface declarations --------------------------------------------
     def accessor_declarations(self, p, override=False):
         t, s = p["cpp_type"], p["accessor"]
@@ -541,6 +569,7 @@ def outputs(model):
         ("src/NSTemplates/DeviationRecords.cpp", "DeviationRecords.cpp.j2", {}),
         ("src/TRAMEL/ClassTable.cpp", "ClassChecks.cpp.j2", {}),
         ("src/TRAMEL/NSMetaRegistry/ClassRecords.cpp", "ClassRecords.cpp.j2", {}),
+        ("src/TRAMEL/NSMetaRegistry/ByIdClasses.h", "ByIdClasses.h.j2", {}),
     ]
     result.append(("export/include/tramel_datamodel/KESTO/TypeIndex.h", "TypeIndex.h.j2", {}))
     for r in model.referenced_packages:
@@ -550,6 +579,7 @@ def outputs(model):
         if c["name"] != "Factory":
             result.append((f"src/TRAMEL/NSImplementation/{c['name']}ImplLifetime.cpp", "ImplLifetime.cpp.j2", {"cls": c}))
     for c in model.classes:
+        result.append((f"src/TRAMEL/NSMetaRegistry/{c['name']}MetaRegistry.cpp", "MetaRegistry.cpp.j2", {"cls": c}))
         result.append((f"export/include/tramel_datamodel/TRAMEL/NSInterface/{c['name']}Intf.h",
                        "Intf.h.j2", {"cls": c}))
         result.append((f"export/include/tramel_datamodel/TRAMEL/{c['name']}.h", "Handle.h.j2", {"cls": c}))

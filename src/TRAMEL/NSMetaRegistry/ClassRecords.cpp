@@ -18,7 +18,7 @@
 #include "TRAMEL/NSInterface/SemanticModelBridgeIntf.h"
 #include "TRAMEL/NSInterface/TerminalNodeIntf.h"
 #include "TRAMEL/NSInterface/TestStubModelIntf.h"
-#include "TRAMEL/NSMetaRegistry/AccessById.h"
+#include "TRAMEL/NSMetaRegistry/ByIdClasses.h"
 #include "TRAMEL/NSMetaRegistry/Schema.h"
 #include "nimba/NIMBA/Asserter.h"
 #include "nimba/NIMBA/ClassObject.h"
