@@ -174,30 +174,40 @@ struct ByIdOperations {
   static const PropertyAccess<Intf>* property(unsigned int id, const char* operation);
   template <class Op>
   static Op served(unsigned int id, const char* operation, Op PropertyAccess<Intf>::*member);
+  [[noreturn]] static void refuseObject();
+  [[noreturn]] static void refuseIdZero(const char* operation);
   [[noreturn]] static void unserved(const char* operation, unsigned int id);
 };
 
 // The object viewed as X's interface class; refused when it is not an X.
+// The refusals are out of line, so that the checks inline into each
+// operation.
 template <class Intf, std::uint32_t Index>
-const Intf* ByIdOperations<Intf, Index>::checkedObject(const ClassObjectIntf* object) {
+inline const Intf* ByIdOperations<Intf, Index>::checkedObject(const ClassObjectIntf* object) {
   const Intf* self = NIMBA::visitorCast<Intf>(object);
-  if (self == nullptr) sites::fail(Class::kSite, "illegal object");
+  if (self == nullptr) refuseObject();
   return self;
 }
 template <class Intf, std::uint32_t Index>
-Intf* ByIdOperations<Intf, Index>::checkedObject(ClassObjectIntf* object) {
+inline Intf* ByIdOperations<Intf, Index>::checkedObject(ClassObjectIntf* object) {
   return const_cast<Intf*>(checkedObject(static_cast<const ClassObjectIntf*>(object)));
+}
+template <class Intf, std::uint32_t Index>
+void ByIdOperations<Intf, Index>::refuseObject() {
+  sites::fail(Class::kSite, "illegal object");
 }
 
 // The entry of an own property id, null past the last one; id 0 is refused.
 template <class Intf, std::uint32_t Index>
-const PropertyAccess<Intf>* ByIdOperations<Intf, Index>::property(unsigned int id, const char* operation) {
-  if (id == 0) {
-    const std::string message = std::string(classSchema(Index)->qualifiedName) + "::" + operation +
-                                " on illegal property";
-    sites::fail(Class::kSite, message.c_str());
-  }
+inline const PropertyAccess<Intf>* ByIdOperations<Intf, Index>::property(unsigned int id, const char* operation) {
+  if (id == 0) refuseIdZero(operation);
   return id <= kOwnCounts[Index] ? &Class::kProperties[id] : nullptr;
+}
+template <class Intf, std::uint32_t Index>
+void ByIdOperations<Intf, Index>::refuseIdZero(const char* operation) {
+  const std::string message = std::string(classSchema(Index)->qualifiedName) + "::" + operation +
+                              " on illegal property";
+  sites::fail(Class::kSite, message.c_str());
 }
 
 template <class Intf, std::uint32_t Index>
@@ -211,7 +221,8 @@ void ByIdOperations<Intf, Index>::unserved(const char* operation, unsigned int i
 // The operation an own property id serves; refused when it serves none.
 template <class Intf, std::uint32_t Index>
 template <class Op>
-Op ByIdOperations<Intf, Index>::served(unsigned int id, const char* operation, Op PropertyAccess<Intf>::*member) {
+inline Op ByIdOperations<Intf, Index>::served(unsigned int id, const char* operation,
+                                             Op PropertyAccess<Intf>::*member) {
   const PropertyAccess<Intf>* p = property(id, operation);
   if (p == nullptr || p->*member == nullptr) unserved(operation, id);
   return p->*member;
