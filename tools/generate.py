@@ -105,13 +105,6 @@ def wrap_list(items, indent):
     return "\n".join(lines)
 
 
-def macro(head, items):
-    """A #define whose body is one item a line, the backslashes aligned."""
-    lines = [f"#define {head}"] + [f"  {item}" for item in items]
-    width = max(len(line) for line in lines) + 1
-    return "\n".join(line.ljust(width) + "\\" for line in lines[:-1]) + "\n" + lines[-1]
-
-
 def site_declaration(site, indent):
     """static constexpr FailureSite kX{"path", line}; broken after the brace
     when too long."""
@@ -142,7 +135,6 @@ class Model:
         for c in self.classes:
             self._prepare_class(c)
         self.creatable = [c for c in self.classes if c["creatable"]]
-        self.row_calls = [f"TRAMEL_ROW_{c['name']}(M)" for c in self.classes]
         self.property_count = sum(len(c["property"]) for c in self.classes)
         self._check_associations()
         for c in self.classes:
@@ -592,7 +584,7 @@ def render_all(root):
     env = jinja2.Environment(loader=jinja2.FileSystemLoader(str(ROOT / "tools" / "templates")),
                              trim_blocks=True, lstrip_blocks=True, keep_trailing_newline=True,
                              undefined=jinja2.StrictUndefined)
-    env.globals.update(model=model, banner=BANNER, wrap=wrap, inline_function=inline_function, class_head=class_head, wrap_list=wrap_list, macro=macro, constructor=constructor,
+    env.globals.update(model=model, banner=BANNER, wrap=wrap, inline_function=inline_function, class_head=class_head, wrap_list=wrap_list, constructor=constructor,
                        site_declaration=site_declaration)
     rendered = {}
     for path, template, context in outputs(model):

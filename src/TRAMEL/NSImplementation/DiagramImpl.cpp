@@ -1,4 +1,5 @@
 // The implementation object of Diagram.
+#include "TRAMEL/FailureSites.h"
 #include "TRAMEL/NSImplementation/Implementations.h"
 
 // ---- Attribute and reference-end accessors ------------------------------------
@@ -25,14 +26,16 @@ void DiagramIntf::removeOnlySemanticModel(::NIMBA::Deviant d) { removeOnlyOwner(
 void DiagramIntf::setSemanticModel(::NIMBA::Deviant d, const ::TRAMEL::SemanticModelBridge& v) {
   ::TRAMEL::NSImplementation::accessors::refuseValue(d, v, GraphElementIntf::sIntrospectiveMethods,
                                                      ::TRAMEL::GraphElementPropertyId::SEMANTIC_MODEL,
-                                                     TRAMEL_IMPL_SOURCE_PATH(Diagram), 609);
+                                                     ::TRAMEL::sites::DiagramSites::kSemanticModelSet.path,
+                                                     ::TRAMEL::sites::DiagramSites::kSemanticModelSet.line);
   setOwner(d, ::TRAMEL::SemanticModelBridge(v));
 }
 
 void DiagramIntf::setOnlySemanticModel(::NIMBA::Deviant d, const ::TRAMEL::SemanticModelBridge& v) {
   ::TRAMEL::NSImplementation::accessors::refuseValue(d, v, GraphElementIntf::sIntrospectiveMethods,
                                                      ::TRAMEL::GraphElementPropertyId::SEMANTIC_MODEL,
-                                                     TRAMEL_IMPL_SOURCE_PATH(Diagram), 619);
+                                                     ::TRAMEL::sites::DiagramSites::kSemanticModelSetOnly.path,
+                                                     ::TRAMEL::sites::DiagramSites::kSemanticModelSetOnly.line);
   if (!v.isValid()) {
     removeSemanticModel(d);
     return;

@@ -5,7 +5,6 @@
 // below are Schema.cpp's.
 #include <cstdint>
 
-#include "TRAMEL/ClassTable.h"
 #include "TRAMEL/MetaRegistry.h"
 #include "nimba/NIMBA/IntrospectiveMethods.h"
 
