@@ -405,6 +405,38 @@ class Model:
             parts.append("M")
         return " | ".join(parts)
 
+    def copy_groups(self, c):
+        """The units of c's record copy, by declaring class, c's own first: one
+        a stored property in id order, but for a property a class down the
+        chain answers through another (an override with 'via')."""
+        chain, k = [], c
+        while k is not None:
+            chain.append(k)
+            k = self.by_name.get(k["super"])
+        answered = {o["property"]: o for k in chain for o in k["override"] if "via" in o}
+        groups = []
+        for k in chain:
+            units, skipped = [], []
+            for p in k["property"]:
+                if p["kind"] not in self.STORED:
+                    continue
+                if f"{k['name']}.{p['name']}" in answered:
+                    skipped.append({"name": p["name"], "via": answered[f"{k['name']}.{p['name']}"]["via"]})
+                    continue
+                s = p["accessor"]
+                get = p.get("getter", "get" + s)
+                if p["kind"] == "many_end":
+                    units.append(f"list<&T::{get}>(this, s, td, sd);")
+                elif p["kind"] == "single_end":
+                    units.append(f"reference<&T::{get}, &T::set{s}>(this, s, td, sd);")
+                elif p["value_type"]["accessors"] == 4:
+                    units.append(f"changedValue<&T::{get}, &T::set{s}>(this, s, td, sd);")
+                else:
+                    units.append(f"value<&T::{get}, &T::set{s}>(this, s, td, sd);")
+            if units or skipped:
+                groups.append({"cls": k, "units": units, "skipped": skipped})
+        return groups
+
     # -- tables by property id ---------------------------------------------
     def by_id_rows(self, c):
         """The rows of c's by-id table, one an own property in id order: its
@@ -570,6 +602,8 @@ def outputs(model):
     for c in model.concrete:
         if c["name"] != "Factory":
             result.append((f"src/TRAMEL/NSImplementation/{c['name']}ImplLifetime.cpp", "ImplLifetime.cpp.j2", {"cls": c}))
+        result.append((f"src/TRAMEL/NSImplementation/NSDeviant/{c['name']}DeviantImpl.cpp", "DeviantImpl.cpp.j2",
+                       {"cls": c}))
     for c in model.classes:
         result.append((f"src/TRAMEL/NSMetaRegistry/{c['name']}MetaRegistry.cpp", "MetaRegistry.cpp.j2", {"cls": c}))
         result.append((f"export/include/tramel_datamodel/TRAMEL/NSInterface/{c['name']}Intf.h",

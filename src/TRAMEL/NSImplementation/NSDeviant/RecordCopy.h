@@ -1,13 +1,12 @@
 #pragma once
-// The copy units of internal_deviationAssign, shared by the ten classes.
-// Each unit reads the source in the source deviant and writes the target in
-// the target deviant through the records' own accessors; a NIMBA::Exception
-// ends only its unit (its temporaries are released), any other exception
-// leaves the copy.
+// The copy units of internal_deviationAssign, which each class's generated
+// <X>DeviantImpl.cpp calls, one a stored property. Each unit reads the source
+// in the source deviant and writes the target in the target deviant through
+// the records' own accessors; a NIMBA::Exception ends only its unit (its
+// temporaries are released), any other exception leaves the copy.
 #include <typeinfo>
 
 #include "TRAMEL/NSImplementation/NSDeviant/RecordSupport.h"
-#include "TRAMEL/NSInterface/GraphElementIntf.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
@@ -60,30 +59,6 @@ void list(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd) {
   });
 }
 
-// DiagramElement 1, 2, 6, 7.
-template <class T>
-void diagramElementValues(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd) {
-  changedValue<&T::isVisible, &T::setIsVisible>(t, s, td, sd);
-  value<&T::getPosition, &T::setPosition>(t, s, td, sd);
-  value<&T::getSize, &T::setSize>(t, s, td, sd);
-  list<&T::getTags>(t, s, td, sd);
-}
-
-// GraphElement 1, 2 (contained, edge).
-template <class T>
-void graphElementLists(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd) {
-  list<&T::getContained>(t, s, td, sd);
-  list<&T::getEdges>(t, s, td, sd);
-}
-
-// GraphElement 1, 2, 6, then DiagramElement's.
-template <class T>
-void graphElementValues(T* t, T* s, NIMBA::Deviant td, NIMBA::Deviant sd) {
-  graphElementLists(t, s, td, sd);
-  reference<&T::getSemanticModel, &T::setSemanticModel>(t, s, td, sd);
-  diagramElementValues(t, s, td, sd);
-}
-
 // The five NIMBA-level values of every record: applied stereotypes, model,
 // container, external id, external tool infos. Given both records' fields
 // (tf, sf), the model and container are copied from them directly.
@@ -114,17 +89,3 @@ void record(T* t, NIMBA::NSInterface::ObjectIntf* source, NIMBA::Deviant td, NIM
 }  // namespace copy
 }  // namespace NSImplementation
 }  // namespace TRAMEL
-
-// Opens XIntf::internal_deviationAssign; the body names the source view s and
-// the deviants td (target) and sd (source). Closed by TRAMEL_END_COPY.
-#define TRAMEL_BEGIN_COPY(Name)                                                                          \
-  void TRAMEL::NSInterface::Name##Intf::internal_deviationAssign(NIMBA::Deviant td,                      \
-                                                                 NIMBA::NSInterface::ObjectIntf* source, \
-                                                                 NIMBA::Deviant sd) {                    \
-    typedef TRAMEL::NSInterface::Name##Intf T;                                                           \
-    using namespace ::TRAMEL::NSImplementation::copy;                                                    \
-    record< ::TRAMEL::NSImplementation::Name##DeviantImpl>(this, source, td, sd, [&](T* s) {                                                             \
-      (void)s;
-#define TRAMEL_END_COPY \
-  });                   \
-  }
