@@ -114,18 +114,19 @@ TEST_F(BoxingTest, SettingAReferenceToAnObjectOfAnotherClassIsRefusedAndChangesN
 
   const struct {
     const char* property;
+    const char* className;
     const NIMBA::IntrospectiveMethods& record;
     unsigned int id;
     ClassObjectIntf* object;
     NIMBA::Object wrong;
   } ends[] = {
-      {"srcElement", BYID_RECORD(GraphEdge), 3, classObject(anEdge), asObject(t)},
-      {"dstElement", BYID_RECORD(GraphEdge), 4, classObject(anEdge), asObject(model)},
-      {"container", BYID_RECORD(DiagramElement), 8, classObject(n), asObject(t)},
-      {"semanticModel", BYID_RECORD(GraphElement), 6, classObject(n), asObject(parent)},
-      {"owner", BYID_RECORD(Diagram), 2, classObject(dg), asObject(t)},
-      {"diagram", BYID_RECORD(SemanticModelBridge), 2, classObject(owner), asObject(parent)},
-      {"graphElement", BYID_RECORD(SemanticModelBridge), 3, classObject(model), asObject(t)},
+      {"srcElement", "GraphEdge", BYID_RECORD(GraphEdge), 3, classObject(anEdge), asObject(t)},
+      {"dstElement", "GraphEdge", BYID_RECORD(GraphEdge), 4, classObject(anEdge), asObject(model)},
+      {"container", "DiagramElement", BYID_RECORD(DiagramElement), 8, classObject(n), asObject(t)},
+      {"semanticModel", "GraphElement", BYID_RECORD(GraphElement), 6, classObject(n), asObject(parent)},
+      {"owner", "Diagram", BYID_RECORD(Diagram), 2, classObject(dg), asObject(t)},
+      {"diagram", "SemanticModelBridge", BYID_RECORD(SemanticModelBridge), 2, classObject(owner), asObject(parent)},
+      {"graphElement", "SemanticModelBridge", BYID_RECORD(SemanticModelBridge), 3, classObject(model), asObject(t)},
   };
   for (const auto& end : ends) {
     const NIMBA::String name(end.property);
@@ -141,7 +142,7 @@ TEST_F(BoxingTest, SettingAReferenceToAnObjectOfAnotherClassIsRefusedAndChangesN
     for (const auto& path : paths) {
       SCOPED_TRACE(std::string(end.property) + ", " + path.path);
       const std::string before = links.in(root);
-      EXPECT_NE("", thrownText(path.set));
+      EXPECT_TRUE(failsAt(thrownText(path.set), "illegal value: an object of another class", end.className));
       EXPECT_EQ(before, links.in(root));
     }
   }

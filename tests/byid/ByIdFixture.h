@@ -41,18 +41,13 @@ bool same(const A& a, const B& b) {
 }
 
 // The text is the asserter's failure with the message at the class's
-// meta-registry file (any line).
+// meta-registry file, line 4: where every by-id failure of a class is
+// reported (the by_id sites of the schema).
 inline ::testing::AssertionResult failsAt(const std::string& text, const std::string& message,
                                           const std::string& className) {
-  const std::string head =
-      "Assertion failed: " + message + " at TRAMEL/NSMetaRegistry/" + className + "MetaRegistry:";
-  if (text.compare(0, head.size(), head) != 0)
-    return ::testing::AssertionFailure() << "\"" << text << "\" does not start with \"" << head << "\"";
-  std::string rest = text.substr(head.size());
-  size_t digits = 0;
-  while (digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9') ++digits;
-  if (digits == 0 || rest.substr(digits) != ": ")
-    return ::testing::AssertionFailure() << "\"" << text << "\" does not end in \"<line>: \"";
+  const std::string expected =
+      "Assertion failed: " + message + " at TRAMEL/NSMetaRegistry/" + className + "MetaRegistry:4: ";
+  if (text != expected) return ::testing::AssertionFailure() << "\"" << text << "\" is not \"" << expected << "\"";
   return ::testing::AssertionSuccess();
 }
 
