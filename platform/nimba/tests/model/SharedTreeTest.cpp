@@ -26,6 +26,7 @@ typedef NIMBA::shared_tree::SharedTree<int, int, CountedHold> Tree;
 
 void expectSame(const std::map<int, int>& expected, const Tree& tree) {
   ASSERT_EQ(expected.size(), tree.size());
+  EXPECT_EQ(expected.empty() ? nullptr : tree.at(tree.size() - 1), tree.rightmost());
   size_t index = 0;
   for (const auto& entry : expected) {
     const Tree::Node* at = tree.at(index);

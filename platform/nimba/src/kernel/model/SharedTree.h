@@ -110,6 +110,13 @@ class SharedTree {
     }
     return smaller;
   }
+  // The node of the largest key, found by the right links alone.
+  const Node* rightmost() const {
+    const Node* n = fRoot;
+    if (n != nullptr)
+      while (n->right != nullptr) n = n->right;
+    return n;
+  }
   const Node* first() const { return fRoot ? at(0) : nullptr; }
   const Node* last() const { return fRoot ? at(fRoot->count - 1) : nullptr; }
 
@@ -201,10 +208,12 @@ class SharedTree {
       t->left = insertNode(t->left, fresh, freshHash);
     else
       t->right = insertNode(t->right, fresh, freshHash);
-    recount(t);
+    ++t->count;  // the one node added below; the other child is not read
     return t;
   }
-  // Keys below key to less, the others to more (key itself is absent).
+  // Keys below key to less, the others to more (key itself is absent). Each
+  // count changes by what left the child split, so that the child not split
+  // is never read.
   static void split(Node* t, const Key& key, Node*& less, Node*& more) {
     if (t == nullptr) {
       less = more = nullptr;
@@ -212,13 +221,16 @@ class SharedTree {
     }
     t = own(t);
     if (t->key < key) {
+      const uint32_t before = static_cast<uint32_t>(countOf(t->right));
       split(t->right, key, t->right, more);
+      t->count -= before - static_cast<uint32_t>(countOf(t->right));
       less = t;
     } else {
+      const uint32_t before = static_cast<uint32_t>(countOf(t->left));
       split(t->left, key, less, t->left);
+      t->count -= before - static_cast<uint32_t>(countOf(t->left));
       more = t;
     }
-    recount(t);
   }
   // Every key of a below every key of b.
   static Node* merge(Node* a, Node* b) {
