@@ -195,21 +195,22 @@ class SharedTree {
     --n->refs;  // others still hold it
     return copy;
   }
-  // freshHash: the hash of fresh's key, made once for the whole descent.
-  static Node* insertNode(Node* t, Node* fresh, uint64_t freshHash) {
-    if (t == nullptr) return fresh;
-    if (above(freshHash, fresh->key, t->key)) {
-      split(t, fresh->key, fresh->left, fresh->right);
-      recount(fresh);
-      return fresh;
+  // freshHash: the hash of fresh's key, made once for the whole descent. A
+  // loop rather than a recursion: each node passed is made this tree's own,
+  // linked from its (already owned) parent and counts the one node added
+  // below it; the other child is not read.
+  static Node* insertNode(Node* root, Node* fresh, uint64_t freshHash) {
+    Node** link = &root;
+    while (*link != nullptr && !above(freshHash, fresh->key, (*link)->key)) {
+      Node* t = own(*link);
+      *link = t;
+      ++t->count;
+      link = fresh->key < t->key ? &t->left : &t->right;
     }
-    t = own(t);
-    if (fresh->key < t->key)
-      t->left = insertNode(t->left, fresh, freshHash);
-    else
-      t->right = insertNode(t->right, fresh, freshHash);
-    ++t->count;  // the one node added below; the other child is not read
-    return t;
+    split(*link, fresh->key, fresh->left, fresh->right);
+    recount(fresh);
+    *link = fresh;
+    return root;
   }
   // Keys below key to less, the others to more (key itself is absent). Each
   // count changes by what left the child split, so that the child not split
