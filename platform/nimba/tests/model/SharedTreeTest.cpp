@@ -27,6 +27,10 @@ typedef NIMBA::shared_tree::SharedTree<int, int, CountedHold> Tree;
 void expectSame(const std::map<int, int>& expected, const Tree& tree) {
   ASSERT_EQ(expected.size(), tree.size());
   EXPECT_EQ(expected.empty() ? nullptr : tree.at(tree.size() - 1), tree.rightmost());
+  if (!expected.empty()) {  // the last key is kept through every change
+    EXPECT_FALSE(tree.allBelow(expected.rbegin()->first));
+    EXPECT_TRUE(tree.allBelow(expected.rbegin()->first + 1));
+  }
   size_t index = 0;
   for (const auto& entry : expected) {
     const Tree::Node* at = tree.at(index);

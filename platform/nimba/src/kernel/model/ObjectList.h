@@ -65,12 +65,9 @@ class ObjectList {
   // the object cannot be listed, and its usual label is the free one.
   bool pushBackIfAbsent(Object* object, const ObjectLabels& labels) {
     const uint64_t usual = labels.usualLabelOf(object);
-    if (usual != 0 && fMoved.empty()) {
-      const Node* last = fOrder.rightmost();
-      if (last == nullptr || last->key < usual) {
-        fOrder.insertAbsent(usual, object);
-        return true;
-      }
+    if (usual != 0 && fMoved.empty() && fOrder.allBelow(usual)) {
+      fOrder.insertAbsent(usual, object);
+      return true;
     }
     if (contains(object, labels)) return false;
     pushBack(object, labels);

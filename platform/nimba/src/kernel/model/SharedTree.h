@@ -49,15 +49,18 @@ class SharedTree {
     Value value;
   };
 
-  SharedTree() noexcept : fRoot(nullptr) {}
-  SharedTree(const SharedTree& other) noexcept : fRoot(other.fRoot) { retain(fRoot); }
-  SharedTree(SharedTree&& other) noexcept : fRoot(other.fRoot) { other.fRoot = nullptr; }
+  SharedTree() noexcept : fRoot(nullptr), fLast() {}
+  SharedTree(const SharedTree& other) noexcept : fRoot(other.fRoot), fLast(other.fLast) { retain(fRoot); }
+  SharedTree(SharedTree&& other) noexcept : fRoot(other.fRoot), fLast(other.fLast) { other.fRoot = nullptr; }
   SharedTree& operator=(SharedTree other) noexcept {
     swap(other);
     return *this;
   }
   ~SharedTree() { clear(); }
-  void swap(SharedTree& other) noexcept { std::swap(fRoot, other.fRoot); }
+  void swap(SharedTree& other) noexcept {
+    std::swap(fRoot, other.fRoot);
+    std::swap(fLast, other.fLast);
+  }
   // The tree is empty before the nodes go, so a release that reaches back
   // finds it consistent.
   void clear() noexcept {
@@ -70,7 +73,12 @@ class SharedTree {
   bool empty() const { return fRoot == nullptr; }
   const Node* root() const { return fRoot; }
 
+  // Whether every key present is below key (so for an empty tree): a key
+  // past the last, what appending meets, is known absent without a search.
+  bool allBelow(const Key& key) const { return fRoot == nullptr || fLast < key; }
+
   const Node* find(const Key& key) const {
+    if (allBelow(key)) return nullptr;
     for (const Node* n = fRoot; n != nullptr;) {
       if (key < n->key)
         n = n->left;
@@ -128,9 +136,11 @@ class SharedTree {
   }
   // Adds key -> value for a key the caller knows to be absent.
   void insertAbsent(const Key& key, const Value& value) {
+    const bool last = allBelow(key);
     Hold::retain(value);
     Node* fresh = new Node{1, 1, nullptr, nullptr, key, value};
     fRoot = insertNode(fRoot, fresh, hashOf(key));
+    if (last) fLast = key;
   }
   // Gives a present key a new value (else adds it).
   void assign(const Key& key, const Value& value) {
@@ -149,6 +159,7 @@ class SharedTree {
     if (find(key) == nullptr) return false;
     Node* gone = nullptr;
     fRoot = eraseNode(fRoot, key, gone);
+    if (fRoot != nullptr && !(key < fLast) && !(fLast < key)) fLast = rightmost()->key;
     if (gone != nullptr) {
       Value value = gone->value;
       delete gone;
@@ -284,6 +295,7 @@ class SharedTree {
   }
 
   Node* fRoot;
+  Key fLast;  // the largest key while the tree is not empty
 };
 
 }  // namespace shared_tree
