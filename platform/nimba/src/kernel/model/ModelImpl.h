@@ -73,7 +73,8 @@ class ModelState : public Uncounted<PlainObject<NSInterface::ObjectIntf, PlainKi
   ObjectList packages;
   // id -> (member slot, membership serial); an entry whose object has left
   // the model no longer matches its slot's serial and is ignored.
-  shared_tree::SharedTree<int32_t, IdEntry> ids;
+  // Its nodes keep their priorities in the room the key leaves.
+  shared_tree::SharedTree<int32_t, IdEntry, shared_tree::PlainValue<IdEntry>, true> ids;
   bool hasUri = false;
   String uri;
 
@@ -85,6 +86,10 @@ class ModelState : public Uncounted<PlainObject<NSInterface::ObjectIntf, PlainKi
   void internal_deviationAssign(Deviant target, ObjectIntf* source, Deviant sourceDeviant) override;
   const char* getLumoName(bool) const override { return "NIMBA.ModelState"; }
 };
+
+// One block of 48 bytes for each node of the object list and the id table.
+static_assert(sizeof(ObjectList::Node) == 40, "an object list node is five words");
+static_assert(sizeof(decltype(ModelState::ids)::Node) == 40, "an id node keeps its priority in its key's spare room");
 
 struct ModelStateTraits {
   static ModelState* create() { return ModelState::create(); }

@@ -37,15 +37,24 @@ uint64_t hashOf(T* const& key) {
   return mix(reinterpret_cast<uintptr_t>(key));
 }
 
-template <class Key, class Value, class Hold = PlainValue<Value> >
+// A node's heap priority, kept in the node by a tree whose nodes have room
+// for it (KeepsPriority), else made from the key at each comparison.
+template <bool Kept>
+struct PriorityField {
+  uint32_t priority;
+};
+template <>
+struct PriorityField<false> {};
+
+template <class Key, class Value, class Hold = PlainValue<Value>, bool KeepsPriority = false>
 class SharedTree {
  public:
-  struct Node {
+  struct Node : PriorityField<KeepsPriority> {
     uint32_t refs;   // trees, parent nodes and iterators holding it
     uint32_t count;  // nodes in the subtree
+    Key key;
     Node* left;
     Node* right;
-    Key key;
     Value value;
   };
 
@@ -138,8 +147,9 @@ class SharedTree {
   void insertAbsent(const Key& key, const Value& value) {
     const bool last = allBelow(key);
     Hold::retain(value);
-    Node* fresh = new Node{1, 1, nullptr, nullptr, key, value};
-    fRoot = insertNode(fRoot, fresh, hashOf(key));
+    const uint64_t priority = priorityOfKey(key);
+    Node* fresh = makeNode(1, nullptr, nullptr, key, value, priority);
+    fRoot = insertNode(fRoot, fresh, priority);
     if (last) fLast = key;
   }
   // Gives a present key a new value (else adds it).
@@ -183,12 +193,31 @@ class SharedTree {
   static size_t countOf(const Node* n) { return n ? n->count : 0; }
 
  private:
-  // Heap order: the larger hash above; equal hashes by key.
-  static bool above(const Key& a, const Key& b) { return above(hashOf(a), a, b); }
-  // The same with a's hash given.
-  static bool above(uint64_t ha, const Key& a, const Key& b) {
-    const uint64_t hb = hashOf(b);
-    return ha > hb || (ha == hb && a < b);
+  // Heap order: the larger priority (a hash of the key) above; equal ones by
+  // key. Kept in a node, it is the hash's upper half.
+  static uint64_t priorityOfKey(const Key& key) { return KeepsPriority ? hashOf(key) >> 32 : hashOf(key); }
+  static uint64_t priorityOf(const Node* n) {
+    if constexpr (KeepsPriority)
+      return n->priority;
+    else
+      return hashOf(n->key);
+  }
+  // Whether key a, of priority pa, goes above node b.
+  static bool above(uint64_t pa, const Key& a, const Node* b) {
+    const uint64_t pb = priorityOf(b);
+    return pa > pb || (pa == pb && a < b->key);
+  }
+  static Node* makeNode(uint32_t count, Node* left, Node* right, const Key& key, const Value& value,
+                        uint64_t priority) {
+    Node* n = new Node();
+    if constexpr (KeepsPriority) n->priority = static_cast<uint32_t>(priority);
+    n->refs = 1;
+    n->count = count;
+    n->key = key;
+    n->left = left;
+    n->right = right;
+    n->value = value;
+    return n;
   }
   static void recount(Node* n) { n->count = static_cast<uint32_t>(1 + countOf(n->left) + countOf(n->right)); }
 
@@ -199,20 +228,20 @@ class SharedTree {
   // (its children and value gain a holder).
   static Node* own(Node* n) {
     if (n->refs == 1) return n;
-    Node* copy = new Node{1, n->count, n->left, n->right, n->key, n->value};
+    Node* copy = makeNode(n->count, n->left, n->right, n->key, n->value, priorityOf(n));
     retain(copy->left);
     retain(copy->right);
     Hold::retain(copy->value);
     --n->refs;  // others still hold it
     return copy;
   }
-  // freshHash: the hash of fresh's key, made once for the whole descent. A
+  // freshHash: the priority of fresh's key, made once for the whole descent. A
   // loop rather than a recursion: each node passed is made this tree's own,
   // linked from its (already owned) parent and counts the one node added
   // below it; the other child is not read.
   static Node* insertNode(Node* root, Node* fresh, uint64_t freshHash) {
     Node** link = &root;
-    while (*link != nullptr && !above(freshHash, fresh->key, (*link)->key)) {
+    while (*link != nullptr && !above(freshHash, fresh->key, *link)) {
       Node* t = own(*link);
       *link = t;
       ++t->count;
@@ -248,7 +277,7 @@ class SharedTree {
   static Node* merge(Node* a, Node* b) {
     if (a == nullptr) return b;
     if (b == nullptr) return a;
-    if (above(a->key, b->key)) {
+    if (above(priorityOf(a), a->key, b)) {
       a = own(a);
       a->right = merge(a->right, b);
       recount(a);
