@@ -105,5 +105,7 @@ typedef NIMBA::MultiIndexImpl<Counting> CountingSequence;
 
 }  // namespace seqtest
 
-NIMBA_SEQUENCE_ELEMENT_NAME(seqtest::Counting, "TEST", "Counting")
-NIMBA_SEQUENCE_ELEMENT_NAME(seqtest::Other, "TEST", "Other")
+template <>
+inline constexpr NIMBA::ElementName NIMBA::sequenceElementName<seqtest::Counting>{"TEST", "Counting"};
+template <>
+inline constexpr NIMBA::ElementName NIMBA::sequenceElementName<seqtest::Other>{"TEST", "Other"};

@@ -15,8 +15,10 @@
 #include "nimba/NIMBA/PlainObject.h"
 #include "nimba/NIMBA/Sequence.h"
 
-NIMBA_SEQUENCE_ELEMENT_NAME(NIMBA::Package, "NIMBA", "Package")
-NIMBA_SEQUENCE_ELEMENT_NAME(NIMBA::Type, "NIMBA", "Type")
+template <>
+inline constexpr NIMBA::ElementName NIMBA::sequenceElementName<NIMBA::Package>{"NIMBA", "Package"};
+template <>
+inline constexpr NIMBA::ElementName NIMBA::sequenceElementName<NIMBA::Type>{"NIMBA", "Type"};
 
 namespace NIMBA {
 namespace meta {
