@@ -43,7 +43,19 @@ class NIMBA_EXPORT GenericCombinedSequence : public SequenceProxy {
   // Insertions go to the part at that position, push_back / push_front to
   // the first part that takes the element; generic_remove removes the
   // element from every part that holds it.
-  NIMBA_SEQUENCE_VIEW_EDITS
+  void generic_clear(const Deviant& d) override;
+  void generic_insert(const Deviant& d, int index, Generic::Ref ref) override;
+  Generic::IteratorIntf* generic_insert(const Deviant& d, Generic::IteratorIntf* position, Generic::Ref ref) override;
+  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* position) override;
+  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* first,
+                                       Generic::IteratorIntf* last) override;
+  void generic_erase(const Deviant& d, int index) override;
+  void generic_pop_back(const Deviant& d) override;
+  void generic_pop_front(const Deviant& d) override;
+  void generic_push_back(const Deviant& d, Generic::Ref ref) override;
+  void generic_push_front(const Deviant& d, Generic::Ref ref) override;
+  void generic_set(const Deviant& d, int index, Generic::Ref ref) override;
+  uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override;
 
  private:
   // The part holding the element at index and the index within it; for

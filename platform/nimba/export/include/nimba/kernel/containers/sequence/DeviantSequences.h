@@ -15,23 +15,6 @@ namespace NIMBA {
 
 constexpr const char* kDeviantSequencePath = "src/nimba/export/include/nimba/kernel/containers/sequence/DeviantSequences";
 
-// The edits a view defines itself, each out of line.
-#define NIMBA_SEQUENCE_VIEW_EDITS                                                                          \
-  void generic_clear(const Deviant& d) override;                                                           \
-  void generic_insert(const Deviant& d, int index, Generic::Ref ref) override;                              \
-  Generic::IteratorIntf* generic_insert(const Deviant& d, Generic::IteratorIntf* position, Generic::Ref ref) \
-      override;                                                                                            \
-  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* position) override;        \
-  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* first,                     \
-                                       Generic::IteratorIntf* last) override;                              \
-  void generic_erase(const Deviant& d, int index) override;                                                \
-  void generic_pop_back(const Deviant& d) override;                                                        \
-  void generic_pop_front(const Deviant& d) override;                                                       \
-  void generic_push_back(const Deviant& d, Generic::Ref ref) override;                                     \
-  void generic_push_front(const Deviant& d, Generic::Ref ref) override;                                    \
-  void generic_set(const Deviant& d, int index, Generic::Ref ref) override;                                \
-  uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override;
-
 // A new iterator moved to its first position (settle()); freed when that fails.
 template <class It>
 Generic::IteratorIntf* settledIterator(It* at) {
@@ -176,7 +159,19 @@ class NIMBA_EXPORT GenericAssociationSequence : public SequenceProxy {
   Generic::IteratorIntf* generic_end(const Deviant& d) const override { return fInner->generic_end(d); }
   uint32_t generic_size(const Deviant& d) const override { return fInner->generic_size(d); }
   bool generic_empty(const Deviant& d) const override { return fInner->generic_empty(d); }
-  NIMBA_SEQUENCE_VIEW_EDITS
+  void generic_clear(const Deviant& d) override;
+  void generic_insert(const Deviant& d, int index, Generic::Ref ref) override;
+  Generic::IteratorIntf* generic_insert(const Deviant& d, Generic::IteratorIntf* position, Generic::Ref ref) override;
+  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* position) override;
+  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* first,
+                                       Generic::IteratorIntf* last) override;
+  void generic_erase(const Deviant& d, int index) override;
+  void generic_pop_back(const Deviant& d) override;
+  void generic_pop_front(const Deviant& d) override;
+  void generic_push_back(const Deviant& d, Generic::Ref ref) override;
+  void generic_push_front(const Deviant& d, Generic::Ref ref) override;
+  void generic_set(const Deviant& d, int index, Generic::Ref ref) override;
+  uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override;
   bool generic_contains(const Deviant& d, Generic::Ref ref) const override {
     return fInner->generic_contains(d, std::move(ref));
   }
@@ -232,7 +227,19 @@ class NIMBA_EXPORT GenericPropertyToSequenceProxy : public SequenceProxy {
   bool generic_empty(const Deviant& d) const override { return value(d).isNull(); }
   bool generic_contains(const Deviant& d, Generic::Ref ref) const override;
   const char* getSequenceLumoName(bool immutableSequence, bool immutableElements) const override;
-  NIMBA_SEQUENCE_VIEW_EDITS
+  void generic_clear(const Deviant& d) override;
+  void generic_insert(const Deviant& d, int index, Generic::Ref ref) override;
+  Generic::IteratorIntf* generic_insert(const Deviant& d, Generic::IteratorIntf* position, Generic::Ref ref) override;
+  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* position) override;
+  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* first,
+                                       Generic::IteratorIntf* last) override;
+  void generic_erase(const Deviant& d, int index) override;
+  void generic_pop_back(const Deviant& d) override;
+  void generic_pop_front(const Deviant& d) override;
+  void generic_push_back(const Deviant& d, Generic::Ref ref) override;
+  void generic_push_front(const Deviant& d, Generic::Ref ref) override;
+  void generic_set(const Deviant& d, int index, Generic::Ref ref) override;
+  uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override;
 
   // The end's element in d; a null Ref when the end is empty.
   Generic::Ref value(const Deviant& d) const;
