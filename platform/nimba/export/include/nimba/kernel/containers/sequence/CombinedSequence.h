@@ -10,13 +10,13 @@ namespace combined_sequence_internal {
 
 using filtered_sequence_internal::GenericFilteredSequence;
 
-class NIMBA_EXPORT GenericCombinedSequence : public SequenceProxy {
+class NIMBA_EXPORT GenericCombinedSequence : public VisitChain<SequenceProxy, GenericCombinedSequence, SequenceProxy,
+                                                               Generic::SequenceIntf, ReferenceCountingIntf> {
  public:
   typedef Generic::SmartPtr<GenericFilteredSequence, Generic::ReferenceCounted> Part;
 
   GenericCombinedSequence() {}
   ~GenericCombinedSequence() override;
-  NIMBA_VISIT_CHAIN(GenericCombinedSequence, SequenceProxy, Generic::SequenceIntf, ReferenceCountingIntf)
 
   void reserve(size_t parts) { fParts.reserve(parts); }
   // Adds a built part at the end; the list holds its only count.

@@ -63,12 +63,12 @@ NIMBA_EXPORT Generic::IteratorIntf* eraseRange(Generic::SequenceIntf* s, const D
 // is what the class record's multi-valued getter answers on that record. An
 // element of another model, or one that does not exist in the deviant of the
 // edit, is refused. Keeps its object alive.
-class NIMBA_EXPORT GenericDeviantSequence : public SequenceProxy {
+class NIMBA_EXPORT GenericDeviantSequence : public VisitChain<SequenceProxy, GenericDeviantSequence, SequenceProxy,
+                                                              Generic::SequenceIntf, ReferenceCountingIntf> {
  public:
   GenericDeviantSequence(NSInterface::ClassObjectIntf* object, const Deviant& d, const IntrospectiveMethods* record,
                          unsigned int propertyId);
   ~GenericDeviantSequence() override;
-  NIMBA_VISIT_CHAIN(GenericDeviantSequence, SequenceProxy, Generic::SequenceIntf, ReferenceCountingIntf)
 
   NSInterface::ClassObjectIntf* getObject() const { return fObject.get(); }
   const Deviant& getDeviant() const { return fDeviant; }
@@ -139,12 +139,13 @@ class NIMBA_EXPORT GenericDeviantSequence : public SequenceProxy {
 // element already in the view is not added again; an element that is not in
 // it is not removed. An element of another model is refused before anything
 // changes. Keeps the owner and the inner view alive.
-class NIMBA_EXPORT GenericAssociationSequence : public SequenceProxy {
+class NIMBA_EXPORT GenericAssociationSequence
+    : public VisitChain<SequenceProxy, GenericAssociationSequence, SequenceProxy, Generic::SequenceIntf,
+                        ReferenceCountingIntf> {
  public:
   GenericAssociationSequence(const Object& owner, Generic::SequenceIntf* inner, const IntrospectiveMethods* oppositeRecord,
                              unsigned int oppositeId, bool oppositeIsSingleValued);
   ~GenericAssociationSequence() override;
-  NIMBA_VISIT_CHAIN(GenericAssociationSequence, SequenceProxy, Generic::SequenceIntf, ReferenceCountingIntf)
 
   Generic::SequenceIntf* getInner() const { return fInner.get(); }
   const IntrospectiveMethods* getOppositeRecord() const { return fOppositeRecord; }
@@ -208,12 +209,13 @@ class NIMBA_EXPORT GenericAssociationSequence : public SequenceProxy {
 // through the class record by property id: adding sets the end (only-form,
 // replacing what it held), removing the element it holds clears it
 // (only-form). Keeps its object alive.
-class NIMBA_EXPORT GenericPropertyToSequenceProxy : public SequenceProxy {
+class NIMBA_EXPORT GenericPropertyToSequenceProxy
+    : public VisitChain<SequenceProxy, GenericPropertyToSequenceProxy, SequenceProxy, Generic::SequenceIntf,
+                        ReferenceCountingIntf> {
  public:
   GenericPropertyToSequenceProxy(const ImmutableClassObject& object, const IntrospectiveMethods* record,
                                  unsigned int propertyId, int flag);
   ~GenericPropertyToSequenceProxy() override;
-  NIMBA_VISIT_CHAIN(GenericPropertyToSequenceProxy, SequenceProxy, Generic::SequenceIntf, ReferenceCountingIntf)
 
   unsigned int getPropertyId() const { return fPropertyId; }
   int getFlag() const { return fFlag; }

@@ -30,12 +30,12 @@ struct FilterPolicy {
 
 constexpr uintptr_t kDropsNone = 1;
 
-class NIMBA_EXPORT GenericFilteredSequence : public SequenceProxy {
+class NIMBA_EXPORT GenericFilteredSequence : public VisitChain<SequenceProxy, GenericFilteredSequence, SequenceProxy,
+                                                               Generic::SequenceIntf, ReferenceCountingIntf> {
  public:
   // Takes over closure (freed through the policy when the view goes).
   GenericFilteredSequence(Generic::SequenceIntf* inner, const FilterPolicy* policy, void* closure, const Deviant& d);
   ~GenericFilteredSequence() override;
-  NIMBA_VISIT_CHAIN(GenericFilteredSequence, SequenceProxy, Generic::SequenceIntf, ReferenceCountingIntf)
 
   // The positions the view was built on: inner's begin and end in d, each
   // replacing (and deleting) the one cached before. Reads start afresh from
