@@ -181,13 +181,13 @@ void refuseObjectOfAnotherModel(const ModelImpl* model, ClassObjectIntf* object)
 // A position in one version of an object list: the version's elements (kept
 // while the iterator lives) and an index. Every position at or past the end
 // is the end.
-class ObjectListIterator : public IteratorProxy {
+class ObjectListIterator : public VisitChain<IteratorProxy, ObjectListIterator, IteratorProxy, Generic::IteratorIntf,
+                                             ReferenceCountingIntf> {
  public:
   ObjectListIterator(const ObjectList::Node* root, size_t index) : fRoot(root), fIndex(index) {
     ObjectList::Order::retain(fRoot);
   }
   ~ObjectListIterator() override { ObjectList::Order::release(fRoot); }
-  NIMBA_VISIT_CHAIN(ObjectListIterator, IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf)
 
   Generic::Ref generic_deref(const Deviant& d) const override {
     const ObjectList::Node* n = ObjectList::Order::at(fRoot, fIndex);
