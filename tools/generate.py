@@ -198,6 +198,7 @@ class Model:
                 check(p["kind"] != "attribute", f"{c['name']}.{p['name']}: a class-typed property is an end")
             p.setdefault("default", "")
             p.setdefault("sites", {})
+            p["getter_name"] = p.get("getter", "get" + p["accessor"])
         c["own_names"] = {p["name"]: p for p in c["property"]}
         c["has_forward_font"] = any(p["value_type"] and p["type"] == "Font" for p in c["property"])
         sites = c.get("sites", {})
@@ -270,7 +271,7 @@ class Model:
         if p["kind"] == "attribute":
             f["kind"] = "value"
             f["type"] = p["cpp_type"]
-            f["getter"] = p.get("getter", "get" + p["accessor"])
+            f["getter"] = p["getter_name"]
         elif p["kind"] == "single_end":
             f["kind"] = "reference"
         else:
@@ -413,6 +414,15 @@ class Model:
             parts.append("M")
         return " | ".join(parts)
 
+    # -- accessor definitions ----------------------------------------------
+    GENERATED_ACCESSORS = ("attribute",)
+
+    def generated_accessors(self, c):
+        """The own properties of c whose interface accessors are generated, in
+        slot order."""
+        return [c["own_names"][item] for item in c["interface"]
+                if item in c["own_names"] and c["own_names"][item]["kind"] in self.GENERATED_ACCESSORS]
+
     # -- interface declarations --------------------------------------------
     def accessor_declarations(self, p, override=False):
         t, s = p["cpp_type"], p["accessor"]
@@ -425,7 +435,7 @@ class Model:
         has = f"{v}bool has{s}(::NIMBA::Deviant d) const{o};"
         remove = f"{v}void remove{s}(::NIMBA::Deviant d){o};"
         set_ = f"{v}void set{s}(::NIMBA::Deviant d, const {t}& value){o};"
-        get = f"{v}{t} {p.get('getter', 'get' + s)}(::NIMBA::Deviant d) const{o};"
+        get = f"{v}{t} {p['getter_name']}(::NIMBA::Deviant d) const{o};"
         remove_only = f"{v}void removeOnly{s}(::NIMBA::Deviant d){o};"
         set_only = f"{v}void setOnly{s}(::NIMBA::Deviant d, const {t}& value){o};"
         if p["kind"] == "derived":
@@ -546,6 +556,9 @@ def outputs(model):
     for r in model.referenced_packages:
         result.append((f"export/include/tramel_datamodel/{r['name']}/MetaPackage.h", "MetaPackage.h.j2", {"pkg": r}))
         result.append((f"src/{r['name']}/{r['name']}MetaPackage.cpp", "MetaPackage.cpp.j2", {"pkg": r}))
+    for c in model.classes:
+        if model.generated_accessors(c):
+            result.append((f"src/TRAMEL/NSImplementation/{c['name']}Accessors.cpp", "Accessors.cpp.j2", {"cls": c}))
     for c in model.concrete:
         if c["name"] != "Factory":
             result.append((f"src/TRAMEL/NSImplementation/{c['name']}ImplLifetime.cpp", "ImplLifetime.cpp.j2", {"cls": c}))

@@ -205,31 +205,6 @@ void removeContainee(Self& self, Deviant d, const V& old) {
 }  // namespace NSImplementation
 }  // namespace TRAMEL
 
-// ---------------------------------------------------------------- attributes
-
-// A required attribute: has answers true, remove does nothing, set writes
-// only a changed value, get reads the read state. Lookups are the declaring
-// class's pair.
-#define TRAMEL_ATTRIBUTE_ACCESSORS(Class, Prop, Type, Getter)                                           \
-  bool Class##Intf::has##Prop(::NIMBA::Deviant) const { return true; }                                  \
-  void Class##Intf::remove##Prop(::NIMBA::Deviant) {}                                                   \
-  void Class##Intf::set##Prop(::NIMBA::Deviant d, const Type& value) {                                  \
-    if (has##Prop(d) && ::TRAMEL::NSImplementation::accessors::sameAttribute(Getter(d), value)) return; \
-    getWriteDeviantI(d, this)->set##Prop(d, value);                                                     \
-  }                                                                                                     \
-  Type Class##Intf::Getter(::NIMBA::Deviant d) const { return getReadDeviantI(d, this)->Getter(d); }
-
-// A point or path attribute adds removeOnly (nothing) and setOnly, which
-// compares straight on the read state.
-#define TRAMEL_ATTRIBUTE_ACCESSORS_WITH_ONLY(Class, Prop, Type)                                           \
-  TRAMEL_ATTRIBUTE_ACCESSORS(Class, Prop, Type, get##Prop)                                                \
-  void Class##Intf::removeOnly##Prop(::NIMBA::Deviant) {}                                                 \
-  void Class##Intf::setOnly##Prop(::NIMBA::Deviant d, const Type& value) {                                \
-    if (::TRAMEL::NSImplementation::accessors::sameAttribute(getReadDeviantI(d, this)->get##Prop(d), value)) \
-      return;                                                                                             \
-    getWriteDeviantI(d, this)->set##Prop(d, value);                                                       \
-  }
-
 // ---------------------------------------------------------------- field ends
 
 // The composite step of remove, for the ends that own their value.

@@ -7,10 +7,6 @@ namespace TRAMEL {
 namespace NSInterface {
 
 // ---- Attribute and reference-end accessors ----------------------------------
-TRAMEL_ATTRIBUTE_ACCESSORS(DiagramElement, IsVisible, ::NIMBA::Boolean, isVisible)
-TRAMEL_ATTRIBUTE_ACCESSORS_WITH_ONLY(DiagramElement, Position, diagram::DPoint)
-TRAMEL_ATTRIBUTE_ACCESSORS_WITH_ONLY(DiagramElement, Size, diagram::DPoint)
-
 // container: the element's NIMBA container; the container's raw contained
 // list follows.
 typedef ::TRAMEL::NSImplementation::accessors::RawListEnd<

@@ -7,8 +7,6 @@
 namespace TRAMEL {
 namespace NSInterface {
 
-TRAMEL_ATTRIBUTE_ACCESSORS(Diagram, Locked, ::NIMBA::Boolean, getLocked)
-
 // owner (composite): the bridge takes the diagram as its container, seen by
 // both of its ends.
 TRAMEL_FIELD_REFERENCE_ACCESSORS(Diagram, Owner, SemanticModelBridge, ::TRAMEL::DiagramPropertyId::OWNER, 801, 832,

@@ -1,16 +1,6 @@
 // The implementation object of ElementTag.
 #include "TRAMEL/NSImplementation/Implementations.h"
 
-// ---- Attribute accessors ------------------------------------------------------
-#include "TRAMEL/NSImplementation/Accessors.h"
-
-namespace TRAMEL {
-namespace NSInterface {
-TRAMEL_ATTRIBUTE_ACCESSORS(ElementTag, Name, ::NIMBA::String, getName)
-}  // namespace NSInterface
-}  // namespace TRAMEL
-// ---- end of attribute accessors -----------------------------------------------
-
 // ---- Many-valued ends ---------------------------------------------------------
 #include "TRAMEL/NSImplementation/ManyValuedEnds.h"
 

@@ -7,8 +7,6 @@
 namespace TRAMEL {
 namespace NSInterface {
 
-TRAMEL_ATTRIBUTE_ACCESSORS_WITH_ONLY(GraphEdge, Path, diagram::Path)
-
 // srcElement and dstElement: the edge joins the element's edge list, which
 // its out-edges and in-edges show.
 typedef ::TRAMEL::NSImplementation::accessors::EdgeListEnd<&GraphEdgeIntf::getDstElement> OutEdgeListEnd;

@@ -7,8 +7,6 @@
 namespace TRAMEL {
 namespace NSInterface {
 
-TRAMEL_ATTRIBUTE_ACCESSORS(SemanticModelBridge, Presentation, ::NIMBA::String, getPresentation)
-
 // diagram and graphElement: both are the bridge's one container, seen as a
 // Diagram or as any graph element.
 TRAMEL_CONTAINER_REFERENCE_ACCESSORS(SemanticModelBridge, Diagram, Diagram, castToDiagram, castToGraphElement,
