@@ -13,6 +13,7 @@ import argparse
 import pathlib
 import re
 import sys
+import textwrap
 import tomllib
 
 import jinja2
@@ -25,7 +26,7 @@ NIMBA_ROOTS = {"ClassObject": "NIMBA_CLASS_OBJECT", "FactoryObject": "NIMBA_FACT
 NIMBA_ENDS = {"NIMBA.container": "CLASS_OBJECT_CONTAINER", "NIMBA.contained": "CLASS_OBJECT_CONTAINED"}
 FLAG_LETTERS = {"read_only": "R", "derived": "D", "derived_union": "U", "composite": "C"}
 KINDS = {"attribute", "single_end", "container_end", "many_end", "derived"}
-UPKEEPS = {"raw_list", "association_view", "combined_view", "bridge_of_diagram", "bridge_of_element",
+UPKEEPS = {"raw_list", "edge_list", "association_view", "combined_view", "bridge_of_diagram", "bridge_of_element",
            "owner_of_bridge", "semantic_model_of_bridge"}
 LINE_WIDTH = 120
 
@@ -110,6 +111,12 @@ def macro(head, items):
     lines = [f"#define {head}"] + [f"  {item}" for item in items]
     width = max(len(line) for line in lines) + 1
     return "\n".join(line.ljust(width) + "\\" for line in lines[:-1]) + "\n" + lines[-1]
+
+
+def comment(text, indent="", width=80):
+    """// text, filled to the width of the hand-written comments."""
+    return "\n".join(textwrap.wrap(text, width, initial_indent=indent + "// ", subsequent_indent=indent + "// ",
+                                    break_on_hyphens=False, break_long_words=False))
 
 
 def site_declaration(site, indent):
@@ -415,13 +422,75 @@ class Model:
         return " | ".join(parts)
 
     # -- accessor definitions ----------------------------------------------
-    GENERATED_ACCESSORS = ("attribute",)
+    GENERATED_ACCESSORS = ("attribute", "single_end", "container_end")
+    # The policy that keeps the other end of a reference end in step
+    # (Accessors.h), by upkeep; raw_list and edge_list are filled in per end.
+    UPKEEP_POLICIES = {
+        "bridge_of_diagram": ("accessors::BridgeOfDiagramEnd",
+                              "the bridge takes the diagram as its container, seen by both of its ends"),
+        "bridge_of_element": ("accessors::BridgeOfElementEnd", "the bridge takes the element as its container"),
+        "owner_of_bridge": ("accessors::OwnerOfBridgeEnd", "the new diagram's owner field follows"),
+        "semantic_model_of_bridge": ("accessors::SemanticModelOfBridgeEnd",
+                                     "the new element's semanticModel follows"),
+    }
 
     def generated_accessors(self, c):
-        """The own properties of c whose interface accessors are generated, in
-        slot order."""
-        return [c["own_names"][item] for item in c["interface"]
-                if item in c["own_names"] and c["own_names"][item]["kind"] in self.GENERATED_ACCESSORS]
+        """What of c has generated interface accessors, in slot order: its
+        stored properties, and the overrides that answer an inherited end
+        through one of c's own ('via')."""
+        units = []
+        overrides = {o["name"]: o for o in c["override"]}
+        for item in c["interface"]:
+            if item in c["own_names"] and c["own_names"][item]["kind"] in self.GENERATED_ACCESSORS:
+                p = c["own_names"][item]
+                if p["kind"] != "attribute":
+                    self._prepare_reference_end(c, p, p)
+                units.append(p)
+            elif item.startswith("override:") and "via" in overrides[item[9:]]:
+                o = overrides[item[9:]]
+                o["kind"] = "via"
+                o["target"] = self.find_property(o["property"], c["name"])
+                o["via_property"] = c["own_names"][o["via"]]
+                check(o["target"]["kind"] == "single_end" and o["via_property"]["kind"] == "single_end",
+                      f"{c['name']}.{o['name']}: only a single-valued end answers through another")
+                self._prepare_reference_end(c, o, o["target"])
+                units.append(o)
+        return units
+
+    def _prepare_reference_end(self, c, unit, p):
+        """The failure sites of a reference end's setters and, for an own end,
+        the policy that keeps its other end in step."""
+        where = f"{c['name']}.{unit['name']}"
+        names = unit.get("sites", {})
+        check("set" in names and "set_only" in names, f"{where}: a reference end needs its set and set_only sites")
+        prefix = f"sites::{c['name']}Sites::k{camel(unit['name'])}"
+        unit["set_site"], unit["set_only_site"] = prefix + "Set", prefix + "SetOnly"
+        if unit is not p:
+            return
+        upkeep = p["upkeep"]
+        if upkeep == "raw_list":
+            o = self.find_property(p["upkeep_end"], where)
+            check(o["kind"] == "many_end", f"{where}: a raw list end is a stored list")
+            owner = o["class"] + "Intf"
+            p["upkeep_policy"] = (f"accessors::RawListEnd<{owner}, ::TRAMEL::{o['type']}, "
+                                  f"&{owner}::get{o['accessor']}WithoutAssociation>")
+            p["upkeep_note"] = f"the raw {o['name']} list of the value follows"
+        elif upkeep == "edge_list":
+            others = [q for q in c["property"] if q.get("upkeep") == "edge_list" and q is not p]
+            check(len(others) == 1, f"{where}: the edge-list ends come in a pair")
+            p["upkeep_policy"] = f"accessors::EdgeListEnd<&{c['name']}Intf::get{others[0]['accessor']}>"
+            p["upkeep_note"] = (f"the edge joins or leaves the element's edge list, which its "
+                                f"{p['upkeep_end'].split('.')[1]} view shows")
+        else:
+            check(upkeep in self.UPKEEP_POLICIES, f"{where}: no policy keeps a reference end by {upkeep}")
+            p["upkeep_policy"], p["upkeep_note"] = self.UPKEEP_POLICIES[upkeep]
+        if p["kind"] == "container_end":
+            # The old owner released is seen as the class of the end the other
+            # end redefines, if any: a bridge leaves no element behind that
+            # still names it.
+            o = self.find_property(p["opposite"], where)
+            seen = self.find_property(o["redefines"], where)["class"] if "redefines" in o else p["type"]
+            p["owner_view"] = seen
 
     # -- interface declarations --------------------------------------------
     def accessor_declarations(self, p, override=False):
@@ -575,7 +644,7 @@ def render_all(root):
     env = jinja2.Environment(loader=jinja2.FileSystemLoader(str(ROOT / "tools" / "templates")),
                              trim_blocks=True, lstrip_blocks=True, keep_trailing_newline=True,
                              undefined=jinja2.StrictUndefined)
-    env.globals.update(model=model, banner=BANNER, wrap=wrap, inline_function=inline_function, class_head=class_head, wrap_list=wrap_list, macro=macro, constructor=constructor,
+    env.globals.update(model=model, banner=BANNER, wrap=wrap, comment=comment, inline_function=inline_function, class_head=class_head, wrap_list=wrap_list, macro=macro, constructor=constructor,
                        site_declaration=site_declaration)
     rendered = {}
     for path, template, context in outputs(model):

@@ -1,51 +1,6 @@
 // The implementation object of Diagram.
 #include "TRAMEL/NSImplementation/Implementations.h"
 
-// ---- Attribute and reference-end accessors ------------------------------------
-#include "TRAMEL/NSImplementation/Accessors.h"
-
-namespace TRAMEL {
-namespace NSInterface {
-
-// owner (composite): the bridge takes the diagram as its container, seen by
-// both of its ends.
-TRAMEL_FIELD_REFERENCE_ACCESSORS(Diagram, Owner, SemanticModelBridge, ::TRAMEL::DiagramPropertyId::OWNER, 801, 832,
-                                 ::TRAMEL::NSImplementation::accessors::BridgeOfDiagramEnd, 1)
-
-// A diagram's semanticModel is its owner: the accessors forward, the setters
-// after refusing another model's value, or one absent in the deviant, under
-// GraphElement's end.
-bool DiagramIntf::hasSemanticModel(::NIMBA::Deviant d) const { return hasOwner(d); }
-void DiagramIntf::removeSemanticModel(::NIMBA::Deviant d) { removeOwner(d); }
-void DiagramIntf::removeOnlySemanticModel(::NIMBA::Deviant d) { removeOnlyOwner(d); }
-::TRAMEL::SemanticModelBridge DiagramIntf::getSemanticModel(::NIMBA::Deviant d) const { return getOwner(d); }
-
-void DiagramIntf::setSemanticModel(::NIMBA::Deviant d, const ::TRAMEL::SemanticModelBridge& v) {
-  ::TRAMEL::NSImplementation::accessors::refuseValue(d, v, GraphElementIntf::sIntrospectiveMethods,
-                                                     ::TRAMEL::GraphElementPropertyId::SEMANTIC_MODEL,
-                                                     TRAMEL_IMPL_SOURCE_PATH(Diagram), 609);
-  setOwner(d, ::TRAMEL::SemanticModelBridge(v));
-}
-
-void DiagramIntf::setOnlySemanticModel(::NIMBA::Deviant d, const ::TRAMEL::SemanticModelBridge& v) {
-  ::TRAMEL::NSImplementation::accessors::refuseValue(d, v, GraphElementIntf::sIntrospectiveMethods,
-                                                     ::TRAMEL::GraphElementPropertyId::SEMANTIC_MODEL,
-                                                     TRAMEL_IMPL_SOURCE_PATH(Diagram), 619);
-  if (!v.isValid()) {
-    removeSemanticModel(d);
-    return;
-  }
-  {
-    ::TRAMEL::SemanticModelBridge old = getReadDeviantI(d, this)->getSemanticModel(d);
-    if (old.isValid() && ::TRAMEL::NSImplementation::accessors::sameObject(old, v)) return;
-  }
-  setOnlyOwner(d, ::TRAMEL::SemanticModelBridge(v));
-}
-
-}  // namespace NSInterface
-}  // namespace TRAMEL
-// ---- end of attribute and reference-end accessors -----------------------------
-
 // ---- Many-valued ends and containees ----------------------------------------------
 #include "TRAMEL/NSImplementation/ManyValuedEnds.h"
 

@@ -1,21 +1,6 @@
 // The implementation object of GraphElement.
 #include "TRAMEL/NSImplementation/Implementations.h"
 
-// ---- Reference-end accessors --------------------------------------------------
-#include "TRAMEL/NSImplementation/Accessors.h"
-
-namespace TRAMEL {
-namespace NSInterface {
-
-// semanticModel (composite): the bridge takes the element as its container.
-TRAMEL_FIELD_REFERENCE_ACCESSORS(GraphElement, SemanticModel, SemanticModelBridge,
-                                 ::TRAMEL::GraphElementPropertyId::SEMANTIC_MODEL, 694, 722,
-                                 ::TRAMEL::NSImplementation::accessors::BridgeOfElementEnd, 1)
-
-}  // namespace NSInterface
-}  // namespace TRAMEL
-// ---- end of reference-end accessors -------------------------------------------
-
 // ---- Many-valued ends, edge views and containees --------------------------------
 #include "TRAMEL/NSImplementation/ManyValuedEnds.h"
 
