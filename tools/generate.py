@@ -113,6 +113,24 @@ def macro(head, items):
     return "\n".join(line.ljust(width) + "\\" for line in lines[:-1]) + "\n" + lines[-1]
 
 
+def opening(head, indent=""):
+    """A function definition's head and opening brace, the parameters on a
+    line of their own when the whole does not fit."""
+    line = f"{indent}{head} {{"
+    if len(line) <= LINE_WIDTH or "(" not in head:
+        return line
+    at = head.index("(") + 1
+    return f"{indent}{head[:at]}\n{indent}    {head[at:]} {{"
+
+
+def assignment(lhs, rhs, indent):
+    """lhs = rhs;, broken after the = when the whole does not fit."""
+    line = f"{indent}{lhs} = {rhs};"
+    if len(line) <= LINE_WIDTH:
+        return line
+    return f"{indent}{lhs} =\n" + wrap(rhs + ";", indent + "    ")
+
+
 def comment(text, indent="", width=80):
     """// text, filled to the width of the hand-written comments."""
     return "\n".join(textwrap.wrap(text, width, initial_indent=indent + "// ", subsequent_indent=indent + "// ",
@@ -422,7 +440,7 @@ class Model:
         return " | ".join(parts)
 
     # -- accessor definitions ----------------------------------------------
-    GENERATED_ACCESSORS = ("attribute", "single_end", "container_end")
+    GENERATED_ACCESSORS = ("attribute", "single_end", "container_end", "many_end")
     # The policy that keeps the other end of a reference end in step
     # (Accessors.h), by upkeep; raw_list and edge_list are filled in per end.
     UPKEEP_POLICIES = {
@@ -443,7 +461,9 @@ class Model:
         for item in c["interface"]:
             if item in c["own_names"] and c["own_names"][item]["kind"] in self.GENERATED_ACCESSORS:
                 p = c["own_names"][item]
-                if p["kind"] != "attribute":
+                if p["kind"] == "many_end":
+                    self._prepare_list_end(c, p)
+                elif p["kind"] != "attribute":
                     self._prepare_reference_end(c, p, p)
                 units.append(p)
             elif item.startswith("override:") and "via" in overrides[item[9:]]:
@@ -456,6 +476,20 @@ class Model:
                 self._prepare_reference_end(c, o, o["target"])
                 units.append(o)
         return units
+
+    def _prepare_list_end(self, c, p):
+        """The end that the association view of a stored list keeps in step for
+        each element: its introspection record and property id."""
+        where = f"{c['name']}.{p['name']}"
+        check(p["upkeep"] == "association_view", f"{where}: a stored list is kept by its association view")
+        end = p["upkeep_end"]
+        if end in NIMBA_ENDS:
+            p["view_opposite"] = ("::NIMBA::NSInterface::ClassObjectIntf::sIntrospectiveMethods",
+                                  f"::NIMBA::{NIMBA_ENDS[end]}")
+        else:
+            o = self.find_property(end, where)
+            p["view_opposite"] = (f"{o['class']}Intf::sIntrospectiveMethods",
+                                  f"::TRAMEL::{o['class']}PropertyId::{o['enumerator']}")
 
     def _prepare_reference_end(self, c, unit, p):
         """The failure sites of a reference end's setters and, for an own end,
@@ -644,7 +678,7 @@ def render_all(root):
     env = jinja2.Environment(loader=jinja2.FileSystemLoader(str(ROOT / "tools" / "templates")),
                              trim_blocks=True, lstrip_blocks=True, keep_trailing_newline=True,
                              undefined=jinja2.StrictUndefined)
-    env.globals.update(model=model, banner=BANNER, wrap=wrap, comment=comment, inline_function=inline_function, class_head=class_head, wrap_list=wrap_list, macro=macro, constructor=constructor,
+    env.globals.update(model=model, banner=BANNER, wrap=wrap, comment=comment, opening=opening, assignment=assignment, inline_function=inline_function, class_head=class_head, wrap_list=wrap_list, macro=macro, constructor=constructor,
                        site_declaration=site_declaration)
     rendered = {}
     for path, template, context in outputs(model):

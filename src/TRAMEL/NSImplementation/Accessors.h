@@ -1,12 +1,10 @@
 #pragma once
-// The shapes of the generated accessors of stored single-valued properties,
-// written once and instantiated by each class file with its own path and
-// lines:
-//   - attributes: compare exactly with the current value, write only on a
-//     change (an unchanged set never takes the write state);
-//   - reference ends kept in a record field: the link recorded with NIMBA by
-//     the only-forms, the opposite end kept in step by the full forms;
-//   - reference ends kept as the object's NIMBA container.
+// What the generated accessors of stored single-valued properties share
+// (<X>Accessors.cpp, from tools/templates/Accessors.cpp.j2):
+//   - attributes: exact comparison with the current value, so that an
+//     unchanged set never takes the write state;
+//   - reference ends: the refusals of a setter's value, and one policy per
+//     kind of other end that attaches and releases this object there.
 // Opposite ends are changed through their own only-forms or raw lists, always
 // in the deviant of the call.
 #include "NSTemplates/Sequences.h"

@@ -7,11 +7,13 @@
 // forms keep the other end in step through the end's upkeep policy.
 #include "TRAMEL/NSImplementation/Implementations.h"
 #include "TRAMEL/NSImplementation/Accessors.h"
+#include "TRAMEL/NSImplementation/ManyValuedEnds.h"
 
 namespace TRAMEL {
 namespace NSInterface {
 
 namespace accessors = ::TRAMEL::NSImplementation::accessors;
+namespace views = ::TRAMEL::NSImplementation::views;
 
 // GraphElement.semanticModel answered through owner: the accessors forward, the
 // setters after refusing, under GraphElement's end, a value of another model or
@@ -52,11 +54,12 @@ void DiagramIntf::setLocked(::NIMBA::Deviant d, const ::NIMBA::Boolean& value) {
 // owner (composite): a field of the record; the bridge takes the diagram as its
 // container, seen by both of its ends, and remove takes the old value out of
 // the containees.
+typedef accessors::BridgeOfDiagramEnd OwnerUpkeep;
 bool DiagramIntf::hasOwner(::NIMBA::Deviant d) const { return getReadDeviantI(d, this)->getOwner(d).isValid(); }
 void DiagramIntf::removeOwner(::NIMBA::Deviant d) {
   ::TRAMEL::SemanticModelBridge old = getOwner(d);
   removeOnlyOwner(d);
-  if (old.isValid()) accessors::BridgeOfDiagramEnd::release(*this, d, old);
+  if (old.isValid()) OwnerUpkeep::release(*this, d, old);
   if (old.isValid()) accessors::removeContainee(*this, d, old);
 }
 void DiagramIntf::setOwner(::NIMBA::Deviant d, const ::TRAMEL::SemanticModelBridge& v) {
@@ -69,7 +72,7 @@ void DiagramIntf::setOwner(::NIMBA::Deviant d, const ::TRAMEL::SemanticModelBrid
   // hasOwner and getOwner at once: has is the validity of what get answers.
   if (accessors::holds(getOwner(d), v)) return;
   setOnlyOwner(d, v);
-  accessors::BridgeOfDiagramEnd::attach(*this, d, v);
+  OwnerUpkeep::attach(*this, d, v);
 }
 ::TRAMEL::SemanticModelBridge DiagramIntf::getOwner(::NIMBA::Deviant d) const {
   return getReadDeviantI(d, this)->getOwner(d);
@@ -84,9 +87,21 @@ void DiagramIntf::setOnlyOwner(::NIMBA::Deviant d, const ::TRAMEL::SemanticModel
                          sites::DiagramSites::kOwnerSetOnly);
   ::TRAMEL::SemanticModelBridge old = getReadDeviantI(d, this)->getOwner(d);
   if (accessors::sameObject(old, v)) return;
-  if (old.isValid()) accessors::BridgeOfDiagramEnd::release(*this, d, old);
+  if (old.isValid()) OwnerUpkeep::release(*this, d, old);
   d.setOrAddReferred(v.getDeviant(), &sIntrospectiveMethods, ::TRAMEL::DiagramPropertyId::OWNER);
   getWriteDeviantI(d, this)->setOwner(d, v);
+}
+
+// ownedTag: the stored list; its association view keeps NIMBA.container of each
+// element in step.
+::NIMBA::Sequence< ::TRAMEL::ElementTag> DiagramIntf::getOwnedTags(::NIMBA::Deviant d) {
+  ::NIMBA::Sequence< ::TRAMEL::ElementTag> raw =
+      views::rawView< ::TRAMEL::ElementTag>(this, d, sIntrospectiveMethods, ::TRAMEL::DiagramPropertyId::OWNED_TAG);
+  return views::associationView(this, d, raw, ::NIMBA::NSInterface::ClassObjectIntf::sIntrospectiveMethods,
+                                ::NIMBA::CLASS_OBJECT_CONTAINER);
+}
+::NIMBA::Sequence< ::TRAMEL::ElementTag> DiagramIntf::getOwnedTagsWithoutAssociation(::NIMBA::Deviant d) const {
+  return views::rawView< ::TRAMEL::ElementTag>(this, d, sIntrospectiveMethods, ::TRAMEL::DiagramPropertyId::OWNED_TAG);
 }
 
 }  // namespace NSInterface

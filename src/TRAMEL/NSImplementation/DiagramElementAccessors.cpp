@@ -6,23 +6,27 @@
 // before anything changes, its only-forms record the link, and its full
 // forms keep the other end in step through the end's upkeep policy.
 #include "TRAMEL/NSImplementation/Accessors.h"
+#include "TRAMEL/NSImplementation/ManyValuedEnds.h"
 
 namespace TRAMEL {
 namespace NSInterface {
 
 namespace accessors = ::TRAMEL::NSImplementation::accessors;
+namespace views = ::TRAMEL::NSImplementation::views;
 
 // container: the object's NIMBA container seen as a GraphElement, with no link
 // records of its own; the raw contained list of the value follows. setOnly
 // turns a value that is not valid into the full remove and refuses this object
 // or one inside it; the old owner released is the container seen as a
 // GraphElement.
+typedef accessors::RawListEnd<GraphElementIntf, ::TRAMEL::DiagramElement,
+                              &GraphElementIntf::getContainedWithoutAssociation> ContainerUpkeep;
 bool DiagramElementIntf::hasContainer(::NIMBA::Deviant d) const {
   return ::TRAMEL::castToGraphElement(getContainerNIMBA(d)).isValid();
 }
 void DiagramElementIntf::removeContainer(::NIMBA::Deviant d) {
   ::TRAMEL::GraphElement old = ::TRAMEL::castToGraphElement(getContainerNIMBA(d));
-  if (old.isValid()) accessors::RawListEnd<GraphElementIntf, ::TRAMEL::DiagramElement, &GraphElementIntf::getContainedWithoutAssociation>::release(*this, d, old);
+  if (old.isValid()) ContainerUpkeep::release(*this, d, old);
   removeOnlyContainerNIMBA(d);
 }
 void DiagramElementIntf::setContainer(::NIMBA::Deviant d, const ::TRAMEL::GraphElement& v) {
@@ -30,7 +34,7 @@ void DiagramElementIntf::setContainer(::NIMBA::Deviant d, const ::TRAMEL::GraphE
                          sites::DiagramElementSites::kContainerSet);
   if (hasContainerNIMBA(d) && getContainerNIMBA(d).getIntf() == accessors::asClassObject(v).getIntf()) return;
   setOnlyContainer(d, v);
-  if (v.isValid()) accessors::RawListEnd<GraphElementIntf, ::TRAMEL::DiagramElement, &GraphElementIntf::getContainedWithoutAssociation>::attach(*this, d, v);
+  if (v.isValid()) ContainerUpkeep::attach(*this, d, v);
 }
 ::TRAMEL::GraphElement DiagramElementIntf::getContainer(::NIMBA::Deviant d) const {
   return ::TRAMEL::castToGraphElement(getContainerNIMBA(d));
@@ -50,7 +54,7 @@ void DiagramElementIntf::setOnlyContainer(::NIMBA::Deviant d, const ::TRAMEL::Gr
   ::NIMBA::refuseContainmentCycle(this, accessors::asClassObject(v).getIntf(), d, site.path, site.line);
   ::TRAMEL::GraphElement old = ::TRAMEL::castToGraphElement(getContainerNIMBA(d));
   if (old.isValid() && accessors::asClassObject(old).getIntf() != accessors::asClassObject(v).getIntf())
-    accessors::RawListEnd<GraphElementIntf, ::TRAMEL::DiagramElement, &GraphElementIntf::getContainedWithoutAssociation>::release(*this, d, old);
+    ContainerUpkeep::release(*this, d, old);
   setOnlyContainerNIMBA(d, accessors::asClassObject(v));
 }
 
@@ -96,6 +100,18 @@ void DiagramElementIntf::removeOnlySize(::NIMBA::Deviant) {}
 void DiagramElementIntf::setOnlySize(::NIMBA::Deviant d, const diagram::DPoint& value) {
   if (accessors::sameAttribute(getReadDeviantI(d, this)->getSize(d), value)) return;
   getWriteDeviantI(d, this)->setSize(d, value);
+}
+
+// tag: the stored list; its association view keeps ElementTag.element of each
+// element in step.
+::NIMBA::Sequence< ::TRAMEL::ElementTag> DiagramElementIntf::getTags(::NIMBA::Deviant d) {
+  ::NIMBA::Sequence< ::TRAMEL::ElementTag> raw =
+      views::rawView< ::TRAMEL::ElementTag>(this, d, sIntrospectiveMethods, ::TRAMEL::DiagramElementPropertyId::TAG);
+  return views::associationView(this, d, raw, ElementTagIntf::sIntrospectiveMethods,
+                                ::TRAMEL::ElementTagPropertyId::ELEMENT);
+}
+::NIMBA::Sequence< ::TRAMEL::ElementTag> DiagramElementIntf::getTagsWithoutAssociation(::NIMBA::Deviant d) const {
+  return views::rawView< ::TRAMEL::ElementTag>(this, d, sIntrospectiveMethods, ::TRAMEL::DiagramElementPropertyId::TAG);
 }
 
 }  // namespace NSInterface

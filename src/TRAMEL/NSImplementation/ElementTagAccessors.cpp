@@ -7,11 +7,13 @@
 // forms keep the other end in step through the end's upkeep policy.
 #include "TRAMEL/NSImplementation/Implementations.h"
 #include "TRAMEL/NSImplementation/Accessors.h"
+#include "TRAMEL/NSImplementation/ManyValuedEnds.h"
 
 namespace TRAMEL {
 namespace NSInterface {
 
 namespace accessors = ::TRAMEL::NSImplementation::accessors;
+namespace views = ::TRAMEL::NSImplementation::views;
 
 // name: required, so has answers true and remove does nothing; set writes only
 // a changed value.
@@ -22,6 +24,20 @@ void ElementTagIntf::setName(::NIMBA::Deviant d, const ::NIMBA::String& value) {
   getWriteDeviantI(d, this)->setName(d, value);
 }
 ::NIMBA::String ElementTagIntf::getName(::NIMBA::Deviant d) const { return getReadDeviantI(d, this)->getName(d); }
+
+// element: the stored list; its association view keeps DiagramElement.tag of
+// each element in step.
+::NIMBA::Sequence< ::TRAMEL::DiagramElement> ElementTagIntf::getElements(::NIMBA::Deviant d) {
+  ::NIMBA::Sequence< ::TRAMEL::DiagramElement> raw =
+      views::rawView< ::TRAMEL::DiagramElement>(this, d, sIntrospectiveMethods,
+                                                ::TRAMEL::ElementTagPropertyId::ELEMENT);
+  return views::associationView(this, d, raw, DiagramElementIntf::sIntrospectiveMethods,
+                                ::TRAMEL::DiagramElementPropertyId::TAG);
+}
+::NIMBA::Sequence< ::TRAMEL::DiagramElement> ElementTagIntf::getElementsWithoutAssociation(::NIMBA::Deviant d) const {
+  return views::rawView< ::TRAMEL::DiagramElement>(this, d, sIntrospectiveMethods,
+                                                   ::TRAMEL::ElementTagPropertyId::ELEMENT);
+}
 
 }  // namespace NSInterface
 }  // namespace TRAMEL

@@ -30,13 +30,14 @@ void GraphEdgeIntf::setOnlyPath(::NIMBA::Deviant d, const diagram::Path& value) 
 
 // srcElement: a field of the record; the edge joins or leaves the element's
 // edge list, which its outEdge view shows.
+typedef accessors::EdgeListEnd<&GraphEdgeIntf::getDstElement> SrcElementUpkeep;
 bool GraphEdgeIntf::hasSrcElement(::NIMBA::Deviant d) const {
   return getReadDeviantI(d, this)->getSrcElement(d).isValid();
 }
 void GraphEdgeIntf::removeSrcElement(::NIMBA::Deviant d) {
   ::TRAMEL::GraphElement old = getSrcElement(d);
   removeOnlySrcElement(d);
-  if (old.isValid()) accessors::EdgeListEnd<&GraphEdgeIntf::getDstElement>::release(*this, d, old);
+  if (old.isValid()) SrcElementUpkeep::release(*this, d, old);
 }
 void GraphEdgeIntf::setSrcElement(::NIMBA::Deviant d, const ::TRAMEL::GraphElement& v) {
   accessors::refuseValue(d, v, sIntrospectiveMethods, ::TRAMEL::GraphEdgePropertyId::SRC_ELEMENT,
@@ -48,7 +49,7 @@ void GraphEdgeIntf::setSrcElement(::NIMBA::Deviant d, const ::TRAMEL::GraphEleme
   // hasSrcElement and getSrcElement at once: has is the validity of what get answers.
   if (accessors::holds(getSrcElement(d), v)) return;
   setOnlySrcElement(d, v);
-  accessors::EdgeListEnd<&GraphEdgeIntf::getDstElement>::attach(*this, d, v);
+  SrcElementUpkeep::attach(*this, d, v);
 }
 ::TRAMEL::GraphElement GraphEdgeIntf::getSrcElement(::NIMBA::Deviant d) const {
   return getReadDeviantI(d, this)->getSrcElement(d);
@@ -63,20 +64,21 @@ void GraphEdgeIntf::setOnlySrcElement(::NIMBA::Deviant d, const ::TRAMEL::GraphE
                          sites::GraphEdgeSites::kSrcElementSetOnly);
   ::TRAMEL::GraphElement old = getReadDeviantI(d, this)->getSrcElement(d);
   if (accessors::sameObject(old, v)) return;
-  if (old.isValid()) accessors::EdgeListEnd<&GraphEdgeIntf::getDstElement>::release(*this, d, old);
+  if (old.isValid()) SrcElementUpkeep::release(*this, d, old);
   d.setOrAddReferred(v.getDeviant(), &sIntrospectiveMethods, ::TRAMEL::GraphEdgePropertyId::SRC_ELEMENT);
   getWriteDeviantI(d, this)->setSrcElement(d, v);
 }
 
 // dstElement: a field of the record; the edge joins or leaves the element's
 // edge list, which its inEdge view shows.
+typedef accessors::EdgeListEnd<&GraphEdgeIntf::getSrcElement> DstElementUpkeep;
 bool GraphEdgeIntf::hasDstElement(::NIMBA::Deviant d) const {
   return getReadDeviantI(d, this)->getDstElement(d).isValid();
 }
 void GraphEdgeIntf::removeDstElement(::NIMBA::Deviant d) {
   ::TRAMEL::GraphElement old = getDstElement(d);
   removeOnlyDstElement(d);
-  if (old.isValid()) accessors::EdgeListEnd<&GraphEdgeIntf::getSrcElement>::release(*this, d, old);
+  if (old.isValid()) DstElementUpkeep::release(*this, d, old);
 }
 void GraphEdgeIntf::setDstElement(::NIMBA::Deviant d, const ::TRAMEL::GraphElement& v) {
   accessors::refuseValue(d, v, sIntrospectiveMethods, ::TRAMEL::GraphEdgePropertyId::DST_ELEMENT,
@@ -88,7 +90,7 @@ void GraphEdgeIntf::setDstElement(::NIMBA::Deviant d, const ::TRAMEL::GraphEleme
   // hasDstElement and getDstElement at once: has is the validity of what get answers.
   if (accessors::holds(getDstElement(d), v)) return;
   setOnlyDstElement(d, v);
-  accessors::EdgeListEnd<&GraphEdgeIntf::getSrcElement>::attach(*this, d, v);
+  DstElementUpkeep::attach(*this, d, v);
 }
 ::TRAMEL::GraphElement GraphEdgeIntf::getDstElement(::NIMBA::Deviant d) const {
   return getReadDeviantI(d, this)->getDstElement(d);
@@ -103,7 +105,7 @@ void GraphEdgeIntf::setOnlyDstElement(::NIMBA::Deviant d, const ::TRAMEL::GraphE
                          sites::GraphEdgeSites::kDstElementSetOnly);
   ::TRAMEL::GraphElement old = getReadDeviantI(d, this)->getDstElement(d);
   if (accessors::sameObject(old, v)) return;
-  if (old.isValid()) accessors::EdgeListEnd<&GraphEdgeIntf::getSrcElement>::release(*this, d, old);
+  if (old.isValid()) DstElementUpkeep::release(*this, d, old);
   d.setOrAddReferred(v.getDeviant(), &sIntrospectiveMethods, ::TRAMEL::GraphEdgePropertyId::DST_ELEMENT);
   getWriteDeviantI(d, this)->setDstElement(d, v);
 }

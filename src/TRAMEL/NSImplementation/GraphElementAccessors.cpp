@@ -7,22 +7,52 @@
 // forms keep the other end in step through the end's upkeep policy.
 #include "TRAMEL/NSImplementation/Implementations.h"
 #include "TRAMEL/NSImplementation/Accessors.h"
+#include "TRAMEL/NSImplementation/ManyValuedEnds.h"
 
 namespace TRAMEL {
 namespace NSInterface {
 
 namespace accessors = ::TRAMEL::NSImplementation::accessors;
+namespace views = ::TRAMEL::NSImplementation::views;
+
+// contained: the stored list; its association view keeps
+// DiagramElement.container of each element in step.
+::NIMBA::Sequence< ::TRAMEL::DiagramElement> GraphElementIntf::getContained(::NIMBA::Deviant d) {
+  ::NIMBA::Sequence< ::TRAMEL::DiagramElement> raw =
+      views::rawView< ::TRAMEL::DiagramElement>(this, d, sIntrospectiveMethods,
+                                                ::TRAMEL::GraphElementPropertyId::CONTAINED);
+  return views::associationView(this, d, raw, DiagramElementIntf::sIntrospectiveMethods,
+                                ::TRAMEL::DiagramElementPropertyId::CONTAINER);
+}
+::NIMBA::Sequence< ::TRAMEL::DiagramElement> GraphElementIntf::getContainedWithoutAssociation(
+    ::NIMBA::Deviant d) const {
+  return views::rawView< ::TRAMEL::DiagramElement>(this, d, sIntrospectiveMethods,
+                                                   ::TRAMEL::GraphElementPropertyId::CONTAINED);
+}
+
+// edge: the stored list; its association view keeps
+// GraphEdge.anchorGraphElement of each element in step.
+::NIMBA::Sequence< ::TRAMEL::GraphEdge> GraphElementIntf::getEdges(::NIMBA::Deviant d) {
+  ::NIMBA::Sequence< ::TRAMEL::GraphEdge> raw =
+      views::rawView< ::TRAMEL::GraphEdge>(this, d, sIntrospectiveMethods, ::TRAMEL::GraphElementPropertyId::EDGE);
+  return views::associationView(this, d, raw, GraphEdgeIntf::sIntrospectiveMethods,
+                                ::TRAMEL::GraphEdgePropertyId::ANCHOR_GRAPH_ELEMENT);
+}
+::NIMBA::Sequence< ::TRAMEL::GraphEdge> GraphElementIntf::getEdgesWithoutAssociation(::NIMBA::Deviant d) const {
+  return views::rawView< ::TRAMEL::GraphEdge>(this, d, sIntrospectiveMethods, ::TRAMEL::GraphElementPropertyId::EDGE);
+}
 
 // semanticModel (composite): a field of the record; the bridge takes the
 // element as its container, and remove takes the old value out of the
 // containees.
+typedef accessors::BridgeOfElementEnd SemanticModelUpkeep;
 bool GraphElementIntf::hasSemanticModel(::NIMBA::Deviant d) const {
   return getReadDeviantI(d, this)->getSemanticModel(d).isValid();
 }
 void GraphElementIntf::removeSemanticModel(::NIMBA::Deviant d) {
   ::TRAMEL::SemanticModelBridge old = getSemanticModel(d);
   removeOnlySemanticModel(d);
-  if (old.isValid()) accessors::BridgeOfElementEnd::release(*this, d, old);
+  if (old.isValid()) SemanticModelUpkeep::release(*this, d, old);
   if (old.isValid()) accessors::removeContainee(*this, d, old);
 }
 void GraphElementIntf::setSemanticModel(::NIMBA::Deviant d, const ::TRAMEL::SemanticModelBridge& v) {
@@ -35,7 +65,7 @@ void GraphElementIntf::setSemanticModel(::NIMBA::Deviant d, const ::TRAMEL::Sema
   // hasSemanticModel and getSemanticModel at once: has is the validity of what get answers.
   if (accessors::holds(getSemanticModel(d), v)) return;
   setOnlySemanticModel(d, v);
-  accessors::BridgeOfElementEnd::attach(*this, d, v);
+  SemanticModelUpkeep::attach(*this, d, v);
 }
 ::TRAMEL::SemanticModelBridge GraphElementIntf::getSemanticModel(::NIMBA::Deviant d) const {
   return getReadDeviantI(d, this)->getSemanticModel(d);
@@ -50,7 +80,7 @@ void GraphElementIntf::setOnlySemanticModel(::NIMBA::Deviant d, const ::TRAMEL::
                          sites::GraphElementSites::kSemanticModelSetOnly);
   ::TRAMEL::SemanticModelBridge old = getReadDeviantI(d, this)->getSemanticModel(d);
   if (accessors::sameObject(old, v)) return;
-  if (old.isValid()) accessors::BridgeOfElementEnd::release(*this, d, old);
+  if (old.isValid()) SemanticModelUpkeep::release(*this, d, old);
   d.setOrAddReferred(v.getDeviant(), &sIntrospectiveMethods, ::TRAMEL::GraphElementPropertyId::SEMANTIC_MODEL);
   getWriteDeviantI(d, this)->setSemanticModel(d, v);
 }

@@ -17,12 +17,13 @@ namespace accessors = ::TRAMEL::NSImplementation::accessors;
 // of its own; the new diagram's owner field follows. setOnly turns a value that
 // is not valid into the full remove and refuses this object or one inside it;
 // the old owner released is the container seen as a GraphElement.
+typedef accessors::OwnerOfBridgeEnd DiagramUpkeep;
 bool SemanticModelBridgeIntf::hasDiagram(::NIMBA::Deviant d) const {
   return ::TRAMEL::castToDiagram(getContainerNIMBA(d)).isValid();
 }
 void SemanticModelBridgeIntf::removeDiagram(::NIMBA::Deviant d) {
   ::TRAMEL::GraphElement old = ::TRAMEL::castToGraphElement(getContainerNIMBA(d));
-  if (old.isValid()) accessors::OwnerOfBridgeEnd::release(*this, d, old);
+  if (old.isValid()) DiagramUpkeep::release(*this, d, old);
   removeOnlyContainerNIMBA(d);
 }
 void SemanticModelBridgeIntf::setDiagram(::NIMBA::Deviant d, const ::TRAMEL::Diagram& v) {
@@ -30,7 +31,7 @@ void SemanticModelBridgeIntf::setDiagram(::NIMBA::Deviant d, const ::TRAMEL::Dia
                          sites::SemanticModelBridgeSites::kDiagramSet);
   if (hasContainerNIMBA(d) && getContainerNIMBA(d).getIntf() == accessors::asClassObject(v).getIntf()) return;
   setOnlyDiagram(d, v);
-  if (v.isValid()) accessors::OwnerOfBridgeEnd::attach(*this, d, v);
+  if (v.isValid()) DiagramUpkeep::attach(*this, d, v);
 }
 ::TRAMEL::Diagram SemanticModelBridgeIntf::getDiagram(::NIMBA::Deviant d) const {
   return ::TRAMEL::castToDiagram(getContainerNIMBA(d));
@@ -50,7 +51,7 @@ void SemanticModelBridgeIntf::setOnlyDiagram(::NIMBA::Deviant d, const ::TRAMEL:
   ::NIMBA::refuseContainmentCycle(this, accessors::asClassObject(v).getIntf(), d, site.path, site.line);
   ::TRAMEL::GraphElement old = ::TRAMEL::castToGraphElement(getContainerNIMBA(d));
   if (old.isValid() && accessors::asClassObject(old).getIntf() != accessors::asClassObject(v).getIntf())
-    accessors::OwnerOfBridgeEnd::release(*this, d, old);
+    DiagramUpkeep::release(*this, d, old);
   setOnlyContainerNIMBA(d, accessors::asClassObject(v));
 }
 
@@ -59,12 +60,13 @@ void SemanticModelBridgeIntf::setOnlyDiagram(::NIMBA::Deviant d, const ::TRAMEL:
 // turns a value that is not valid into the full remove and refuses this object
 // or one inside it; the old owner released is the container seen as a
 // GraphElement.
+typedef accessors::SemanticModelOfBridgeEnd GraphElementUpkeep;
 bool SemanticModelBridgeIntf::hasGraphElement(::NIMBA::Deviant d) const {
   return ::TRAMEL::castToGraphElement(getContainerNIMBA(d)).isValid();
 }
 void SemanticModelBridgeIntf::removeGraphElement(::NIMBA::Deviant d) {
   ::TRAMEL::GraphElement old = ::TRAMEL::castToGraphElement(getContainerNIMBA(d));
-  if (old.isValid()) accessors::SemanticModelOfBridgeEnd::release(*this, d, old);
+  if (old.isValid()) GraphElementUpkeep::release(*this, d, old);
   removeOnlyContainerNIMBA(d);
 }
 void SemanticModelBridgeIntf::setGraphElement(::NIMBA::Deviant d, const ::TRAMEL::GraphElement& v) {
@@ -72,7 +74,7 @@ void SemanticModelBridgeIntf::setGraphElement(::NIMBA::Deviant d, const ::TRAMEL
                          sites::SemanticModelBridgeSites::kGraphElementSet);
   if (hasContainerNIMBA(d) && getContainerNIMBA(d).getIntf() == accessors::asClassObject(v).getIntf()) return;
   setOnlyGraphElement(d, v);
-  if (v.isValid()) accessors::SemanticModelOfBridgeEnd::attach(*this, d, v);
+  if (v.isValid()) GraphElementUpkeep::attach(*this, d, v);
 }
 ::TRAMEL::GraphElement SemanticModelBridgeIntf::getGraphElement(::NIMBA::Deviant d) const {
   return ::TRAMEL::castToGraphElement(getContainerNIMBA(d));
@@ -92,7 +94,7 @@ void SemanticModelBridgeIntf::setOnlyGraphElement(::NIMBA::Deviant d, const ::TR
   ::NIMBA::refuseContainmentCycle(this, accessors::asClassObject(v).getIntf(), d, site.path, site.line);
   ::TRAMEL::GraphElement old = ::TRAMEL::castToGraphElement(getContainerNIMBA(d));
   if (old.isValid() && accessors::asClassObject(old).getIntf() != accessors::asClassObject(v).getIntf())
-    accessors::SemanticModelOfBridgeEnd::release(*this, d, old);
+    GraphElementUpkeep::release(*this, d, old);
   setOnlyContainerNIMBA(d, accessors::asClassObject(v));
 }
 

@@ -1,19 +1,12 @@
-// The implementation object of Diagram.
+// The hand-written views of Diagram: what a diagram owns, as NIMBA's containee
+// views. Its stored properties' accessors are generated (DiagramAccessors.cpp).
 #include "TRAMEL/NSImplementation/Implementations.h"
-
-// ---- Many-valued ends and containees ----------------------------------------------
 #include "TRAMEL/NSImplementation/ManyValuedEnds.h"
 
 namespace TRAMEL {
 namespace NSInterface {
 
 namespace views = ::TRAMEL::NSImplementation::views;
-
-// ownedTag: no opposite end in the package; NIMBA's container end of each tag
-// follows.
-TRAMEL_STORED_MANY_VALUED_END(Diagram, OwnedTags, ElementTag, ::TRAMEL::DiagramPropertyId::OWNED_TAG,
-                              ::NIMBA::NSInterface::ClassObjectIntf::sIntrospectiveMethods,
-                              ::NIMBA::CLASS_OBJECT_CONTAINER)
 
 // What the diagram owns: applied stereotype instances, contained elements, its
 // owner (in place of a semantic model; both bridge ends follow in the
@@ -41,4 +34,3 @@ TRAMEL_STORED_MANY_VALUED_END(Diagram, OwnedTags, ElementTag, ::TRAMEL::DiagramP
 
 }  // namespace NSInterface
 }  // namespace TRAMEL
-// ---- end of many-valued ends and containees ---------------------------------------

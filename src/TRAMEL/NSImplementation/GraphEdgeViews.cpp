@@ -1,7 +1,7 @@
-// The implementation object of GraphEdge.
+// The hand-written views of GraphEdge: its anchors, the source and the
+// destination element. Its stored properties' accessors are generated
+// (GraphEdgeAccessors.cpp).
 #include "TRAMEL/NSImplementation/Implementations.h"
-
-// ---- Anchor views ---------------------------------------------------------------
 #include "TRAMEL/NSImplementation/ManyValuedEnds.h"
 
 namespace TRAMEL {
@@ -38,4 +38,3 @@ namespace {
 
 }  // namespace NSInterface
 }  // namespace TRAMEL
-// ---- end of anchor views ----------------------------------------------------------
