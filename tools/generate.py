@@ -175,6 +175,7 @@ class Model:
         for c in self.classes:
             self._prepare_record(c)
         self.concrete = [c for c in self.classes if c["concrete"]]
+        self.attribute_groups = [c for c in self.classes if any(p["kind"] == "attribute" for p in c["property"])]
         self.field_groups = self._field_groups()
         self.referenced_packages = data.get("referenced_package", [])
         names = {r["name"]: r for r in self.referenced_packages}
@@ -647,6 +648,7 @@ def outputs(model):
         ("src/TRAMEL/NSMetaRegistry/MetaClasses.cpp", "MetaClasses.cpp.j2", {}),
         ("src/TRAMEL/NSInterface/InterfaceMembers.cpp", "InterfaceMembers.cpp.j2", {}),
         ("src/TRAMEL/NSImplementation/Implementations.h", "Implementations.h.j2", {}),
+        ("src/TRAMEL/NSImplementation/OwnAttributes.h", "OwnAttributes.h.j2", {}),
         ("src/TRAMEL/NSImplementation/NSDeviant/RecordFields.h", "RecordFields.h.j2", {}),
         ("src/TRAMEL/NSImplementation/NSDeviant/Records.h", "Records.h.j2", {}),
         ("src/TRAMEL/NSImplementation/NSDeviant/Records.cpp", "Records.cpp.j2", {}),
