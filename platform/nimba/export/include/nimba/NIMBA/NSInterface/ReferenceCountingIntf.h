@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "nimba/NIMBA/Export.h"
 #include "nimba/NIMBA/Fwd.h"
 #include "nimba/kernel/visitor/CooperativeVisitor.h"
@@ -21,7 +23,7 @@ class NIMBA_EXPORT ReferenceCountingIntf : public Cleanup {
  public:
   typedef NIMBA::VisitationDomain VisitationDomainType;
 
-  ReferenceCountingIntf() : fRegistered(false) {}
+  ReferenceCountingIntf() : fRegistered(false), fMemberSlot(kNoMemberSlot) {}
   // Retracts the object from NIMBA's deviants when it was registered there.
   ~ReferenceCountingIntf() override;
 
@@ -37,8 +39,15 @@ class NIMBA_EXPORT ReferenceCountingIntf : public Cleanup {
   bool isRegistered() const { return fRegistered; }
   void setRegistered(bool registered) { fRegistered = registered; }
 
+  // The object's slot in its model's member table, kept by the model (in the
+  // word the flag above leaves free).
+  static constexpr uint32_t kNoMemberSlot = UINT32_MAX;
+  uint32_t memberSlot() const { return fMemberSlot; }
+  void setMemberSlot(uint32_t slot) { fMemberSlot = slot; }
+
  private:
   bool fRegistered;
+  uint32_t fMemberSlot;
 };
 
 }  // namespace NIMBA
