@@ -8,10 +8,9 @@
 #include <string>
 
 #include "NSTemplates/DeviationRecords.h"
-#include "TRAMEL/NSImplementation/AttributeAccess.h"
+#include "TRAMEL/NSImplementation/OwnAttributes.h"
 #include "TRAMEL/NSImplementation/DestroyPasses.h"
 #include "TRAMEL/NSImplementation/NSDeviant/RecordStorage.h"
-#include "TRAMEL/ClassTable.h"
 #include "TRAMEL/Export.h"
 #include "TRAMEL/Fwd.h"
 #include "nimba/NIMBA/Asserter.h"
