@@ -107,6 +107,10 @@ class Deviations {
   // `target`; null and markers are returned as they are.
   ObjectIntf* cloneState(Deviant target, ObjectIntf* s, const Deviant& source) const {
     if (s == nullptr || Deviant::isMarker(s)) return s;
+    return cloneRecord(target, s, source);
+  }
+  // The same for a record s.
+  XIntf* cloneRecord(Deviant target, ObjectIntf* s, const Deviant& source) const {
     XIntf* copy = createRecord();
     try {
       copy->internal_deviationAssign(target, s, source);
@@ -128,10 +132,7 @@ class Deviations {
     return readChecked(d, ownerRoot);
   }
   XIntf* getWriteState(Deviant d) { return getWriteState(d, object->getRootDeviant()); }
-  XIntf* getWriteState(Deviant d, const Deviant& ownerRoot) {
-    if (XIntf* s = rootRecordToWrite(d, ownerRoot)) return s;
-    return writeChecked(d, ownerRoot);
-  }
+  XIntf* getWriteState(Deviant d, const Deviant& ownerRoot) { return write<false>(d, ownerRoot); }
   // What the two lookups answer when that is the root's record and they take
   // no step of their own (d is the owner's root deviant, valid, and the
   // record is there; for writing, d is writable and no undo copy is due);
@@ -158,10 +159,7 @@ class Deviations {
     return s;
   }
   XIntf* getWriteRecord(Deviant d) { return getWriteRecord(d, object->getRootDeviant()); }
-  XIntf* getWriteRecord(Deviant d, const Deviant& ownerRoot) {
-    if (XIntf* s = rootRecordToWrite(d, ownerRoot)) return s;
-    return writeRecordChecked(d, ownerRoot);
-  }
+  XIntf* getWriteRecord(Deviant d, const Deviant& ownerRoot) { return write<true>(d, ownerRoot); }
 
   // Called for a root deviant when it commits: every other deviant that still
   // falls back to the root gets a private copy of the root's pre-commit state.
@@ -228,15 +226,17 @@ class Deviations {
     if (isRecordState(s)) return s;
     return readWithoutOwnRecord(d, s);
   }
-  __attribute__((noinline)) XIntf* writeChecked(Deviant d, const Deviant& ownerRoot) {
-    d = checkedDeviant(d, ownerRoot);
-    DeviantAssertions::assertWritableIfEnabled(d, object);
-    XIntf* s = getState(d);
-    if (!isRecordState(s)) return writeWithoutOwnRecord(d, s);
-    if (d.hasUndoStack() && d.isWithinTransaction()) saveCopyIfUnsaved(d, s);
-    return s;
+  // The write lookup of both getWriteState (RecordOnly false) and
+  // getWriteRecord (true): the root's record inline, every other step out of
+  // line. A state of d's own that is no record is answered as it is, or, for
+  // RecordOnly, refused unless d falls back to a root record it copies.
+  template <bool RecordOnly>
+  XIntf* write(Deviant d, const Deviant& ownerRoot) {
+    if (XIntf* s = rootRecordToWrite(d, ownerRoot)) return s;
+    return writeChecked<RecordOnly>(d, ownerRoot);
   }
-  __attribute__((noinline)) XIntf* writeRecordChecked(Deviant d, const Deviant& ownerRoot) {
+  template <bool RecordOnly>
+  __attribute__((noinline)) XIntf* writeChecked(Deviant d, const Deviant& ownerRoot) {
     d = checkedDeviant(d, ownerRoot);
     DeviantAssertions::assertWritableIfEnabled(d, object);
     XIntf* s = getState(d);
@@ -244,7 +244,11 @@ class Deviations {
       if (d.hasUndoStack() && d.isWithinTransaction()) saveCopyIfUnsaved(d, s);
       return s;
     }
-    if ((s == nullptr || is(s, Deviant::FallbackToRoot)) && isRecordState(getRootState(d))) return firstWrite(d, s);
+    if (!RecordOnly) return writeWithoutOwnRecord(d, s);
+    if (s == nullptr || is(s, Deviant::FallbackToRoot)) {
+      XIntf* base = getRootState(d);
+      if (isRecordState(base)) return firstWrite(d, s, base);
+    }
     reportAbsent(d, s);
     refuseAbsent();
   }
@@ -269,7 +273,7 @@ class Deviations {
       if (d.hasUndoStack() && d.isWithinTransaction()) saveCopyIfUnsaved(d, s);
       return s;
     }
-    return firstWrite(d, s);
+    return firstWrite(d, s, getRootState(d));
   }
 
   // The undo save of a state of d's own: a complete copy of it, once per
@@ -277,14 +281,13 @@ class Deviations {
   __attribute__((noinline)) void saveCopyIfUnsaved(Deviant d, XIntf* s) const {
     if (d.getSavedOldStateOfObject(object) == nullptr) d.saveOldStateOfObject(object, cloneState(d, asObject(s), d));
   }
-  // The first write in d (its state null or FallbackToRoot): a private copy
-  // of what d has been reading.
-  __attribute__((noinline)) XIntf* firstWrite(Deviant d, XIntf* s) {
-    XIntf* base = getRootState(d);
-    ObjectIntf* copy = cloneState(d, asObject(base), d.getRootDeviant());
-    setState(d, copy);
+  // The first write in d (its state s null or FallbackToRoot): a private
+  // copy of what d has been reading, base (getRootState(d)).
+  __attribute__((noinline)) XIntf* firstWrite(Deviant d, XIntf* s, XIntf* base) {
+    XIntf* copy = isRecordState(base) ? cloneRecord(d, asObject(base), d.getRootDeviant()) : base;
+    setState(d, asObject(copy));
     if (d.hasUndoStack() && d.isWithinTransaction()) saveCopyIfUnsaved(d, s);  // the state d had before
-    return castState(copy);
+    return copy;
   }
 
   XIntf* reportAbsent(const Deviant& d, XIntf* s) const {
