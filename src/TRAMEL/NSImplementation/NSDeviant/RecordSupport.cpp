@@ -16,6 +16,7 @@ bool isModel(const ClassObjectIntf* object) {
 // Deletes a record's entry of one sequence map.
 void releaseSparseSequence(SparseSequenceMap& map, ClassObjectIntf* key) noexcept {
   try {
+    if (map.empty()) return;
     auto at = map.find(key);
     if (at == map.end()) return;
     NIMBA::Generic::SequenceIntf* sequence = at->second;
@@ -79,7 +80,10 @@ void setExternalIdOf(ClassObjectIntf* key, const NIMBA::String& id) {
     ClassObjectIntf::externalId_sparse()[key] = id;
 }
 
-void eraseExternalIdOf(ClassObjectIntf* key) { ClassObjectIntf::externalId_sparse().erase(key); }
+void eraseExternalIdOf(ClassObjectIntf* key) {
+  std::map<ClassObjectIntf*, NIMBA::String>& ids = ClassObjectIntf::externalId_sparse();
+  if (!ids.empty()) ids.erase(key);
+}
 
 bool hasSparseSequence(const SparseSequenceMap& map, ClassObjectIntf* key, NIMBA::Deviant d) {
   auto at = map.find(key);
@@ -128,9 +132,14 @@ void modelAndContainer(ClassObjectIntf* t, ClassObjectIntf* s, NIMBA::Deviant td
 
 void nimbaValues(ClassObjectIntf* t, ClassObjectIntf* s, NIMBA::Deviant td, NIMBA::Deviant sd, RecordNimbaFields* tf,
                  const RecordNimbaFields* sf) {
-  sparseList(t, s, td, sd, &ClassObjectIntf::hasAppliedStereotypeInstances,
-             &ClassObjectIntf::getAppliedStereotypeInstances);
-  if (tf != nullptr) {
+  // Between two records, a sparse map without entries gives neither of them
+  // a value there, so its unit has nothing to do. (An implementation object's
+  // accessors may make a first write, so they are always called.)
+  const bool records = tf != nullptr;
+  if (!records || !ClassObjectIntf::appliedStereotypeInstance_sparse().empty())
+    sparseList(t, s, td, sd, &ClassObjectIntf::hasAppliedStereotypeInstances,
+               &ClassObjectIntf::getAppliedStereotypeInstances);
+  if (records) {
     // What modelAndContainer ends with: the source's model, and its
     // container (none when it has none).
     tf->model = sf->model;
@@ -138,16 +147,19 @@ void nimbaValues(ClassObjectIntf* t, ClassObjectIntf* s, NIMBA::Deviant td, NIMB
   } else {
     modelAndContainer(t, s, td, sd);
   }
-  unit([&] {
-    if (!s->hasExternalId(sd)) {
-      t->removeExternalId(td);
-      return;
-    }
-    NIMBA::String id = s->getExternalId(sd);
-    if (t->hasExternalId(td) && t->getExternalId(td) == id) return;
-    t->setExternalId(td, id);
-  });
-  sparseList(t, s, td, sd, &ClassObjectIntf::hasExternalToolInfos, &ClassObjectIntf::getExternalToolInfos);
+  if (!records || !ClassObjectIntf::externalId_sparse().empty()) {
+    unit([&] {
+      if (!s->hasExternalId(sd)) {
+        t->removeExternalId(td);
+        return;
+      }
+      NIMBA::String id = s->getExternalId(sd);
+      if (t->hasExternalId(td) && t->getExternalId(td) == id) return;
+      t->setExternalId(td, id);
+    });
+  }
+  if (!records || !ClassObjectIntf::externalToolInfo_sparse().empty())
+    sparseList(t, s, td, sd, &ClassObjectIntf::hasExternalToolInfos, &ClassObjectIntf::getExternalToolInfos);
 }
 
 }  // namespace copy
