@@ -5,10 +5,13 @@
 // still deleted with `delete` wherever it has moved to (undo and redo move
 // root records between the live slot and the undo store): a tag word just
 // below the record tells the record's operator delete whether to free a heap
-// block or to mark the object's storage free again.
+// block or to mark the object's storage free again. Heap blocks come from
+// and go back to a small pool of freed blocks of each size (heapBlock).
 #include <cstddef>
 #include <cstdint>
 #include <new>
+
+#include "TRAMEL/Export.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
@@ -24,16 +27,25 @@ enum Tag : uint64_t {
 // above the tag word is aligned both on the heap and in an object.
 constexpr size_t kHeader = sizeof(uint64_t);
 
+// A heap block of at least `bytes`, and its return. A deviant's first write
+// and the drop of its copy make and free a record of one class over and over,
+// so a few freed blocks of each size are kept for the next record (none in
+// a sanitized build, so that a use after free is still reported).
+TRAMEL_EXPORT void* allocateHeapBlock(size_t bytes);
+TRAMEL_EXPORT void releaseHeapBlock(void* block, size_t bytes) noexcept;
+
+// size: the record's (its dynamic type's), as operator new and the sized
+// operator delete of the record receive it.
 inline void* allocate(size_t size) {
-  uint64_t* block = static_cast<uint64_t*>(::operator new(size + kHeader));
+  uint64_t* block = static_cast<uint64_t*>(allocateHeapBlock(size + kHeader));
   *block = kHeap;
   return block + 1;
 }
-inline void release(void* record) noexcept {
+inline void release(void* record, size_t size) noexcept {
   if (record == nullptr) return;
   uint64_t* tag = static_cast<uint64_t*>(record) - 1;
   if (*tag == kHeap)
-    ::operator delete(tag);
+    releaseHeapBlock(tag, size + kHeader);
   else
     *tag = kFree;  // the record's destructor has run; its object keeps the storage
 }
