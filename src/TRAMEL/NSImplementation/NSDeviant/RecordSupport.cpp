@@ -9,6 +9,17 @@ using NIMBA::NSInterface::ClassObjectIntf;
 
 namespace {
 
+// NIMBA's three sparse maps, looked up once (they live for the process).
+struct SparseMaps {
+  std::map<ClassObjectIntf*, NIMBA::String>& ids = ClassObjectIntf::externalId_sparse();
+  SparseSequenceMap& toolInfos = ClassObjectIntf::externalToolInfo_sparse();
+  SparseSequenceMap& stereotypes = ClassObjectIntf::appliedStereotypeInstance_sparse();
+};
+const SparseMaps& sparseMaps() {
+  static const SparseMaps maps;
+  return maps;
+}
+
 bool isModel(const ClassObjectIntf* object) {
   return NIMBA::visitorCast<NIMBA::NSInterface::ModelIntf>(object) != nullptr;
 }
@@ -48,12 +59,13 @@ void RecordNimbaFields::setContainer(ClassObjectIntf* c) {
 }
 
 void RecordNimbaFields::release(ClassObjectIntf* key) noexcept {
-  releaseSparseSequence(ClassObjectIntf::appliedStereotypeInstance_sparse(), key);
+  const SparseMaps& maps = sparseMaps();
+  releaseSparseSequence(maps.stereotypes, key);
   try {
-    eraseExternalIdOf(key);
+    if (!maps.ids.empty()) maps.ids.erase(key);
   } catch (...) {
   }
-  releaseSparseSequence(ClassObjectIntf::externalToolInfo_sparse(), key);
+  releaseSparseSequence(maps.toolInfos, key);
   ClassObjectIntf* held = container;
   bool heldIsModel = containerIsModel;
   container = nullptr;
@@ -136,7 +148,8 @@ void nimbaValues(ClassObjectIntf* t, ClassObjectIntf* s, NIMBA::Deviant td, NIMB
   // a value there, so its unit has nothing to do. (An implementation object's
   // accessors may make a first write, so they are always called.)
   const bool records = tf != nullptr;
-  if (!records || !ClassObjectIntf::appliedStereotypeInstance_sparse().empty())
+  const SparseMaps& maps = sparseMaps();
+  if (!records || !maps.stereotypes.empty())
     sparseList(t, s, td, sd, &ClassObjectIntf::hasAppliedStereotypeInstances,
                &ClassObjectIntf::getAppliedStereotypeInstances);
   if (records) {
@@ -147,7 +160,7 @@ void nimbaValues(ClassObjectIntf* t, ClassObjectIntf* s, NIMBA::Deviant td, NIMB
   } else {
     modelAndContainer(t, s, td, sd);
   }
-  if (!records || !ClassObjectIntf::externalId_sparse().empty()) {
+  if (!records || !maps.ids.empty()) {
     unit([&] {
       if (!s->hasExternalId(sd)) {
         t->removeExternalId(td);
@@ -158,7 +171,7 @@ void nimbaValues(ClassObjectIntf* t, ClassObjectIntf* s, NIMBA::Deviant td, NIMB
       t->setExternalId(td, id);
     });
   }
-  if (!records || !ClassObjectIntf::externalToolInfo_sparse().empty())
+  if (!records || !maps.toolInfos.empty())
     sparseList(t, s, td, sd, &ClassObjectIntf::hasExternalToolInfos, &ClassObjectIntf::getExternalToolInfos);
 }
 

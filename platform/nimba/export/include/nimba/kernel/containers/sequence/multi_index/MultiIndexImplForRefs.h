@@ -75,23 +75,10 @@ class MultiIndexImplForRefs : public Uncounted<Generic::SequenceIntf> {
   // Each element with a count left loses one, also when another's release
   // fails; the container is detached first, so a release that cascades sees
   // this sequence empty.
+  // A list never used (most of a record's) has no container and goes inline.
   ~MultiIndexImplForRefs() override {
     fLife.end();
-    Container* container = fContainer;
-    fContainer = nullptr;
-    if (container != nullptr) {
-      std::vector<Element> held(container->begin(), container->end());
-      delete container;
-      for (Element object : held) {
-        try {
-          NSInterface::ClassObjectIntf* o = const_cast<NSInterface::ClassObjectIntf*>(object);
-          if (o->numRef() > 0) o->decRef();
-        } catch (...) {
-          // Go on with the others.
-        }
-      }
-    }
-    delete fContainer;  // made again by a release that reached back here
+    if (fContainer != nullptr) releaseContainer();
   }
 
   NIMBA_VISIT_CHAIN(MultiIndexImplForRefs, Generic::SequenceIntf, ReferenceCountingIntf)
@@ -278,6 +265,22 @@ class MultiIndexImplForRefs : public Uncounted<Generic::SequenceIntf> {
   }
 
  private:
+  __attribute__((noinline)) void releaseContainer() noexcept {
+    Container* container = fContainer;
+    fContainer = nullptr;
+    std::vector<Element> held(container->begin(), container->end());
+    delete container;
+    for (Element object : held) {
+      try {
+        NSInterface::ClassObjectIntf* o = const_cast<NSInterface::ClassObjectIntf*>(object);
+        if (o->numRef() > 0) o->decRef();
+      } catch (...) {
+        // Go on with the others.
+      }
+    }
+    delete fContainer;  // made again by a release that reached back here
+  }
+
   typedef typename Container::template nth_index<1>::type ByObject;
 
   // Orders an object given as its counted level among the stored keys by the
