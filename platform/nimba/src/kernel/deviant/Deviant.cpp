@@ -230,11 +230,9 @@ void DeviantRegistry::retract(ReferenceCountingIntf* object) {
   releaseStates(out);
 }
 
-ReferenceCountingIntf::~ReferenceCountingIntf() {
-  if (fRegistered) {
-    fRegistered = false;
-    DeviantRegistry::retract(this);
-  }
+void ReferenceCountingIntf::retractRegistered() {
+  fRegistered = false;
+  DeviantRegistry::retract(this);
 }
 
 }  // namespace NIMBA

@@ -10,7 +10,8 @@ namespace NIMBA {
 class NIMBA_EXPORT Cleanup {
  public:
   Cleanup() {}
-  virtual ~Cleanup();
+  // Inline, as the destructors below: every record and list runs this chain.
+  virtual ~Cleanup() {}
   static void beginMetaRegistrySection();
   static void endMetaRegistrySection();
   static bool isInMetaRegistrySection();
@@ -23,7 +24,9 @@ class NIMBA_EXPORT ReferenceCountingIntf : public Cleanup {
 
   ReferenceCountingIntf() : fRegistered(false) {}
   // Retracts the object from NIMBA's deviants when it was registered there.
-  ~ReferenceCountingIntf() override;
+  ~ReferenceCountingIntf() override {
+    if (fRegistered) retractRegistered();
+  }
 
   virtual void incRef() = 0;
   virtual void decRef() = 0;
@@ -38,6 +41,9 @@ class NIMBA_EXPORT ReferenceCountingIntf : public Cleanup {
   void setRegistered(bool registered) { fRegistered = registered; }
 
  private:
+  // The retraction of a registered object (out of line: rarely needed).
+  void retractRegistered();
+
   bool fRegistered;
 };
 

@@ -215,7 +215,7 @@ class NIMBA_EXPORT IteratorIntf : public ReferenceCountingIntf {
 // new iterator with count 0 that the caller takes over.
 class NIMBA_EXPORT SequenceIntf : public ReferenceCountingIntf {
  public:
-  ~SequenceIntf() override;
+  ~SequenceIntf() override {}
   NIMBA_VISIT_CHAIN(SequenceIntf, ReferenceCountingIntf)
 
   virtual Ref generic_at(const Deviant& d, int index) const = 0;
