@@ -93,17 +93,25 @@ void unit(F&& body) {
   }
 }
 
-// A record's own list assigned from another's: only when they differ
-// (objects or order); two empty lists are equal without the full comparison.
+// The assignment of listField when a list is not empty: out of line, so that
+// copying a record's empty lists costs two tests each.
 template <class T>
-void listField(NIMBA::MultiIndexImpl<T>& t, const NIMBA::MultiIndexImpl<T>& s, NIMBA::Deviant td,
-               NIMBA::Deviant sd) {
-  if (s.generic_empty(sd) && t.generic_empty(td)) return;
+__attribute__((noinline)) void assignListField(NIMBA::MultiIndexImpl<T>& t, const NIMBA::MultiIndexImpl<T>& s,
+                                               NIMBA::Deviant td, NIMBA::Deviant sd) {
   unit([&] {
     auto source = embeddedSequence(const_cast<NIMBA::MultiIndexImpl<T>&>(s), sd);
     auto target = embeddedSequence(t, td);
     if (!target.equals(source)) target.assign(source);
   });
+}
+
+// A record's own list assigned from another's: only when they differ
+// (objects or order); two empty lists are equal without the full comparison.
+template <class T>
+inline void listField(NIMBA::MultiIndexImpl<T>& t, const NIMBA::MultiIndexImpl<T>& s, NIMBA::Deviant td,
+                      NIMBA::Deviant sd) {
+  if (s.isEmpty() && t.isEmpty()) return;
+  assignListField(t, s, td, sd);
 }
 
 // The stored fields of s copied into t, when B (a record or one of its field

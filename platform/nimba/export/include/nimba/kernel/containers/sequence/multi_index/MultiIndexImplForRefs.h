@@ -116,7 +116,9 @@ class MultiIndexImplForRefs : public Uncounted<Generic::SequenceIntf> {
   uint32_t generic_size(const Deviant&) const override {
     return fContainer ? static_cast<uint32_t>(fContainer->size()) : 0;
   }
-  bool generic_empty(const Deviant&) const override { return fContainer == nullptr || fContainer->empty(); }
+  bool generic_empty(const Deviant&) const override { return isEmpty(); }
+  // The same without a virtual call (a record's copy asks it of every list).
+  bool isEmpty() const { return fContainer == nullptr || fContainer->empty(); }
 
   void generic_insert(const Deviant&, int index, Generic::Ref ref) override {
     Container& c = container();
