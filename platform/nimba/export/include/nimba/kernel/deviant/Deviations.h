@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <typeinfo>
 
 #include "nimba/NIMBA/Asserter.h"
 #include "nimba/NIMBA/Deviant.h"
@@ -53,7 +54,16 @@ class Deviations {
   static XIntf* castState(ObjectIntf* s) {
     if (s == nullptr) return nullptr;
     if (Deviant::isMarker(s)) return markerAsIntf(s);
-    return static_cast<XIntf*>(s->cast(classInfo()));
+    // A record's class fixes what the cast answers. Once a class has been
+    // seen to convert as a plain static_cast does (the answer holds s as its
+    // ObjectIntf), its records skip the cast table; the class last seen so is
+    // remembered, which is the records' own class in nearly every lookup.
+    static const std::type_info* sPlainClass = nullptr;
+    const std::type_info& type = typeid(*s);
+    if (&type == sPlainClass) return static_cast<XIntf*>(s);
+    XIntf* cast = static_cast<XIntf*>(s->cast(classInfo()));
+    if (cast != nullptr && static_cast<ObjectIntf*>(cast) == s) sPlainClass = &type;
+    return cast;
   }
   // A state this table stored before, back as XIntf without a lookup.
   static XIntf* ownState(ObjectIntf* s) {
