@@ -52,6 +52,12 @@ struct Plain {
   T* p = owner.get();
 };
 
+// A value the baseline has read, kept in registers: the load that produced
+// it stays in the loop. (benchmark::DoNotOptimize on the field, or on a local
+// copy of it, lets g++ drop the load and time an empty loop.)
+inline void keepRead(bool v) { asm volatile("" : : "r"(v) : "memory"); }
+inline void keepRead(const Point& p) { asm volatile("" : : "x"(p.x), "x"(p.y) : "memory"); }
+
 // A node made the way creation makes it, seen through its handle.
 struct Node : World {
   Node() : node(makeObject<GraphNodeImpl>(root), root) {}
@@ -67,7 +73,7 @@ void Acc_GetPosition(benchmark::State& state) {
 void Base_GetPosition(benchmark::State& state) {
   Plain<PlainNode> n;
   PlainNode* o = n.p;
-  for (auto _ : state) benchmark::DoNotOptimize(o->position);
+  for (auto _ : state) keepRead(o->position);
 }
 
 void Acc_GetIsVisible(benchmark::State& state) {
@@ -77,7 +83,7 @@ void Acc_GetIsVisible(benchmark::State& state) {
 void Base_GetIsVisible(benchmark::State& state) {
   Plain<PlainNode> n;
   PlainNode* o = n.p;
-  for (auto _ : state) benchmark::DoNotOptimize(o->isVisible);
+  for (auto _ : state) keepRead(o->isVisible);
 }
 
 // Every set changes the value, so every one writes.

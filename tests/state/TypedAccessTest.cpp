@@ -94,5 +94,53 @@ TEST_F(TypedAccessTest, TheRootsRecordOutsideTheSimpleCase) {
   }
 }
 
+// The root's in-place path follows every change of the deviant that decides
+// it: each write inside a transaction that keeps undo is saved first, each
+// write of a read-only root refused, whatever came before.
+TEST_F(TypedAccessTest, TheInPlacePathFollowsEachChangeOfTheRoot) {
+  TRAMEL::GraphNode n = make<TRAMEL::GraphNode>(root);
+  n->setPosition(root, Point(1, 1));
+  {
+    SCOPED_TRACE("inner transaction committed, outer still open");
+    root.beginTransaction();
+    root.beginTransaction();
+    root.commitTransaction();
+    n->setPosition(root, Point(2, 2));
+    root.rollbackTransaction();
+    EXPECT_EQ(n->getPosition(root), Point(1, 1));
+  }
+  {
+    SCOPED_TRACE("read-only set after a write, then cleared");
+    n->setIsVisible(root, true);
+    root.setReadOnly(true);
+    EXPECT_THROW(n->setIsVisible(root, false), NIMBA::Exception);
+    EXPECT_TRUE(n->isVisible(root));
+    root.setReadOnly(false);
+    n->setIsVisible(root, false);
+    EXPECT_FALSE(n->isVisible(root));
+  }
+  {
+    SCOPED_TRACE("undo switched off, then on inside the transaction");
+    root.setHasUndoStack(false);
+    root.beginTransaction();
+    n->setPosition(root, Point(3, 3));  // nothing saved
+    root.setHasUndoStack(true);
+    n->setPosition(root, Point(4, 4));  // saved first
+    root.rollbackTransaction();
+    EXPECT_EQ(n->getPosition(root), Point(3, 3));
+  }
+  {
+    SCOPED_TRACE("a transaction after a committed one");
+    root.beginTransaction();
+    n->setPosition(root, Point(5, 5));
+    root.commitTransaction();
+    n->setPosition(root, Point(6, 6));
+    root.beginTransaction();
+    n->setPosition(root, Point(7, 7));
+    root.rollbackTransaction();
+    EXPECT_EQ(n->getPosition(root), Point(6, 6));
+  }
+}
+
 }  // namespace
 }  // namespace statetest

@@ -33,6 +33,7 @@ void releaseStates(std::vector<ObjectIntf*>& states) {
 // ---------------------------------------------------------------- DeviantImpl
 
 DeviantImpl::DeviantImpl(ModelImpl* m, DeviantImpl* r, int i) : model(m), root(r ? r : this), id(i) {
+  refreshPlainAccess();
   live().push_back(this);
 }
 
@@ -43,6 +44,7 @@ std::vector<DeviantImpl*>& DeviantImpl::live() {
 
 void DeviantImpl::retire() {
   valid = false;
+  refreshPlainAccess();
   std::vector<DeviantImpl*>& all = live();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
   // The shell stays for the handles that may still name it; its storage goes.
@@ -118,6 +120,7 @@ void DeviantImpl::detachAll(std::vector<ObjectIntf*>& out) {
   historyCount.clear();
   depth = 0;
   abandonedLevels = 0;
+  refreshPlainAccess();
 }
 
 // ---------------------------------------------------------------- Deviant
@@ -136,6 +139,7 @@ void Deviant::getAllDeviants(std::vector<Deviant>& out) const {
 void Deviant::setReadOnly(bool readOnly) const {
   if (!isValid()) fail(kDeviantPath, 120, "cannot change a removed or null deviant");
   fImpl->readOnly = readOnly;
+  fImpl->refreshPlainAccess();
 }
 
 void Deviant::setStateOfObject(ClassObjectIntf* object, ObjectIntf* state) const {

@@ -115,6 +115,7 @@ void replayLast(const Deviant& d, std::vector<TransactionRecord>& from, std::vec
 void Deviant::beginTransaction() const {
   DeviantImpl* impl = usable(*this, 60, "cannot begin a transaction in a removed deviant");
   ++impl->depth;
+  impl->refreshPlainAccess();
 }
 
 int Deviant::getTransactionDepth() const { return fImpl ? fImpl->depth + fImpl->abandonedLevels : 0; }
@@ -129,6 +130,7 @@ void Deviant::commitTransaction() const {
   if (impl->depth == 0) fail(kPath, 74, "commit without an open transaction");
   if (impl->depth > 1) {
     --impl->depth;
+    impl->refreshPlainAccess();
     return;
   }
   // The pins outlive the storing of the record: an object freed afterwards
@@ -150,6 +152,7 @@ void Deviant::commitTransaction() const {
   record.states.swap(impl->saved);
   impl->savedIndex.clear();
   impl->depth = 0;
+  impl->refreshPlainAccess();
   if (!record.states.empty()) {
     if (impl->keepsUndo) {
       impl->pushCommitted(std::move(record));
@@ -175,6 +178,7 @@ void Deviant::rollbackTransaction() const {
   impl->savedIndex.clear();
   impl->abandonedLevels = impl->depth - 1;
   impl->depth = 0;
+  impl->refreshPlainAccess();
   {
     Pins pins(record.states);
     for (auto it = record.states.rbegin(); it != record.states.rend(); ++it) {
@@ -193,6 +197,7 @@ void Deviant::rollbackTransaction() const {
 void Deviant::setHasUndoStack(bool keep) const {
   DeviantImpl* impl = usable(*this, 133, "cannot change a removed deviant");
   impl->keepsUndo = keep;
+  impl->refreshPlainAccess();
   if (!keep) clearUndoHistory();
 }
 

@@ -34,6 +34,12 @@ class NIMBA_EXPORT Deviant {
   // Every deviant of the model, the root first.
   void getAllDeviants(std::vector<Deviant>& out) const;
 
+  // What a state table's inline root path asks: a valid root deviant; one
+  // whose writes need no step of their own (not read-only, no undo copy due
+  // in an open transaction). False for the null deviant.
+  inline bool allowsPlainRootRead() const;
+  inline bool allowsPlainRootWrite() const;
+
   // Read-only deviants refuse writes through DeviantAssertions.
   inline bool isReadOnly() const;
   void setReadOnly(bool readOnly) const;
@@ -174,6 +180,12 @@ namespace NIMBA {
 inline int Deviant::getDeviantId() const { return fImpl ? fImpl->id : -1; }
 inline bool Deviant::isValid() const { return fImpl != nullptr && fImpl->valid; }
 inline Deviant Deviant::getRootDeviant() const { return fImpl ? Deviant(fImpl->root) : Deviant(); }
+inline bool Deviant::allowsPlainRootRead() const {
+  return fImpl != nullptr && (fImpl->plainAccess & DeviantImpl::kPlainRead) != 0;
+}
+inline bool Deviant::allowsPlainRootWrite() const {
+  return fImpl != nullptr && (fImpl->plainAccess & DeviantImpl::kPlainWrite) != 0;
+}
 inline bool Deviant::isReadOnly() const { return fImpl != nullptr && fImpl->readOnly; }
 inline NSInterface::ObjectIntf* Deviant::getStateOfObject(NSInterface::ClassObjectIntf* object) const {
   return fImpl ? fImpl->stateOf(object) : nullptr;

@@ -41,6 +41,17 @@ class DeviantImpl {
   bool valid = true;
   bool readOnly = false;
   bool keepsUndo = true;
+  // The answers of the state tables' inline root paths in one byte: kPlainRead
+  // for a valid root deviant, kPlainWrite when a write there needs no step of
+  // its own either (not read-only, no undo copy due). Every change of id,
+  // valid, readOnly, keepsUndo or depth calls refreshPlainAccess().
+  enum : unsigned char { kPlainRead = 1, kPlainWrite = 2 };
+  unsigned char plainAccess = 0;
+  void refreshPlainAccess() {
+    const bool read = valid && id == 0;
+    const bool write = read && !readOnly && !(keepsUndo && depth > 0);
+    plainAccess = static_cast<unsigned char>((read ? kPlainRead : 0) | (write ? kPlainWrite : 0));
+  }
 
   StateMap states;
 

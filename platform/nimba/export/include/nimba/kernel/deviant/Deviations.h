@@ -147,15 +147,13 @@ class Deviations {
   // no step of their own (d is the owner's root deviant, valid, and the
   // record is there; for writing, d is writable and no undo copy is due);
   // null in every other case.
+  // (A read-only root takes the full path even with the assertions off,
+  // which answers the same record.)
   XIntf* rootRecordToRead(const Deviant& d, const Deviant& ownerRoot) const {
-    return d == ownerRoot && isRecordState(rootState) && d.isValid() && d.getDeviantId() == 0 ? rootState : nullptr;
+    return d == ownerRoot && isRecordState(rootState) && d.allowsPlainRootRead() ? rootState : nullptr;
   }
   XIntf* rootRecordToWrite(const Deviant& d, const Deviant& ownerRoot) const {
-    XIntf* s = rootRecordToRead(d, ownerRoot);
-    if (s == nullptr) return nullptr;
-    if (DeviantAssertions::sAssertionsEnabled && d.isReadOnly()) return nullptr;
-    if (d.hasUndoStack() && d.isWithinTransaction()) return nullptr;
-    return s;
+    return d == ownerRoot && isRecordState(rootState) && d.allowsPlainRootWrite() ? rootState : nullptr;
   }
 
   // The record a property accessor reads (writes) in d. Where the lookups
