@@ -62,6 +62,21 @@ TEST_F(StateTableTest, StatesConvertTheSameWhateverCameBefore) {
   delete record;
 }
 
+// A first write whose copy cannot be stored (the deviant went while the copy
+// was made) fails and frees the copy; the root keeps its value.
+TEST_F(StateTableTest, FirstWriteThatCannotStoreItsCopyFreesIt) {
+  object.setValue(4);
+  const int live = TestCounters::liveRecords();
+  TestDeviantImpl::onCopy() = [&](Deviant target) {
+    TestDeviantImpl::onCopy() = nullptr;
+    model->removeDeviant(target);
+  };
+  EXPECT_THROW(object.in(side).setValue(5), NIMBA::Exception);
+  TestDeviantImpl::onCopy() = nullptr;
+  EXPECT_EQ(live, TestCounters::liveRecords());
+  EXPECT_EQ(4, object.value());
+}
+
 TEST_F(StateTableTest, ReplaceStateKeepsTheStoredRecordAndDeletesOthers) {
   TestIntf* record = table().getState(root);
   ASSERT_TRUE(Deviant::isRecord(record));

@@ -292,11 +292,22 @@ class Deviations {
   // The first write in d (its state s null or FallbackToRoot): a private
   // copy of what d has been reading, base (getRootState(d)).
   __attribute__((noinline)) XIntf* firstWrite(Deviant d, XIntf* s, XIntf* base) {
-    XIntf* copy = isRecordState(base) ? cloneRecord(d, asObject(base), d.getRootDeviant()) : base;
-    setState(d, asObject(copy));
+    XIntf* copy = base;  // a null or marker base is taken over as it is
+    if (isRecordState(base)) {
+      copy = cloneRecord(d, asObject(base), d.getRootDeviant());
+      try {
+        setState(d, asObject(copy));
+      } catch (...) {
+        deleteState(copy);  // not stored (no room in d's table)
+        throw;
+      }
+    } else {
+      setState(d, asObject(base));
+    }
     if (d.hasUndoStack() && d.isWithinTransaction()) saveCopyIfUnsaved(d, s);  // the state d had before
     return copy;
   }
+
 
   XIntf* reportAbsent(const Deviant& d, XIntf* s) const {
     DeviantAssertions::assertObjectNotPresentInDeviant(d, object);
