@@ -156,7 +156,7 @@ void nimbaValues(ClassObjectIntf* t, ClassObjectIntf* s, NIMBA::Deviant td, NIMB
     // What modelAndContainer ends with: the source's model, and its
     // container (none when it has none).
     tf->model = sf->model;
-    unit([&] { tf->setContainer(sf->container); });
+    if (tf->container != sf->container) unit([&] { tf->setContainer(sf->container); });
   } else {
     modelAndContainer(t, s, td, sd);
   }
