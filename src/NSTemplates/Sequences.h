@@ -4,6 +4,9 @@
 #include "TRAMEL/Handles.h"
 #include "nimba/NIMBA/Sequence.h"
 
-NIMBA_SEQUENCE_ELEMENT_NAME(TRAMEL::DiagramElement, "TRAMEL", "DiagramElement")
-NIMBA_SEQUENCE_ELEMENT_NAME(TRAMEL::ElementTag, "TRAMEL", "ElementTag")
-NIMBA_SEQUENCE_ELEMENT_NAME(TRAMEL::GraphEdge, "TRAMEL", "GraphEdge")
+template <>
+inline constexpr NIMBA::ElementName NIMBA::sequenceElementName<TRAMEL::DiagramElement>{"TRAMEL", "DiagramElement"};
+template <>
+inline constexpr NIMBA::ElementName NIMBA::sequenceElementName<TRAMEL::ElementTag>{"TRAMEL", "ElementTag"};
+template <>
+inline constexpr NIMBA::ElementName NIMBA::sequenceElementName<TRAMEL::GraphEdge>{"TRAMEL", "GraphEdge"};

@@ -16,7 +16,8 @@ inline int useTemplates(TRAMEL::GraphElement element, NIMBA::Deviant d) {
   for (TRAMEL::GraphEdge edge : edges) {
     if (edge.isValid() && edge->getSrcElement(d).isValid()) ++count;
   }
-  NIMBA_FOREACH(TRAMEL::DiagramElement, contained, moved->getContained(d)) {
+  for (TRAMEL::DiagramElement contained :
+       NIMBA::SequenceForEachRange<TRAMEL::DiagramElement>(moved->getContained(d))) {
     if (contained->isVisible(d)) ++count;
   }
   return count + static_cast<int>(edges.size()) + (immutable.isValid() ? 1 : 0);

@@ -149,7 +149,7 @@ struct UnlinkStereotypes {
 template <class T>
 void withdrawAndClear(const NIMBA::Sequence<T>& list, const NIMBA::IntrospectiveMethods* end, int propertyId,
                       const Deviant& d) {
-  NIMBA_FOREACH(T, other, list) { d.removeReferred(other.getDeviant(), end, propertyId); }
+  for (T other : NIMBA::SequenceForEachRange<T>(list)) { d.removeReferred(other.getDeviant(), end, propertyId); }
   list.clear();
 }
 
@@ -224,7 +224,7 @@ typedef UnlinkEdgeEnd<false> UnlinkDstElement;
 
 template <class T>
 void collectAndClear(const NIMBA::Sequence<T>& list, Collected& parts) {
-  NIMBA_FOREACH(T, part, list) { parts.push_back(asClassObject(part)); }
+  for (T part : NIMBA::SequenceForEachRange<T>(list)) { parts.push_back(asClassObject(part)); }
   list.clear();
 }
 

@@ -25,10 +25,10 @@ NSInterface::ClassIntf* sGadgetMeta = nullptr;
 // A model object class of the test: a label (String, id 1) and parts
 // (multi-valued, id 2); Gadget adds nothing and inherits both. A widget is
 // valid everywhere and its own record; its count never frees it.
-class Widget : public PlainObject<NSInterface::ClassObjectIntf, PlainKind::Value> {
+class Widget : public VisitChain<PlainObject<NSInterface::ClassObjectIntf, PlainKind::Value>, Widget,
+                                 NSInterface::ClassObjectIntf, NSInterface::ObjectIntf, ReferenceCountingIntf> {
  public:
   explicit Widget(NSInterface::ClassIntf* meta) : fMeta(meta), fCount(0) {}
-  NIMBA_VISIT_CHAIN(Widget, NSInterface::ClassObjectIntf, NSInterface::ObjectIntf, ReferenceCountingIntf)
   void incRef() override { ++fCount; }
   void decRef() override { --fCount; }
   int numRef() const override { return fCount; }

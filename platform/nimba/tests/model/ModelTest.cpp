@@ -48,6 +48,38 @@ TEST(Model, ObjectListHoldsOneReferencePerObjectInCreationOrder) {
   EXPECT_EQ(m.getIntf(), a->getModelNIMBA(root).getIntf());
 }
 
+// A gone object's place in the model goes to the next object made; the id
+// bound to the gone one must not find the newcomer, in any version, and the
+// newcomer is listed and found under its own id.
+TEST(Model, IdOfAGoneObjectFindsNothingAfterItsPlaceIsReused) {
+  Model m = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+  Deviant root = m.getDeviant();
+  Deviant other = m->createDeviant();
+  TestObject keep = TestObject::create(m);
+  TestObject gone = TestObject::create(m);
+  const int goneId = gone.id();
+  const uint32_t goneSlot = gone.getIntf()->memberSlot();
+  m->getObjects(root).remove(gone);
+  m->setUri(other, "urn:other");  // the deviant's own model state, sharing the ids
+  gone = TestObject();  // freed: it leaves the model
+  TestObject next = TestObject::create(m);
+  EXPECT_EQ(goneSlot, next.getIntf()->memberSlot());
+  for (Deviant d : {root, other}) {
+    EXPECT_TRUE(m->getObjectById(d, goneId).isNull());
+    EXPECT_EQ(keep.getIntf(), m->getObjectById(d, keep.id()).getIntf());
+  }
+  EXPECT_EQ(next.getIntf(), m->getObjectById(root, next.id()).getIntf());
+  NIMBA::Sequence<NIMBA::ClassObject> list = m->getObjects(root);
+  ASSERT_EQ(2u, list.size());
+  EXPECT_EQ(keep.getIntf(), list[0].getIntf());
+  EXPECT_EQ(next.getIntf(), list[1].getIntf());
+  EXPECT_TRUE(m->containsObject(root, next.getIntf()));
+  // Destroying the model tells and lets go of every member once.
+  m->destroyModel();
+  EXPECT_EQ(1, keep.getIntf()->numRef());
+  EXPECT_EQ(1, next.getIntf()->numRef());
+}
+
 TEST(Model, UriIsPerDeviantAndUndoable) {
   Model m = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
   Deviant root = m.getDeviant();

@@ -23,24 +23,33 @@ struct CountedHold {
 };
 
 typedef NIMBA::shared_tree::SharedTree<int, int, CountedHold> Tree;
+// The same with the priorities kept in the nodes.
+typedef NIMBA::shared_tree::SharedTree<int, int, CountedHold, true> KeepingTree;
 
+template <class Tree>
 void expectSame(const std::map<int, int>& expected, const Tree& tree) {
   ASSERT_EQ(expected.size(), tree.size());
+  EXPECT_EQ(expected.empty() ? nullptr : tree.at(tree.size() - 1), tree.rightmost());
+  if (!expected.empty()) {  // the last key is kept through every change
+    EXPECT_FALSE(tree.allBelow(expected.rbegin()->first));
+    EXPECT_TRUE(tree.allBelow(expected.rbegin()->first + 1));
+  }
   size_t index = 0;
   for (const auto& entry : expected) {
-    const Tree::Node* at = tree.at(index);
+    const typename Tree::Node* at = tree.at(index);
     ASSERT_NE(nullptr, at);
     EXPECT_EQ(entry.first, at->key);
     EXPECT_EQ(entry.second, at->value);
     EXPECT_EQ(index, tree.rank(entry.first));
-    const Tree::Node* found = tree.find(entry.first);
+    const typename Tree::Node* found = tree.find(entry.first);
     ASSERT_NE(nullptr, found);
     EXPECT_EQ(entry.second, found->value);
     ++index;
   }
 }
 
-TEST(SharedTreeTest, CopiesKeepWhatTheyHeldWhileTheOriginalChanges) {
+template <class Tree>
+void copiesKeepWhatTheyHeld() {
   std::mt19937 random(7);
   {
     Tree live;
@@ -74,6 +83,11 @@ TEST(SharedTreeTest, CopiesKeepWhatTheyHeldWhileTheOriginalChanges) {
   }
   // Every tree gone: every hold given back.
   for (const auto& hold : CountedHold::holds()) EXPECT_EQ(0, hold.second) << "value " << hold.first;
+}
+
+TEST(SharedTreeTest, CopiesKeepWhatTheyHeldWhileTheOriginalChanges) {
+  copiesKeepWhatTheyHeld<Tree>();
+  copiesKeepWhatTheyHeld<KeepingTree>();
 }
 
 TEST(SharedTreeTest, ChangesToAnUnsharedTreeCopyNothing) {

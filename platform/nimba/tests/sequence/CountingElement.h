@@ -52,10 +52,10 @@ class CountingObject : public Base {
   NIMBA::Integer getObjectId(NIMBA::Deviant) const override { return NIMBA::Integer(); }
 };
 
-class CountingIntf : public CountingObject<NIMBA::NSInterface::ClassObjectIntf> {
+class CountingIntf : public NIMBA::VisitChain<CountingObject<NIMBA::NSInterface::ClassObjectIntf>, CountingIntf,
+                                              NIMBA::NSInterface::ClassObjectIntf, NIMBA::NSInterface::ObjectIntf,
+                                              NIMBA::ReferenceCountingIntf> {
  public:
-  NIMBA_VISIT_CHAIN(CountingIntf, NIMBA::NSInterface::ClassObjectIntf, NIMBA::NSInterface::ObjectIntf,
-                    NIMBA::ReferenceCountingIntf)
 
   explicit CountingIntf(std::string name = "") : fName(std::move(name)) {}
 
@@ -75,10 +75,9 @@ class CountingIntf : public CountingObject<NIMBA::NSInterface::ClassObjectIntf> 
 };
 
 // A class object of another kind: never a CountingIntf.
-class OtherIntf : public CountingIntf {
+class OtherIntf : public NIMBA::VisitChain<CountingIntf, OtherIntf, NIMBA::NSInterface::ClassObjectIntf,
+                                           NIMBA::NSInterface::ObjectIntf, NIMBA::ReferenceCountingIntf> {
  public:
-  NIMBA_VISIT_CHAIN(OtherIntf, NIMBA::NSInterface::ClassObjectIntf, NIMBA::NSInterface::ObjectIntf,
-                    NIMBA::ReferenceCountingIntf)
 };
 
 class Counting : public NIMBA::HandleBase<CountingIntf> {
@@ -94,10 +93,11 @@ class Other : public NIMBA::HandleBase<OtherIntf> {
 };
 
 // A stereotype instance that counts like CountingIntf.
-class CountingStereotype : public CountingObject<NIMBA::NSInterface::StereotypeObjectIntf> {
+class CountingStereotype
+    : public NIMBA::VisitChain<CountingObject<NIMBA::NSInterface::StereotypeObjectIntf>, CountingStereotype,
+                               NIMBA::NSInterface::StereotypeObjectIntf, NIMBA::NSInterface::ClassObjectIntf,
+                               NIMBA::NSInterface::ObjectIntf, NIMBA::ReferenceCountingIntf> {
  public:
-  NIMBA_VISIT_CHAIN(CountingStereotype, NIMBA::NSInterface::StereotypeObjectIntf,
-                    NIMBA::NSInterface::ClassObjectIntf, NIMBA::NSInterface::ObjectIntf, NIMBA::ReferenceCountingIntf)
   const char* getLumoName(bool) const override { return "TEST.Stereotype"; }
 };
 
@@ -105,5 +105,7 @@ typedef NIMBA::MultiIndexImpl<Counting> CountingSequence;
 
 }  // namespace seqtest
 
-NIMBA_SEQUENCE_ELEMENT_NAME(seqtest::Counting, "TEST", "Counting")
-NIMBA_SEQUENCE_ELEMENT_NAME(seqtest::Other, "TEST", "Other")
+template <>
+inline constexpr NIMBA::ElementName NIMBA::sequenceElementName<seqtest::Counting>{"TEST", "Counting"};
+template <>
+inline constexpr NIMBA::ElementName NIMBA::sequenceElementName<seqtest::Other>{"TEST", "Other"};

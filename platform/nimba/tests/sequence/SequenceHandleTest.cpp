@@ -77,32 +77,55 @@ TEST_F(SequenceHandle, ElementsComeBackAsHandlesBoundToTheSequenceDeviant) {
 }
 
 TEST_F(SequenceHandle, ForEachReleasesEverythingAlsoWhenTheBodyThrows) {
+  using NIMBA::SequenceForEachRange;
   Sequence<Counting> owned = NIMBA::MakeSequence<Counting>(d);
   for (CountingIntf* e : {&a, &b, &c}) owned.push_back(handle(*e));
   EXPECT_EQ(owned.getIntf()->numRef(), 1);
+  const std::vector<std::string> all{"a", "b", "c"};
+  const std::vector<int> oneEach{1, 1, 1};
 
   std::vector<std::string> seen;
-  NIMBA_FOREACH(Counting, e, owned) seen.push_back(e.getIntf()->name());
-  EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "c"}));
+  for (Counting e : SequenceForEachRange<Counting>(owned)) seen.push_back(e.getIntf()->name());
+  EXPECT_EQ(seen, all);
 
+  // The for-each range and a plain range-for over the handle: a body that
+  // throws or breaks leaves every count as it was.
+  auto throwAtB = [&](Counting e) {
+    seen.push_back(e.getIntf()->name());
+    if (e.getIntf() == &b) throw std::runtime_error("body failed");
+  };
   seen.clear();
   EXPECT_THROW(
       {
-        NIMBA_FOREACH(Counting, e, owned) {
-          seen.push_back(e.getIntf()->name());
-          if (e.getIntf() == &b) throw std::runtime_error("body failed");
-        }
+        for (Counting e : SequenceForEachRange<Counting>(owned)) throwAtB(e);
       },
       std::runtime_error);
-  EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
+  EXPECT_THROW(
+      {
+        for (Counting e : owned) throwAtB(e);
+      },
+      std::runtime_error);
+  EXPECT_EQ(seen, (std::vector<std::string>{"a", "b", "a", "b"}));
   EXPECT_EQ(owned.getIntf()->numRef(), 1);
-  EXPECT_EQ((std::vector<int>{a.fCount, b.fCount, c.fCount}), (std::vector<int>{1, 1, 1}));
+  EXPECT_EQ((std::vector<int>{a.fCount, b.fCount, c.fCount}), oneEach);
 
-  NIMBA_FOREACH(Counting, e, owned) {
+  for (Counting e : SequenceForEachRange<Counting>(owned)) {
+    if (e.getIntf() == &b) break;
+  }
+  for (Counting e : owned) {
     if (e.getIntf() == &b) break;
   }
   EXPECT_EQ(owned.getIntf()->numRef(), 1);
-  owned = Sequence<Counting>();  // the last handle frees the sequence and its counts
+  EXPECT_EQ((std::vector<int>{a.fCount, b.fCount, c.fCount}), oneEach);
+
+  // The range's copy keeps the sequence alive when the body drops the last
+  // handle; the sequence and its counts go with the range.
+  seen.clear();
+  for (Counting e : SequenceForEachRange<Counting>(owned)) {
+    seen.push_back(e.getIntf()->name());
+    owned = Sequence<Counting>();
+  }
+  EXPECT_EQ(seen, all);
   EXPECT_EQ((std::vector<int>{a.fCount, b.fCount, c.fCount}), (std::vector<int>{0, 0, 0}));
 }
 

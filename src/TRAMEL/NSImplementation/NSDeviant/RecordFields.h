@@ -6,8 +6,8 @@
 // stacks the group of its own class lowest and its superclasses' above, so
 // that the fields lie in property-id order and destruction releases them in
 // reverse order of declaration. Value fields store copies; a reference field
-// holds one counted reference while set; a list is the record's own,
-// handed out bound to the deviant.
+// holds one counted reference while set; a list is the record's own (made
+// when first handed out), handed out bound to the deviant.
 #include "TRAMEL/NSImplementation/NSDeviant/RecordSupport.h"
 #include "TRAMEL/NSInterface/DiagramIntf.h"
 #include "TRAMEL/NSInterface/DiagramElementIntf.h"
@@ -47,7 +47,7 @@ class DiagramFields : public Base {
  private:
   ::NIMBA::Boolean fLocked;
   NIMBA::CountedPtr<NSInterface::SemanticModelBridgeIntf> fOwner;
-  NIMBA::MultiIndexImpl< ::TRAMEL::ElementTag> fOwnedTags;
+  RecordList< ::TRAMEL::ElementTag> fOwnedTags;
 };
 
 // DiagramElement 1, 2, 6, 7: isVisible, position, size, tag.
@@ -76,7 +76,7 @@ class DiagramElementFields : public Base {
   ::NIMBA::Boolean fIsVisible;
   diagram::DPoint fPosition;
   diagram::DPoint fSize;
-  NIMBA::MultiIndexImpl< ::TRAMEL::ElementTag> fTags;
+  RecordList< ::TRAMEL::ElementTag> fTags;
 };
 
 // GraphElement 1, 2, 6: contained, edge, semanticModel.
@@ -104,8 +104,8 @@ class GraphElementFields : public Base {
   }
 
  private:
-  NIMBA::MultiIndexImpl< ::TRAMEL::DiagramElement> fContained;
-  NIMBA::MultiIndexImpl< ::TRAMEL::GraphEdge> fEdges;
+  RecordList< ::TRAMEL::DiagramElement> fContained;
+  RecordList< ::TRAMEL::GraphEdge> fEdges;
   NIMBA::CountedPtr<NSInterface::SemanticModelBridgeIntf> fSemanticModel;
 };
 
@@ -127,8 +127,8 @@ class GraphElementFieldsWithoutSemanticModel : public Base {
   }
 
  private:
-  NIMBA::MultiIndexImpl< ::TRAMEL::DiagramElement> fContained;
-  NIMBA::MultiIndexImpl< ::TRAMEL::GraphEdge> fEdges;
+  RecordList< ::TRAMEL::DiagramElement> fContained;
+  RecordList< ::TRAMEL::GraphEdge> fEdges;
 };
 
 // GraphEdge 1, 3, 4: path, srcElement, dstElement.
@@ -199,7 +199,7 @@ class ElementTagFields : public Base {
 
  private:
   ::NIMBA::String fName;
-  NIMBA::MultiIndexImpl< ::TRAMEL::DiagramElement> fElements;
+  RecordList< ::TRAMEL::DiagramElement> fElements;
 };
 
 }  // namespace NSImplementation

@@ -73,11 +73,41 @@ NIMBA::Sequence<T> sparseSequence(SparseSequenceMap& map, NIMBA::NSInterface::Cl
   return NIMBA::Sequence<T>(entry, d);
 }
 
-// A handle on a record's own embedded list, bound to d; takes no reference
-// on the list.
+// A record's own list of T. Most lists of most records stay empty, so a
+// record holds one pointer for each and the list is made when it is first
+// handed out; it lives as long as the record, like an embedded one.
 template <class T>
-NIMBA::Sequence<T> embeddedSequence(NIMBA::MultiIndexImpl<T>& list, NIMBA::Deviant d) {
-  return NIMBA::Sequence<T>(&list, d);
+class RecordList {
+ public:
+  typedef NIMBA::MultiIndexImpl<T> List;
+
+  RecordList() : fList(nullptr) {}
+  RecordList(const RecordList&) = delete;
+  RecordList& operator=(const RecordList&) = delete;
+  // The pointer stays set while the list goes, so that a release reaching
+  // back to this record finds the list it is leaving.
+  ~RecordList() {
+    delete fList;
+    fList = nullptr;
+  }
+
+  // Without a virtual call: a record's copy asks it of every list.
+  bool empty(NIMBA::Deviant) const { return fList == nullptr || fList->isEmpty(); }
+  // The list, made empty on first use.
+  List& get() {
+    if (fList == nullptr) fList = new List();
+    return *fList;
+  }
+
+ private:
+  List* fList;
+};
+
+// A handle on a record's own list, bound to d; takes no reference on the
+// list.
+template <class T>
+NIMBA::Sequence<T> embeddedSequence(RecordList<T>& list, NIMBA::Deviant d) {
+  return NIMBA::Sequence<T>(&list.get(), d);
 }
 
 namespace copy {
@@ -96,10 +126,10 @@ void unit(F&& body) {
 // The assignment of listField when a list is not empty: out of line, so that
 // copying a record's empty lists costs two tests each.
 template <class T>
-__attribute__((noinline)) void assignListField(NIMBA::MultiIndexImpl<T>& t, const NIMBA::MultiIndexImpl<T>& s,
-                                               NIMBA::Deviant td, NIMBA::Deviant sd) {
+__attribute__((noinline)) void assignListField(RecordList<T>& t, const RecordList<T>& s, NIMBA::Deviant td,
+                                               NIMBA::Deviant sd) {
   unit([&] {
-    auto source = embeddedSequence(const_cast<NIMBA::MultiIndexImpl<T>&>(s), sd);
+    auto source = embeddedSequence(const_cast<RecordList<T>&>(s), sd);
     auto target = embeddedSequence(t, td);
     if (!target.equals(source)) target.assign(source);
   });
@@ -108,9 +138,8 @@ __attribute__((noinline)) void assignListField(NIMBA::MultiIndexImpl<T>& t, cons
 // A record's own list assigned from another's: only when they differ
 // (objects or order); two empty lists are equal without the full comparison.
 template <class T>
-inline void listField(NIMBA::MultiIndexImpl<T>& t, const NIMBA::MultiIndexImpl<T>& s, NIMBA::Deviant td,
-                      NIMBA::Deviant sd) {
-  if (s.isEmpty() && t.isEmpty()) return;
+inline void listField(RecordList<T>& t, const RecordList<T>& s, NIMBA::Deviant td, NIMBA::Deviant sd) {
+  if (s.empty(sd) && t.empty(td)) return;
   assignListField(t, s, td, sd);
 }
 

@@ -344,10 +344,10 @@ void GenericAssociationSequence::generic_set(const Deviant& d, int index, Ref re
 namespace {
 
 // The one position of a single-end view: its element, or past the end.
-class SingleEndIterator : public IteratorProxy {
+class SingleEndIterator
+    : public VisitChain<IteratorProxy, SingleEndIterator, IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf> {
  public:
   explicit SingleEndIterator(Ref element) : fElement(std::move(element)) {}
-  NIMBA_VISIT_CHAIN(SingleEndIterator, IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf)
   Ref generic_deref(const Deviant& d) const override {
     if (fElement.isNull()) fail(kDeviantSequencePath, 232, kIndexOutOfBoundsText);
     return fElement.boundTo(d);

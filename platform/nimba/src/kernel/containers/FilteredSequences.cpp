@@ -16,11 +16,11 @@ namespace {
 
 // A position of a filtered view: the inner position of an element the view
 // shows, or the inner end. Keeps the view alive.
-class FilteredIterator : public IteratorProxy {
+class FilteredIterator
+    : public VisitChain<IteratorProxy, FilteredIterator, IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf> {
  public:
   FilteredIterator(const GenericFilteredSequence* owner, IteratorIntf* at, IteratorIntf* end, const Deviant& d)
       : fOwner(const_cast<GenericFilteredSequence*>(owner)), fAt(at), fEnd(end), fDeviant(d) {}
-  NIMBA_VISIT_CHAIN(FilteredIterator, IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf)
 
   // Moves past the elements the view leaves out, keeping the converted
   // element of the position it stops at.
@@ -253,11 +253,11 @@ namespace {
 
 // A position of a combined sequence: a part and a position in it; past the
 // last part at the end. Keeps the combined sequence alive.
-class CombinedIterator : public IteratorProxy {
+class CombinedIterator
+    : public VisitChain<IteratorProxy, CombinedIterator, IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf> {
  public:
   CombinedIterator(const GenericCombinedSequence* owner, size_t part, IteratorIntf* at, const Deviant& d)
       : fOwner(const_cast<GenericCombinedSequence*>(owner)), fPart(part), fAt(at), fDeviant(d) {}
-  NIMBA_VISIT_CHAIN(CombinedIterator, IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf)
 
   // Moves on to the next part while this one is at its end.
   void settle() {

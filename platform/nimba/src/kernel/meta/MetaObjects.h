@@ -15,8 +15,10 @@
 #include "nimba/NIMBA/PlainObject.h"
 #include "nimba/NIMBA/Sequence.h"
 
-NIMBA_SEQUENCE_ELEMENT_NAME(NIMBA::Package, "NIMBA", "Package")
-NIMBA_SEQUENCE_ELEMENT_NAME(NIMBA::Type, "NIMBA", "Type")
+template <>
+inline constexpr NIMBA::ElementName NIMBA::sequenceElementName<NIMBA::Package>{"NIMBA", "Package"};
+template <>
+inline constexpr NIMBA::ElementName NIMBA::sequenceElementName<NIMBA::Type>{"NIMBA", "Type"};
 
 namespace NIMBA {
 namespace meta {
@@ -133,22 +135,21 @@ class TypeBase : public MetaObject<Intf> {
   NSInterface::PackageIntf* fPackage;
 };
 
-class PrimitiveTypeImpl : public TypeBase<NSInterface::PrimitiveTypeIntf> {
+class PrimitiveTypeImpl
+    : public VisitChain<TypeBase<NSInterface::PrimitiveTypeIntf>, PrimitiveTypeImpl, NSInterface::PrimitiveTypeIntf,
+                        NSInterface::DataTypeIntf, NSInterface::TypeIntf, NSInterface::ClassObjectIntf,
+                        NSInterface::ObjectIntf, ReferenceCountingIntf> {
  public:
-  NIMBA_VISIT_CHAIN(PrimitiveTypeImpl, NSInterface::PrimitiveTypeIntf, NSInterface::DataTypeIntf,
-                    NSInterface::TypeIntf, NSInterface::ClassObjectIntf, NSInterface::ObjectIntf,
-                    ReferenceCountingIntf)
   const char* getLumoName(bool immutable) const override {
     return immutable ? "NIMBA.ImmutablePrimitiveType" : "NIMBA.PrimitiveType";
   }
 };
 
-class PropertyImpl : public MetaObject<NSInterface::PropertyIntf> {
+class PropertyImpl : public VisitChain<MetaObject<NSInterface::PropertyIntf>, PropertyImpl, NSInterface::PropertyIntf,
+                                       NSInterface::ClassObjectIntf, NSInterface::ObjectIntf, ReferenceCountingIntf> {
  public:
   PropertyImpl(const MetaPropertyDescription* description, ClassImpl* owner)
       : fDescription(description), fOwner(owner) {}
-  NIMBA_VISIT_CHAIN(PropertyImpl, NSInterface::PropertyIntf, NSInterface::ClassObjectIntf, NSInterface::ObjectIntf,
-                    ReferenceCountingIntf)
   const char* getLumoName(bool immutable) const override {
     return immutable ? "NIMBA.ImmutableProperty" : "NIMBA.Property";
   }
@@ -165,11 +166,11 @@ class PropertyImpl : public MetaObject<NSInterface::PropertyIntf> {
   ClassImpl* fOwner;
 };
 
-class ClassImpl : public TypeBase<NSInterface::ClassIntf> {
+class ClassImpl
+    : public VisitChain<TypeBase<NSInterface::ClassIntf>, ClassImpl, NSInterface::ClassIntf, NSInterface::TypeIntf,
+                        NSInterface::ClassObjectIntf, NSInterface::ObjectIntf, ReferenceCountingIntf> {
  public:
   ClassImpl() : fAbstract(false), fRecord(nullptr) {}
-  NIMBA_VISIT_CHAIN(ClassImpl, NSInterface::ClassIntf, NSInterface::TypeIntf, NSInterface::ClassObjectIntf,
-                    NSInterface::ObjectIntf, ReferenceCountingIntf)
   const char* getLumoName(bool immutable) const override { return immutable ? "NIMBA.ImmutableClass" : "NIMBA.Class"; }
 
   String getQualifiedName(Deviant d) const override {
@@ -223,11 +224,10 @@ class ClassImpl : public TypeBase<NSInterface::ClassIntf> {
   mutable std::vector<std::unique_ptr<NameIndex> > fNameIndexes;
 };
 
-class PackageImpl : public MetaObject<NSInterface::PackageIntf> {
+class PackageImpl : public VisitChain<MetaObject<NSInterface::PackageIntf>, PackageImpl, NSInterface::PackageIntf,
+                                      NSInterface::ClassObjectIntf, NSInterface::ObjectIntf, ReferenceCountingIntf> {
  public:
   PackageImpl() : fParent(nullptr) {}
-  NIMBA_VISIT_CHAIN(PackageImpl, NSInterface::PackageIntf, NSInterface::ClassObjectIntf, NSInterface::ObjectIntf,
-                    ReferenceCountingIntf)
   const char* getLumoName(bool immutable) const override {
     return immutable ? "NIMBA.ImmutablePackage" : "NIMBA.Package";
   }
@@ -259,10 +259,10 @@ class PackageImpl : public MetaObject<NSInterface::PackageIntf> {
   mutable MultiIndexImpl<Type> fTypes;
 };
 
-class FactoryImpl : public MetaObject<NSInterface::FactoryIntf> {
+class FactoryImpl : public VisitChain<MetaObject<NSInterface::FactoryIntf>, FactoryImpl, NSInterface::FactoryIntf,
+                                      NSInterface::FactoryObjectIntf, NSInterface::ClassObjectIntf,
+                                      NSInterface::ObjectIntf, ReferenceCountingIntf> {
  public:
-  NIMBA_VISIT_CHAIN(FactoryImpl, NSInterface::FactoryIntf, NSInterface::FactoryObjectIntf,
-                    NSInterface::ClassObjectIntf, NSInterface::ObjectIntf, ReferenceCountingIntf)
   const char* getLumoName(bool immutable) const override {
     return immutable ? "NIMBA.ImmutableFactory" : "NIMBA.Factory";
   }

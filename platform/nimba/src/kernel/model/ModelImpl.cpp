@@ -25,6 +25,54 @@ void ModelState::internal_deviationAssign(Deviant, ObjectIntf* source, Deviant) 
   uri = from->uri;
 }
 
+// ---------------------------------------------------------------- member table
+
+void MemberTable::add(Object* object, uint32_t serial) {
+  uint32_t slot = fFree;
+  if (slot != kNone) {
+    fFree = fSerials[slot];
+    fObjects[slot] = object;
+    fSerials[slot] = serial;
+  } else {
+    slot = static_cast<uint32_t>(fObjects.size());
+    fObjects.push_back(object);
+    try {
+      fSerials.push_back(serial);
+    } catch (...) {
+      fObjects.pop_back();
+      throw;
+    }
+  }
+  object->setMemberSlot(slot);
+}
+
+bool MemberTable::remove(const Object* object) {
+  if (!contains(object)) return false;
+  const uint32_t slot = object->memberSlot();
+  fObjects[slot] = nullptr;
+  fSerials[slot] = fFree;
+  fFree = slot;
+  const_cast<Object*>(object)->setMemberSlot(kNone);
+  return true;
+}
+
+void MemberTable::clear() {
+  for (Object* object : fObjects)
+    if (object != nullptr) object->setMemberSlot(kNone);
+  fObjects.clear();
+  fSerials.clear();
+  fFree = kNone;
+}
+
+std::vector<std::pair<uint32_t, MemberTable::Object*> > MemberTable::members() const {
+  std::vector<std::pair<uint32_t, Object*> > all;
+  for (size_t slot = 0; slot < fObjects.size(); ++slot)
+    if (fObjects[slot] != nullptr) all.push_back(std::make_pair(fSerials[slot], fObjects[slot]));
+  return all;
+}
+
+// ---------------------------------------------------------------- model
+
 ModelImpl::ModelImpl() : fStates(this) {
   DeviantImpl* root = new DeviantImpl(this, nullptr, 0);
   fDeviants.push_back(root);
@@ -47,12 +95,16 @@ void ModelImpl::decRef() {
 void ModelImpl::addMember(ClassObjectIntf* object) {
   if (fDestroyed) fail(kModelPath, 48, "object added to a destroyed model");
   if (object == nullptr) fail(kModelPath, 49, "null object added to a model");
-  if (fMembers.try_emplace(object, fSerial + 1).second) ++fSerial;  // once per object
+  if (!fMembers.contains(object)) {  // once per object
+    if (fSerial == UINT32_MAX) fail(kModelPath, 50, "a model takes no more than 4294967295 objects in its life");
+    fMembers.add(object, fSerial + 1);
+    ++fSerial;
+  }
   object->setRegistered(true);
 }
 
 void ModelImpl::removeMember(ClassObjectIntf* object) {
-  if (fMembers.erase(object) == 0) return;
+  if (!fMembers.remove(object)) return;
   purgeObject(object);
   object->setRegistered(false);
 }
@@ -94,10 +146,9 @@ Integer ModelImpl::getNextObjectId(Deviant) {
 void ModelImpl::bindObjectId(Deviant d, const ClassObject& object, const Integer& id) {
   ClassObjectIntf* p = object.getIntf();
   if (p == nullptr) fail(kModelPath, 89, "cannot bind an object id to an empty handle");
-  auto member = fMembers.find(p);
-  if (member == fMembers.end()) fail(kModelPath, 91, "cannot bind an object id to an object of another model");
+  if (!fMembers.contains(p)) fail(kModelPath, 91, "cannot bind an object id to an object of another model");
   ModelState* s = writeState(d);
-  s->ids.assign(id.value(), std::make_pair(p, member->second));
+  s->ids.assign(id.value(), IdEntry{p->memberSlot(), fMembers.serialOf(p)});
   if (id.value() >= fNextId) fNextId = id.value() + 1;
   // The object keeps its id for NIMBA; it is the same in every deviant.
   p->setObjectId(d, id);
@@ -107,10 +158,9 @@ ClassObject ModelImpl::getObjectById(Deviant d, const Integer& id) const {
   const ModelState* s = readState(d);
   auto it = s->ids.find(id.value());
   if (it == nullptr) return ClassObject();
-  auto member = fMembers.find(it->value.first);
-  if (member == fMembers.end() || member->second != it->value.second) return ClassObject();
-  if (!it->value.first->deviant_isValid(d)) return ClassObject();
-  return ClassObject(it->value.first, d);
+  ClassObjectIntf* object = fMembers.at(it->value.slot, it->value.serial);
+  if (object == nullptr || !object->deviant_isValid(d)) return ClassObject();
+  return ClassObject(object, d);
 }
 
 namespace {
@@ -131,13 +181,13 @@ void refuseObjectOfAnotherModel(const ModelImpl* model, ClassObjectIntf* object)
 // A position in one version of an object list: the version's elements (kept
 // while the iterator lives) and an index. Every position at or past the end
 // is the end.
-class ObjectListIterator : public IteratorProxy {
+class ObjectListIterator : public VisitChain<IteratorProxy, ObjectListIterator, IteratorProxy, Generic::IteratorIntf,
+                                             ReferenceCountingIntf> {
  public:
   ObjectListIterator(const ObjectList::Node* root, size_t index) : fRoot(root), fIndex(index) {
     ObjectList::Order::retain(fRoot);
   }
   ~ObjectListIterator() override { ObjectList::Order::release(fRoot); }
-  NIMBA_VISIT_CHAIN(ObjectListIterator, IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf)
 
   Generic::Ref generic_deref(const Deviant& d) const override {
     const ObjectList::Node* n = ObjectList::Order::at(fRoot, fIndex);
@@ -350,7 +400,7 @@ void ModelImpl::appendObject(Deviant d, const ClassObject& object) {
   ClassObjectIntf* p = object.getIntf();
   refuseObjectOfAnotherModel(this, p);
   if (readState(d)->objects.contains(p, fLabels)) return;
-  writeState(d)->objects.pushBack(p, fLabels);
+  writeState(d)->objects.pushBackIfAbsent(p, fLabels);
 }
 
 int ModelImpl::removeObject(Deviant d, const ClassObject& object) {
@@ -413,8 +463,7 @@ void ModelImpl::destroyModel() {
   fInDestruction = true;
   // Keep every object alive while it is told, so that records released on
   // the way free nothing yet.
-  std::vector<std::pair<uint64_t, ClassObjectIntf*> > members;
-  for (auto& m : fMembers) members.push_back(std::make_pair(m.second, const_cast<ClassObjectIntf*>(m.first)));
+  std::vector<std::pair<uint32_t, ClassObjectIntf*> > members = fMembers.members();
   std::sort(members.begin(), members.end());
   for (auto& m : members) m.second->incRef();
   for (auto& m : members) {

@@ -2,7 +2,7 @@
 // NIMBA's model: its deviants, the objects bound to it, and its own state per
 // deviant (object list, id table, URI) kept in a state table like any object's.
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "../deviant/DeviantImpl.h"
@@ -15,6 +15,51 @@
 
 namespace NIMBA {
 
+// Where an id points: the member table's slot of the object and the serial
+// it joined under (the entry is stale once the slot holds another serial).
+struct IdEntry {
+  uint32_t slot;
+  uint32_t serial;
+};
+
+// The objects of a model. Each member keeps its slot here in its own
+// ReferenceCountingIntf word, next to the serial it joined the model under
+// (1, 2, ...: the order of joining); a slot freed by a leaving member is
+// reused. Membership and serials are answered without hashing, and an id
+// entry is checked by slot, without touching an object that may be gone.
+class MemberTable {
+ public:
+  typedef NSInterface::ClassObjectIntf Object;
+
+  // Adds a non-member under the next serial.
+  void add(Object* object, uint32_t serial);
+  // Takes a member out; false for a non-member.
+  bool remove(const Object* object);
+  void clear();
+
+  bool contains(const Object* object) const {
+    const uint32_t slot = static_cast<const ReferenceCountingIntf*>(object)->memberSlot();
+    return slot < fObjects.size() && fObjects[slot] == object;
+  }
+  // The serial of a member, 0 for any other object.
+  uint32_t serialOf(const Object* object) const {
+    return contains(object) ? fSerials[object->memberSlot()] : 0;
+  }
+  // The member in slot that joined under serial, else null.
+  Object* at(uint32_t slot, uint32_t serial) const {
+    return slot < fObjects.size() && fObjects[slot] != nullptr && fSerials[slot] == serial ? fObjects[slot]
+                                                                                          : nullptr;
+  }
+  // (serial, member) of every member, in no particular order.
+  std::vector<std::pair<uint32_t, Object*> > members() const;
+
+ private:
+  static constexpr uint32_t kNone = ReferenceCountingIntf::kNoMemberSlot;
+  std::vector<Object*> fObjects;   // null in a free slot
+  std::vector<uint32_t> fSerials;  // in a free slot: the next free slot
+  uint32_t fFree = kNone;          // the first free slot
+};
+
 // The state of a model in one deviant: part of the model, not counted.
 class ModelState : public Uncounted<PlainObject<NSInterface::ObjectIntf, PlainKind::Part>> {
  public:
@@ -26,9 +71,10 @@ class ModelState : public Uncounted<PlainObject<NSInterface::ObjectIntf, PlainKi
   // (held by the list's nodes, which versions share).
   ObjectList objects;
   ObjectList packages;
-  // id -> (object, its membership serial); an entry whose object has left the
-  // model no longer matches its serial and is ignored.
-  shared_tree::SharedTree<int32_t, std::pair<NSInterface::ClassObjectIntf*, uint64_t> > ids;
+  // id -> (member slot, membership serial); an entry whose object has left
+  // the model no longer matches its slot's serial and is ignored.
+  // Its nodes keep their priorities in the room the key leaves.
+  shared_tree::SharedTree<int32_t, IdEntry, shared_tree::PlainValue<IdEntry>, true> ids;
   bool hasUri = false;
   String uri;
 
@@ -40,6 +86,10 @@ class ModelState : public Uncounted<PlainObject<NSInterface::ObjectIntf, PlainKi
   void internal_deviationAssign(Deviant target, ObjectIntf* source, Deviant sourceDeviant) override;
   const char* getLumoName(bool) const override { return "NIMBA.ModelState"; }
 };
+
+// One block of 48 bytes for each node of the object list and the id table.
+static_assert(sizeof(ObjectList::Node) == 40, "an object list node is five words");
+static_assert(sizeof(decltype(ModelState::ids)::Node) == 40, "an id node keeps its priority in its key's spare room");
 
 struct ModelStateTraits {
   static ModelState* create() { return ModelState::create(); }
@@ -60,7 +110,7 @@ class ModelImpl : public NSInterface::ModelIntf {
   const std::vector<DeviantImpl*>& deviants() const { return fDeviants; }
   void addMember(NSInterface::ClassObjectIntf* object);
   void removeMember(NSInterface::ClassObjectIntf* object);
-  bool isMember(const NSInterface::ClassObjectIntf* object) const { return fMembers.count(object) != 0; }
+  bool isMember(const NSInterface::ClassObjectIntf* object) const { return fMembers.contains(object); }
   // Releases the states every deviant of the model holds for `object`.
   void purgeObject(NSInterface::ClassObjectIntf* object);
 
@@ -131,18 +181,17 @@ class ModelImpl : public NSInterface::ModelIntf {
  private:
   Deviant own(Deviant d) const;
 
-  typedef std::unordered_map<const NSInterface::ClassObjectIntf*, uint64_t> Members;
   // The usual place of a member in the object lists: the order it joined in.
   class MemberLabels : public ObjectLabels {
    public:
-    explicit MemberLabels(const Members& members) : fMembers(members) {}
+    explicit MemberLabels(const MemberTable& members) : fMembers(members) {}
     uint64_t usualLabelOf(const NSInterface::ClassObjectIntf* object) const override {
-      auto at = fMembers.find(object);
-      return at == fMembers.end() ? 0 : ObjectList::usualLabel(at->second);
+      const uint32_t serial = fMembers.serialOf(object);
+      return serial == 0 ? 0 : ObjectList::usualLabel(serial);
     }
 
    private:
-    const Members& fMembers;
+    const MemberTable& fMembers;
   };
 
  public:
@@ -151,9 +200,9 @@ class ModelImpl : public NSInterface::ModelIntf {
  private:
   Deviations<ModelState, ModelStateTraits> fStates;
   std::vector<DeviantImpl*> fDeviants;  // the root first
-  Members fMembers;
+  MemberTable fMembers;
   MemberLabels fLabels{fMembers};
-  uint64_t fSerial = 0;
+  uint32_t fSerial = 0;
   int32_t fNextId = 1;
   int fNextDeviantId = 1;
   int fRefCount = 0;

@@ -37,27 +37,39 @@ uint64_t hashOf(T* const& key) {
   return mix(reinterpret_cast<uintptr_t>(key));
 }
 
-template <class Key, class Value, class Hold = PlainValue<Value> >
+// A node's heap priority, kept in the node by a tree whose nodes have room
+// for it (KeepsPriority), else made from the key at each comparison.
+template <bool Kept>
+struct PriorityField {
+  uint32_t priority;
+};
+template <>
+struct PriorityField<false> {};
+
+template <class Key, class Value, class Hold = PlainValue<Value>, bool KeepsPriority = false>
 class SharedTree {
  public:
-  struct Node {
+  struct Node : PriorityField<KeepsPriority> {
     uint32_t refs;   // trees, parent nodes and iterators holding it
     uint32_t count;  // nodes in the subtree
+    Key key;
     Node* left;
     Node* right;
-    Key key;
     Value value;
   };
 
-  SharedTree() noexcept : fRoot(nullptr) {}
-  SharedTree(const SharedTree& other) noexcept : fRoot(other.fRoot) { retain(fRoot); }
-  SharedTree(SharedTree&& other) noexcept : fRoot(other.fRoot) { other.fRoot = nullptr; }
+  SharedTree() noexcept : fRoot(nullptr), fLast() {}
+  SharedTree(const SharedTree& other) noexcept : fRoot(other.fRoot), fLast(other.fLast) { retain(fRoot); }
+  SharedTree(SharedTree&& other) noexcept : fRoot(other.fRoot), fLast(other.fLast) { other.fRoot = nullptr; }
   SharedTree& operator=(SharedTree other) noexcept {
     swap(other);
     return *this;
   }
   ~SharedTree() { clear(); }
-  void swap(SharedTree& other) noexcept { std::swap(fRoot, other.fRoot); }
+  void swap(SharedTree& other) noexcept {
+    std::swap(fRoot, other.fRoot);
+    std::swap(fLast, other.fLast);
+  }
   // The tree is empty before the nodes go, so a release that reaches back
   // finds it consistent.
   void clear() noexcept {
@@ -70,7 +82,12 @@ class SharedTree {
   bool empty() const { return fRoot == nullptr; }
   const Node* root() const { return fRoot; }
 
+  // Whether every key present is below key (so for an empty tree): a key
+  // past the last, what appending meets, is known absent without a search.
+  bool allBelow(const Key& key) const { return fRoot == nullptr || fLast < key; }
+
   const Node* find(const Key& key) const {
+    if (allBelow(key)) return nullptr;
     for (const Node* n = fRoot; n != nullptr;) {
       if (key < n->key)
         n = n->left;
@@ -110,6 +127,13 @@ class SharedTree {
     }
     return smaller;
   }
+  // The node of the largest key, found by the right links alone.
+  const Node* rightmost() const {
+    const Node* n = fRoot;
+    if (n != nullptr)
+      while (n->right != nullptr) n = n->right;
+    return n;
+  }
   const Node* first() const { return fRoot ? at(0) : nullptr; }
   const Node* last() const { return fRoot ? at(fRoot->count - 1) : nullptr; }
 
@@ -121,9 +145,12 @@ class SharedTree {
   }
   // Adds key -> value for a key the caller knows to be absent.
   void insertAbsent(const Key& key, const Value& value) {
+    const bool last = allBelow(key);
     Hold::retain(value);
-    Node* fresh = new Node{1, 1, nullptr, nullptr, key, value};
-    fRoot = insertNode(fRoot, fresh, hashOf(key));
+    const uint64_t priority = priorityOfKey(key);
+    Node* fresh = makeNode(1, nullptr, nullptr, key, value, priority);
+    fRoot = insertNode(fRoot, fresh, priority);
+    if (last) fLast = key;
   }
   // Gives a present key a new value (else adds it).
   void assign(const Key& key, const Value& value) {
@@ -142,6 +169,7 @@ class SharedTree {
     if (find(key) == nullptr) return false;
     Node* gone = nullptr;
     fRoot = eraseNode(fRoot, key, gone);
+    if (fRoot != nullptr && !(key < fLast) && !(fLast < key)) fLast = rightmost()->key;
     if (gone != nullptr) {
       Value value = gone->value;
       delete gone;
@@ -165,12 +193,31 @@ class SharedTree {
   static size_t countOf(const Node* n) { return n ? n->count : 0; }
 
  private:
-  // Heap order: the larger hash above; equal hashes by key.
-  static bool above(const Key& a, const Key& b) { return above(hashOf(a), a, b); }
-  // The same with a's hash given.
-  static bool above(uint64_t ha, const Key& a, const Key& b) {
-    const uint64_t hb = hashOf(b);
-    return ha > hb || (ha == hb && a < b);
+  // Heap order: the larger priority (a hash of the key) above; equal ones by
+  // key. Kept in a node, it is the hash's upper half.
+  static uint64_t priorityOfKey(const Key& key) { return KeepsPriority ? hashOf(key) >> 32 : hashOf(key); }
+  static uint64_t priorityOf(const Node* n) {
+    if constexpr (KeepsPriority)
+      return n->priority;
+    else
+      return hashOf(n->key);
+  }
+  // Whether key a, of priority pa, goes above node b.
+  static bool above(uint64_t pa, const Key& a, const Node* b) {
+    const uint64_t pb = priorityOf(b);
+    return pa > pb || (pa == pb && a < b->key);
+  }
+  static Node* makeNode(uint32_t count, Node* left, Node* right, const Key& key, const Value& value,
+                        uint64_t priority) {
+    Node* n = new Node();
+    if constexpr (KeepsPriority) n->priority = static_cast<uint32_t>(priority);
+    n->refs = 1;
+    n->count = count;
+    n->key = key;
+    n->left = left;
+    n->right = right;
+    n->value = value;
+    return n;
   }
   static void recount(Node* n) { n->count = static_cast<uint32_t>(1 + countOf(n->left) + countOf(n->right)); }
 
@@ -181,30 +228,33 @@ class SharedTree {
   // (its children and value gain a holder).
   static Node* own(Node* n) {
     if (n->refs == 1) return n;
-    Node* copy = new Node{1, n->count, n->left, n->right, n->key, n->value};
+    Node* copy = makeNode(n->count, n->left, n->right, n->key, n->value, priorityOf(n));
     retain(copy->left);
     retain(copy->right);
     Hold::retain(copy->value);
     --n->refs;  // others still hold it
     return copy;
   }
-  // freshHash: the hash of fresh's key, made once for the whole descent.
-  static Node* insertNode(Node* t, Node* fresh, uint64_t freshHash) {
-    if (t == nullptr) return fresh;
-    if (above(freshHash, fresh->key, t->key)) {
-      split(t, fresh->key, fresh->left, fresh->right);
-      recount(fresh);
-      return fresh;
+  // freshHash: the priority of fresh's key, made once for the whole descent. A
+  // loop rather than a recursion: each node passed is made this tree's own,
+  // linked from its (already owned) parent and counts the one node added
+  // below it; the other child is not read.
+  static Node* insertNode(Node* root, Node* fresh, uint64_t freshHash) {
+    Node** link = &root;
+    while (*link != nullptr && !above(freshHash, fresh->key, *link)) {
+      Node* t = own(*link);
+      *link = t;
+      ++t->count;
+      link = fresh->key < t->key ? &t->left : &t->right;
     }
-    t = own(t);
-    if (fresh->key < t->key)
-      t->left = insertNode(t->left, fresh, freshHash);
-    else
-      t->right = insertNode(t->right, fresh, freshHash);
-    recount(t);
-    return t;
+    split(*link, fresh->key, fresh->left, fresh->right);
+    recount(fresh);
+    *link = fresh;
+    return root;
   }
-  // Keys below key to less, the others to more (key itself is absent).
+  // Keys below key to less, the others to more (key itself is absent). Each
+  // count changes by what left the child split, so that the child not split
+  // is never read.
   static void split(Node* t, const Key& key, Node*& less, Node*& more) {
     if (t == nullptr) {
       less = more = nullptr;
@@ -212,19 +262,22 @@ class SharedTree {
     }
     t = own(t);
     if (t->key < key) {
+      const uint32_t before = static_cast<uint32_t>(countOf(t->right));
       split(t->right, key, t->right, more);
+      t->count -= before - static_cast<uint32_t>(countOf(t->right));
       less = t;
     } else {
+      const uint32_t before = static_cast<uint32_t>(countOf(t->left));
       split(t->left, key, less, t->left);
+      t->count -= before - static_cast<uint32_t>(countOf(t->left));
       more = t;
     }
-    recount(t);
   }
   // Every key of a below every key of b.
   static Node* merge(Node* a, Node* b) {
     if (a == nullptr) return b;
     if (b == nullptr) return a;
-    if (above(a->key, b->key)) {
+    if (above(priorityOf(a), a->key, b)) {
       a = own(a);
       a->right = merge(a->right, b);
       recount(a);
@@ -271,6 +324,7 @@ class SharedTree {
   }
 
   Node* fRoot;
+  Key fLast;  // the largest key while the tree is not empty
 };
 
 }  // namespace shared_tree

@@ -5,9 +5,48 @@
 
 namespace NIMBA {
 
-NIMBA_DECLARE_HANDLE_PAIR(Type, NSInterface::TypeIntf, "src/nimba/export/include/nimba/NIMBA/Type_h", 84)
-NIMBA_DECLARE_HANDLE_PAIR(DataType, NSInterface::DataTypeIntf, "src/nimba/export/include/nimba/NIMBA/DataType_h", 84)
-NIMBA_DECLARE_HANDLE_PAIR(Class, NSInterface::ClassIntf, "src/nimba/export/include/nimba/NIMBA/Class_h", 84)
-NIMBA_DECLARE_HANDLE_PAIR(Property, NSInterface::PropertyIntf, "src/nimba/export/include/nimba/NIMBA/Property_h", 84)
+class ImmutableType : public ImmutableHandle<ImmutableType, NSInterface::TypeIntf> {
+ public:
+  using ImmutableHandle::ImmutableHandle;
+  static constexpr const char* kPath = "src/nimba/export/include/nimba/NIMBA/Type_h";
+  static constexpr int kLine = 84;
+};
+class Type : public MutableHandle<ImmutableType> {
+ public:
+  using MutableHandle::MutableHandle;
+};
+
+class ImmutableDataType : public ImmutableHandle<ImmutableDataType, NSInterface::DataTypeIntf> {
+ public:
+  using ImmutableHandle::ImmutableHandle;
+  static constexpr const char* kPath = "src/nimba/export/include/nimba/NIMBA/DataType_h";
+  static constexpr int kLine = 84;
+};
+class DataType : public MutableHandle<ImmutableDataType> {
+ public:
+  using MutableHandle::MutableHandle;
+};
+
+class ImmutableClass : public ImmutableHandle<ImmutableClass, NSInterface::ClassIntf> {
+ public:
+  using ImmutableHandle::ImmutableHandle;
+  static constexpr const char* kPath = "src/nimba/export/include/nimba/NIMBA/Class_h";
+  static constexpr int kLine = 84;
+};
+class Class : public MutableHandle<ImmutableClass> {
+ public:
+  using MutableHandle::MutableHandle;
+};
+
+class ImmutableProperty : public ImmutableHandle<ImmutableProperty, NSInterface::PropertyIntf> {
+ public:
+  using ImmutableHandle::ImmutableHandle;
+  static constexpr const char* kPath = "src/nimba/export/include/nimba/NIMBA/Property_h";
+  static constexpr int kLine = 84;
+};
+class Property : public MutableHandle<ImmutableProperty> {
+ public:
+  using MutableHandle::MutableHandle;
+};
 
 }  // namespace NIMBA

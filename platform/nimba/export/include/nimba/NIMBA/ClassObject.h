@@ -5,13 +5,51 @@
 
 namespace NIMBA {
 
-NIMBA_DECLARE_HANDLE_PAIR(Object, NSInterface::ObjectIntf, "src/nimba/export/include/nimba/NIMBA/Object_h", 62)
-NIMBA_DECLARE_HANDLE_PAIR(ClassObject, NSInterface::ClassObjectIntf,
-                          "src/nimba/export/include/nimba/NIMBA/ClassObject_h", 64)
-NIMBA_DECLARE_HANDLE_PAIR(FactoryObject, NSInterface::FactoryObjectIntf,
-                          "src/nimba/export/include/nimba/NIMBA/FactoryObject_h", 58)
-NIMBA_DECLARE_HANDLE_PAIR(StereotypeObject, NSInterface::StereotypeObjectIntf,
-                          "src/nimba/export/include/nimba/NIMBA/StereotypeObject_h", 58)
+// The handles of NIMBA's object levels, each refusing an empty handle at its
+// header's path and line.
+class ImmutableObject : public ImmutableHandle<ImmutableObject, NSInterface::ObjectIntf> {
+ public:
+  using ImmutableHandle::ImmutableHandle;
+  static constexpr const char* kPath = "src/nimba/export/include/nimba/NIMBA/Object_h";
+  static constexpr int kLine = 62;
+};
+class Object : public MutableHandle<ImmutableObject> {
+ public:
+  using MutableHandle::MutableHandle;
+};
+
+class ImmutableClassObject : public ImmutableHandle<ImmutableClassObject, NSInterface::ClassObjectIntf> {
+ public:
+  using ImmutableHandle::ImmutableHandle;
+  static constexpr const char* kPath = "src/nimba/export/include/nimba/NIMBA/ClassObject_h";
+  static constexpr int kLine = 64;
+};
+class ClassObject : public MutableHandle<ImmutableClassObject> {
+ public:
+  using MutableHandle::MutableHandle;
+};
+
+class ImmutableFactoryObject : public ImmutableHandle<ImmutableFactoryObject, NSInterface::FactoryObjectIntf> {
+ public:
+  using ImmutableHandle::ImmutableHandle;
+  static constexpr const char* kPath = "src/nimba/export/include/nimba/NIMBA/FactoryObject_h";
+  static constexpr int kLine = 58;
+};
+class FactoryObject : public MutableHandle<ImmutableFactoryObject> {
+ public:
+  using MutableHandle::MutableHandle;
+};
+
+class ImmutableStereotypeObject : public ImmutableHandle<ImmutableStereotypeObject, NSInterface::StereotypeObjectIntf> {
+ public:
+  using ImmutableHandle::ImmutableHandle;
+  static constexpr const char* kPath = "src/nimba/export/include/nimba/NIMBA/StereotypeObject_h";
+  static constexpr int kLine = 58;
+};
+class StereotypeObject : public MutableHandle<ImmutableStereotypeObject> {
+ public:
+  using MutableHandle::MutableHandle;
+};
 
 // Valid: holds an object that exists in the handle's deviant.
 template <class H>

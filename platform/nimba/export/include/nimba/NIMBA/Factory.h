@@ -4,6 +4,15 @@
 
 namespace NIMBA {
 
-NIMBA_DECLARE_HANDLE_PAIR(Factory, NSInterface::FactoryIntf, "src/nimba/export/include/nimba/NIMBA/Factory_h", 84)
+class ImmutableFactory : public ImmutableHandle<ImmutableFactory, NSInterface::FactoryIntf> {
+ public:
+  using ImmutableHandle::ImmutableHandle;
+  static constexpr const char* kPath = "src/nimba/export/include/nimba/NIMBA/Factory_h";
+  static constexpr int kLine = 84;
+};
+class Factory : public MutableHandle<ImmutableFactory> {
+ public:
+  using MutableHandle::MutableHandle;
+};
 
 }  // namespace NIMBA

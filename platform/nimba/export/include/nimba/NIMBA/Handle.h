@@ -58,27 +58,33 @@ class HandleBase {
   mutable Deviant fDeviant;
 };
 
-}  // namespace NIMBA
+// A read-only handle: const access to the interface. Self names the handle
+// class and gives kPath and kLine, where dereferencing an empty handle is
+// refused.
+template <class Self, class I>
+class ImmutableHandle : public HandleBase<I> {
+ public:
+  ImmutableHandle() {}
+  ImmutableHandle(const I* p, Deviant d) : HandleBase<I>(const_cast<I*>(p), d) {}
+  ImmutableHandle(const I* p, Deviant d, AdoptReference a) : HandleBase<I>(const_cast<I*>(p), d, a) {}
 
-// Declares a NIMBA handle pair: Immutable<Name> with const access and <Name>
-// deriving from it with non-const access; dereference checks at path:line.
-#define NIMBA_DECLARE_HANDLE_PAIR(Name, Intf, Path, Line)                          \
-  class Immutable##Name : public ::NIMBA::HandleBase<Intf> {                        \
-   public:                                                                         \
-    Immutable##Name() {}                                                           \
-    Immutable##Name(const Intf* p, ::NIMBA::Deviant d)                             \
-        : ::NIMBA::HandleBase<Intf>(const_cast<Intf*>(p), d) {}                    \
-    Immutable##Name(const Intf* p, ::NIMBA::Deviant d, ::NIMBA::AdoptReference a)  \
-        : ::NIMBA::HandleBase<Intf>(const_cast<Intf*>(p), d, a) {}                 \
-    const Intf* operator->() const { return this->checked(Path, Line); }            \
-    const Intf& operator*() const { return *this->checked(Path, Line); }            \
-  };                                                                               \
-  class Name : public Immutable##Name {                                            \
-   public:                                                                         \
-    Name() {}                                                                      \
-    Name(Intf* p, ::NIMBA::Deviant d) : Immutable##Name(p, d) {}                   \
-    Name(Intf* p, ::NIMBA::Deviant d, ::NIMBA::AdoptReference a)                   \
-        : Immutable##Name(p, d, a) {}                                              \
-    Intf* operator->() const { return this->checked(Path, Line); }                  \
-    Intf& operator*() const { return *this->checked(Path, Line); }                  \
-  };
+  const I* operator->() const { return this->checked(Self::kPath, Self::kLine); }
+  const I& operator*() const { return *this->checked(Self::kPath, Self::kLine); }
+};
+
+// The handle with full access over the read-only handle Immutable, refused at
+// the same place.
+template <class Immutable>
+class MutableHandle : public Immutable {
+  typedef typename Immutable::IntfType I;
+
+ public:
+  MutableHandle() {}
+  MutableHandle(I* p, Deviant d) : Immutable(p, d) {}
+  MutableHandle(I* p, Deviant d, AdoptReference a) : Immutable(p, d, a) {}
+
+  I* operator->() const { return this->checked(Immutable::kPath, Immutable::kLine); }
+  I& operator*() const { return *this->checked(Immutable::kPath, Immutable::kLine); }
+};
+
+}  // namespace NIMBA

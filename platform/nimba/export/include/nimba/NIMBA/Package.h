@@ -4,6 +4,15 @@
 
 namespace NIMBA {
 
-NIMBA_DECLARE_HANDLE_PAIR(Package, NSInterface::PackageIntf, "src/nimba/export/include/nimba/NIMBA/MPackage_h", 84)
+class ImmutablePackage : public ImmutableHandle<ImmutablePackage, NSInterface::PackageIntf> {
+ public:
+  using ImmutableHandle::ImmutableHandle;
+  static constexpr const char* kPath = "src/nimba/export/include/nimba/NIMBA/MPackage_h";
+  static constexpr int kLine = 84;
+};
+class Package : public MutableHandle<ImmutablePackage> {
+ public:
+  using MutableHandle::MutableHandle;
+};
 
 }  // namespace NIMBA

@@ -4,6 +4,15 @@
 
 namespace NIMBA {
 
-NIMBA_DECLARE_HANDLE_PAIR(PrimitiveType, NSInterface::PrimitiveTypeIntf, "src/nimba/export/include/nimba/NIMBA/PrimitiveType_h", 84)
+class ImmutablePrimitiveType : public ImmutableHandle<ImmutablePrimitiveType, NSInterface::PrimitiveTypeIntf> {
+ public:
+  using ImmutableHandle::ImmutableHandle;
+  static constexpr const char* kPath = "src/nimba/export/include/nimba/NIMBA/PrimitiveType_h";
+  static constexpr int kLine = 84;
+};
+class PrimitiveType : public MutableHandle<ImmutablePrimitiveType> {
+ public:
+  using MutableHandle::MutableHandle;
+};
 
 }  // namespace NIMBA

@@ -12,6 +12,9 @@
 #include "nimba/kernel/containers/sequence/SequenceRef.h"
 #include "nimba/kernel/containers/sequence/multi_index/MultiIndexImpl.h"
 
-NIMBA_SEQUENCE_ELEMENT_NAME(NIMBA::ClassObject, "NIMBA", "ClassObject")
-NIMBA_SEQUENCE_ELEMENT_NAME(NIMBA::StereotypeObject, "NIMBA", "StereotypeObject")
-NIMBA_SEQUENCE_ELEMENT_NAME(NIMBA::ExternalToolInfo, "NIMBA", "ExternalToolInfo")
+template <>
+inline constexpr NIMBA::ElementName NIMBA::sequenceElementName<NIMBA::ClassObject>{"NIMBA", "ClassObject"};
+template <>
+inline constexpr NIMBA::ElementName NIMBA::sequenceElementName<NIMBA::StereotypeObject>{"NIMBA", "StereotypeObject"};
+template <>
+inline constexpr NIMBA::ElementName NIMBA::sequenceElementName<NIMBA::ExternalToolInfo>{"NIMBA", "ExternalToolInfo"};

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "nimba/NIMBA/Export.h"
 #include "nimba/NIMBA/Fwd.h"
 #include "nimba/kernel/visitor/CooperativeVisitor.h"
@@ -22,7 +24,7 @@ class NIMBA_EXPORT ReferenceCountingIntf : public Cleanup {
  public:
   typedef NIMBA::VisitationDomain VisitationDomainType;
 
-  ReferenceCountingIntf() : fRegistered(false) {}
+  ReferenceCountingIntf() : fRegistered(false), fMemberSlot(kNoMemberSlot) {}
   // Retracts the object from NIMBA's deviants when it was registered there.
   ~ReferenceCountingIntf() override {
     if (fRegistered) retractRegistered();
@@ -40,11 +42,18 @@ class NIMBA_EXPORT ReferenceCountingIntf : public Cleanup {
   bool isRegistered() const { return fRegistered; }
   void setRegistered(bool registered) { fRegistered = registered; }
 
+  // The object's slot in its model's member table, kept by the model (in the
+  // word the flag above leaves free).
+  static constexpr uint32_t kNoMemberSlot = UINT32_MAX;
+  uint32_t memberSlot() const { return fMemberSlot; }
+  void setMemberSlot(uint32_t slot) { fMemberSlot = slot; }
+
  private:
   // The retraction of a registered object (out of line: rarely needed).
   void retractRegistered();
 
   bool fRegistered;
+  uint32_t fMemberSlot;
 };
 
 }  // namespace NIMBA

@@ -10,13 +10,13 @@ namespace combined_sequence_internal {
 
 using filtered_sequence_internal::GenericFilteredSequence;
 
-class NIMBA_EXPORT GenericCombinedSequence : public SequenceProxy {
+class NIMBA_EXPORT GenericCombinedSequence : public VisitChain<SequenceProxy, GenericCombinedSequence, SequenceProxy,
+                                                               Generic::SequenceIntf, ReferenceCountingIntf> {
  public:
   typedef Generic::SmartPtr<GenericFilteredSequence, Generic::ReferenceCounted> Part;
 
   GenericCombinedSequence() {}
   ~GenericCombinedSequence() override;
-  NIMBA_VISIT_CHAIN(GenericCombinedSequence, SequenceProxy, Generic::SequenceIntf, ReferenceCountingIntf)
 
   void reserve(size_t parts) { fParts.reserve(parts); }
   // Adds a built part at the end; the list holds its only count.
@@ -43,7 +43,19 @@ class NIMBA_EXPORT GenericCombinedSequence : public SequenceProxy {
   // Insertions go to the part at that position, push_back / push_front to
   // the first part that takes the element; generic_remove removes the
   // element from every part that holds it.
-  NIMBA_SEQUENCE_VIEW_EDITS
+  void generic_clear(const Deviant& d) override;
+  void generic_insert(const Deviant& d, int index, Generic::Ref ref) override;
+  Generic::IteratorIntf* generic_insert(const Deviant& d, Generic::IteratorIntf* position, Generic::Ref ref) override;
+  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* position) override;
+  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* first,
+                                       Generic::IteratorIntf* last) override;
+  void generic_erase(const Deviant& d, int index) override;
+  void generic_pop_back(const Deviant& d) override;
+  void generic_pop_front(const Deviant& d) override;
+  void generic_push_back(const Deviant& d, Generic::Ref ref) override;
+  void generic_push_front(const Deviant& d, Generic::Ref ref) override;
+  void generic_set(const Deviant& d, int index, Generic::Ref ref) override;
+  uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override;
 
  private:
   // The part holding the element at index and the index within it; for

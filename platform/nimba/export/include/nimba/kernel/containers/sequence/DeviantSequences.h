@@ -15,23 +15,6 @@ namespace NIMBA {
 
 constexpr const char* kDeviantSequencePath = "src/nimba/export/include/nimba/kernel/containers/sequence/DeviantSequences";
 
-// The edits a view defines itself, each out of line.
-#define NIMBA_SEQUENCE_VIEW_EDITS                                                                          \
-  void generic_clear(const Deviant& d) override;                                                           \
-  void generic_insert(const Deviant& d, int index, Generic::Ref ref) override;                              \
-  Generic::IteratorIntf* generic_insert(const Deviant& d, Generic::IteratorIntf* position, Generic::Ref ref) \
-      override;                                                                                            \
-  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* position) override;        \
-  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* first,                     \
-                                       Generic::IteratorIntf* last) override;                              \
-  void generic_erase(const Deviant& d, int index) override;                                                \
-  void generic_pop_back(const Deviant& d) override;                                                        \
-  void generic_pop_front(const Deviant& d) override;                                                       \
-  void generic_push_back(const Deviant& d, Generic::Ref ref) override;                                     \
-  void generic_push_front(const Deviant& d, Generic::Ref ref) override;                                    \
-  void generic_set(const Deviant& d, int index, Generic::Ref ref) override;                                \
-  uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override;
-
 // A new iterator moved to its first position (settle()); freed when that fails.
 template <class It>
 Generic::IteratorIntf* settledIterator(It* at) {
@@ -80,12 +63,12 @@ NIMBA_EXPORT Generic::IteratorIntf* eraseRange(Generic::SequenceIntf* s, const D
 // is what the class record's multi-valued getter answers on that record. An
 // element of another model, or one that does not exist in the deviant of the
 // edit, is refused. Keeps its object alive.
-class NIMBA_EXPORT GenericDeviantSequence : public SequenceProxy {
+class NIMBA_EXPORT GenericDeviantSequence : public VisitChain<SequenceProxy, GenericDeviantSequence, SequenceProxy,
+                                                              Generic::SequenceIntf, ReferenceCountingIntf> {
  public:
   GenericDeviantSequence(NSInterface::ClassObjectIntf* object, const Deviant& d, const IntrospectiveMethods* record,
                          unsigned int propertyId);
   ~GenericDeviantSequence() override;
-  NIMBA_VISIT_CHAIN(GenericDeviantSequence, SequenceProxy, Generic::SequenceIntf, ReferenceCountingIntf)
 
   NSInterface::ClassObjectIntf* getObject() const { return fObject.get(); }
   const Deviant& getDeviant() const { return fDeviant; }
@@ -156,12 +139,13 @@ class NIMBA_EXPORT GenericDeviantSequence : public SequenceProxy {
 // element already in the view is not added again; an element that is not in
 // it is not removed. An element of another model is refused before anything
 // changes. Keeps the owner and the inner view alive.
-class NIMBA_EXPORT GenericAssociationSequence : public SequenceProxy {
+class NIMBA_EXPORT GenericAssociationSequence
+    : public VisitChain<SequenceProxy, GenericAssociationSequence, SequenceProxy, Generic::SequenceIntf,
+                        ReferenceCountingIntf> {
  public:
   GenericAssociationSequence(const Object& owner, Generic::SequenceIntf* inner, const IntrospectiveMethods* oppositeRecord,
                              unsigned int oppositeId, bool oppositeIsSingleValued);
   ~GenericAssociationSequence() override;
-  NIMBA_VISIT_CHAIN(GenericAssociationSequence, SequenceProxy, Generic::SequenceIntf, ReferenceCountingIntf)
 
   Generic::SequenceIntf* getInner() const { return fInner.get(); }
   const IntrospectiveMethods* getOppositeRecord() const { return fOppositeRecord; }
@@ -176,7 +160,19 @@ class NIMBA_EXPORT GenericAssociationSequence : public SequenceProxy {
   Generic::IteratorIntf* generic_end(const Deviant& d) const override { return fInner->generic_end(d); }
   uint32_t generic_size(const Deviant& d) const override { return fInner->generic_size(d); }
   bool generic_empty(const Deviant& d) const override { return fInner->generic_empty(d); }
-  NIMBA_SEQUENCE_VIEW_EDITS
+  void generic_clear(const Deviant& d) override;
+  void generic_insert(const Deviant& d, int index, Generic::Ref ref) override;
+  Generic::IteratorIntf* generic_insert(const Deviant& d, Generic::IteratorIntf* position, Generic::Ref ref) override;
+  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* position) override;
+  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* first,
+                                       Generic::IteratorIntf* last) override;
+  void generic_erase(const Deviant& d, int index) override;
+  void generic_pop_back(const Deviant& d) override;
+  void generic_pop_front(const Deviant& d) override;
+  void generic_push_back(const Deviant& d, Generic::Ref ref) override;
+  void generic_push_front(const Deviant& d, Generic::Ref ref) override;
+  void generic_set(const Deviant& d, int index, Generic::Ref ref) override;
+  uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override;
   bool generic_contains(const Deviant& d, Generic::Ref ref) const override {
     return fInner->generic_contains(d, std::move(ref));
   }
@@ -213,12 +209,13 @@ class NIMBA_EXPORT GenericAssociationSequence : public SequenceProxy {
 // through the class record by property id: adding sets the end (only-form,
 // replacing what it held), removing the element it holds clears it
 // (only-form). Keeps its object alive.
-class NIMBA_EXPORT GenericPropertyToSequenceProxy : public SequenceProxy {
+class NIMBA_EXPORT GenericPropertyToSequenceProxy
+    : public VisitChain<SequenceProxy, GenericPropertyToSequenceProxy, SequenceProxy, Generic::SequenceIntf,
+                        ReferenceCountingIntf> {
  public:
   GenericPropertyToSequenceProxy(const ImmutableClassObject& object, const IntrospectiveMethods* record,
                                  unsigned int propertyId, int flag);
   ~GenericPropertyToSequenceProxy() override;
-  NIMBA_VISIT_CHAIN(GenericPropertyToSequenceProxy, SequenceProxy, Generic::SequenceIntf, ReferenceCountingIntf)
 
   unsigned int getPropertyId() const { return fPropertyId; }
   int getFlag() const { return fFlag; }
@@ -232,7 +229,19 @@ class NIMBA_EXPORT GenericPropertyToSequenceProxy : public SequenceProxy {
   bool generic_empty(const Deviant& d) const override { return value(d).isNull(); }
   bool generic_contains(const Deviant& d, Generic::Ref ref) const override;
   const char* getSequenceLumoName(bool immutableSequence, bool immutableElements) const override;
-  NIMBA_SEQUENCE_VIEW_EDITS
+  void generic_clear(const Deviant& d) override;
+  void generic_insert(const Deviant& d, int index, Generic::Ref ref) override;
+  Generic::IteratorIntf* generic_insert(const Deviant& d, Generic::IteratorIntf* position, Generic::Ref ref) override;
+  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* position) override;
+  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* first,
+                                       Generic::IteratorIntf* last) override;
+  void generic_erase(const Deviant& d, int index) override;
+  void generic_pop_back(const Deviant& d) override;
+  void generic_pop_front(const Deviant& d) override;
+  void generic_push_back(const Deviant& d, Generic::Ref ref) override;
+  void generic_push_front(const Deviant& d, Generic::Ref ref) override;
+  void generic_set(const Deviant& d, int index, Generic::Ref ref) override;
+  uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override;
 
   // The end's element in d; a null Ref when the end is empty.
   Generic::Ref value(const Deviant& d) const;

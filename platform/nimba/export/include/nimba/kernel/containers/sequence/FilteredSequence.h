@@ -30,12 +30,12 @@ struct FilterPolicy {
 
 constexpr uintptr_t kDropsNone = 1;
 
-class NIMBA_EXPORT GenericFilteredSequence : public SequenceProxy {
+class NIMBA_EXPORT GenericFilteredSequence : public VisitChain<SequenceProxy, GenericFilteredSequence, SequenceProxy,
+                                                               Generic::SequenceIntf, ReferenceCountingIntf> {
  public:
   // Takes over closure (freed through the policy when the view goes).
   GenericFilteredSequence(Generic::SequenceIntf* inner, const FilterPolicy* policy, void* closure, const Deviant& d);
   ~GenericFilteredSequence() override;
-  NIMBA_VISIT_CHAIN(GenericFilteredSequence, SequenceProxy, Generic::SequenceIntf, ReferenceCountingIntf)
 
   // The positions the view was built on: inner's begin and end in d, each
   // replacing (and deleting) the one cached before. Reads start afresh from
@@ -73,7 +73,19 @@ class NIMBA_EXPORT GenericFilteredSequence : public SequenceProxy {
   // generic_remove passes straight to the inner sequence: an element leaves
   // it also when the view no longer shows it (an edge whose end was just
   // cleared), unless the policy keeps it there (no conversion).
-  NIMBA_SEQUENCE_VIEW_EDITS
+  void generic_clear(const Deviant& d) override;
+  void generic_insert(const Deviant& d, int index, Generic::Ref ref) override;
+  Generic::IteratorIntf* generic_insert(const Deviant& d, Generic::IteratorIntf* position, Generic::Ref ref) override;
+  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* position) override;
+  Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* first,
+                                       Generic::IteratorIntf* last) override;
+  void generic_erase(const Deviant& d, int index) override;
+  void generic_pop_back(const Deviant& d) override;
+  void generic_pop_front(const Deviant& d) override;
+  void generic_push_back(const Deviant& d, Generic::Ref ref) override;
+  void generic_push_front(const Deviant& d, Generic::Ref ref) override;
+  void generic_set(const Deviant& d, int index, Generic::Ref ref) override;
+  uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override;
 
  private:
   // The inner index of the view's element at index; the inner size for

@@ -14,19 +14,19 @@ constexpr const char* kVectorSequencePath =
 // such as reflective reads of values. Made with count 0; the creator's handle
 // takes the first count. Membership is a scan: use MultiIndexImpl for large
 // lists of objects.
-class NIMBA_EXPORT GenericVectorSequence : public SequenceProxy {
+class NIMBA_EXPORT GenericVectorSequence : public VisitChain<SequenceProxy, GenericVectorSequence, SequenceProxy,
+                                                             Generic::SequenceIntf, ReferenceCountingIntf> {
  public:
   typedef std::vector<Generic::Ref> Container;
 
   explicit GenericVectorSequence(const char* lumoName = "NIMBA.SequenceOfObject") : fLumoName(lumoName) {}
   ~GenericVectorSequence() override;
-  NIMBA_VISIT_CHAIN(GenericVectorSequence, SequenceProxy, Generic::SequenceIntf, ReferenceCountingIntf)
 
   // A position in the list, by index, so it survives the list growing.
-  class Iterator : public IteratorProxy {
+  class Iterator
+      : public VisitChain<IteratorProxy, Iterator, IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf> {
    public:
     Iterator(const GenericVectorSequence* owner, size_t at) : fOwner(owner), fAt(at) {}
-    NIMBA_VISIT_CHAIN(Iterator, IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf)
     Generic::Ref generic_deref(const Deviant& d) const override { return fOwner->refAt(fAt, d); }
     void generic_next() override { ++fAt; }
     void generic_previous() override { --fAt; }

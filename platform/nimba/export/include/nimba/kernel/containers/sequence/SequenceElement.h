@@ -69,31 +69,29 @@ struct SequenceElement<H, std::enable_if_t<IsHandleElement<H>::value> > {
   static H fromRef(const Generic::Ref& ref, const Deviant& d) { return H(visitorCast<Intf>(ref.object()), d); }
 };
 
-// The registered names of the sequences of T: Space ".SequenceOf" Name and its
-// immutable variants. Specialize with NIMBA_SEQUENCE_ELEMENT_NAME at global
-// scope before a container of T is instantiated.
+// The registered names of the sequences of T are Space ".SequenceOf" Name and
+// its immutable variants. Each element type gives its space and name by an
+// explicit specialization, before a container of T is instantiated:
+//   template <>
+//   inline constexpr NIMBA::ElementName NIMBA::sequenceElementName<TRAMEL::GraphEdge>{"TRAMEL", "GraphEdge"};
+struct ElementName {
+  const char* space;
+  const char* name;
+};
 template <class T>
-struct SequenceElementName;
-
-#define NIMBA_SEQUENCE_ELEMENT_NAME(Type, Space, Name) \
-  namespace NIMBA {                                    \
-  template <>                                          \
-  struct SequenceElementName<Type> {                   \
-    static const char* space() { return Space; }       \
-    static const char* name() { return Name; }         \
-  };                                                   \
-  }
+inline constexpr ElementName sequenceElementName{nullptr, nullptr};
 
 // Space + ".SequenceOf" / ".SequenceOfImmutable" / ".ImmutableSequenceOf" /
 // ".ImmutableSequenceOfImmutable" + Name, by the two flags; made once.
 template <class T>
 const char* sequenceLumoName(bool immutableSequence, bool immutableElements) {
-  static const std::string names[4] = {
-      std::string(SequenceElementName<T>::space()) + ".SequenceOf" + SequenceElementName<T>::name(),
-      std::string(SequenceElementName<T>::space()) + ".SequenceOfImmutable" + SequenceElementName<T>::name(),
-      std::string(SequenceElementName<T>::space()) + ".ImmutableSequenceOf" + SequenceElementName<T>::name(),
-      std::string(SequenceElementName<T>::space()) + ".ImmutableSequenceOfImmutable" +
-          SequenceElementName<T>::name()};
+  constexpr ElementName element = sequenceElementName<T>;
+  static_assert(element.space != nullptr && element.name != nullptr,
+                "the element type needs its sequenceElementName specialization");
+  static const std::string names[4] = {std::string(element.space) + ".SequenceOf" + element.name,
+                                       std::string(element.space) + ".SequenceOfImmutable" + element.name,
+                                       std::string(element.space) + ".ImmutableSequenceOf" + element.name,
+                                       std::string(element.space) + ".ImmutableSequenceOfImmutable" + element.name};
   return names[(immutableSequence ? 2 : 0) + (immutableElements ? 1 : 0)].c_str();
 }
 

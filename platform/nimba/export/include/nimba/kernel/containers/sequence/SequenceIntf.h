@@ -66,16 +66,25 @@ struct ChainVisit<Self, First, Rest...> {
 }  // namespace internal
 }  // namespace CooperativeVisitor
 
-// Declares getVisitMethod and cast of a class whose levels are Self and then
-// the given ancestors, nearest first.
-#define NIMBA_VISIT_CHAIN(Self, ...)                                                                 \
-  ::NIMBA::CooperativeVisitor::internal::VisitMethod getVisitMethod(                                \
-      const ::NIMBA::CooperativeVisitor::internal::VisitTable& table) const override {              \
-    return ::NIMBA::CooperativeVisitor::internal::ChainVisit<Self, Self, __VA_ARGS__>::visit(this, table); \
-  }                                                                                                  \
-  void* cast(const ::NIMBA::CooperativeVisitor::internal::ClassInfo& info) const override {         \
-    return ::NIMBA::CooperativeVisitor::internal::ChainCast<Self, Self, __VA_ARGS__>::cast(this, info);    \
+// Base with the visitor's answers of a class whose levels are Self and then
+// Ancestors, nearest first: getVisitMethod gives the visit method of the
+// first level the table has one for, cast the level asked for. Declares no
+// virtual of its own, so the slots stay Base's. Used as
+//   class X : public VisitChain<Base, X, Parent, ..., ReferenceCountingIntf>
+template <class Base, class Self, class... Ancestors>
+class NIMBA_EXPORT VisitChain : public Base {
+ public:
+  using Base::Base;
+
+  CooperativeVisitor::internal::VisitMethod getVisitMethod(
+      const CooperativeVisitor::internal::VisitTable& table) const override {
+    return CooperativeVisitor::internal::ChainVisit<Self, Self, Ancestors...>::visit(static_cast<const Self*>(this),
+                                                                                     table);
   }
+  void* cast(const CooperativeVisitor::internal::ClassInfo& info) const override {
+    return CooperativeVisitor::internal::ChainCast<Self, Self, Ancestors...>::cast(static_cast<const Self*>(this), info);
+  }
+};
 
 namespace Generic {
 
@@ -196,10 +205,9 @@ const V* valueOf(const Ref& ref) {
 }
 
 // A position in a generic sequence; counted, owned by whoever holds counts.
-class NIMBA_EXPORT IteratorIntf : public ReferenceCountingIntf {
+class NIMBA_EXPORT IteratorIntf : public VisitChain<ReferenceCountingIntf, IteratorIntf, ReferenceCountingIntf> {
  public:
   ~IteratorIntf() override;
-  NIMBA_VISIT_CHAIN(IteratorIntf, ReferenceCountingIntf)
 
   // The element at this position, bound to d.
   virtual Ref generic_deref(const Deviant& d) const = 0;
@@ -213,10 +221,9 @@ class NIMBA_EXPORT IteratorIntf : public ReferenceCountingIntf {
 
 // NIMBA's generic sequence. Operations that answer an IteratorIntf* return a
 // new iterator with count 0 that the caller takes over.
-class NIMBA_EXPORT SequenceIntf : public ReferenceCountingIntf {
+class NIMBA_EXPORT SequenceIntf : public VisitChain<ReferenceCountingIntf, SequenceIntf, ReferenceCountingIntf> {
  public:
   ~SequenceIntf() override {}
-  NIMBA_VISIT_CHAIN(SequenceIntf, ReferenceCountingIntf)
 
   virtual Ref generic_at(const Deviant& d, int index) const = 0;
   virtual Ref generic_front(const Deviant& d) const = 0;

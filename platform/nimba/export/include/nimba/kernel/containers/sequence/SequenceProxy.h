@@ -34,28 +34,28 @@ class NIMBA_EXPORT ProxyCounted : public Base {
 };
 
 // Base of the sequence iterators.
-class NIMBA_EXPORT IteratorProxy : public ProxyCounted<Generic::IteratorIntf> {
+class NIMBA_EXPORT IteratorProxy : public VisitChain<ProxyCounted<Generic::IteratorIntf>, IteratorProxy,
+                                                     Generic::IteratorIntf, ReferenceCountingIntf> {
  public:
   ~IteratorProxy() override;
-  NIMBA_VISIT_CHAIN(IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf)
 };
 
 // Base of NIMBA's proxy sequences (views built on request); the creator takes
 // the first count.
-class NIMBA_EXPORT SequenceProxy : public ProxyCounted<Generic::SequenceIntf> {
+class NIMBA_EXPORT SequenceProxy : public VisitChain<ProxyCounted<Generic::SequenceIntf>, SequenceProxy,
+                                                     Generic::SequenceIntf, ReferenceCountingIntf> {
  public:
   ~SequenceProxy() override;
-  NIMBA_VISIT_CHAIN(SequenceProxy, Generic::SequenceIntf, ReferenceCountingIntf)
 };
 
 // A counted proxy over another sequence: keeps the inner one alive (through
 // the inner's own counting) and forwards every operation to it.
-class NIMBA_EXPORT GenericReferenceCountingSequenceProxy : public SequenceProxy {
+class NIMBA_EXPORT GenericReferenceCountingSequenceProxy
+    : public VisitChain<SequenceProxy, GenericReferenceCountingSequenceProxy, SequenceProxy, Generic::SequenceIntf,
+                        ReferenceCountingIntf> {
  public:
   explicit GenericReferenceCountingSequenceProxy(Generic::SequenceIntf* inner) : fInner(inner) {}
   ~GenericReferenceCountingSequenceProxy() override;
-  NIMBA_VISIT_CHAIN(GenericReferenceCountingSequenceProxy, SequenceProxy, Generic::SequenceIntf,
-                    ReferenceCountingIntf)
 
   Generic::SequenceIntf* getInner() const { return fInner.get(); }
 

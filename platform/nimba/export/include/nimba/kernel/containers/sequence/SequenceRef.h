@@ -134,9 +134,11 @@ class Sequence {
 // The range a for-each loop owns: a copy of the sequence handle and its begin
 // and end. The loop visits elements from begin until begin equals end,
 // dereferencing and then advancing begin; destruction (also when the body
-// throws) releases end, then begin, then the sequence copy.
+// throws) releases end, then begin, then the sequence copy; the copy keeps the
+// sequence alive while the body reassigns the handle it came from.
 //   for (TRAMEL::ElementTag t : NIMBA::SequenceForEachRange<TRAMEL::ElementTag>(tags)) ...
-// or NIMBA_FOREACH(TRAMEL::ElementTag, t, tags) { ... }
+// A plain range-for over the handle (for (TRAMEL::ElementTag t : tags)) visits
+// the same elements without the copy.
 template <class T>
 class SequenceForEachRange {
  public:
@@ -171,7 +173,5 @@ class SequenceForEachRange {
   Iterator<T> fBegin;
   Iterator<T> fEnd;
 };
-
-#define NIMBA_FOREACH(Type, var, sequence) for (Type var : ::NIMBA::SequenceForEachRange<Type>(sequence))
 
 }  // namespace NIMBA

@@ -59,13 +59,13 @@ constexpr const char* kDeadIteratorText = "iterator used after its list was free
 // no element there. A step or dereference of an iterator whose container's
 // nodes may have gone is refused before the position is touched.
 template <class Owner, class Container>
-class IndexIterator : public IteratorProxy {
+class IndexIterator : public VisitChain<IteratorProxy, IndexIterator<Owner, Container>, IteratorProxy,
+                                        Generic::IteratorIntf, ReferenceCountingIntf> {
  public:
   typedef typename Container::iterator Position;
 
   IndexIterator(Position position, const Container& container, LifeHandle alive)
       : fPosition(position), fContainer(&container), fAlive(std::move(alive)) {}
-  NIMBA_VISIT_CHAIN(IndexIterator, IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf)
 
   Generic::Ref generic_deref(const Deviant& d) const override {
     checkAlive();

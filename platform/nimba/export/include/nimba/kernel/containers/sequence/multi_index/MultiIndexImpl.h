@@ -13,7 +13,8 @@ namespace NIMBA {
 //
 // A package declares the containers of its own element types by naming the
 // element and instantiating the class, e.g. in its template folder:
-//   NIMBA_SEQUENCE_ELEMENT_NAME(TRAMEL::GraphEdge, "TRAMEL", "GraphEdge")
+//   template <>
+//   inline constexpr NIMBA::ElementName NIMBA::sequenceElementName<TRAMEL::GraphEdge>{"TRAMEL", "GraphEdge"};
 //   template class NIMBA::MultiIndexImpl<TRAMEL::GraphEdge>;
 // and a record holds one as a field: NIMBA::MultiIndexImpl<TRAMEL::GraphEdge> edge;
 // handed out as NIMBA::Sequence<TRAMEL::GraphEdge>(&edge, d).

@@ -17,7 +17,9 @@ constexpr const char* kPrimitivesPath =
 // copied in and out: readers get counted copies, never the stored values. The
 // container exists from construction; the sequence itself is not counted.
 template <class V, bool Unique, class KeyExtractor>
-class MultiIndexImplForPrimitives : public Uncounted<Generic::SequenceIntf> {
+class MultiIndexImplForPrimitives
+    : public VisitChain<Uncounted<Generic::SequenceIntf>, MultiIndexImplForPrimitives<V, Unique, KeyExtractor>,
+                        Generic::SequenceIntf, ReferenceCountingIntf> {
   static_assert(Unique, "value sequences are unique by value");
 
  public:
@@ -32,8 +34,6 @@ class MultiIndexImplForPrimitives : public Uncounted<Generic::SequenceIntf> {
   MultiIndexImplForPrimitives(const MultiIndexImplForPrimitives&) = delete;
   MultiIndexImplForPrimitives& operator=(const MultiIndexImplForPrimitives&) = delete;
   ~MultiIndexImplForPrimitives() override {}
-
-  NIMBA_VISIT_CHAIN(MultiIndexImplForPrimitives, Generic::SequenceIntf, ReferenceCountingIntf)
 
   static Generic::Ref refOf(const V& value, const Deviant&) { return Generic::makeValueRef<V>(value); }
 

@@ -56,7 +56,9 @@ void releaseAll(const Range& objects) {
 // ordered index on the object pointer. The container is made on first use.
 // The sequence itself is not counted: it lives as long as its holder.
 template <bool Unique, class KeyExtractor>
-class MultiIndexImplForRefs : public Uncounted<Generic::SequenceIntf> {
+class MultiIndexImplForRefs
+    : public VisitChain<Uncounted<Generic::SequenceIntf>, MultiIndexImplForRefs<Unique, KeyExtractor>,
+                        Generic::SequenceIntf, ReferenceCountingIntf> {
   static_assert(Unique, "reference sequences are unique by object");
 
  public:
@@ -80,8 +82,6 @@ class MultiIndexImplForRefs : public Uncounted<Generic::SequenceIntf> {
     fLife.end();
     if (fContainer != nullptr) releaseContainer();
   }
-
-  NIMBA_VISIT_CHAIN(MultiIndexImplForRefs, Generic::SequenceIntf, ReferenceCountingIntf)
 
   // The Ref of a stored element bound to d, holding its own count.
   static Generic::Ref refOf(Element element, const Deviant& d) {
