@@ -13,6 +13,7 @@ import argparse
 import pathlib
 import re
 import sys
+import textwrap
 import tomllib
 
 import jinja2
@@ -25,7 +26,7 @@ NIMBA_ROOTS = {"ClassObject": "NIMBA_CLASS_OBJECT", "FactoryObject": "NIMBA_FACT
 NIMBA_ENDS = {"NIMBA.container": "CLASS_OBJECT_CONTAINER", "NIMBA.contained": "CLASS_OBJECT_CONTAINED"}
 FLAG_LETTERS = {"read_only": "R", "derived": "D", "derived_union": "U", "composite": "C"}
 KINDS = {"attribute", "single_end", "container_end", "many_end", "derived"}
-UPKEEPS = {"raw_list", "association_view", "combined_view", "bridge_of_diagram", "bridge_of_element",
+UPKEEPS = {"raw_list", "edge_list", "association_view", "combined_view", "bridge_of_diagram", "bridge_of_element",
            "owner_of_bridge", "semantic_model_of_bridge"}
 LINE_WIDTH = 120
 
@@ -112,6 +113,30 @@ def macro(head, items):
     return "\n".join(line.ljust(width) + "\\" for line in lines[:-1]) + "\n" + lines[-1]
 
 
+def opening(head, indent=""):
+    """A function definition's head and opening brace, the parameters on a
+    line of their own when the whole does not fit."""
+    line = f"{indent}{head} {{"
+    if len(line) <= LINE_WIDTH or "(" not in head:
+        return line
+    at = head.index("(") + 1
+    return f"{indent}{head[:at]}\n{indent}    {head[at:]} {{"
+
+
+def assignment(lhs, rhs, indent):
+    """lhs = rhs;, broken after the = when the whole does not fit."""
+    line = f"{indent}{lhs} = {rhs};"
+    if len(line) <= LINE_WIDTH:
+        return line
+    return f"{indent}{lhs} =\n" + wrap(rhs + ";", indent + "    ")
+
+
+def comment(text, indent="", width=80):
+    """// text, filled to the width of the hand-written comments."""
+    return "\n".join(textwrap.wrap(text, width, initial_indent=indent + "// ", subsequent_indent=indent + "// ",
+                                    break_on_hyphens=False, break_long_words=False))
+
+
 def site_declaration(site, indent):
     """static constexpr FailureSite kX{"path", line}; broken after the brace
     when too long."""
@@ -150,6 +175,7 @@ class Model:
         for c in self.classes:
             self._prepare_record(c)
         self.concrete = [c for c in self.classes if c["concrete"]]
+        self.attribute_groups = [c for c in self.classes if any(p["kind"] == "attribute" for p in c["property"])]
         self.field_groups = self._field_groups()
         self.referenced_packages = data.get("referenced_package", [])
         names = {r["name"]: r for r in self.referenced_packages}
@@ -198,6 +224,7 @@ class Model:
                 check(p["kind"] != "attribute", f"{c['name']}.{p['name']}: a class-typed property is an end")
             p.setdefault("default", "")
             p.setdefault("sites", {})
+            p["getter_name"] = p.get("getter", "get" + p["accessor"])
         c["own_names"] = {p["name"]: p for p in c["property"]}
         c["has_forward_font"] = any(p["value_type"] and p["type"] == "Font" for p in c["property"])
         sites = c.get("sites", {})
@@ -270,7 +297,7 @@ class Model:
         if p["kind"] == "attribute":
             f["kind"] = "value"
             f["type"] = p["cpp_type"]
-            f["getter"] = p.get("getter", "get" + p["accessor"])
+            f["getter"] = p["getter_name"]
         elif p["kind"] == "single_end":
             f["kind"] = "reference"
         else:
@@ -413,6 +440,93 @@ class Model:
             parts.append("M")
         return " | ".join(parts)
 
+    # -- accessor definitions ----------------------------------------------
+    GENERATED_ACCESSORS = ("attribute", "single_end", "container_end", "many_end")
+    # The policy that keeps the other end of a reference end in step
+    # (Accessors.h), by upkeep; raw_list and edge_list are filled in per end.
+    UPKEEP_POLICIES = {
+        "bridge_of_diagram": ("accessors::BridgeOfDiagramEnd",
+                              "the bridge takes the diagram as its container, seen by both of its ends"),
+        "bridge_of_element": ("accessors::BridgeOfElementEnd", "the bridge takes the element as its container"),
+        "owner_of_bridge": ("accessors::OwnerOfBridgeEnd", "the new diagram's owner field follows"),
+        "semantic_model_of_bridge": ("accessors::SemanticModelOfBridgeEnd",
+                                     "the new element's semanticModel follows"),
+    }
+
+    def generated_accessors(self, c):
+        """What of c has generated interface accessors, in slot order: its
+        stored properties, and the overrides that answer an inherited end
+        through one of c's own ('via')."""
+        units = []
+        overrides = {o["name"]: o for o in c["override"]}
+        for item in c["interface"]:
+            if item in c["own_names"] and c["own_names"][item]["kind"] in self.GENERATED_ACCESSORS:
+                p = c["own_names"][item]
+                if p["kind"] == "many_end":
+                    self._prepare_list_end(c, p)
+                elif p["kind"] != "attribute":
+                    self._prepare_reference_end(c, p, p)
+                units.append(p)
+            elif item.startswith("override:") and "via" in overrides[item[9:]]:
+                o = overrides[item[9:]]
+                o["kind"] = "via"
+                o["target"] = self.find_property(o["property"], c["name"])
+                o["via_property"] = c["own_names"][o["via"]]
+                check(o["target"]["kind"] == "single_end" and o["via_property"]["kind"] == "single_end",
+                      f"{c['name']}.{o['name']}: only a single-valued end answers through another")
+                self._prepare_reference_end(c, o, o["target"])
+                units.append(o)
+        return units
+
+    def _prepare_list_end(self, c, p):
+        """The end that the association view of a stored list keeps in step for
+        each element: its introspection record and property id."""
+        where = f"{c['name']}.{p['name']}"
+        check(p["upkeep"] == "association_view", f"{where}: a stored list is kept by its association view")
+        end = p["upkeep_end"]
+        if end in NIMBA_ENDS:
+            p["view_opposite"] = ("::NIMBA::NSInterface::ClassObjectIntf::sIntrospectiveMethods",
+                                  f"::NIMBA::{NIMBA_ENDS[end]}")
+        else:
+            o = self.find_property(end, where)
+            p["view_opposite"] = (f"{o['class']}Intf::sIntrospectiveMethods",
+                                  f"::TRAMEL::{o['class']}PropertyId::{o['enumerator']}")
+
+    def _prepare_reference_end(self, c, unit, p):
+        """The failure sites of a reference end's setters and, for an own end,
+        the policy that keeps its other end in step."""
+        where = f"{c['name']}.{unit['name']}"
+        names = unit.get("sites", {})
+        check("set" in names and "set_only" in names, f"{where}: a reference end needs its set and set_only sites")
+        prefix = f"sites::{c['name']}Sites::k{camel(unit['name'])}"
+        unit["set_site"], unit["set_only_site"] = prefix + "Set", prefix + "SetOnly"
+        if unit is not p:
+            return
+        upkeep = p["upkeep"]
+        if upkeep == "raw_list":
+            o = self.find_property(p["upkeep_end"], where)
+            check(o["kind"] == "many_end", f"{where}: a raw list end is a stored list")
+            owner = o["class"] + "Intf"
+            p["upkeep_policy"] = (f"accessors::RawListEnd<{owner}, ::TRAMEL::{o['type']}, "
+                                  f"&{owner}::get{o['accessor']}WithoutAssociation>")
+            p["upkeep_note"] = f"the raw {o['name']} list of the value follows"
+        elif upkeep == "edge_list":
+            others = [q for q in c["property"] if q.get("upkeep") == "edge_list" and q is not p]
+            check(len(others) == 1, f"{where}: the edge-list ends come in a pair")
+            p["upkeep_policy"] = f"accessors::EdgeListEnd<&{c['name']}Intf::get{others[0]['accessor']}>"
+            p["upkeep_note"] = (f"the edge joins or leaves the element's edge list, which its "
+                                f"{p['upkeep_end'].split('.')[1]} view shows")
+        else:
+            check(upkeep in self.UPKEEP_POLICIES, f"{where}: no policy keeps a reference end by {upkeep}")
+            p["upkeep_policy"], p["upkeep_note"] = self.UPKEEP_POLICIES[upkeep]
+        if p["kind"] == "container_end":
+            # The old owner released is seen as the class of the end the other
+            # end redefines, if any: a bridge leaves no element behind that
+            # still names it.
+            o = self.find_property(p["opposite"], where)
+            seen = self.find_property(o["redefines"], where)["class"] if "redefines" in o else p["type"]
+            p["owner_view"] = seen
+
     # -- interface declarations --------------------------------------------
     def accessor_declarations(self, p, override=False):
         t, s = p["cpp_type"], p["accessor"]
@@ -425,7 +539,7 @@ class Model:
         has = f"{v}bool has{s}(::NIMBA::Deviant d) const{o};"
         remove = f"{v}void remove{s}(::NIMBA::Deviant d){o};"
         set_ = f"{v}void set{s}(::NIMBA::Deviant d, const {t}& value){o};"
-        get = f"{v}{t} {p.get('getter', 'get' + s)}(::NIMBA::Deviant d) const{o};"
+        get = f"{v}{t} {p['getter_name']}(::NIMBA::Deviant d) const{o};"
         remove_only = f"{v}void removeOnly{s}(::NIMBA::Deviant d){o};"
         set_only = f"{v}void setOnly{s}(::NIMBA::Deviant d, const {t}& value){o};"
         if p["kind"] == "derived":
@@ -534,6 +648,7 @@ def outputs(model):
         ("src/TRAMEL/NSMetaRegistry/MetaClasses.cpp", "MetaClasses.cpp.j2", {}),
         ("src/TRAMEL/NSInterface/InterfaceMembers.cpp", "InterfaceMembers.cpp.j2", {}),
         ("src/TRAMEL/NSImplementation/Implementations.h", "Implementations.h.j2", {}),
+        ("src/TRAMEL/NSImplementation/OwnAttributes.h", "OwnAttributes.h.j2", {}),
         ("src/TRAMEL/NSImplementation/NSDeviant/RecordFields.h", "RecordFields.h.j2", {}),
         ("src/TRAMEL/NSImplementation/NSDeviant/Records.h", "Records.h.j2", {}),
         ("src/TRAMEL/NSImplementation/NSDeviant/Records.cpp", "Records.cpp.j2", {}),
@@ -546,6 +661,9 @@ def outputs(model):
     for r in model.referenced_packages:
         result.append((f"export/include/tramel_datamodel/{r['name']}/MetaPackage.h", "MetaPackage.h.j2", {"pkg": r}))
         result.append((f"src/{r['name']}/{r['name']}MetaPackage.cpp", "MetaPackage.cpp.j2", {"pkg": r}))
+    for c in model.classes:
+        if model.generated_accessors(c):
+            result.append((f"src/TRAMEL/NSImplementation/{c['name']}Accessors.cpp", "Accessors.cpp.j2", {"cls": c}))
     for c in model.concrete:
         if c["name"] != "Factory":
             result.append((f"src/TRAMEL/NSImplementation/{c['name']}ImplLifetime.cpp", "ImplLifetime.cpp.j2", {"cls": c}))
@@ -562,7 +680,7 @@ def render_all(root):
     env = jinja2.Environment(loader=jinja2.FileSystemLoader(str(ROOT / "tools" / "templates")),
                              trim_blocks=True, lstrip_blocks=True, keep_trailing_newline=True,
                              undefined=jinja2.StrictUndefined)
-    env.globals.update(model=model, banner=BANNER, wrap=wrap, inline_function=inline_function, class_head=class_head, wrap_list=wrap_list, macro=macro, constructor=constructor,
+    env.globals.update(model=model, banner=BANNER, wrap=wrap, comment=comment, opening=opening, assignment=assignment, inline_function=inline_function, class_head=class_head, wrap_list=wrap_list, macro=macro, constructor=constructor,
                        site_declaration=site_declaration)
     rendered = {}
     for path, template, context in outputs(model):

@@ -38,6 +38,3 @@
   TRAMEL_ROW_SemanticModelBridge(M)     \
   TRAMEL_ROW_CoreSemanticModelBridge(M) \
   TRAMEL_ROW_ElementTag(M)
-
-// Source paths used in failure texts, derived from the class name.
-#define TRAMEL_IMPL_SOURCE_PATH(Name) "TRAMEL/NSImplementation/" #Name "Impl"

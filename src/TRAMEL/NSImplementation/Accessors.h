@@ -1,15 +1,14 @@
 #pragma once
-// The shapes of the generated accessors of stored single-valued properties,
-// written once and instantiated by each class file with its own path and
-// lines:
-//   - attributes: compare exactly with the current value, write only on a
-//     change (an unchanged set never takes the write state);
-//   - reference ends kept in a record field: the link recorded with NIMBA by
-//     the only-forms, the opposite end kept in step by the full forms;
-//   - reference ends kept as the object's NIMBA container.
+// What the generated accessors of stored single-valued properties share
+// (<X>Accessors.cpp, from tools/templates/Accessors.cpp.j2):
+//   - attributes: exact comparison with the current value, so that an
+//     unchanged set never takes the write state;
+//   - reference ends: the refusals of a setter's value, and one policy per
+//     kind of other end that attaches and releases this object there.
 // Opposite ends are changed through their own only-forms or raw lists, always
 // in the deviant of the call.
 #include "NSTemplates/Sequences.h"
+#include "TRAMEL/FailureSites.h"
 #include "TRAMEL/Handles.h"
 #include "TRAMEL/PropertyIds.h"
 #include "kesto/diagram/Point.h"
@@ -62,28 +61,19 @@ NIMBA::ClassObject asClassObject(const V& v) {
   return NIMBA::ClassObject(NIMBA::visitorCast<NIMBA::NSInterface::ClassObjectIntf>(v.getIntf()), v.getDeviant());
 }
 
-// A valid value of another model is refused before anything changes; an
-// empty or not-valid value never is.
-template <class V>
-void refuseCrossModel(Deviant d, const V& v, const NIMBA::IntrospectiveMethods& end, int propertyId,
-                      const char* path, int line) {
-  if (v.isValid() && d.isInDifferentModel(v.getDeviant(), &end, propertyId))
-    NIMBA::Asserter::MakeAlways<NIMBA::Exception>("%s", kCrossModelText).handle(path, line, "");
-}
-
 // The refusals of a setter's value, before anything changes: a valid value
 // of another model, then a value that exists in its own deviant but not in
 // the (valid) deviant of the call, where its opposite end could not be kept.
 // A removed deviant is left to the lookups' own refusal.
 template <class V>
-void refuseValue(Deviant d, const V& v, const NIMBA::IntrospectiveMethods& end, int propertyId, const char* path,
-                 int line) {
+void refuseValue(Deviant d, const V& v, const NIMBA::IntrospectiveMethods& end, int propertyId,
+                 const sites::FailureSite& site) {
   if (!v.isValid()) return;  // asked once: neither refusal applies then
   if (d.isInDifferentModel(v.getDeviant(), &end, propertyId))
-    NIMBA::Asserter::MakeAlways<NIMBA::Exception>("%s", kCrossModelText).handle(path, line, "");
+    NIMBA::Asserter::MakeAlways<NIMBA::Exception>("%s", kCrossModelText).handle(site.path, site.line, "");
   // A value bound to d itself exists there: it was just asked.
   if (v.getDeviant() != d && d.isValid() && !v.getIntf()->deviant_isValid(d))
-    NIMBA::Asserter::MakeAlways<NIMBA::Exception>("%s", NIMBA::kAbsentValueText).handle(path, line, "");
+    NIMBA::Asserter::MakeAlways<NIMBA::Exception>("%s", NIMBA::kAbsentValueText).handle(site.path, site.line, "");
 }
 
 // ---------------------------------------------------------------- opposite ends
@@ -204,125 +194,3 @@ void removeContainee(Self& self, Deviant d, const V& old) {
 }  // namespace accessors
 }  // namespace NSImplementation
 }  // namespace TRAMEL
-
-// ---------------------------------------------------------------- attributes
-
-// A required attribute: has answers true, remove does nothing, set writes
-// only a changed value, get reads the read state. Lookups are the declaring
-// class's pair.
-#define TRAMEL_ATTRIBUTE_ACCESSORS(Class, Prop, Type, Getter)                                           \
-  bool Class##Intf::has##Prop(::NIMBA::Deviant) const { return true; }                                  \
-  void Class##Intf::remove##Prop(::NIMBA::Deviant) {}                                                   \
-  void Class##Intf::set##Prop(::NIMBA::Deviant d, const Type& value) {                                  \
-    if (has##Prop(d) && ::TRAMEL::NSImplementation::accessors::sameAttribute(Getter(d), value)) return; \
-    getWriteDeviantI(d, this)->set##Prop(d, value);                                                     \
-  }                                                                                                     \
-  Type Class##Intf::Getter(::NIMBA::Deviant d) const { return getReadDeviantI(d, this)->Getter(d); }
-
-// A point or path attribute adds removeOnly (nothing) and setOnly, which
-// compares straight on the read state.
-#define TRAMEL_ATTRIBUTE_ACCESSORS_WITH_ONLY(Class, Prop, Type)                                           \
-  TRAMEL_ATTRIBUTE_ACCESSORS(Class, Prop, Type, get##Prop)                                                \
-  void Class##Intf::removeOnly##Prop(::NIMBA::Deviant) {}                                                 \
-  void Class##Intf::setOnly##Prop(::NIMBA::Deviant d, const Type& value) {                                \
-    if (::TRAMEL::NSImplementation::accessors::sameAttribute(getReadDeviantI(d, this)->get##Prop(d), value)) \
-      return;                                                                                             \
-    getWriteDeviantI(d, this)->set##Prop(d, value);                                                       \
-  }
-
-// ---------------------------------------------------------------- field ends
-
-// The composite step of remove, for the ends that own their value.
-#define TRAMEL_REFERENCE_COMPOSITE_1(old) \
-  if (old.isValid()) ::TRAMEL::NSImplementation::accessors::removeContainee(*this, d, old);
-#define TRAMEL_REFERENCE_COMPOSITE_0(old)
-
-// A single-valued end kept in a field of the state record. Id: the end's
-// property id with Class's introspection record; SetLine / SetOnlyLine: the
-// lines the cross-model refusal reports in Class's implementation file;
-// Opposite: the opposite-end policy; Composite: 1 when this end owns its value.
-#define TRAMEL_FIELD_REFERENCE_ACCESSORS(Class, Prop, Handle, Id, SetLine, SetOnlyLine, Opposite, Composite)      \
-  bool Class##Intf::has##Prop(::NIMBA::Deviant d) const { return getReadDeviantI(d, this)->get##Prop(d).isValid(); } \
-  ::TRAMEL::Handle Class##Intf::get##Prop(::NIMBA::Deviant d) const { return getReadDeviantI(d, this)->get##Prop(d); } \
-  void Class##Intf::set##Prop(::NIMBA::Deviant d, const ::TRAMEL::Handle& v) {                                   \
-    ::TRAMEL::NSImplementation::accessors::refuseValue(d, v, sIntrospectiveMethods, Id,                          \
-                                                       TRAMEL_IMPL_SOURCE_PATH(Class), SetLine);                 \
-    if (!v.isValid()) {                                                                                          \
-      remove##Prop(d);                                                                                           \
-      return;                                                                                                    \
-    }                                                                                                            \
-    /* hasX and getX at once: has is the validity of what get answers. */                                       \
-    if (::TRAMEL::NSImplementation::accessors::holds(get##Prop(d), v)) return;                                   \
-    setOnly##Prop(d, v);                                                                                         \
-    Opposite::attach(*this, d, v);                                                                               \
-  }                                                                                                              \
-  void Class##Intf::setOnly##Prop(::NIMBA::Deviant d, const ::TRAMEL::Handle& v) {                               \
-    ::TRAMEL::NSImplementation::accessors::refuseValue(d, v, sIntrospectiveMethods, Id,                          \
-                                                       TRAMEL_IMPL_SOURCE_PATH(Class), SetOnlyLine);             \
-    ::TRAMEL::Handle old = getReadDeviantI(d, this)->get##Prop(d);                                               \
-    if (::TRAMEL::NSImplementation::accessors::sameObject(old, v)) return;                                       \
-    if (old.isValid()) Opposite::release(*this, d, old);                                                         \
-    d.setOrAddReferred(v.getDeviant(), &sIntrospectiveMethods, Id);                                              \
-    getWriteDeviantI(d, this)->set##Prop(d, v);                                                                  \
-  }                                                                                                              \
-  void Class##Intf::remove##Prop(::NIMBA::Deviant d) {                                                           \
-    ::TRAMEL::Handle old = get##Prop(d);                                                                         \
-    removeOnly##Prop(d);                                                                                         \
-    if (old.isValid()) Opposite::release(*this, d, old);                                                         \
-    TRAMEL_REFERENCE_COMPOSITE_##Composite(old)                                                                  \
-  }                                                                                                              \
-  void Class##Intf::removeOnly##Prop(::NIMBA::Deviant d) {                                                       \
-    ::TRAMEL::Handle old = get##Prop(d);                                                                         \
-    d.removeReferred(old.getDeviant(), &sIntrospectiveMethods, Id);                                              \
-    getWriteDeviantI(d, this)->set##Prop(d, ::TRAMEL::Handle());                                                 \
-  }
-
-// ---------------------------------------------------------------- container ends
-
-// A single-valued end whose value is the object's NIMBA container, seen
-// through View (castToGraphElement or castToDiagram). No link records of its
-// own; setOnly turns a value that is not valid into the full remove, refuses
-// a value that is this object or lies inside it (before anything changes:
-// set and every list view reach here), and remove releases the old value's
-// opposite end before it clears. The old owner released is the container seen
-// through OwnerView: for the bridge's diagram end that is any graph element,
-// so a bridge never leaves an element behind that still names it.
-#define TRAMEL_CONTAINER_REFERENCE_ACCESSORS(Class, Prop, Handle, View, OwnerView, Id, SetLine, SetOnlyLine, Opposite) \
-  bool Class##Intf::has##Prop(::NIMBA::Deviant d) const { return ::TRAMEL::View(getContainerNIMBA(d)).isValid(); } \
-  ::TRAMEL::Handle Class##Intf::get##Prop(::NIMBA::Deviant d) const {                                            \
-    return ::TRAMEL::View(getContainerNIMBA(d));                                                                 \
-  }                                                                                                              \
-  void Class##Intf::set##Prop(::NIMBA::Deviant d, const ::TRAMEL::Handle& v) {                                   \
-    ::TRAMEL::NSImplementation::accessors::refuseValue(d, v, sIntrospectiveMethods, Id,                          \
-                                                       TRAMEL_IMPL_SOURCE_PATH(Class), SetLine);                 \
-    if (hasContainerNIMBA(d) &&                                                                                  \
-        getContainerNIMBA(d).getIntf() == ::TRAMEL::NSImplementation::accessors::asClassObject(v).getIntf())    \
-      return;                                                                                                    \
-    setOnly##Prop(d, v);                                                                                         \
-    if (v.isValid()) Opposite::attach(*this, d, v);                                                              \
-  }                                                                                                              \
-  void Class##Intf::setOnly##Prop(::NIMBA::Deviant d, const ::TRAMEL::Handle& v) {                               \
-    ::TRAMEL::NSImplementation::accessors::refuseValue(d, v, sIntrospectiveMethods, Id,                          \
-                                                       TRAMEL_IMPL_SOURCE_PATH(Class), SetOnlyLine);             \
-    if (!v.isValid()) {                                                                                          \
-      remove##Prop(d);                                                                                           \
-      return;                                                                                                    \
-    }                                                                                                            \
-    {                                                                                                            \
-      ::TRAMEL::Handle current = getReadDeviantI(d, this)->get##Prop(d);                                         \
-      if (current.isValid() && ::TRAMEL::NSImplementation::accessors::sameObject(current, v)) return;            \
-    }                                                                                                            \
-    ::NIMBA::refuseContainmentCycle(this, ::TRAMEL::NSImplementation::accessors::asClassObject(v).getIntf(), d,  \
-                                    TRAMEL_IMPL_SOURCE_PATH(Class), SetOnlyLine);                                \
-    auto old = ::TRAMEL::OwnerView(getContainerNIMBA(d));                                                        \
-    if (old.isValid() && ::TRAMEL::NSImplementation::accessors::asClassObject(old).getIntf() !=                  \
-                             ::TRAMEL::NSImplementation::accessors::asClassObject(v).getIntf())                  \
-      Opposite::release(*this, d, old);                                                                          \
-    setOnlyContainerNIMBA(d, ::TRAMEL::NSImplementation::accessors::asClassObject(v));                           \
-  }                                                                                                              \
-  void Class##Intf::remove##Prop(::NIMBA::Deviant d) {                                                           \
-    auto old = ::TRAMEL::OwnerView(getContainerNIMBA(d));                                                        \
-    if (old.isValid()) Opposite::release(*this, d, old);                                                         \
-    removeOnlyContainerNIMBA(d);                                                                                 \
-  }                                                                                                              \
-  void Class##Intf::removeOnly##Prop(::NIMBA::Deviant d) { removeOnlyContainerNIMBA(d); }

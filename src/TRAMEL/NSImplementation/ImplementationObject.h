@@ -8,7 +8,7 @@
 #include <string>
 
 #include "NSTemplates/DeviationRecords.h"
-#include "TRAMEL/NSImplementation/AttributeAccess.h"
+#include "TRAMEL/NSImplementation/OwnAttributes.h"
 #include "TRAMEL/NSImplementation/DestroyPasses.h"
 #include "TRAMEL/NSImplementation/NSDeviant/RecordStorage.h"
 #include "TRAMEL/ClassTable.h"

@@ -90,17 +90,3 @@ TRAMEL_EXPORT NIMBA::Sequence<GraphEdge> filteredEdges(const NSInterface::GraphE
 
 }  // namespace NSImplementation
 }  // namespace TRAMEL
-
-// The pair of getters of a stored end: the raw view of Class's end Id, and
-// the association view over it whose opposite is (OppositeRecord, OppositeId).
-#define TRAMEL_STORED_MANY_VALUED_END(Class, Plural, Handle, Id, OppositeRecord, OppositeId)                 \
-  ::NIMBA::Sequence< ::TRAMEL::Handle> Class##Intf::get##Plural##WithoutAssociation(::NIMBA::Deviant d) const { \
-    return ::TRAMEL::NSImplementation::views::rawView< ::TRAMEL::Handle>(this, d, Class##Intf::sIntrospectiveMethods, \
-                                                                         Id);                                     \
-  }                                                                                                               \
-  ::NIMBA::Sequence< ::TRAMEL::Handle> Class##Intf::get##Plural(::NIMBA::Deviant d) {                            \
-    namespace views = ::TRAMEL::NSImplementation::views;                                                          \
-    return views::associationView(                                                                                \
-        this, d, views::rawView< ::TRAMEL::Handle>(this, d, Class##Intf::sIntrospectiveMethods, Id), OppositeRecord, \
-        OppositeId);                                                                                              \
-  }

@@ -1,35 +1,13 @@
-// The implementation object of GraphElement.
+// The hand-written views of GraphElement: the out-edge and in-edge views of
+// the edge list, and what an element owns, as NIMBA's containee views. Its
+// stored properties' accessors are generated (GraphElementAccessors.cpp).
 #include "TRAMEL/NSImplementation/Implementations.h"
-
-// ---- Reference-end accessors --------------------------------------------------
-#include "TRAMEL/NSImplementation/Accessors.h"
-
-namespace TRAMEL {
-namespace NSInterface {
-
-// semanticModel (composite): the bridge takes the element as its container.
-TRAMEL_FIELD_REFERENCE_ACCESSORS(GraphElement, SemanticModel, SemanticModelBridge,
-                                 ::TRAMEL::GraphElementPropertyId::SEMANTIC_MODEL, 694, 722,
-                                 ::TRAMEL::NSImplementation::accessors::BridgeOfElementEnd, 1)
-
-}  // namespace NSInterface
-}  // namespace TRAMEL
-// ---- end of reference-end accessors -------------------------------------------
-
-// ---- Many-valued ends, edge views and containees --------------------------------
 #include "TRAMEL/NSImplementation/ManyValuedEnds.h"
 
 namespace TRAMEL {
 namespace NSInterface {
 
 namespace views = ::TRAMEL::NSImplementation::views;
-
-// contained: each element's container follows.
-TRAMEL_STORED_MANY_VALUED_END(GraphElement, Contained, DiagramElement, ::TRAMEL::GraphElementPropertyId::CONTAINED,
-                              DiagramElementIntf::sIntrospectiveMethods, ::TRAMEL::DiagramElementPropertyId::CONTAINER)
-// edge: read-only in the schema; the anchors of an edge are its two ends.
-TRAMEL_STORED_MANY_VALUED_END(GraphElement, Edges, GraphEdge, ::TRAMEL::GraphElementPropertyId::EDGE,
-                              GraphEdgeIntf::sIntrospectiveMethods, ::TRAMEL::GraphEdgePropertyId::ANCHOR_GRAPH_ELEMENT)
 
 // The edges of the edge list whose source (destination) is this element.
 ::NIMBA::Sequence< ::TRAMEL::GraphEdge> GraphElementIntf::getOutEdgesWithoutAssociation(::NIMBA::Deviant d) const {
@@ -73,4 +51,3 @@ TRAMEL_STORED_MANY_VALUED_END(GraphElement, Edges, GraphEdge, ::TRAMEL::GraphEle
 
 }  // namespace NSInterface
 }  // namespace TRAMEL
-// ---- end of many-valued ends, edge views and containees --------------------------

@@ -1,28 +1,7 @@
-// The implementation object of GraphEdge.
+// The hand-written views of GraphEdge: its anchors, the source and the
+// destination element. Its stored properties' accessors are generated
+// (GraphEdgeAccessors.cpp).
 #include "TRAMEL/NSImplementation/Implementations.h"
-
-// ---- Attribute and reference-end accessors ------------------------------------
-#include "TRAMEL/NSImplementation/Accessors.h"
-
-namespace TRAMEL {
-namespace NSInterface {
-
-TRAMEL_ATTRIBUTE_ACCESSORS_WITH_ONLY(GraphEdge, Path, diagram::Path)
-
-// srcElement and dstElement: the edge joins the element's edge list, which
-// its out-edges and in-edges show.
-typedef ::TRAMEL::NSImplementation::accessors::EdgeListEnd<&GraphEdgeIntf::getDstElement> OutEdgeListEnd;
-typedef ::TRAMEL::NSImplementation::accessors::EdgeListEnd<&GraphEdgeIntf::getSrcElement> InEdgeListEnd;
-TRAMEL_FIELD_REFERENCE_ACCESSORS(GraphEdge, SrcElement, GraphElement, ::TRAMEL::GraphEdgePropertyId::SRC_ELEMENT, 720,
-                                 748, OutEdgeListEnd, 0)
-TRAMEL_FIELD_REFERENCE_ACCESSORS(GraphEdge, DstElement, GraphElement, ::TRAMEL::GraphEdgePropertyId::DST_ELEMENT, 824,
-                                 852, InEdgeListEnd, 0)
-
-}  // namespace NSInterface
-}  // namespace TRAMEL
-// ---- end of attribute and reference-end accessors -----------------------------
-
-// ---- Anchor views ---------------------------------------------------------------
 #include "TRAMEL/NSImplementation/ManyValuedEnds.h"
 
 namespace TRAMEL {
@@ -59,4 +38,3 @@ namespace {
 
 }  // namespace NSInterface
 }  // namespace TRAMEL
-// ---- end of anchor views ----------------------------------------------------------
