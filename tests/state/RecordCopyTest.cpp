@@ -192,6 +192,49 @@ TEST_F(RecordCopyTest, ContainerModelAndExternalIdFollowTheSource) {
   EXPECT_EQ(2, box.getIntf()->numRef());
 }
 
+// Between two records of the same type the fields are copied directly; the
+// external id still follows the source, set or cleared, whether or not any
+// other record has one.
+TEST_F(RecordCopyTest, ExternalIdFollowsTheSourceBetweenPlainRecords) {
+  GraphEdgeDeviantImpl* source = GraphEdgeDeviantImpl::create();
+  GraphEdgeDeviantImpl* target = GraphEdgeDeviantImpl::create();
+  GraphEdgeDeviantImpl* bare = GraphEdgeDeviantImpl::create();
+  copyInto(target, bare, root);
+  EXPECT_FALSE(target->hasExternalId(root));
+  source->setExternalId(root, "x-2");
+  copyInto(target, source, root);
+  EXPECT_EQ(NIMBA::String("x-2"), target->getExternalId(root));
+  copyInto(target, bare, root);
+  EXPECT_FALSE(target->hasExternalId(root));
+  EXPECT_EQ(0u, sparseEntries(target));
+  delete source;
+  // No record holds an id now: copying leaves the target without one too.
+  target->setExternalId(root, "");
+  copyInto(target, bare, root);
+  EXPECT_EQ(0u, sparseEntries(target));
+  delete bare;
+  delete target;
+}
+
+// A deviant's first write copies the root's external id and tool infos with
+// the rest; changing them there leaves the root's.
+TEST_F(RecordCopyTest, FirstWriteInADeviantCarriesTheSparseValues) {
+  TRAMEL::GraphEdge e = edge(root);
+  e->setExternalId(root, "e-1");
+  e->getExternalToolInfos(root).push_back(NIMBA::ExternalToolInfo("tool", "v"));
+  Deviant d = model->createDeviant();
+  e->setPosition(d, Point(3, 3));
+  EXPECT_EQ(NIMBA::String("e-1"), e->getExternalId(d));
+  EXPECT_TRUE(e->hasExternalToolInfos(d));
+  e->setExternalId(d, "");
+  e->getExternalToolInfos(d).clear();
+  EXPECT_FALSE(e->hasExternalId(d));
+  EXPECT_EQ(NIMBA::String("e-1"), e->getExternalId(root));
+  EXPECT_TRUE(e->hasExternalToolInfos(root));
+  model->removeDeviant(d);
+  e->setExternalId(root, "");
+}
+
 TEST_F(RecordCopyTest, ToolInfosAreCopiedAndAnEmptySourceListCountsAsNone) {
   GraphEdgeDeviantImpl* source = GraphEdgeDeviantImpl::create();
   GraphEdgeDeviantImpl* target = GraphEdgeDeviantImpl::create();

@@ -40,6 +40,43 @@ TEST_F(StateTableTest, MarkersAndNullAreNeverCopied) {
   EXPECT_EQ(made, TestCounters::recordsMade());
 }
 
+// The conversion of a state to the table's class answers the same whatever
+// was converted before: a record of the class itself, an object of another
+// class (no conversion) and markers, in turn.
+TEST_F(StateTableTest, StatesConvertTheSameWhateverCameBefore) {
+  TestDeviantImpl* record = TestDeviantImpl::create();
+  ObjectIntf* other = model.getIntf();
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(record, TestImpl::Table::castState(record));
+    EXPECT_EQ(nullptr, TestImpl::Table::castState(other));
+    EXPECT_EQ(nullptr, TestImpl::Table::castToIntf(other));
+    EXPECT_EQ(static_cast<void*>(Deviant::FallbackToRoot),
+              static_cast<void*>(TestImpl::Table::castState(Deviant::FallbackToRoot)));
+  }
+  // A foreign object stored for the test object in a deviant reads as no
+  // state of its own there: the deviant reads the root's record.
+  side.setStateOfObject(impl, other);
+  EXPECT_EQ(nullptr, table().getState(side));
+  EXPECT_EQ(table().getState(root), table().getReadState(side));
+  side.setStateOfObject(impl, nullptr);
+  delete record;
+}
+
+// A first write whose copy cannot be stored (the deviant went while the copy
+// was made) fails and frees the copy; the root keeps its value.
+TEST_F(StateTableTest, FirstWriteThatCannotStoreItsCopyFreesIt) {
+  object.setValue(4);
+  const int live = TestCounters::liveRecords();
+  TestDeviantImpl::onCopy() = [&](Deviant target) {
+    TestDeviantImpl::onCopy() = nullptr;
+    model->removeDeviant(target);
+  };
+  EXPECT_THROW(object.in(side).setValue(5), NIMBA::Exception);
+  TestDeviantImpl::onCopy() = nullptr;
+  EXPECT_EQ(live, TestCounters::liveRecords());
+  EXPECT_EQ(4, object.value());
+}
+
 TEST_F(StateTableTest, ReplaceStateKeepsTheStoredRecordAndDeletesOthers) {
   TestIntf* record = table().getState(root);
   ASSERT_TRUE(Deviant::isRecord(record));

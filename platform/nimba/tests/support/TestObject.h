@@ -5,6 +5,7 @@
 // implementation object (TestImpl) that keeps its states in a
 // NIMBA::Deviations table. Fields: a name, a value and a partner (a counted
 // two-way link to another test object).
+#include <functional>
 #include <string>
 
 #include "nimba/NIMBA/Class.h"
@@ -151,7 +152,14 @@ class TestDeviantImpl : public NIMBA::Uncounted<NIMBA::PlainObject<TestIntf, NIM
   }
   NIMBA::ClassObject getContainerNIMBA(Deviant d) const override { return NIMBA::ClassObject(fContainer, d); }
 
+  // Called at the start of every copy into a record, when set.
+  static std::function<void(Deviant target)>& onCopy() {
+    static std::function<void(Deviant)> hook;
+    return hook;
+  }
+
   void internal_deviationAssign(Deviant target, ObjectIntf* source, Deviant) override {
+    if (onCopy()) onCopy()(target);
     const TestDeviantImpl* from = static_cast<const TestDeviantImpl*>(source);
     fName = from->fName;
     fValue = from->fValue;

@@ -73,15 +73,17 @@ TRAMEL_EXPORT void nimbaValues(NIMBA::NSInterface::ClassObjectIntf* t, NIMBA::NS
 // the virtual accessors and the handles they build.
 template <class Rec, class T, class Own>
 void record(T* t, NIMBA::NSInterface::ObjectIntf* source, NIMBA::Deviant td, NIMBA::Deviant sd, Own own) {
-  T* s = sourceView<T>(source);
-  if (s == nullptr) return;
-  if (typeid(*t) == typeid(Rec) && typeid(*s) == typeid(Rec)) {
+  if (source == nullptr) return;
+  // Both of type Rec: the source is a T without a look at its cast table.
+  if (typeid(*t) == typeid(Rec) && typeid(*source) == typeid(Rec)) {
     Rec* tr = static_cast<Rec*>(t);
-    const Rec* sr = static_cast<const Rec*>(s);
+    const Rec* sr = static_cast<const Rec*>(source);
     fieldsOf<Rec>(*tr, *sr, td, sd);
-    nimbaValues(t, s, td, sd, &tr->nimbaFields(), &sr->nimbaFields());
+    nimbaValues(t, const_cast<Rec*>(sr), td, sd, &tr->nimbaFields(), &sr->nimbaFields());
     return;
   }
+  T* s = sourceView<T>(source);
+  if (s == nullptr) return;
   own(s);
   nimbaValues(t, s, td, sd);
 }

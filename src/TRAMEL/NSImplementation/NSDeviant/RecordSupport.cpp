@@ -9,6 +9,17 @@ using NIMBA::NSInterface::ClassObjectIntf;
 
 namespace {
 
+// NIMBA's three sparse maps, looked up once (they live for the process).
+struct SparseMaps {
+  std::map<ClassObjectIntf*, NIMBA::String>& ids = ClassObjectIntf::externalId_sparse();
+  SparseSequenceMap& toolInfos = ClassObjectIntf::externalToolInfo_sparse();
+  SparseSequenceMap& stereotypes = ClassObjectIntf::appliedStereotypeInstance_sparse();
+};
+const SparseMaps& sparseMaps() {
+  static const SparseMaps maps;
+  return maps;
+}
+
 bool isModel(const ClassObjectIntf* object) {
   return NIMBA::visitorCast<NIMBA::NSInterface::ModelIntf>(object) != nullptr;
 }
@@ -16,6 +27,7 @@ bool isModel(const ClassObjectIntf* object) {
 // Deletes a record's entry of one sequence map.
 void releaseSparseSequence(SparseSequenceMap& map, ClassObjectIntf* key) noexcept {
   try {
+    if (map.empty()) return;
     auto at = map.find(key);
     if (at == map.end()) return;
     NIMBA::Generic::SequenceIntf* sequence = at->second;
@@ -47,12 +59,13 @@ void RecordNimbaFields::setContainer(ClassObjectIntf* c) {
 }
 
 void RecordNimbaFields::release(ClassObjectIntf* key) noexcept {
-  releaseSparseSequence(ClassObjectIntf::appliedStereotypeInstance_sparse(), key);
+  const SparseMaps& maps = sparseMaps();
+  releaseSparseSequence(maps.stereotypes, key);
   try {
-    eraseExternalIdOf(key);
+    if (!maps.ids.empty()) maps.ids.erase(key);
   } catch (...) {
   }
-  releaseSparseSequence(ClassObjectIntf::externalToolInfo_sparse(), key);
+  releaseSparseSequence(maps.toolInfos, key);
   ClassObjectIntf* held = container;
   bool heldIsModel = containerIsModel;
   container = nullptr;
@@ -79,7 +92,10 @@ void setExternalIdOf(ClassObjectIntf* key, const NIMBA::String& id) {
     ClassObjectIntf::externalId_sparse()[key] = id;
 }
 
-void eraseExternalIdOf(ClassObjectIntf* key) { ClassObjectIntf::externalId_sparse().erase(key); }
+void eraseExternalIdOf(ClassObjectIntf* key) {
+  std::map<ClassObjectIntf*, NIMBA::String>& ids = ClassObjectIntf::externalId_sparse();
+  if (!ids.empty()) ids.erase(key);
+}
 
 bool hasSparseSequence(const SparseSequenceMap& map, ClassObjectIntf* key, NIMBA::Deviant d) {
   auto at = map.find(key);
@@ -128,26 +144,35 @@ void modelAndContainer(ClassObjectIntf* t, ClassObjectIntf* s, NIMBA::Deviant td
 
 void nimbaValues(ClassObjectIntf* t, ClassObjectIntf* s, NIMBA::Deviant td, NIMBA::Deviant sd, RecordNimbaFields* tf,
                  const RecordNimbaFields* sf) {
-  sparseList(t, s, td, sd, &ClassObjectIntf::hasAppliedStereotypeInstances,
-             &ClassObjectIntf::getAppliedStereotypeInstances);
-  if (tf != nullptr) {
+  // Between two records, a sparse map without entries gives neither of them
+  // a value there, so its unit has nothing to do. (An implementation object's
+  // accessors may make a first write, so they are always called.)
+  const bool records = tf != nullptr;
+  const SparseMaps& maps = sparseMaps();
+  if (!records || !maps.stereotypes.empty())
+    sparseList(t, s, td, sd, &ClassObjectIntf::hasAppliedStereotypeInstances,
+               &ClassObjectIntf::getAppliedStereotypeInstances);
+  if (records) {
     // What modelAndContainer ends with: the source's model, and its
     // container (none when it has none).
     tf->model = sf->model;
-    unit([&] { tf->setContainer(sf->container); });
+    if (tf->container != sf->container) unit([&] { tf->setContainer(sf->container); });
   } else {
     modelAndContainer(t, s, td, sd);
   }
-  unit([&] {
-    if (!s->hasExternalId(sd)) {
-      t->removeExternalId(td);
-      return;
-    }
-    NIMBA::String id = s->getExternalId(sd);
-    if (t->hasExternalId(td) && t->getExternalId(td) == id) return;
-    t->setExternalId(td, id);
-  });
-  sparseList(t, s, td, sd, &ClassObjectIntf::hasExternalToolInfos, &ClassObjectIntf::getExternalToolInfos);
+  if (!records || !maps.ids.empty()) {
+    unit([&] {
+      if (!s->hasExternalId(sd)) {
+        t->removeExternalId(td);
+        return;
+      }
+      NIMBA::String id = s->getExternalId(sd);
+      if (t->hasExternalId(td) && t->getExternalId(td) == id) return;
+      t->setExternalId(td, id);
+    });
+  }
+  if (!records || !maps.toolInfos.empty())
+    sparseList(t, s, td, sd, &ClassObjectIntf::hasExternalToolInfos, &ClassObjectIntf::getExternalToolInfos);
 }
 
 }  // namespace copy

@@ -91,7 +91,8 @@ class RecordList {
     fList = nullptr;
   }
 
-  bool empty(NIMBA::Deviant d) const { return fList == nullptr || fList->generic_empty(d); }
+  // Without a virtual call: a record's copy asks it of every list.
+  bool empty(NIMBA::Deviant) const { return fList == nullptr || fList->isEmpty(); }
   // The list, made empty on first use.
   List& get() {
     if (fList == nullptr) fList = new List();
@@ -122,16 +123,24 @@ void unit(F&& body) {
   }
 }
 
-// A record's own list assigned from another's: only when they differ
-// (objects or order); two empty lists are equal without the full comparison.
+// The assignment of listField when a list is not empty: out of line, so that
+// copying a record's empty lists costs two tests each.
 template <class T>
-void listField(RecordList<T>& t, const RecordList<T>& s, NIMBA::Deviant td, NIMBA::Deviant sd) {
-  if (s.empty(sd) && t.empty(td)) return;
+__attribute__((noinline)) void assignListField(RecordList<T>& t, const RecordList<T>& s, NIMBA::Deviant td,
+                                               NIMBA::Deviant sd) {
   unit([&] {
     auto source = embeddedSequence(const_cast<RecordList<T>&>(s), sd);
     auto target = embeddedSequence(t, td);
     if (!target.equals(source)) target.assign(source);
   });
+}
+
+// A record's own list assigned from another's: only when they differ
+// (objects or order); two empty lists are equal without the full comparison.
+template <class T>
+inline void listField(RecordList<T>& t, const RecordList<T>& s, NIMBA::Deviant td, NIMBA::Deviant sd) {
+  if (s.empty(sd) && t.empty(td)) return;
+  assignListField(t, s, td, sd);
 }
 
 // The stored fields of s copied into t, when B (a record or one of its field

@@ -27,7 +27,9 @@ class StateRecord : public Base {
   // On the heap or in an object's storage (RecordStorage.h); delete frees
   // the heap block or gives the storage back.
   static void* operator new(size_t size) { return record_storage::allocate(size); }
-  static void operator delete(void* record) noexcept { record_storage::release(record); }
+  // Sized: a record is deleted through its virtual destructor, which passes
+  // the size its operator new was given.
+  static void operator delete(void* record, size_t size) noexcept { record_storage::release(record, size); }
 
   // Releases what the record holds, each release on its own; never throws.
   ~StateRecord() override { fNimba.release(recordKey(this)); }

@@ -16,7 +16,6 @@ void manageObjectRef(ReferenceCountingIntf* object, bool add) {
 }
 
 IteratorIntf::~IteratorIntf() {}
-SequenceIntf::~SequenceIntf() {}
 
 bool SequenceIntf::specialized_equal(const Deviant&, const SequenceIntf*, const Deviant&, bool&) const {
   return false;

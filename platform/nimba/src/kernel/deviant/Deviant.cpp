@@ -48,7 +48,7 @@ void DeviantImpl::retire() {
   std::vector<DeviantImpl*>& all = live();
   all.erase(std::remove(all.begin(), all.end(), this), all.end());
   // The shell stays for the handles that may still name it; its storage goes.
-  decltype(states)().swap(states);
+  states.release();
   decltype(saved)().swap(saved);
   decltype(savedIndex)().swap(savedIndex);
   decltype(undoStack)().swap(undoStack);
@@ -59,11 +59,7 @@ void DeviantImpl::retire() {
 }
 
 void DeviantImpl::detachObject(ClassObjectIntf* object, std::vector<ObjectIntf*>& out) {
-  auto own = states.find(object);
-  if (own != states.end()) {
-    out.push_back(own->second);
-    states.erase(own);
-  }
+  if (ObjectIntf* own = states.take(object)) out.push_back(own);
   // Entries of the open transaction and of the history are blanked, not
   // erased: positions stay valid and nothing is shifted.
   auto at = savedIndex.find(object);
@@ -111,7 +107,7 @@ void DeviantImpl::discardHistory(std::vector<TransactionRecord>& history) {
 }
 
 void DeviantImpl::detachAll(std::vector<ObjectIntf*>& out) {
-  for (auto& entry : states) out.push_back(entry.second);
+  states.forEach([&](ClassObjectIntf*, ObjectIntf* s) { out.push_back(s); });
   states.clear();
   for (SavedState& s : saved) out.push_back(s.state);
   saved.clear();
@@ -149,10 +145,10 @@ void Deviant::setReadOnly(bool readOnly) const {
 void Deviant::setStateOfObject(ClassObjectIntf* object, ObjectIntf* state) const {
   if (!isValid()) fail(kDeviantPath, 133, "object state stored in a removed or null deviant");
   if (state == nullptr) {
-    fImpl->states.erase(object);
+    fImpl->states.take(object);
     return;
   }
-  fImpl->states[object] = state;
+  fImpl->states.set(object, state);
   object->setRegistered(true);
 }
 
@@ -238,11 +234,9 @@ void DeviantRegistry::retract(ReferenceCountingIntf* object) {
   releaseStates(out);
 }
 
-ReferenceCountingIntf::~ReferenceCountingIntf() {
-  if (fRegistered) {
-    fRegistered = false;
-    DeviantRegistry::retract(this);
-  }
+void ReferenceCountingIntf::retractRegistered() {
+  fRegistered = false;
+  DeviantRegistry::retract(this);
 }
 
 }  // namespace NIMBA

@@ -1,9 +1,6 @@
 #include "nimba/NIMBA/NSInterface/ObjectIntf.h"
 
 namespace NIMBA {
-
-Cleanup::~Cleanup() {}
-
 namespace NSInterface {
 
 // Interface classes and state records answer no state; implementation

@@ -12,7 +12,8 @@ namespace NIMBA {
 class NIMBA_EXPORT Cleanup {
  public:
   Cleanup() {}
-  virtual ~Cleanup();
+  // Inline, as the destructors below: every record and list runs this chain.
+  virtual ~Cleanup() {}
   static void beginMetaRegistrySection();
   static void endMetaRegistrySection();
   static bool isInMetaRegistrySection();
@@ -25,7 +26,9 @@ class NIMBA_EXPORT ReferenceCountingIntf : public Cleanup {
 
   ReferenceCountingIntf() : fRegistered(false), fMemberSlot(kNoMemberSlot) {}
   // Retracts the object from NIMBA's deviants when it was registered there.
-  ~ReferenceCountingIntf() override;
+  ~ReferenceCountingIntf() override {
+    if (fRegistered) retractRegistered();
+  }
 
   virtual void incRef() = 0;
   virtual void decRef() = 0;
@@ -46,6 +49,9 @@ class NIMBA_EXPORT ReferenceCountingIntf : public Cleanup {
   void setMemberSlot(uint32_t slot) { fMemberSlot = slot; }
 
  private:
+  // The retraction of a registered object (out of line: rarely needed).
+  void retractRegistered();
+
   bool fRegistered;
   uint32_t fMemberSlot;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "nimba/NIMBA/Fwd.h"
+#include "nimba/kernel/deviant/StateMap.h"
 
 namespace NIMBA {
 
@@ -52,7 +53,7 @@ class DeviantImpl {
     plainAccess = static_cast<unsigned char>((read ? kPlainRead : 0) | (write ? kPlainWrite : 0));
   }
 
-  std::unordered_map<NSInterface::ClassObjectIntf*, NSInterface::ObjectIntf*> states;
+  StateMap states;
 
   int depth = 0;              // open transaction levels
   int abandonedLevels = 0;    // outer levels left open by a nested rollback
@@ -80,8 +81,7 @@ class DeviantImpl {
 
   // The object's own state here, or null.
   NSInterface::ObjectIntf* stateOf(NSInterface::ClassObjectIntf* object) const {
-    auto it = states.find(object);
-    return it == states.end() ? nullptr : it->second;
+    return states.find(object);
   }
   // The object's saved state in the open transaction, or null.
   NSInterface::ObjectIntf* savedStateOf(NSInterface::ClassObjectIntf* object) const {

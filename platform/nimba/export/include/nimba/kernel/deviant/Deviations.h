@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <typeinfo>
 
 #include "nimba/NIMBA/Asserter.h"
 #include "nimba/NIMBA/Deviant.h"
@@ -53,7 +54,16 @@ class Deviations {
   static XIntf* castState(ObjectIntf* s) {
     if (s == nullptr) return nullptr;
     if (Deviant::isMarker(s)) return markerAsIntf(s);
-    return static_cast<XIntf*>(s->cast(classInfo()));
+    // A record's class fixes what the cast answers. Once a class has been
+    // seen to convert as a plain static_cast does (the answer holds s as its
+    // ObjectIntf), its records skip the cast table; the class last seen so is
+    // remembered, which is the records' own class in nearly every lookup.
+    static const std::type_info* sPlainClass = nullptr;
+    const std::type_info& type = typeid(*s);
+    if (&type == sPlainClass) return static_cast<XIntf*>(s);
+    XIntf* cast = static_cast<XIntf*>(s->cast(classInfo()));
+    if (cast != nullptr && static_cast<ObjectIntf*>(cast) == s) sPlainClass = &type;
+    return cast;
   }
   // A state this table stored before, back as XIntf without a lookup.
   static XIntf* ownState(ObjectIntf* s) {
@@ -107,6 +117,10 @@ class Deviations {
   // `target`; null and markers are returned as they are.
   ObjectIntf* cloneState(Deviant target, ObjectIntf* s, const Deviant& source) const {
     if (s == nullptr || Deviant::isMarker(s)) return s;
+    return cloneRecord(target, s, source);
+  }
+  // The same for a record s.
+  XIntf* cloneRecord(Deviant target, ObjectIntf* s, const Deviant& source) const {
     XIntf* copy = createRecord();
     try {
       copy->internal_deviationAssign(target, s, source);
@@ -128,10 +142,7 @@ class Deviations {
     return readChecked(d, ownerRoot);
   }
   XIntf* getWriteState(Deviant d) { return getWriteState(d, object->getRootDeviant()); }
-  XIntf* getWriteState(Deviant d, const Deviant& ownerRoot) {
-    if (XIntf* s = rootRecordToWrite(d, ownerRoot)) return s;
-    return writeChecked(d, ownerRoot);
-  }
+  XIntf* getWriteState(Deviant d, const Deviant& ownerRoot) { return write<false>(d, ownerRoot); }
   // What the two lookups answer when that is the root's record and they take
   // no step of their own (d is the owner's root deviant, valid, and the
   // record is there; for writing, d is writable and no undo copy is due);
@@ -156,10 +167,7 @@ class Deviations {
     return s;
   }
   XIntf* getWriteRecord(Deviant d) { return getWriteRecord(d, object->getRootDeviant()); }
-  XIntf* getWriteRecord(Deviant d, const Deviant& ownerRoot) {
-    if (XIntf* s = rootRecordToWrite(d, ownerRoot)) return s;
-    return writeRecordChecked(d, ownerRoot);
-  }
+  XIntf* getWriteRecord(Deviant d, const Deviant& ownerRoot) { return write<true>(d, ownerRoot); }
 
   // Called for a root deviant when it commits: every other deviant that still
   // falls back to the root gets a private copy of the root's pre-commit state.
@@ -226,15 +234,17 @@ class Deviations {
     if (isRecordState(s)) return s;
     return readWithoutOwnRecord(d, s);
   }
-  __attribute__((noinline)) XIntf* writeChecked(Deviant d, const Deviant& ownerRoot) {
-    d = checkedDeviant(d, ownerRoot);
-    DeviantAssertions::assertWritableIfEnabled(d, object);
-    XIntf* s = getState(d);
-    if (!isRecordState(s)) return writeWithoutOwnRecord(d, s);
-    if (d.hasUndoStack() && d.isWithinTransaction()) saveCopyIfUnsaved(d, s);
-    return s;
+  // The write lookup of both getWriteState (RecordOnly false) and
+  // getWriteRecord (true): the root's record inline, every other step out of
+  // line. A state of d's own that is no record is answered as it is, or, for
+  // RecordOnly, refused unless d falls back to a root record it copies.
+  template <bool RecordOnly>
+  XIntf* write(Deviant d, const Deviant& ownerRoot) {
+    if (XIntf* s = rootRecordToWrite(d, ownerRoot)) return s;
+    return writeChecked<RecordOnly>(d, ownerRoot);
   }
-  __attribute__((noinline)) XIntf* writeRecordChecked(Deviant d, const Deviant& ownerRoot) {
+  template <bool RecordOnly>
+  __attribute__((noinline)) XIntf* writeChecked(Deviant d, const Deviant& ownerRoot) {
     d = checkedDeviant(d, ownerRoot);
     DeviantAssertions::assertWritableIfEnabled(d, object);
     XIntf* s = getState(d);
@@ -242,7 +252,11 @@ class Deviations {
       if (d.hasUndoStack() && d.isWithinTransaction()) saveCopyIfUnsaved(d, s);
       return s;
     }
-    if ((s == nullptr || is(s, Deviant::FallbackToRoot)) && isRecordState(getRootState(d))) return firstWrite(d, s);
+    if (!RecordOnly) return writeWithoutOwnRecord(d, s);
+    if (s == nullptr || is(s, Deviant::FallbackToRoot)) {
+      XIntf* base = getRootState(d);
+      if (isRecordState(base)) return firstWrite(d, s, base);
+    }
     reportAbsent(d, s);
     refuseAbsent();
   }
@@ -267,7 +281,7 @@ class Deviations {
       if (d.hasUndoStack() && d.isWithinTransaction()) saveCopyIfUnsaved(d, s);
       return s;
     }
-    return firstWrite(d, s);
+    return firstWrite(d, s, getRootState(d));
   }
 
   // The undo save of a state of d's own: a complete copy of it, once per
@@ -275,15 +289,25 @@ class Deviations {
   __attribute__((noinline)) void saveCopyIfUnsaved(Deviant d, XIntf* s) const {
     if (d.getSavedOldStateOfObject(object) == nullptr) d.saveOldStateOfObject(object, cloneState(d, asObject(s), d));
   }
-  // The first write in d (its state null or FallbackToRoot): a private copy
-  // of what d has been reading.
-  __attribute__((noinline)) XIntf* firstWrite(Deviant d, XIntf* s) {
-    XIntf* base = getRootState(d);
-    ObjectIntf* copy = cloneState(d, asObject(base), d.getRootDeviant());
-    setState(d, copy);
+  // The first write in d (its state s null or FallbackToRoot): a private
+  // copy of what d has been reading, base (getRootState(d)).
+  __attribute__((noinline)) XIntf* firstWrite(Deviant d, XIntf* s, XIntf* base) {
+    XIntf* copy = base;  // a null or marker base is taken over as it is
+    if (isRecordState(base)) {
+      copy = cloneRecord(d, asObject(base), d.getRootDeviant());
+      try {
+        setState(d, asObject(copy));
+      } catch (...) {
+        deleteState(copy);  // not stored (no room in d's table)
+        throw;
+      }
+    } else {
+      setState(d, asObject(base));
+    }
     if (d.hasUndoStack() && d.isWithinTransaction()) saveCopyIfUnsaved(d, s);  // the state d had before
-    return castState(copy);
+    return copy;
   }
+
 
   XIntf* reportAbsent(const Deviant& d, XIntf* s) const {
     DeviantAssertions::assertObjectNotPresentInDeviant(d, object);

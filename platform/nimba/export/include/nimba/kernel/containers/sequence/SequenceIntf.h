@@ -223,7 +223,7 @@ class NIMBA_EXPORT IteratorIntf : public VisitChain<ReferenceCountingIntf, Itera
 // new iterator with count 0 that the caller takes over.
 class NIMBA_EXPORT SequenceIntf : public VisitChain<ReferenceCountingIntf, SequenceIntf, ReferenceCountingIntf> {
  public:
-  ~SequenceIntf() override;
+  ~SequenceIntf() override {}
 
   virtual Ref generic_at(const Deviant& d, int index) const = 0;
   virtual Ref generic_front(const Deviant& d) const = 0;

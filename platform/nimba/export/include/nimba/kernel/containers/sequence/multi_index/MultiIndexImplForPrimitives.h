@@ -60,7 +60,9 @@ class MultiIndexImplForPrimitives
     fLife.end();
   }
   uint32_t generic_size(const Deviant&) const override { return size(); }
-  bool generic_empty(const Deviant&) const override { return fContainer.empty(); }
+  bool generic_empty(const Deviant&) const override { return isEmpty(); }
+  // The same without a virtual call (a record's copy asks it of every list).
+  bool isEmpty() const { return fContainer.empty(); }
   void generic_insert(const Deviant&, int index, Generic::Ref ref) override {
     checkSequenceIndex(kPrimitivesPath, index, size(), true);
     fContainer.insert(fContainer.begin() + index, valueIn(ref));

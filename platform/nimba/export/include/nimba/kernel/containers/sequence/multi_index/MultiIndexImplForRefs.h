@@ -77,23 +77,10 @@ class MultiIndexImplForRefs
   // Each element with a count left loses one, also when another's release
   // fails; the container is detached first, so a release that cascades sees
   // this sequence empty.
+  // A list never used (most of a record's) has no container and goes inline.
   ~MultiIndexImplForRefs() override {
     fLife.end();
-    Container* container = fContainer;
-    fContainer = nullptr;
-    if (container != nullptr) {
-      std::vector<Element> held(container->begin(), container->end());
-      delete container;
-      for (Element object : held) {
-        try {
-          NSInterface::ClassObjectIntf* o = const_cast<NSInterface::ClassObjectIntf*>(object);
-          if (o->numRef() > 0) o->decRef();
-        } catch (...) {
-          // Go on with the others.
-        }
-      }
-    }
-    delete fContainer;  // made again by a release that reached back here
+    if (fContainer != nullptr) releaseContainer();
   }
 
   // The Ref of a stored element bound to d, holding its own count.
@@ -129,7 +116,9 @@ class MultiIndexImplForRefs
   uint32_t generic_size(const Deviant&) const override {
     return fContainer ? static_cast<uint32_t>(fContainer->size()) : 0;
   }
-  bool generic_empty(const Deviant&) const override { return fContainer == nullptr || fContainer->empty(); }
+  bool generic_empty(const Deviant&) const override { return isEmpty(); }
+  // The same without a virtual call (a record's copy asks it of every list).
+  bool isEmpty() const { return fContainer == nullptr || fContainer->empty(); }
 
   void generic_insert(const Deviant&, int index, Generic::Ref ref) override {
     Container& c = container();
@@ -278,6 +267,22 @@ class MultiIndexImplForRefs
   }
 
  private:
+  __attribute__((noinline)) void releaseContainer() noexcept {
+    Container* container = fContainer;
+    fContainer = nullptr;
+    std::vector<Element> held(container->begin(), container->end());
+    delete container;
+    for (Element object : held) {
+      try {
+        NSInterface::ClassObjectIntf* o = const_cast<NSInterface::ClassObjectIntf*>(object);
+        if (o->numRef() > 0) o->decRef();
+      } catch (...) {
+        // Go on with the others.
+      }
+    }
+    delete fContainer;  // made again by a release that reached back here
+  }
+
   typedef typename Container::template nth_index<1>::type ByObject;
 
   // Orders an object given as its counted level among the stored keys by the
