@@ -24,6 +24,12 @@ inline void assertWritable(const NIMBA::Deviant& d) {
 // own null-reference check.
 inline NIMBA::NSInterface::ModelIntf* modelOf(const NIMBA::Model& model) { return model.operator->(); }
 
+// Hands the creation functions the tag that wraps a just-made object in its
+// handle without a cast lookup.
+struct CreationAccess {
+  static MadeObjectTag madeObject() { return MadeObjectTag(); }
+};
+
 // No required property: the short forms.
 struct NoRequiredValues {
   static constexpr bool kHoldsBeforeRegistration = false;
@@ -53,11 +59,11 @@ Handle createObject(const NIMBA::Model& model, const NIMBA::Integer& id, const S
   root.addObjectToModel(made.get());
 
   Handle result;
-  if (Setters::kHoldsBeforeRegistration) result = Handle(made.release(), d);
+  if (Setters::kHoldsBeforeRegistration) result = Handle(made.release(), d, CreationAccess::madeObject());
   Impl* object = result.isNull() ? made.get() : static_cast<Impl*>(result.getIntf());
   d.markObjectCreated(object);
   object->internal_createDeviation(d);
-  if (result.isNull()) result = Handle(made.release(), d);
+  if (result.isNull()) result = Handle(made.release(), d, CreationAccess::madeObject());
 
   const NIMBA::ClassObject asClassObject(static_cast<NIMBA::NSInterface::ClassObjectIntf*>(object), d);
   modelIntf->bindObjectId(d, asClassObject, id);

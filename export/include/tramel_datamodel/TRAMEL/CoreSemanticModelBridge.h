@@ -13,6 +13,7 @@ class TRAMEL_EXPORT ImmutableCoreSemanticModelBridge : public HandleImpl<NSInter
  public:
   ImmutableCoreSemanticModelBridge() {}
   ImmutableCoreSemanticModelBridge(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
+  ImmutableCoreSemanticModelBridge(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
   ImmutableCoreSemanticModelBridge(const ImmutableCoreSemanticModelBridge& other) : Impl(other) {}
   ImmutableCoreSemanticModelBridge(ImmutableCoreSemanticModelBridge&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as CoreSemanticModelBridge.
@@ -48,6 +49,8 @@ class TRAMEL_EXPORT CoreSemanticModelBridge : public ImmutableCoreSemanticModelB
  public:
   CoreSemanticModelBridge() {}
   CoreSemanticModelBridge(IntfType* intf, ::NIMBA::Deviant d) : ImmutableCoreSemanticModelBridge(intf, d) {}
+  CoreSemanticModelBridge(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made)
+      : ImmutableCoreSemanticModelBridge(intf, d, made) {}
   CoreSemanticModelBridge(const CoreSemanticModelBridge& other) : ImmutableCoreSemanticModelBridge(other) {}
   CoreSemanticModelBridge(CoreSemanticModelBridge&& other) noexcept
       : ImmutableCoreSemanticModelBridge(std::move(other)) {}

@@ -13,6 +13,7 @@ class TRAMEL_EXPORT ImmutableDiagram : public HandleImpl<NSInterface::DiagramInt
  public:
   ImmutableDiagram() {}
   ImmutableDiagram(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
+  ImmutableDiagram(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
   ImmutableDiagram(const ImmutableDiagram& other) : Impl(other) {}
   ImmutableDiagram(ImmutableDiagram&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as Diagram.
@@ -48,6 +49,7 @@ class TRAMEL_EXPORT Diagram : public ImmutableDiagram {
  public:
   Diagram() {}
   Diagram(IntfType* intf, ::NIMBA::Deviant d) : ImmutableDiagram(intf, d) {}
+  Diagram(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : ImmutableDiagram(intf, d, made) {}
   Diagram(const Diagram& other) : ImmutableDiagram(other) {}
   Diagram(Diagram&& other) noexcept : ImmutableDiagram(std::move(other)) {}
   // A mutable handle of a subclass, viewed as Diagram.

@@ -13,6 +13,7 @@ class TRAMEL_EXPORT ImmutableDiagramElement : public HandleImpl<NSInterface::Dia
  public:
   ImmutableDiagramElement() {}
   ImmutableDiagramElement(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
+  ImmutableDiagramElement(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
   ImmutableDiagramElement(const ImmutableDiagramElement& other) : Impl(other) {}
   ImmutableDiagramElement(ImmutableDiagramElement&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as DiagramElement.
@@ -48,6 +49,7 @@ class TRAMEL_EXPORT DiagramElement : public ImmutableDiagramElement {
  public:
   DiagramElement() {}
   DiagramElement(IntfType* intf, ::NIMBA::Deviant d) : ImmutableDiagramElement(intf, d) {}
+  DiagramElement(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : ImmutableDiagramElement(intf, d, made) {}
   DiagramElement(const DiagramElement& other) : ImmutableDiagramElement(other) {}
   DiagramElement(DiagramElement&& other) noexcept : ImmutableDiagramElement(std::move(other)) {}
   // A mutable handle of a subclass, viewed as DiagramElement.

@@ -13,6 +13,7 @@ class TRAMEL_EXPORT ImmutableElementTag : public HandleImpl<NSInterface::Element
  public:
   ImmutableElementTag() {}
   ImmutableElementTag(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
+  ImmutableElementTag(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
   ImmutableElementTag(const ImmutableElementTag& other) : Impl(other) {}
   ImmutableElementTag(ImmutableElementTag&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as ElementTag.
@@ -48,6 +49,7 @@ class TRAMEL_EXPORT ElementTag : public ImmutableElementTag {
  public:
   ElementTag() {}
   ElementTag(IntfType* intf, ::NIMBA::Deviant d) : ImmutableElementTag(intf, d) {}
+  ElementTag(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : ImmutableElementTag(intf, d, made) {}
   ElementTag(const ElementTag& other) : ImmutableElementTag(other) {}
   ElementTag(ElementTag&& other) noexcept : ImmutableElementTag(std::move(other)) {}
   // A mutable handle of a subclass, viewed as ElementTag.

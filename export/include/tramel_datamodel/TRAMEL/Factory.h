@@ -13,6 +13,7 @@ class TRAMEL_EXPORT ImmutableFactory : public HandleImpl<NSInterface::FactoryInt
  public:
   ImmutableFactory() {}
   ImmutableFactory(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
+  ImmutableFactory(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
   ImmutableFactory(const ImmutableFactory& other) : Impl(other) {}
   ImmutableFactory(ImmutableFactory&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as Factory.
@@ -48,6 +49,7 @@ class TRAMEL_EXPORT Factory : public ImmutableFactory {
  public:
   Factory() {}
   Factory(IntfType* intf, ::NIMBA::Deviant d) : ImmutableFactory(intf, d) {}
+  Factory(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : ImmutableFactory(intf, d, made) {}
   Factory(const Factory& other) : ImmutableFactory(other) {}
   Factory(Factory&& other) noexcept : ImmutableFactory(std::move(other)) {}
   // A mutable handle of a subclass, viewed as Factory.

@@ -13,6 +13,7 @@ class TRAMEL_EXPORT ImmutableGraphElement : public HandleImpl<NSInterface::Graph
  public:
   ImmutableGraphElement() {}
   ImmutableGraphElement(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
+  ImmutableGraphElement(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
   ImmutableGraphElement(const ImmutableGraphElement& other) : Impl(other) {}
   ImmutableGraphElement(ImmutableGraphElement&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as GraphElement.
@@ -48,6 +49,7 @@ class TRAMEL_EXPORT GraphElement : public ImmutableGraphElement {
  public:
   GraphElement() {}
   GraphElement(IntfType* intf, ::NIMBA::Deviant d) : ImmutableGraphElement(intf, d) {}
+  GraphElement(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : ImmutableGraphElement(intf, d, made) {}
   GraphElement(const GraphElement& other) : ImmutableGraphElement(other) {}
   GraphElement(GraphElement&& other) noexcept : ImmutableGraphElement(std::move(other)) {}
   // A mutable handle of a subclass, viewed as GraphElement.

@@ -13,6 +13,7 @@ class TRAMEL_EXPORT ImmutableGraphNode : public HandleImpl<NSInterface::GraphNod
  public:
   ImmutableGraphNode() {}
   ImmutableGraphNode(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
+  ImmutableGraphNode(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
   ImmutableGraphNode(const ImmutableGraphNode& other) : Impl(other) {}
   ImmutableGraphNode(ImmutableGraphNode&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as GraphNode.
@@ -48,6 +49,7 @@ class TRAMEL_EXPORT GraphNode : public ImmutableGraphNode {
  public:
   GraphNode() {}
   GraphNode(IntfType* intf, ::NIMBA::Deviant d) : ImmutableGraphNode(intf, d) {}
+  GraphNode(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : ImmutableGraphNode(intf, d, made) {}
   GraphNode(const GraphNode& other) : ImmutableGraphNode(other) {}
   GraphNode(GraphNode&& other) noexcept : ImmutableGraphNode(std::move(other)) {}
   // A mutable handle of a subclass, viewed as GraphNode.

@@ -23,6 +23,18 @@ template <class H>
 struct IsMutableHandle<H, std::void_t<typename H::IntfType, decltype(std::declval<const H&>().operator->())> >
     : std::is_same<decltype(std::declval<const H&>().operator->()), typename H::IntfType*> {};
 
+namespace NSImplementation {
+struct CreationAccess;
+}
+
+// Lets only the creation functions wrap an object they have just made without
+// the cast lookup: its class is known and its root deviant is the creating
+// deviant's root.
+class MadeObjectTag {
+  MadeObjectTag() {}
+  friend struct NSImplementation::CreationAccess;
+};
+
 template <class I>
 class HandleImpl : public ::NIMBA::HandleBase<I> {
   typedef ::NIMBA::HandleBase<I> Base;
@@ -40,6 +52,9 @@ class HandleImpl : public ::NIMBA::HandleBase<I> {
     if (viewed != p) this->fIntf = viewed;
     setDeviant(d);
   }
+
+  // Takes a reference on an object just made in d (see MadeObjectTag).
+  HandleImpl(I* intf, ::NIMBA::Deviant d, MadeObjectTag) : Base(intf, d) {}
 
   // Rebinds to d when d belongs to the object's model, else to the object's
   // root deviant (the null deviant when it has none). An empty handle keeps

@@ -13,6 +13,7 @@ class TRAMEL_EXPORT ImmutableSemanticModelBridge : public HandleImpl<NSInterface
  public:
   ImmutableSemanticModelBridge() {}
   ImmutableSemanticModelBridge(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
+  ImmutableSemanticModelBridge(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
   ImmutableSemanticModelBridge(const ImmutableSemanticModelBridge& other) : Impl(other) {}
   ImmutableSemanticModelBridge(ImmutableSemanticModelBridge&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as SemanticModelBridge.
@@ -48,6 +49,8 @@ class TRAMEL_EXPORT SemanticModelBridge : public ImmutableSemanticModelBridge {
  public:
   SemanticModelBridge() {}
   SemanticModelBridge(IntfType* intf, ::NIMBA::Deviant d) : ImmutableSemanticModelBridge(intf, d) {}
+  SemanticModelBridge(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made)
+      : ImmutableSemanticModelBridge(intf, d, made) {}
   SemanticModelBridge(const SemanticModelBridge& other) : ImmutableSemanticModelBridge(other) {}
   SemanticModelBridge(SemanticModelBridge&& other) noexcept : ImmutableSemanticModelBridge(std::move(other)) {}
   // A mutable handle of a subclass, viewed as SemanticModelBridge.

@@ -13,6 +13,7 @@ class TRAMEL_EXPORT ImmutableTerminalNode : public HandleImpl<NSInterface::Termi
  public:
   ImmutableTerminalNode() {}
   ImmutableTerminalNode(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
+  ImmutableTerminalNode(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
   ImmutableTerminalNode(const ImmutableTerminalNode& other) : Impl(other) {}
   ImmutableTerminalNode(ImmutableTerminalNode&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as TerminalNode.
@@ -48,6 +49,7 @@ class TRAMEL_EXPORT TerminalNode : public ImmutableTerminalNode {
  public:
   TerminalNode() {}
   TerminalNode(IntfType* intf, ::NIMBA::Deviant d) : ImmutableTerminalNode(intf, d) {}
+  TerminalNode(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : ImmutableTerminalNode(intf, d, made) {}
   TerminalNode(const TerminalNode& other) : ImmutableTerminalNode(other) {}
   TerminalNode(TerminalNode&& other) noexcept : ImmutableTerminalNode(std::move(other)) {}
   // A mutable handle of a subclass, viewed as TerminalNode.
