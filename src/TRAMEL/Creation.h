@@ -62,12 +62,17 @@ Handle createObject(const NIMBA::Model& model, const NIMBA::Integer& id, const S
   if (Setters::kHoldsBeforeRegistration) result = Handle(made.release(), d, CreationAccess::madeObject());
   Impl* object = result.isNull() ? made.get() : static_cast<Impl*>(result.getIntf());
   d.markObjectCreated(object);
-  object->internal_createDeviation(d);
+  // The record the object was just given in d; its model is set there
+  // directly rather than through the generic record lookup.
+  NIMBA::NSInterface::ObjectIntf* record = object->internal_createDeviation(d);
   if (result.isNull()) result = Handle(made.release(), d, CreationAccess::madeObject());
 
   const NIMBA::ClassObject asClassObject(static_cast<NIMBA::NSInterface::ClassObjectIntf*>(object), d);
   modelIntf->bindObjectId(d, asClassObject, id);
-  result.getIntf()->setModelNIMBA(d, model);
+  if (record != nullptr)
+    static_cast<NIMBA::NSInterface::ClassObjectIntf*>(record)->setModelNIMBA(d, model);
+  else
+    result.getIntf()->setModelNIMBA(d, model);
   modelIntf->appendObject(d, asClassObject);
 
   try {
