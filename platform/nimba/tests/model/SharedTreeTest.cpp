@@ -23,8 +23,6 @@ struct CountedHold {
 };
 
 typedef NIMBA::shared_tree::SharedTree<int, int, CountedHold> Tree;
-// The same with the priorities kept in the nodes.
-typedef NIMBA::shared_tree::SharedTree<int, int, CountedHold, true> KeepingTree;
 
 template <class Tree>
 void expectSame(const std::map<int, int>& expected, const Tree& tree) {
@@ -87,7 +85,6 @@ void copiesKeepWhatTheyHeld() {
 
 TEST(SharedTreeTest, CopiesKeepWhatTheyHeldWhileTheOriginalChanges) {
   copiesKeepWhatTheyHeld<Tree>();
-  copiesKeepWhatTheyHeld<KeepingTree>();
 }
 
 TEST(SharedTreeTest, ChangesToAnUnsharedTreeCopyNothing) {

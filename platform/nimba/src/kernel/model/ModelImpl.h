@@ -7,7 +7,7 @@
 
 #include "../deviant/DeviantImpl.h"
 #include "ObjectList.h"
-#include "SharedTree.h"
+#include "SharedTrie.h"
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/PlainObject.h"
 #include "nimba/NIMBA/Sequence.h"
@@ -73,8 +73,8 @@ class ModelState : public Uncounted<PlainObject<NSInterface::ObjectIntf, PlainKi
   ObjectList packages;
   // id -> (member slot, membership serial); an entry whose object has left
   // the model no longer matches its slot's serial and is ignored.
-  // Its nodes keep their priorities in the room the key leaves.
-  shared_tree::SharedTree<int32_t, IdEntry, shared_tree::PlainValue<IdEntry>, true> ids;
+  // Keyed by the id's bits, so a negative id is a large key.
+  shared_trie::SharedTrie<IdEntry> ids;
   bool hasUri = false;
   String uri;
 
@@ -87,9 +87,8 @@ class ModelState : public Uncounted<PlainObject<NSInterface::ObjectIntf, PlainKi
   const char* getLumoName(bool) const override { return "NIMBA.ModelState"; }
 };
 
-// One block of 48 bytes for each node of the object list and the id table.
+// One block of 48 bytes for each node of the object list.
 static_assert(sizeof(ObjectList::Node) == 40, "an object list node is five words");
-static_assert(sizeof(decltype(ModelState::ids)::Node) == 40, "an id node keeps its priority in its key's spare room");
 
 struct ModelStateTraits {
   static ModelState* create() { return ModelState::create(); }

@@ -37,19 +37,10 @@ uint64_t hashOf(T* const& key) {
   return mix(reinterpret_cast<uintptr_t>(key));
 }
 
-// A node's heap priority, kept in the node by a tree whose nodes have room
-// for it (KeepsPriority), else made from the key at each comparison.
-template <bool Kept>
-struct PriorityField {
-  uint32_t priority;
-};
-template <>
-struct PriorityField<false> {};
-
-template <class Key, class Value, class Hold = PlainValue<Value>, bool KeepsPriority = false>
+template <class Key, class Value, class Hold = PlainValue<Value> >
 class SharedTree {
  public:
-  struct Node : PriorityField<KeepsPriority> {
+  struct Node {
     uint32_t refs;   // trees, parent nodes and iterators holding it
     uint32_t count;  // nodes in the subtree
     Key key;
@@ -148,7 +139,7 @@ class SharedTree {
     const bool last = allBelow(key);
     Hold::retain(value);
     const uint64_t priority = priorityOfKey(key);
-    Node* fresh = makeNode(1, nullptr, nullptr, key, value, priority);
+    Node* fresh = makeNode(1, nullptr, nullptr, key, value);
     fRoot = insertNode(fRoot, fresh, priority);
     if (last) fLast = key;
   }
@@ -194,23 +185,16 @@ class SharedTree {
 
  private:
   // Heap order: the larger priority (a hash of the key) above; equal ones by
-  // key. Kept in a node, it is the hash's upper half.
-  static uint64_t priorityOfKey(const Key& key) { return KeepsPriority ? hashOf(key) >> 32 : hashOf(key); }
-  static uint64_t priorityOf(const Node* n) {
-    if constexpr (KeepsPriority)
-      return n->priority;
-    else
-      return hashOf(n->key);
-  }
+  // key.
+  static uint64_t priorityOfKey(const Key& key) { return hashOf(key); }
+  static uint64_t priorityOf(const Node* n) { return hashOf(n->key); }
   // Whether key a, of priority pa, goes above node b.
   static bool above(uint64_t pa, const Key& a, const Node* b) {
     const uint64_t pb = priorityOf(b);
     return pa > pb || (pa == pb && a < b->key);
   }
-  static Node* makeNode(uint32_t count, Node* left, Node* right, const Key& key, const Value& value,
-                        uint64_t priority) {
+  static Node* makeNode(uint32_t count, Node* left, Node* right, const Key& key, const Value& value) {
     Node* n = new Node();
-    if constexpr (KeepsPriority) n->priority = static_cast<uint32_t>(priority);
     n->refs = 1;
     n->count = count;
     n->key = key;
@@ -228,7 +212,7 @@ class SharedTree {
   // (its children and value gain a holder).
   static Node* own(Node* n) {
     if (n->refs == 1) return n;
-    Node* copy = makeNode(n->count, n->left, n->right, n->key, n->value, priorityOf(n));
+    Node* copy = makeNode(n->count, n->left, n->right, n->key, n->value);
     retain(copy->left);
     retain(copy->right);
     Hold::retain(copy->value);
