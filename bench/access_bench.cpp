@@ -52,9 +52,10 @@ struct Plain {
   T* p = owner.get();
 };
 
-// A value the baseline has read, kept in registers: the load that produced
-// it stays in the loop. (benchmark::DoNotOptimize on the field, or on a local
-// copy of it, lets g++ drop the load and time an empty loop.)
+// A value read, kept in registers: the load that produced it stays in the
+// loop. (benchmark::DoNotOptimize on the field, or on a local copy of it, lets
+// g++ drop the load and time an empty loop.) Both sides of a typed get sink
+// their value this way, so neither pays a store the other does not.
 inline void keepRead(bool v) { asm volatile("" : : "r"(v) : "memory"); }
 inline void keepRead(const Point& p) { asm volatile("" : : "x"(p.x), "x"(p.y) : "memory"); }
 
@@ -68,7 +69,7 @@ struct Node : World {
 
 void Acc_GetPosition(benchmark::State& state) {
   Node w;
-  for (auto _ : state) benchmark::DoNotOptimize(w.node->getPosition(w.root));
+  for (auto _ : state) keepRead(w.node->getPosition(w.root));
 }
 void Base_GetPosition(benchmark::State& state) {
   Plain<PlainNode> n;
@@ -78,7 +79,7 @@ void Base_GetPosition(benchmark::State& state) {
 
 void Acc_GetIsVisible(benchmark::State& state) {
   Node w;
-  for (auto _ : state) benchmark::DoNotOptimize(w.node->isVisible(w.root));
+  for (auto _ : state) keepRead(w.node->isVisible(w.root));
 }
 void Base_GetIsVisible(benchmark::State& state) {
   Plain<PlainNode> n;
