@@ -139,5 +139,34 @@ TEST_F(ContainmentCycleTest, ARootLinkClosesNoRingInADeviantThatReadsTheRoot) {
   EXPECT_EQ(b->getContainer(d), TRAMEL::GraphElement(a));
 }
 
+// A root without undo information writes in place inside a transaction too:
+// a deviant that reads a from the root sees the link at once, unless the
+// transaction saved a's state before undo was switched off (the deviant then
+// reads that saved state, and the link closes no ring there).
+TEST_F(ContainmentCycleTest, ARootLinkWithoutUndoClosesARingOnlyWhereItIsSeen) {
+  TRAMEL::GraphNode a = node(root), b = node(root);
+  const Deviant d = model->createDeviant();
+  b->setOnlyContainer(d, TRAMEL::GraphNode(a.getIntf(), d));
+  {
+    NIMBA::Transaction t(root);
+    root.setHasUndoStack(false);
+    EXPECT_NE(std::string::npos, thrownText([&] { a->setContainer(root, b); }).find("cannot be contained in itself"));
+    EXPECT_TRUE(a->getContainer(root).isNull());
+    root.setHasUndoStack(true);
+    t.commit();
+  }
+  {
+    NIMBA::Transaction t(root);
+    a->setPosition(root, Point(1, 1));  // a's state saved: d reads it from now on
+    root.setHasUndoStack(false);
+    a->setContainer(root, b);
+    EXPECT_EQ(a->getContainer(root), TRAMEL::GraphElement(b));
+    EXPECT_TRUE(a->getContainer(d).isNull());
+    t.commit();
+  }
+  EXPECT_TRUE(a->getContainer(d).isNull());  // handed the state from before the transaction
+  EXPECT_EQ(b->getContainer(d), TRAMEL::GraphElement(a));
+}
+
 }  // namespace
 }  // namespace refstest

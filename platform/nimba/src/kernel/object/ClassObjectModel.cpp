@@ -181,16 +181,19 @@ void refuseRingIn(const NSInterface::ClassObjectIntf* object, const NSInterface:
 
 }  // namespace
 
-// A write in the root outside a transaction that saves undo states is seen at
-// once by every deviant that still reads the object's state from the root, so
-// the link must close no ring there either. Only those deviants are walked.
+// A write in the root is seen at once by every deviant that still reads the
+// object's state from the root, so the link must close no ring there either;
+// only those deviants are walked. They read the root's saved state instead
+// while its transaction holds one for the object or is about to save one
+// (undo information kept): then the write is not theirs to see.
 void refuseContainmentCycle(const NSInterface::ClassObjectIntf* object, const NSInterface::ClassObjectIntf* container,
                             const Deviant& d, const char* path, int line) {
   refuseRingIn(object, container, d, path, line);
-  if (container == nullptr || d.getDeviantId() != 0 || (d.hasUndoStack() && d.isWithinTransaction())) return;
+  if (container == nullptr || d.getDeviantId() != 0) return;
+  NSInterface::ClassObjectIntf* key = const_cast<NSInterface::ClassObjectIntf*>(object);
+  if (d.isWithinTransaction() && (d.hasUndoStack() || d.getSavedOldStateOfObject(key) != nullptr)) return;
   const ModelImpl* model = d.getImpl()->model;
   if (model == nullptr) return;
-  NSInterface::ClassObjectIntf* key = const_cast<NSInterface::ClassObjectIntf*>(object);
   for (DeviantImpl* impl : model->deviants()) {
     if (impl == d.getImpl() || !impl->valid) continue;
     const Deviant other(impl);
