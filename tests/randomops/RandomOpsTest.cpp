@@ -1,8 +1,8 @@
 // Model-based random-operation test: random calls on the library, in the root
 // and in up to three deviants, inside transactions that commit, roll back or
-// nest, with undo and redo, each mirrored on the plain reference model of
-// ReferenceModel.h; after every step the library must read exactly as the
-// reference in every deviant.
+// nest, with undo and redo and with undo information switched off and on,
+// each mirrored on the plain reference model of ReferenceModel.h; after every
+// step the library must read exactly as the reference in every deviant.
 //
 // TRAMEL_RANDOM_STEPS (default 5000) and TRAMEL_RANDOM_SEED (default 1) set
 // the amount and the seed. A mismatch prints the seed, the run, the step and
@@ -451,6 +451,20 @@ std::vector<Op> operations() {
                  },
                  [](Library& l, const Args& a) { l.devs[a.d].setReadOnly(a.form == 1); },
                  [](Reference& r, const Args& a) { return r.devs[a.d].readOnly = a.form == 1, true; }});
+  // Undo information switched off and on, also inside open transactions;
+  // mostly left on. Setting the value it has also happens; a removed
+  // deviant refuses.
+  ops.push_back({"setHasUndoStack", kNoFault, 3,
+                 [](World& w, Args& a) {
+                   std::vector<int> removed;
+                   for (size_t i = 1; i < w.ref.devs.size(); ++i)
+                     if (!w.ref.devs[i].alive) removed.push_back(static_cast<int>(i));
+                   a.d = !removed.empty() && w.rng.chance(5) ? w.rng.among(removed) : w.pickDeviant();
+                   a.form = w.ref.devs[a.d].keepsUndo ? !w.rng.chance(40) : w.rng.chance(70);  // 1: keep undo
+                   return true;
+                 },
+                 [](Library& l, const Args& a) { l.devs[a.d].setHasUndoStack(a.form == 1); },
+                 [](Reference& r, const Args& a) { return r.setKeepsUndo(a.d, a.form == 1); }});
 
   // ---- transactions, undo, redo
   ops.push_back({"begin", kNoFault, 5, [](World& w, Args& a) { return a.d = w.pickDeviant(), w.lib.open[a.d].size() < 3; },
@@ -1122,9 +1136,15 @@ std::string difference(const Library& lib, const Reference& ref) {
           << what << ": ";
       return &out;
     };
-    if (dev.canUndo() != ref.canUndo(d) || dev.canRedo() != ref.canRedo(d)) {
+    const Dev& rd = ref.devs[d];
+    if (dev.canUndo() != ref.canUndo(d) || dev.canRedo() != ref.canRedo(d) ||
+        dev.getUndoCount() != rd.undo.size() || dev.getRedoCount() != rd.redo.size() ||
+        dev.hasUndoStack() != rd.keepsUndo || dev.getTransactionDepth() != rd.depth + rd.abandoned) {
       out << "deviant " << d << ": canUndo/canRedo " << dev.canUndo() << dev.canRedo() << ", expected "
-          << ref.canUndo(d) << ref.canRedo(d);
+          << ref.canUndo(d) << ref.canRedo(d) << "; undo/redo count " << dev.getUndoCount() << "/"
+          << dev.getRedoCount() << ", expected " << rd.undo.size() << "/" << rd.redo.size() << "; hasUndoStack "
+          << dev.hasUndoStack() << ", expected " << rd.keepsUndo << "; depth " << dev.getTransactionDepth()
+          << ", expected " << rd.depth + rd.abandoned;
       return out.str();
     }
     Ids objects = lib.idsOf(lib.model->getObjectsWithoutAssociation(dev));
@@ -1292,8 +1312,9 @@ std::string run(uint64_t seed, int steps) {
     const bool writeRefused = trial.writeRefused;  // the call writes in a read-only deviant
     if (writeRefused) accepted = false;
     // A container link that would close a ring is refused: in the deviant of
-    // the call, or (a link in the root outside a transaction) in a deviant
-    // that still reads the object from the root.
+    // the call, or (a link in the root that the others see at once: outside a
+    // transaction, or in one without undo information that saved nothing of
+    // the object) in a deviant that still reads the object from the root.
     const bool ringRefused = accepted && writesContainers(*op) && unsupported(trial) != nullptr;
     if (ringRefused) accepted = false;
     if (accepted) {
@@ -1306,7 +1327,12 @@ std::string run(uint64_t seed, int steps) {
       }
     }
     log.push_back(describe(*op, a));
-    if (std::getenv("TRAMEL_RANDOM_STATS")) stats()[std::string(op->name) + (accepted ? "" : " (refused)")]++;
+    if (std::getenv("TRAMEL_RANDOM_STATS")) {
+      stats()[std::string(op->name) + (accepted ? "" : " (refused)")]++;
+      const Dev& of = w.ref.devs[a.d];
+      if (of.alive && !of.keepsUndo)
+        stats()[std::string(op->name) + (of.depth > 0 ? " without undo, in a transaction" : " without undo")]++;
+    }
     std::string thrown;
     bool threw = false;
     try {

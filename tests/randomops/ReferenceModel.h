@@ -2,7 +2,10 @@
 // The plain model the random-operation test holds beside the library: every
 // object's values per deviant, kept the way the state table keeps them (a
 // deviant shares the root's state of an object until its first write to it),
-// with transactions, rollback, undo and redo over those states.
+// with transactions, rollback, undo and redo over those states. A deviant
+// whose undo information is switched off saves nothing inside a transaction
+// (what it saved before stays for rollback and the root's hand-over) and
+// keeps no history.
 #include <algorithm>
 #include <cassert>
 #include <map>
@@ -82,6 +85,7 @@ typedef std::map<int, Slot> Slots;
 struct Dev {
   bool alive = true;
   bool readOnly = false;
+  bool keepsUndo = true;
   Slots states;  // a missing entry is Shared
   int depth = 0;
   int abandoned = 0;  // outer levels left open by a nested rollback
@@ -137,6 +141,10 @@ class Reference {
   }
   bool exists(int d, int id) const { return id > 0 && read(d, id) != nullptr; }
 
+  // Whether a write of id in d now saves the state before it: once per
+  // transaction, while d keeps undo information.
+  bool savesBefore(const Dev& dv, int id) const { return dv.depth > 0 && dv.keepsUndo && !dv.saved.count(id); }
+
   // The record d writes: its own, made on the first write as a copy of what
   // it read; the state before the write is saved once per transaction.
   Rec& write(int d, int id) {
@@ -144,7 +152,7 @@ class Reference {
     if (dv.readOnly) writeRefused = true;
     Slot& own = dv.states[id];
     if (own.kind == Slot::Own) {
-      if (dv.depth > 0 && !dv.saved.count(id)) dv.saved[id] = own;
+      if (savesBefore(dv, id)) dv.saved[id] = own;
       return own.rec;
     }
     assert(own.kind == Slot::Shared && d != 0);
@@ -155,7 +163,7 @@ class Reference {
     copy.rec = *base;
     Slot before = own;
     own = copy;
-    if (dv.depth > 0 && !dv.saved.count(id)) dv.saved[id] = before;
+    if (savesBefore(dv, id)) dv.saved[id] = before;
     return own.rec;
   }
 
@@ -203,10 +211,20 @@ class Reference {
     Slots record;
     record.swap(dv.saved);
     dv.depth = 0;
-    if (!record.empty()) {
+    if (!record.empty() && dv.keepsUndo) {
       dv.redo.clear();
       dv.undo.push_back(record);
     }
+    return true;
+  }
+  // Switching undo information off drops the history; switching it on keeps
+  // what there is. The open transaction keeps what it has saved. false:
+  // refused (a removed deviant).
+  bool setKeepsUndo(int d, bool keep) {
+    Dev& dv = devs[d];
+    if (!dv.alive) return false;
+    dv.keepsUndo = keep;
+    if (!keep) dv.undo.clear(), dv.redo.clear();
     return true;
   }
   void rollback(int d) {
@@ -260,7 +278,7 @@ class Reference {
     int id = nextId++;
     classes[id] = cls;
     Dev& dv = devs[d];
-    if (dv.depth > 0 && !dv.saved.count(id)) dv.saved[id].kind = Slot::Absent;  // created here: absent on rollback
+    if (savesBefore(dv, id)) dv.saved[id].kind = Slot::Absent;  // created here: absent on rollback
     Slot s;
     s.kind = Slot::Own;
     s.rec.cls = cls;
