@@ -63,8 +63,34 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, Figures> fFigures;
 };
 
+typedef void (*BenchmarkFunction)(benchmark::State&);
+typedef benchmark::internal::Benchmark Benchmark;
+
+// The cases of one program: each measured case "<prefix>_<name>" is
+// registered together with its baseline "Base_<name>", both given the same
+// settings (arguments, manual timing, iterations).
+class Pairs {
+ public:
+  explicit Pairs(std::string prefix) : fPrefix(std::move(prefix)) {}
+  const std::string& prefix() const { return fPrefix; }
+
+  template <class Settings>
+  Pairs& add(const std::string& name, BenchmarkFunction ours, BenchmarkFunction base, Settings settings) {
+    settings(benchmark::RegisterBenchmark((fPrefix + "_" + name).c_str(), ours));
+    settings(benchmark::RegisterBenchmark(("Base_" + name).c_str(), base));
+    return *this;
+  }
+  Pairs& add(const std::string& name, BenchmarkFunction ours, BenchmarkFunction base) {
+    return add(name, ours, base, [](Benchmark*) {});
+  }
+
+ private:
+  std::string fPrefix;
+};
+
 // The main of a benchmark program that reports ratios.
-inline int runWithRatios(int argc, char** argv, const char* prefix, const char* title) {
+inline int runWithRatios(int argc, char** argv, const Pairs& pairs, const char* title) {
+  const char* prefix = pairs.prefix().c_str();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter(prefix, title);

@@ -8,6 +8,7 @@
 
 #include "BenchModel.h"
 #include "RatioReporter.h"
+#include "plain/VirtualNode.h"
 
 #include <algorithm>
 #include <memory>
@@ -75,6 +76,19 @@ void Base_GetPosition(benchmark::State& state) {
   Plain<PlainNode> n;
   PlainNode* o = n.p;
   for (auto _ : state) keepRead(o->position);
+}
+
+// The same reads through a plain virtual getter: the floor of any typed get
+// through an interface.
+void Base_VirtualGetPosition(benchmark::State& state) {
+  std::unique_ptr<bench::VirtualNode> n(bench::makeVirtualNode());
+  const bench::VirtualNode* o = n.get();
+  for (auto _ : state) keepRead(o->getPosition());
+}
+void Base_VirtualIsVisible(benchmark::State& state) {
+  std::unique_ptr<bench::VirtualNode> n(bench::makeVirtualNode());
+  const bench::VirtualNode* o = n.get();
+  for (auto _ : state) keepRead(o->isVisible());
 }
 
 void Acc_GetIsVisible(benchmark::State& state) {
@@ -251,20 +265,19 @@ void Base_RewireSource(benchmark::State& state) {
   }
 }
 
-#define ACCESS_PAIR(op) \
-  BENCHMARK(Acc_##op);  \
-  BENCHMARK(Base_##op);
-ACCESS_PAIR(GetPosition)
-ACCESS_PAIR(GetIsVisible)
-ACCESS_PAIR(SetPosition)
-ACCESS_PAIR(SetIsVisible)
-ACCESS_PAIR(FirstWriteInDeviant)
-ACCESS_PAIR(GetById)
-ACCESS_PAIR(GetByName)
-ACCESS_PAIR(RewireSource)
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::runWithRatios(argc, argv, "Acc", "Property access / plain C++");
+  bench::Pairs pairs("Acc");
+  pairs.add("GetPosition", Acc_GetPosition, Base_GetPosition)
+      .add("GetIsVisible", Acc_GetIsVisible, Base_GetIsVisible)
+      .add("GetPositionAgainstVirtualGetter", Acc_GetPosition, Base_VirtualGetPosition)
+      .add("GetIsVisibleAgainstVirtualGetter", Acc_GetIsVisible, Base_VirtualIsVisible)
+      .add("SetPosition", Acc_SetPosition, Base_SetPosition)
+      .add("SetIsVisible", Acc_SetIsVisible, Base_SetIsVisible)
+      .add("FirstWriteInDeviant", Acc_FirstWriteInDeviant, Base_FirstWriteInDeviant)
+      .add("GetById", Acc_GetById, Base_GetById)
+      .add("GetByName", Acc_GetByName, Base_GetByName)
+      .add("RewireSource", Acc_RewireSource, Base_RewireSource);
+  return bench::runWithRatios(argc, argv, pairs, "Property access / plain C++");
 }

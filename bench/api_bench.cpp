@@ -386,23 +386,23 @@ void Base_MemoryPerNode(benchmark::State& state) {
   }
 }
 
-#define PAIR(op) \
-  BENCHMARK(Api_##op); \
-  BENCHMARK(Base_##op);
-#define PAIR_TIMED_BY_HAND(op, ...)                        \
-  BENCHMARK(Api_##op)->UseManualTime()->__VA_ARGS__;       \
-  BENCHMARK(Base_##op)->UseManualTime()->__VA_ARGS__;
-
-PAIR_TIMED_BY_HAND(TxnCreateOne, Arg(1000)->Arg(10000)->Arg(100000))
-PAIR_TIMED_BY_HAND(CreateInTxn, Arg(100000)->Iterations(20))
-BENCHMARK(Api_UndoRedo)->Arg(1000);
-BENCHMARK(Base_UndoRedo)->Arg(1000);
-PAIR(CreateRoot)
-PAIR_TIMED_BY_HAND(AddChild, Arg(100000))
-PAIR_TIMED_BY_HAND(AddToRefList, Arg(100000))
-BENCHMARK(Api_MemoryPerNode)->Iterations(1);
-BENCHMARK(Base_MemoryPerNode)->Iterations(1);
-
 }  // namespace
 
-int main(int argc, char** argv) { return bench::runWithRatios(argc, argv, "Api", "Public API / plain C++"); }
+int main(int argc, char** argv) {
+  bench::Pairs pairs("Api");
+  auto byHand = [](std::vector<int64_t> sizes) {
+    return [sizes](bench::Benchmark* b) {
+      b->UseManualTime();
+      for (int64_t n : sizes) b->Arg(n);
+    };
+  };
+  pairs.add("TxnCreateOne", Api_TxnCreateOne, Base_TxnCreateOne, byHand({1000, 10000, 100000}))
+      .add("CreateInTxn", Api_CreateInTxn, Base_CreateInTxn,
+           [](bench::Benchmark* b) { b->UseManualTime()->Arg(100000)->Iterations(20); })
+      .add("UndoRedo", Api_UndoRedo, Base_UndoRedo, [](bench::Benchmark* b) { b->Arg(1000); })
+      .add("CreateRoot", Api_CreateRoot, Base_CreateRoot)
+      .add("AddChild", Api_AddChild, Base_AddChild, byHand({100000}))
+      .add("AddToRefList", Api_AddToRefList, Base_AddToRefList, byHand({100000}))
+      .add("MemoryPerNode", Api_MemoryPerNode, Base_MemoryPerNode, [](bench::Benchmark* b) { b->Iterations(1); });
+  return bench::runWithRatios(argc, argv, pairs, "Public API / plain C++");
+}

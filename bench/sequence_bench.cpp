@@ -163,14 +163,14 @@ void Base_Copy(benchmark::State& state) {
   }
 }
 
-#define SEQUENCE_PAIR(op) \
-  BENCHMARK(Seq_##op)->Arg(10)->Arg(1000)->Arg(100000); \
-  BENCHMARK(Base_##op)->Arg(10)->Arg(1000)->Arg(100000);
-SEQUENCE_PAIR(PushBack)
-SEQUENCE_PAIR(Contains)
-SEQUENCE_PAIR(Remove)
-SEQUENCE_PAIR(Copy)
-
 }  // namespace
 
-int main(int argc, char** argv) { return bench::runWithRatios(argc, argv, "Seq", "NIMBA sequence / std::vector+std::unordered_set"); }
+int main(int argc, char** argv) {
+  bench::Pairs pairs("Seq");
+  const auto sizes = [](bench::Benchmark* b) { b->Arg(10)->Arg(1000)->Arg(100000); };
+  pairs.add("PushBack", Seq_PushBack, Base_PushBack, sizes)
+      .add("Contains", Seq_Contains, Base_Contains, sizes)
+      .add("Remove", Seq_Remove, Base_Remove, sizes)
+      .add("Copy", Seq_Copy, Base_Copy, sizes);
+  return bench::runWithRatios(argc, argv, pairs, "NIMBA sequence / std::vector+std::unordered_set");
+}

@@ -141,15 +141,14 @@ void Base_UndoTransaction(benchmark::State& state) {
   }
 }
 
-BENCHMARK(Tbl_ReadRoot);
-BENCHMARK(Base_ReadRoot);
-BENCHMARK(Tbl_WriteRoot);
-BENCHMARK(Base_WriteRoot);
-BENCHMARK(Tbl_FirstWriteInDeviant);
-BENCHMARK(Base_FirstWriteInDeviant);
-BENCHMARK(Tbl_UndoTransaction)->Arg(10)->Arg(1000);
-BENCHMARK(Base_UndoTransaction)->Arg(10)->Arg(1000);
-
 }  // namespace
 
-int main(int argc, char** argv) { return bench::runWithRatios(argc, argv, "Tbl", "State table / plain struct"); }
+int main(int argc, char** argv) {
+  bench::Pairs pairs("Tbl");
+  pairs.add("ReadRoot", Tbl_ReadRoot, Base_ReadRoot)
+      .add("WriteRoot", Tbl_WriteRoot, Base_WriteRoot)
+      .add("FirstWriteInDeviant", Tbl_FirstWriteInDeviant, Base_FirstWriteInDeviant)
+      .add("UndoTransaction", Tbl_UndoTransaction, Base_UndoTransaction,
+           [](bench::Benchmark* b) { b->Arg(10)->Arg(1000); });
+  return bench::runWithRatios(argc, argv, pairs, "State table / plain struct");
+}

@@ -154,16 +154,14 @@ void Base_Containees(benchmark::State& state) {
   }
 }
 
-#define VIEW_PAIR(op)                                  \
-  BENCHMARK(View_##op)->Arg(10)->Arg(1000);            \
-  BENCHMARK(Base_##op)->Arg(10)->Arg(1000);
-VIEW_PAIR(ReadTags)
-VIEW_PAIR(OutEdges)
-VIEW_PAIR(LinkTag)
-VIEW_PAIR(Containees)
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::runWithRatios(argc, argv, "View", "Many-valued views / plain std containers");
+  bench::Pairs pairs("View");
+  const auto sizes = [](bench::Benchmark* b) { b->Arg(10)->Arg(1000); };
+  pairs.add("ReadTags", View_ReadTags, Base_ReadTags, sizes)
+      .add("OutEdges", View_OutEdges, Base_OutEdges, sizes)
+      .add("LinkTag", View_LinkTag, Base_LinkTag, sizes)
+      .add("Containees", View_Containees, Base_Containees, sizes);
+  return bench::runWithRatios(argc, argv, pairs, "Many-valued views / plain std containers");
 }
