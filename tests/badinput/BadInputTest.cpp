@@ -752,6 +752,12 @@ std::vector<Row> handRows() {
   rows.push_back(Row{"undo in a destroyed model", Fault::None, nimba(), none, [](W w) { w.dead.getDeviant().undo(); }});
   rows.push_back(Row{"setReadOnly on a removed deviant", Fault::None, nimba(), none,
        [](W w) { w.removed.setReadOnly(false); }});
+  rows.push_back(Row{"setHasUndoStack on a removed deviant", Fault::None, nimba(), none,
+       [](W w) { w.removed.setHasUndoStack(false); }});
+  rows.push_back(Row{"setHasUndoStack on the null deviant", Fault::None, nimba(), none,
+       [](W) { Deviant().setHasUndoStack(false); }});
+  rows.push_back(Row{"setHasUndoStack in a destroyed model", Fault::None, nimba(), none,
+       [](W w) { w.dead.getDeviant().setHasUndoStack(false); }});
   return rows;
 }
 

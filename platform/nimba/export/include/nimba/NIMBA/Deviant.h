@@ -115,8 +115,12 @@ class NIMBA_EXPORT Deviant {
   static bool isMarker(const NSInterface::ObjectIntf* state) {
     return reinterpret_cast<uintptr_t>(state) - kFirstMarkerValue < kMarkerCount;
   }
-  // A real record: neither null nor a marker.
-  static bool isRecord(const NSInterface::ObjectIntf* state) { return state != nullptr && !isMarker(state); }
+  // A real record: neither null nor a marker. Null and the markers are the
+  // four lowest addresses, so this too is one comparison.
+  static bool isRecord(const NSInterface::ObjectIntf* state) {
+    static_assert(kFirstMarkerValue == 1, "the markers follow null");
+    return reinterpret_cast<uintptr_t>(state) >= kFirstMarkerValue + kMarkerCount;
+  }
 
  private:
   DeviantImpl* fImpl;

@@ -48,7 +48,7 @@ class Deviations {
     return CooperativeVisitor::internal::GetClassInfo<XIntf>();
   }
   static bool isMarkerState(const XIntf* s) { return Deviant::isMarker(rawObject(s)); }
-  static bool isRecordState(const XIntf* s) { return s != nullptr && !isMarkerState(s); }
+  static bool isRecordState(const XIntf* s) { return Deviant::isRecord(rawObject(s)); }
   // The state as NIMBA's object pointer (a marker keeps its value).
   static ObjectIntf* asObject(XIntf* s) { return isMarkerState(s) ? rawObject(s) : static_cast<ObjectIntf*>(s); }
   static XIntf* castState(ObjectIntf* s) {
