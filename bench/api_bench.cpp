@@ -386,6 +386,37 @@ void Base_MemoryPerNode(benchmark::State& state) {
   }
 }
 
+// Ids a host gives from its own numbering, scattered over the positive
+// integers: the id table's cost per id bound on top of the model's own.
+int32_t scatteredId(int i) {
+  uint64_t x = uint64_t(i) * 0x9e3779b97f4a7c15ull;
+  return static_cast<int32_t>((x >> 33) | 1);
+}
+void Api_MemoryPerScatteredId(benchmark::State& state) {
+  TRAMEL::initialize();
+  for (auto _ : state) {
+    NIMBA::Model model = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+    const Deviant root = model.getDeviant();
+    std::vector<TRAMEL::GraphNode> made;
+    made.reserve(kMemoryObjects);
+    for (int i = 0; i < kMemoryObjects; ++i) made.push_back(TRAMEL::GraphNode::create(model));
+    Heap before;
+    for (int i = 0; i < kMemoryObjects; ++i) model->bindObjectId(root, made[i], NIMBA::Integer(scatteredId(i)));
+    before.report(state);
+    made.clear();
+    model->destroyModel();
+  }
+}
+void Base_MemoryPerScatteredId(benchmark::State& state) {
+  for (auto _ : state) {
+    PlainModel* m = new PlainModel(kMemoryObjects);
+    Heap before;
+    for (int i = 0; i < kMemoryObjects; ++i) m->ids.emplace(scatteredId(i), m->objects[i]);
+    before.report(state);
+    delete m;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -403,6 +434,8 @@ int main(int argc, char** argv) {
       .add("CreateRoot", Api_CreateRoot, Base_CreateRoot)
       .add("AddChild", Api_AddChild, Base_AddChild, byHand({100000}))
       .add("AddToRefList", Api_AddToRefList, Base_AddToRefList, byHand({100000}))
-      .add("MemoryPerNode", Api_MemoryPerNode, Base_MemoryPerNode, [](bench::Benchmark* b) { b->Iterations(1); });
+      .add("MemoryPerNode", Api_MemoryPerNode, Base_MemoryPerNode, [](bench::Benchmark* b) { b->Iterations(1); })
+      .add("MemoryPerScatteredId", Api_MemoryPerScatteredId, Base_MemoryPerScatteredId,
+           [](bench::Benchmark* b) { b->Iterations(1); });
   return bench::runWithRatios(argc, argv, pairs, "Public API / plain C++");
 }

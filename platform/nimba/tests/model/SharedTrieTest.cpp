@@ -56,7 +56,7 @@ TEST(SharedTrieTest, CopiesKeepWhatTheyHeldWhileTheOriginalChanges) {
   for (uint32_t step = 0; step < 6000; ++step) {
     const uint32_t key = pick();
     probes.push_back(key + 1);
-    live.assign(key, Entry{step, key});
+    EXPECT_EQ(expected.count(key) == 0, live.assign(key, Entry{step, key}));  // true: a new key
     expected[key] = step;
     if (step % 97 == 0) copies.emplace_back(live, expected);
     if (step % 500 == 0) expectSame(expected, live, probes);

@@ -148,7 +148,7 @@ void ModelImpl::bindObjectId(Deviant d, const ClassObject& object, const Integer
   if (p == nullptr) fail(kModelPath, 89, "cannot bind an object id to an empty handle");
   if (!fMembers.contains(p)) fail(kModelPath, 91, "cannot bind an object id to an object of another model");
   ModelState* s = writeState(d);
-  s->ids.assign(static_cast<uint32_t>(id.value()), IdEntry{p->memberSlot(), fMembers.serialOf(p)});
+  s->ids.assign(id.value(), IdEntry{p->memberSlot(), fMembers.serialOf(p)});
   if (id.value() >= fNextId) fNextId = id.value() + 1;
   // The object keeps its id for NIMBA; it is the same in every deviant.
   p->setObjectId(d, id);
@@ -156,7 +156,7 @@ void ModelImpl::bindObjectId(Deviant d, const ClassObject& object, const Integer
 
 ClassObject ModelImpl::getObjectById(Deviant d, const Integer& id) const {
   const ModelState* s = readState(d);
-  const IdEntry* entry = s->ids.find(static_cast<uint32_t>(id.value()));
+  const IdEntry* entry = s->ids.find(id.value());
   if (entry == nullptr) return ClassObject();
   ClassObjectIntf* object = fMembers.at(entry->slot, entry->serial);
   if (object == nullptr || !object->deviant_isValid(d)) return ClassObject();

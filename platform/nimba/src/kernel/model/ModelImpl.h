@@ -7,20 +7,13 @@
 
 #include "../deviant/DeviantImpl.h"
 #include "ObjectList.h"
-#include "SharedTrie.h"
+#include "IdTable.h"
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/PlainObject.h"
 #include "nimba/NIMBA/Sequence.h"
 #include "nimba/kernel/deviant/Deviations.h"
 
 namespace NIMBA {
-
-// Where an id points: the member table's slot of the object and the serial
-// it joined under (the entry is stale once the slot holds another serial).
-struct IdEntry {
-  uint32_t slot;
-  uint32_t serial;
-};
 
 // The objects of a model. Each member keeps its slot here in its own
 // ReferenceCountingIntf word, next to the serial it joined the model under
@@ -73,8 +66,7 @@ class ModelState : public Uncounted<PlainObject<NSInterface::ObjectIntf, PlainKi
   ObjectList packages;
   // id -> (member slot, membership serial); an entry whose object has left
   // the model no longer matches its slot's serial and is ignored.
-  // Keyed by the id's bits, so a negative id is a large key.
-  shared_trie::SharedTrie<IdEntry> ids;
+  IdTable ids;
   bool hasUri = false;
   String uri;
 

@@ -52,9 +52,9 @@ class SharedTrie {
     return (leaf->present >> slot & 1u) != 0 ? &leaf->values[slot] : nullptr;
   }
 
-  // Puts value under key, replacing what was there. An allocation that
-  // fails leaves every key's value as it was.
-  void assign(uint32_t key, const Value& value) {
+  // Puts value under key, replacing what was there; true when the key was
+  // not there. An allocation that fails leaves every key's value as it was.
+  bool assign(uint32_t key, const Value& value) {
     if (fRoot == nullptr) fRoot = new Leaf();
     while (!reaches(key)) {
       Inner* up = new Inner();
@@ -73,7 +73,9 @@ class SharedTrie {
     *link = leaf;
     const unsigned slot = slotOf(key, 0);
     leaf->values[slot] = value;
+    const bool added = (leaf->present >> slot & 1u) == 0;
     leaf->present |= 1u << slot;
+    return added;
   }
 
  private:
