@@ -8,25 +8,12 @@
 #include <vector>
 
 #include "../../src/kernel/model/IdTable.h"
+#include "ExpectEntries.h"
 
 namespace {
 
 using NIMBA::IdEntry;
 using NIMBA::IdTable;
-
-void expectSame(const std::map<int32_t, uint32_t>& expected, const IdTable& table, const std::vector<int32_t>& probes) {
-  for (const auto& entry : expected) {
-    const IdEntry* found = table.find(entry.first);
-    ASSERT_NE(nullptr, found) << "id " << entry.first;
-    EXPECT_EQ(entry.second, found->slot);
-    EXPECT_EQ(static_cast<uint32_t>(entry.first), found->serial);
-  }
-  for (int32_t id : probes) {
-    if (expected.count(id) == 0) {
-      EXPECT_EQ(nullptr, table.find(id)) << "id " << id;
-    }
-  }
-}
 
 TEST(IdTableTest, DenseScatteredAndNegativeIdsKeepTheirEntriesInEveryCopy) {
   std::mt19937 random(5);
@@ -59,15 +46,15 @@ TEST(IdTableTest, DenseScatteredAndNegativeIdsKeepTheirEntriesInEveryCopy) {
     expected[id] = step;
     if (step % 101 == 0) copies.emplace_back(live, expected);
   }
-  expectSame(expected, live, probes);
-  for (const auto& copy : copies) expectSame(copy.second, copy.first, probes);
+  expectSameEntries(expected, live, probes);
+  for (const auto& copy : copies) expectSameEntries(copy.second, copy.first, probes);
 
   // A copy changed in turn leaves the original as it was.
   IdTable changed(copies[5].first);
   for (int32_t id : {1, -3, INT32_MAX, next + 5}) changed.assign(id, IdEntry{99, static_cast<uint32_t>(id)});
   EXPECT_EQ(99u, changed.find(-3)->slot);
   EXPECT_EQ(99u, changed.find(INT32_MAX)->slot);
-  expectSame(copies[5].second, copies[5].first, probes);
+  expectSameEntries(copies[5].second, copies[5].first, probes);
 }
 
 }  // namespace

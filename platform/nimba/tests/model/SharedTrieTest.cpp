@@ -9,28 +9,15 @@
 #include <vector>
 
 #include "../../src/kernel/model/SharedTrie.h"
+#include "ExpectEntries.h"
 
 namespace {
 
 struct Entry {
-  uint32_t a;
-  uint32_t b;
+  uint32_t slot;
+  uint32_t serial;
 };
 typedef NIMBA::shared_trie::SharedTrie<Entry> Trie;
-
-void expectSame(const std::map<uint32_t, uint32_t>& expected, const Trie& trie, const std::vector<uint32_t>& probes) {
-  for (const auto& entry : expected) {
-    const Entry* found = trie.find(entry.first);
-    ASSERT_NE(nullptr, found) << "key " << entry.first;
-    EXPECT_EQ(entry.second, found->a);
-    EXPECT_EQ(entry.first, found->b);
-  }
-  for (uint32_t key : probes) {
-    if (expected.count(key) == 0) {
-      EXPECT_EQ(nullptr, trie.find(key)) << "key " << key;
-    }
-  }
-}
 
 TEST(SharedTrieTest, CopiesKeepWhatTheyHeldWhileTheOriginalChanges) {
   std::mt19937 random(11);
@@ -59,24 +46,24 @@ TEST(SharedTrieTest, CopiesKeepWhatTheyHeldWhileTheOriginalChanges) {
     EXPECT_EQ(expected.count(key) == 0, live.assign(key, Entry{step, key}));  // true: a new key
     expected[key] = step;
     if (step % 97 == 0) copies.emplace_back(live, expected);
-    if (step % 500 == 0) expectSame(expected, live, probes);
+    if (step % 500 == 0) expectSameEntries(expected, live, probes);
   }
-  expectSame(expected, live, probes);
-  for (const auto& copy : copies) expectSame(copy.second, copy.first, probes);
+  expectSameEntries(expected, live, probes);
+  for (const auto& copy : copies) expectSameEntries(copy.second, copy.first, probes);
 
   // A copy changed in turn leaves the original as it was.
   Trie changed(copies[3].first);
   changed.assign(5, Entry{99, 5});
   changed.assign(UINT32_MAX, Entry{98, UINT32_MAX});
-  EXPECT_EQ(99u, changed.find(5)->a);
-  expectSame(copies[3].second, copies[3].first, probes);
+  EXPECT_EQ(99u, changed.find(5)->slot);
+  expectSameEntries(copies[3].second, copies[3].first, probes);
 
   // Moved and swapped tables keep their contents.
   Trie moved(std::move(live));
   EXPECT_EQ(nullptr, live.find(1));
-  expectSame(expected, moved, probes);
+  expectSameEntries(expected, moved, probes);
   moved.swap(live);
-  expectSame(expected, live, probes);
+  expectSameEntries(expected, live, probes);
 }
 
 TEST(SharedTrieTest, AnUnsharedTableChangesInPlace) {
@@ -90,7 +77,7 @@ TEST(SharedTrieTest, AnUnsharedTableChangesInPlace) {
   trie.assign(41, Entry{8, 41});
   EXPECT_NE(before, trie.find(40));  // the changed table took its own leaf
   EXPECT_EQ(before, copy.find(40));
-  EXPECT_EQ(41u, copy.find(41)->a);
+  EXPECT_EQ(41u, copy.find(41)->slot);
 }
 
 }  // namespace
