@@ -139,15 +139,15 @@ enum class HasAnswer { kFalse, kTrue, kAsk };
 // What one property id reaches; a null operation is not served for the id.
 template <class Intf>
 struct PropertyAccess {
-  NIMBA::Object (*get)(const Intf*, Deviant);
-  HasAnswer has;
-  bool (*ask)(const Intf*, Deviant);
-  void (*set)(Intf*, Deviant, const NIMBA::Object&);
-  void (*setOnly)(Intf*, Deviant, const NIMBA::Object&);
-  void (*remove)(Intf*, Deviant);
-  void (*removeOnly)(Intf*, Deviant);
-  NIMBA::Sequence<NIMBA::Object> (*many)(Intf*, Deviant);
-  NIMBA::Sequence<NIMBA::Object> (*manyOnly)(Intf*, Deviant);
+  NIMBA::Object (*get)(const Intf*, Deviant) = nullptr;
+  HasAnswer has = HasAnswer::kFalse;
+  bool (*ask)(const Intf*, Deviant) = nullptr;
+  void (*set)(Intf*, Deviant, const NIMBA::Object&) = nullptr;
+  void (*setOnly)(Intf*, Deviant, const NIMBA::Object&) = nullptr;
+  void (*remove)(Intf*, Deviant) = nullptr;
+  void (*removeOnly)(Intf*, Deviant) = nullptr;
+  NIMBA::Sequence<NIMBA::Object> (*many)(Intf*, Deviant) = nullptr;
+  NIMBA::Sequence<NIMBA::Object> (*manyOnly)(Intf*, Deviant) = nullptr;
 };
 
 // The eight operations of class X (Intf = XIntf, Index = its class index),
@@ -308,90 +308,67 @@ struct MemberOf<T C::*> {
 template <auto Member>
 using IntfOf = typename MemberOf<decltype(Member)>::Type;
 
-// Table rows by kind of property, over the class's own accessors.
+// Table rows by kind of property, over the class's own accessors; each kind
+// adds its operations to a simpler one.
 // Entry 0, never reached (id 0 is refused first).
 template <class Intf>
 constexpr PropertyAccess<Intf> noRow() {
-  return {nullptr, HasAnswer::kFalse, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  return {};
 }
 // A Boolean or String attribute: get, has true, set, remove.
 template <auto Get, auto Set, auto Remove, class Intf = IntfOf<Get> >
 constexpr PropertyAccess<Intf> attributeRow() {
-  return {&getVia<Intf, Get>,
-          HasAnswer::kTrue,
-          nullptr,
-          &setVia<Intf, Set>,
-          nullptr,
-          &removeVia<Intf, Remove>,
-          nullptr,
-          nullptr,
-          nullptr};
+  PropertyAccess<Intf> row;
+  row.get = &getVia<Intf, Get>;
+  row.has = HasAnswer::kTrue;
+  row.set = &setVia<Intf, Set>;
+  row.remove = &removeVia<Intf, Remove>;
+  return row;
 }
 // A stored point or path, or a single reference with lower bound 1: all six,
 // has true.
 template <auto Get, auto Set, auto SetOnly, auto Remove, auto RemoveOnly, class Intf = IntfOf<Get> >
 constexpr PropertyAccess<Intf> storedRow() {
-  return {&getVia<Intf, Get>,
-          HasAnswer::kTrue,
-          nullptr,
-          &setVia<Intf, Set>,
-          &setVia<Intf, SetOnly>,
-          &removeVia<Intf, Remove>,
-          &removeVia<Intf, RemoveOnly>,
-          nullptr,
-          nullptr};
+  PropertyAccess<Intf> row = attributeRow<Get, Set, Remove>();
+  row.setOnly = &setVia<Intf, SetOnly>;
+  row.removeOnly = &removeVia<Intf, RemoveOnly>;
+  return row;
 }
 // A derived point or font: get, set, setOnly; has false.
 template <auto Get, auto Set, auto SetOnly, class Intf = IntfOf<Get> >
 constexpr PropertyAccess<Intf> derivedRow() {
-  return {&getVia<Intf, Get>,
-          HasAnswer::kFalse,
-          nullptr,
-          &setVia<Intf, Set>,
-          &setVia<Intf, SetOnly>,
-          nullptr,
-          nullptr,
-          nullptr,
-          nullptr};
+  PropertyAccess<Intf> row;
+  row.get = &getVia<Intf, Get>;
+  row.set = &setVia<Intf, Set>;
+  row.setOnly = &setVia<Intf, SetOnly>;
+  return row;
 }
 // A single reference with lower bound 0: all six, has asks the object.
 template <auto Get, auto Has, auto Set, auto SetOnly, auto Remove, auto RemoveOnly, class Intf = IntfOf<Get> >
 constexpr PropertyAccess<Intf> optionalRow() {
-  return {&getVia<Intf, Get>,
-          HasAnswer::kAsk,
-          &hasVia<Intf, Has>,
-          &setVia<Intf, Set>,
-          &setVia<Intf, SetOnly>,
-          &removeVia<Intf, Remove>,
-          &removeVia<Intf, RemoveOnly>,
-          nullptr,
-          nullptr};
+  PropertyAccess<Intf> row = storedRow<Get, Set, SetOnly, Remove, RemoveOnly>();
+  row.has = HasAnswer::kAsk;
+  row.ask = &hasVia<Intf, Has>;
+  return row;
 }
 // The same, read-only (a derived end): no set or setOnly.
 template <auto Get, auto Has, auto Remove, auto RemoveOnly, class Intf = IntfOf<Get> >
 constexpr PropertyAccess<Intf> readOnlyRow() {
-  return {&getVia<Intf, Get>,
-          HasAnswer::kAsk,
-          &hasVia<Intf, Has>,
-          nullptr,
-          nullptr,
-          &removeVia<Intf, Remove>,
-          &removeVia<Intf, RemoveOnly>,
-          nullptr,
-          nullptr};
+  PropertyAccess<Intf> row;
+  row.get = &getVia<Intf, Get>;
+  row.has = HasAnswer::kAsk;
+  row.ask = &hasVia<Intf, Has>;
+  row.remove = &removeVia<Intf, Remove>;
+  row.removeOnly = &removeVia<Intf, RemoveOnly>;
+  return row;
 }
 // A many-valued end: only the two multi-valued operations.
 template <auto Get, auto GetWithoutAssociation, class Intf = IntfOf<Get> >
 constexpr PropertyAccess<Intf> manyRow() {
-  return {nullptr,
-          HasAnswer::kFalse,
-          nullptr,
-          nullptr,
-          nullptr,
-          nullptr,
-          nullptr,
-          &manyVia<Intf, Get>,
-          &manyVia<Intf, GetWithoutAssociation>};
+  PropertyAccess<Intf> row;
+  row.many = &manyVia<Intf, Get>;
+  row.manyOnly = &manyVia<Intf, GetWithoutAssociation>;
+  return row;
 }
 
 }  // namespace byid
