@@ -11,7 +11,6 @@ namespace byid {
 
 using NSInterface::CoreSemanticModelBridgeIntf;
 
-template <>
 const PropertyAccess<CoreSemanticModelBridgeIntf> ClassById<CoreSemanticModelBridgeIntf>::kProperties[] = {
     noRow<CoreSemanticModelBridgeIntf>(),  // id 0, refused before the table is read
 };

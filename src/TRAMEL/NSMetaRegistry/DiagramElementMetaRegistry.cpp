@@ -11,7 +11,6 @@ namespace byid {
 
 using NSInterface::DiagramElementIntf;
 
-template <>
 const PropertyAccess<DiagramElementIntf> ClassById<DiagramElementIntf>::kProperties[] = {
     noRow<DiagramElementIntf>(),  // id 0, refused before the table is read
     // 1 isVisible

@@ -11,7 +11,6 @@ namespace byid {
 
 using NSInterface::DiagramIntf;
 
-template <>
 const PropertyAccess<DiagramIntf> ClassById<DiagramIntf>::kProperties[] = {
     noRow<DiagramIntf>(),  // id 0, refused before the table is read
     // 1 locked

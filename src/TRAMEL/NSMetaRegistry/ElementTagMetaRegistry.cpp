@@ -11,7 +11,6 @@ namespace byid {
 
 using NSInterface::ElementTagIntf;
 
-template <>
 const PropertyAccess<ElementTagIntf> ClassById<ElementTagIntf>::kProperties[] = {
     noRow<ElementTagIntf>(),  // id 0, refused before the table is read
     // 1 name

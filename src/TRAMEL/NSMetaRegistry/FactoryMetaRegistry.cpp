@@ -10,7 +10,6 @@ namespace byid {
 
 using NSInterface::FactoryIntf;
 
-template <>
 const PropertyAccess<FactoryIntf> ClassById<FactoryIntf>::kProperties[] = {
     noRow<FactoryIntf>(),  // id 0, refused before the table is read
 };

@@ -11,7 +11,6 @@ namespace byid {
 
 using NSInterface::GraphEdgeIntf;
 
-template <>
 const PropertyAccess<GraphEdgeIntf> ClassById<GraphEdgeIntf>::kProperties[] = {
     noRow<GraphEdgeIntf>(),  // id 0, refused before the table is read
     // 1 path

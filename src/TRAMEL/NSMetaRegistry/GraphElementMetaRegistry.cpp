@@ -11,7 +11,6 @@ namespace byid {
 
 using NSInterface::GraphElementIntf;
 
-template <>
 const PropertyAccess<GraphElementIntf> ClassById<GraphElementIntf>::kProperties[] = {
     noRow<GraphElementIntf>(),  // id 0, refused before the table is read
     // 1 contained

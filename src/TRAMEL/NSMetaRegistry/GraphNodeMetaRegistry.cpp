@@ -11,7 +11,6 @@ namespace byid {
 
 using NSInterface::GraphNodeIntf;
 
-template <>
 const PropertyAccess<GraphNodeIntf> ClassById<GraphNodeIntf>::kProperties[] = {
     noRow<GraphNodeIntf>(),  // id 0, refused before the table is read
 };

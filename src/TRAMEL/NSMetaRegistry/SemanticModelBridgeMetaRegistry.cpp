@@ -11,7 +11,6 @@ namespace byid {
 
 using NSInterface::SemanticModelBridgeIntf;
 
-template <>
 const PropertyAccess<SemanticModelBridgeIntf> ClassById<SemanticModelBridgeIntf>::kProperties[] = {
     noRow<SemanticModelBridgeIntf>(),  // id 0, refused before the table is read
     // 1 presentation

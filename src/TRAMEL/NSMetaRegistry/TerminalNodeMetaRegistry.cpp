@@ -11,7 +11,6 @@ namespace byid {
 
 using NSInterface::TerminalNodeIntf;
 
-template <>
 const PropertyAccess<TerminalNodeIntf> ClassById<TerminalNodeIntf>::kProperties[] = {
     noRow<TerminalNodeIntf>(),  // id 0, refused before the table is read
 };

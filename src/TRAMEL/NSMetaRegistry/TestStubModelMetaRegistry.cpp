@@ -10,7 +10,6 @@ namespace byid {
 
 using NSInterface::TestStubModelIntf;
 
-template <>
 const PropertyAccess<TestStubModelIntf> ClassById<TestStubModelIntf>::kProperties[] = {
     noRow<TestStubModelIntf>(),  // id 0, refused before the table is read
 };
