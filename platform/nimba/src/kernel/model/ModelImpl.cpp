@@ -400,7 +400,7 @@ void ModelImpl::appendObject(Deviant d, const ClassObject& object) {
   ClassObjectIntf* p = object.getIntf();
   refuseObjectOfAnotherModel(this, p);
   if (readState(d)->objects.contains(p, fLabels)) return;
-  writeState(d)->objects.pushBackIfAbsent(p, fLabels);
+  writeState(d)->objects.pushBack(p, fLabels);
 }
 
 int ModelImpl::removeObject(Deviant d, const ClassObject& object) {

@@ -59,24 +59,18 @@ class ObjectList {
     return fOrder.rank(nodeOf(object, labels)->key);
   }
 
-  // Appends an object unless it is listed (false then), as contains and
-  // pushBack would. A member that joined the model after the last element
-  // and a list of usual labels only (what creation meets) need no search:
-  // the object cannot be listed, and its usual label is the free one.
-  bool pushBackIfAbsent(Object* object, const ObjectLabels& labels) {
-    const uint64_t usual = labels.usualLabelOf(object);
-    if (usual != 0 && fMoved.empty() && fOrder.allBelow(usual)) {
-      fOrder.insertAbsent(usual, object);
-      return true;
-    }
-    if (contains(object, labels)) return false;
-    pushBack(object, labels);
-    return true;
-  }
-
   // Each adds an object that is not listed yet (the caller checks) at a place
   // and takes a count on it.
-  void pushBack(Object* object, const ObjectLabels& labels) { insertAt(size(), object, labels); }
+  // Appending needs no search when the object's usual label lies past the
+  // last (what creation meets): that label is the free one at the end.
+  void pushBack(Object* object, const ObjectLabels& labels) {
+    const uint64_t usual = labels.usualLabelOf(object);
+    if (usual != 0 && fOrder.allBelow(usual)) {
+      fOrder.insertAbsent(usual, object);
+      return;
+    }
+    insertAt(size(), object, labels);
+  }
   void pushFront(Object* object, const ObjectLabels& labels) { insertAt(0, object, labels); }
   void insertAt(size_t index, Object* object, const ObjectLabels& labels) {
     const uint64_t usual = labels.usualLabelOf(object);

@@ -308,7 +308,6 @@ class Deviations {
     return copy;
   }
 
-
   XIntf* reportAbsent(const Deviant& d, XIntf* s) const {
     DeviantAssertions::assertObjectNotPresentInDeviant(d, object);
     return s;
