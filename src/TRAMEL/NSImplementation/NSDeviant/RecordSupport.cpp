@@ -27,7 +27,6 @@ bool isModel(const ClassObjectIntf* object) {
 // Deletes a record's entry of one sequence map.
 void releaseSparseSequence(SparseSequenceMap& map, ClassObjectIntf* key) noexcept {
   try {
-    if (map.empty()) return;
     auto at = map.find(key);
     if (at == map.end()) return;
     NIMBA::Generic::SequenceIntf* sequence = at->second;
@@ -62,7 +61,7 @@ void RecordNimbaFields::release(ClassObjectIntf* key) noexcept {
   const SparseMaps& maps = sparseMaps();
   releaseSparseSequence(maps.stereotypes, key);
   try {
-    if (!maps.ids.empty()) maps.ids.erase(key);
+    eraseExternalIdOf(key);
   } catch (...) {
   }
   releaseSparseSequence(maps.toolInfos, key);
@@ -92,10 +91,7 @@ void setExternalIdOf(ClassObjectIntf* key, const NIMBA::String& id) {
     ClassObjectIntf::externalId_sparse()[key] = id;
 }
 
-void eraseExternalIdOf(ClassObjectIntf* key) {
-  std::map<ClassObjectIntf*, NIMBA::String>& ids = ClassObjectIntf::externalId_sparse();
-  if (!ids.empty()) ids.erase(key);
-}
+void eraseExternalIdOf(ClassObjectIntf* key) { sparseMaps().ids.erase(key); }
 
 bool hasSparseSequence(const SparseSequenceMap& map, ClassObjectIntf* key, NIMBA::Deviant d) {
   auto at = map.find(key);
