@@ -25,32 +25,20 @@ class StateMap {
   bool empty() const { return fSize == 0; }
 
   // The object's state, or null when it has none here.
-  Value find(Key key) const {
-    if (fSize == 0) return nullptr;
-    for (size_t i = slotOf(key);; i = (i + 1) & fMask) {
-      const Entry& e = fEntries[i];
-      if (e.key == key) return e.value;
-      if (e.key == nullptr) return nullptr;
-    }
-  }
+  Value find(Key key) const { return fSize == 0 ? nullptr : fEntries[probe(key)].value; }
   // Stores value (never null) for key, replacing what it had.
   void set(Key key, Value value) {
     if ((fSize + 1) * 4 > capacity() * 3) grow();
-    size_t i = slotOf(key);
-    while (fEntries[i].key != nullptr && fEntries[i].key != key) i = (i + 1) & fMask;
-    if (fEntries[i].key == nullptr) ++fSize;
-    fEntries[i] = Entry{key, value};
+    Entry& e = fEntries[probe(key)];
+    if (e.key == nullptr) ++fSize;
+    e = Entry{key, value};
   }
   // Takes the key's entry out and answers its state (null when it had none).
   Value take(Key key) {
     if (fSize == 0) return nullptr;
-    size_t i = slotOf(key);
-    while (fEntries[i].key != key) {
-      if (fEntries[i].key == nullptr) return nullptr;
-      i = (i + 1) & fMask;
-    }
+    const size_t i = probe(key);
     Value taken = fEntries[i].value;
-    removeAt(i);
+    if (taken != nullptr) removeAt(i);
     return taken;
   }
   // Calls f(key, value) for each entry, in no particular order.
@@ -83,6 +71,13 @@ class StateMap {
   size_t slotOf(Key key) const {
     uint64_t h = reinterpret_cast<uintptr_t>(key) * 0x9E3779B97F4A7C15ull;
     return static_cast<size_t>(h >> 32) & fMask;
+  }
+  // The slot of key's entry, else the empty slot that ends its run (an
+  // empty entry's value is null). The table has room.
+  size_t probe(Key key) const {
+    size_t i = slotOf(key);
+    while (fEntries[i].key != key && fEntries[i].key != nullptr) i = (i + 1) & fMask;
+    return i;
   }
   void grow() {
     const size_t oldCapacity = capacity();
