@@ -39,9 +39,10 @@ class IdTable {
       if (fNear.assign(key, entry)) ++fCount;
       return;
     }
-    const bool added = fFar.find(id) == nullptr;
-    fFar.assign(id, entry);
-    if (added) ++fCount;
+    if (fFar.insert(id, entry))
+      ++fCount;
+    else
+      fFar.assign(id, entry);
   }
 
  private:
