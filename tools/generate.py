@@ -451,7 +451,7 @@ class Model:
                     skipped.append({"name": p["name"], "via": answered[f"{k['name']}.{p['name']}"]["via"]})
                     continue
                 s = p["accessor"]
-                get = p.get("getter", "get" + s)
+                get = p["getter_name"]
                 if p["kind"] == "many_end":
                     units.append(f"list<&T::{get}>(this, s, td, sd);")
                 elif p["kind"] == "single_end":
@@ -472,7 +472,7 @@ class Model:
         rows = []
         for p in c["property"]:
             s = p["accessor"]
-            get = p.get("getter", "get" + s)
+            get = p["getter_name"]
             if p["multi"]:
                 kind, members = "many", [f"get{s}", f"get{s}WithoutAssociation"]
             elif p["kind"] == "derived" and p["value_type"]:
