@@ -1,9 +1,9 @@
 #!/bin/sh
-# Installs the Debian packages the build needs, when any is missing.
-# As root: apt-get update once, then apt-get install -y of what is missing.
+# Installs the Debian packages the build needs (and those given as
+# arguments), when any is missing. As root: apt-get update once, then apt-get install -y of what is missing.
 # As another user: prints the missing packages and stops.
 set -e
-need="cmake ninja-build g++ libboost-dev libgtest-dev libbenchmark-dev valgrind python3 python3-jinja2 pkg-config"
+need="cmake ninja-build g++ libboost-dev libgtest-dev libbenchmark-dev valgrind python3 python3-jinja2 pkg-config $*"
 missing=""
 for p in $need; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

@@ -1,19 +1,15 @@
-// Model-based random-operation test: random calls on the library, in the root
-// and in up to three deviants, inside transactions that commit, roll back or
-// nest, with undo and redo and with undo information switched off and on,
-// each mirrored on the plain reference model of ReferenceModel.h; after every
-// step the library must read exactly as the reference in every deviant.
-//
-// TRAMEL_RANDOM_STEPS (default 5000) and TRAMEL_RANDOM_SEED (default 1) set
-// the amount and the seed. A mismatch prints the seed, the run, the step and
-// the operations of the run, which replay it.
-#include <gtest/gtest.h>
+// The operation table shared by the random-operation test and the fuzz
+// target (OperationTable.h): each row draws its arguments from the choices,
+// calls the library and applies the same to the reference model; a step runs
+// one row and compares the two in every deviant.
+#include "OperationTable.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
-#include <random>
 #include <sstream>
 
 #include "ReferenceModel.h"
@@ -119,25 +115,11 @@ struct Args {
   std::vector<Pt> path;
 };
 
-class Rng {
- public:
-  explicit Rng(uint64_t seed) : fGen(seed) {}
-  int below(int n) { return n <= 0 ? 0 : static_cast<int>(fGen() % static_cast<uint64_t>(n)); }
-  bool chance(int percent) { return below(100) < percent; }
-  template <class T>
-  const T& among(const std::vector<T>& v) {
-    return v[below(static_cast<int>(v.size()))];
-  }
-
- private:
-  std::mt19937_64 fGen;
-};
-
 struct World {
   Reference ref;
   Library lib;
-  Rng rng;
-  explicit World(uint64_t seed) : rng(seed) {}
+  Choices& rng;
+  explicit World(Choices& choices) : rng(choices) {}
 
   std::vector<int> aliveDeviants() const {
     std::vector<int> out;
@@ -290,7 +272,7 @@ diagram::Path toLib(const std::vector<Pt>& path) {
   return out;
 }
 
-Cls randomClass(Rng& rng) {
+Cls randomClass(Choices& rng) {
   static const Cls all[] = {Cls::GraphElement, Cls::GraphNode, Cls::Diagram,    Cls::TerminalNode, Cls::GraphEdge,
                             Cls::ElementTag,   Cls::Bridge,    Cls::CoreBridge, Cls::Stub};
   return all[rng.below(9)];
@@ -362,7 +344,7 @@ void reflect(const Args& a, const NIMBA::IntrospectiveMethods& record, unsigned 
   if (a.text == u"name") return byName(name, self, d, a.form, value);
   byId(record, id, self, d, a.form, value);
 }
-const char16_t* reflectiveForm(Rng& rng) {
+const char16_t* reflectiveForm(Choices& rng) {
   int draw = rng.below(10);
   return draw < 1 ? u"id" : draw < 2 ? u"name" : u"";
 }
@@ -1276,100 +1258,98 @@ std::string describe(const Op& op, const Args& a) {
   return o.str();
 }
 
-long envNumber(const char* name, long fallback) {
-  const char* text = std::getenv(name);
-  return text && *text ? std::strtol(text, nullptr, 10) : fallback;
-}
+}  // namespace
 
-// Runs `steps` random operations on a fresh model; "" or the failure report.
-std::string run(uint64_t seed, int steps) {
-  World w(seed);
+struct Session::State {
+  World w;
   std::vector<Op> ops = operations();
-  int total = 0;
-  for (const Op& op : ops)
-    if (kMended[op.fault]) total += op.weight;
+  int total = 0;  // the weight of the rows that run
+  int steps = 0;
   std::vector<std::string> log;
-  auto report = [&](int step, const std::string& what) {
+  explicit State(Choices& choices) : w(choices) {
+    for (const Op& op : ops)
+      if (kMended[op.fault]) total += op.weight;
+  }
+  std::string report(int step, const std::string& what) const {
     std::ostringstream o;
-    o << "seed " << seed << ", step " << step << ": " << what << "\noperations of this run:\n";
+    o << "step " << step << ": " << what << "\noperations of this run:\n";
     for (size_t i = 0; i < log.size(); ++i) o << "  " << i << ": " << log[i] << "\n";
     return o.str();
-  };
-  for (int step = 0; step < steps; ++step) {
-    int draw = w.rng.below(total);
-    const Op* op = nullptr;
-    for (const Op& candidate : ops) {
-      if (!kMended[candidate.fault]) continue;
-      if ((draw -= candidate.weight) < 0) {
-        op = &candidate;
-        break;
-      }
-    }
-    Args a;
-    if (!op->pick(w, a)) continue;
-    Reference trial = w.ref;
-    bool accepted = op->ref(trial, a);
-    const bool writeRefused = trial.writeRefused;  // the call writes in a read-only deviant
-    if (writeRefused) accepted = false;
-    // A container link that would close a ring is refused: in the deviant of
-    // the call, or (a link in the root that the others see at once: outside a
-    // transaction, or in one without undo information that saved nothing of
-    // the object) in a deviant that still reads the object from the root.
-    const bool ringRefused = accepted && writesContainers(*op) && unsupported(trial) != nullptr;
-    if (ringRefused) accepted = false;
-    if (accepted) {
-      if (const char* why = unsupported(trial)) {
-        if (std::getenv("TRAMEL_RANDOM_STATS")) {
-          bool here = hasCycle(trial, a.d, !kMended[kCycle]);
-          stats()[std::string("skipped: ") + why + (here ? " (in the deviant of the call) " : " (elsewhere) ") + op->name]++;
-        }
-        continue;
-      }
-    }
-    log.push_back(describe(*op, a));
-    if (std::getenv("TRAMEL_RANDOM_STATS")) {
-      stats()[std::string(op->name) + (accepted ? "" : " (refused)")]++;
-      const Dev& of = w.ref.devs[a.d];
-      if (of.alive && !of.keepsUndo)
-        stats()[std::string(op->name) + (of.depth > 0 ? " without undo, in a transaction" : " without undo")]++;
-    }
-    std::string thrown;
-    bool threw = false;
-    try {
-      op->lib(w.lib, a);
-    } catch (const NIMBA::Exception& e) {
-      threw = true;
-      thrown = e.getText();
-    } catch (const std::exception& e) {
-      return report(step, std::string("the library threw ") + e.what());
-    }
-    if (accepted && threw) return report(step, "the library refused: " + thrown);
-    if (!accepted && !threw) return report(step, "the library accepted a call to be refused");
-    // A refused commit still changes what it refuses with (a nested rollback
-    // is answered); a refused write changes nothing.
-    if (!writeRefused && !ringRefused) w.ref = std::move(trial);
-    std::string diff;
-    try {
-      diff = difference(w.lib, w.ref);
-    } catch (const NIMBA::Exception& e) {
-      diff = "a read refused: " + e.getText();
-    }
-    if (!diff.empty()) return report(step, diff);
   }
-  return "";
-}
+  std::string step(int step);
+};
 
-TEST(RandomOperations, LibraryReadsAsTheReferenceAfterEveryStep) {
-  const long steps = envNumber("TRAMEL_RANDOM_STEPS", 5000);
-  const long seed = envNumber("TRAMEL_RANDOM_SEED", 1);
-  const int perRun = 300;  // a fresh model every perRun steps keeps the models small
-  for (long done = 0, runIndex = 0; done < steps; done += perRun, ++runIndex) {
-    std::string failure = run(static_cast<uint64_t>(seed) * 1000 + runIndex, static_cast<int>(std::min<long>(perRun, steps - done)));
-    if (!failure.empty()) FAIL() << failure << "replay with TRAMEL_RANDOM_SEED=" << seed;
-  }
+Session::Session(Choices& choices) : fState(new State(choices)) {}
+Session::~Session() = default;
+
+std::string Session::step() { return fState->step(fState->steps++); }
+
+void Session::printStats() {
   if (std::getenv("TRAMEL_RANDOM_STATS"))
     for (auto& c : stats()) std::printf("%6d %s\n", c.second, c.first.c_str());
 }
 
-}  // namespace
+std::string Session::State::step(int step) {
+  int draw = w.rng.below(total);
+  const Op* op = nullptr;
+  for (const Op& candidate : ops) {
+    if (!kMended[candidate.fault]) continue;
+    if ((draw -= candidate.weight) < 0) {
+      op = &candidate;
+      break;
+    }
+  }
+  Args a;
+  if (!op->pick(w, a)) return "";
+  Reference trial = w.ref;
+  bool accepted = op->ref(trial, a);
+  const bool writeRefused = trial.writeRefused;  // the call writes in a read-only deviant
+  if (writeRefused) accepted = false;
+  // A container link that would close a ring is refused: in the deviant of
+  // the call, or (a link in the root that the others see at once: outside a
+  // transaction, or in one without undo information that saved nothing of
+  // the object) in a deviant that still reads the object from the root.
+  const bool ringRefused = accepted && writesContainers(*op) && unsupported(trial) != nullptr;
+  if (ringRefused) accepted = false;
+  if (accepted) {
+    if (const char* why = unsupported(trial)) {
+      if (std::getenv("TRAMEL_RANDOM_STATS")) {
+        bool here = hasCycle(trial, a.d, !kMended[kCycle]);
+        stats()[std::string("skipped: ") + why + (here ? " (in the deviant of the call) " : " (elsewhere) ") + op->name]++;
+      }
+      return "";
+    }
+  }
+  log.push_back(describe(*op, a));
+  if (std::getenv("TRAMEL_RANDOM_STATS")) {
+    stats()[std::string(op->name) + (accepted ? "" : " (refused)")]++;
+    const Dev& of = w.ref.devs[a.d];
+    if (of.alive && !of.keepsUndo)
+      stats()[std::string(op->name) + (of.depth > 0 ? " without undo, in a transaction" : " without undo")]++;
+  }
+  std::string thrown;
+  bool threw = false;
+  try {
+    op->lib(w.lib, a);
+  } catch (const NIMBA::Exception& e) {
+    threw = true;
+    thrown = e.getText();
+  } catch (const std::exception& e) {
+    return report(step, std::string("the library threw ") + e.what());
+  }
+  if (accepted && threw) return report(step, "the library refused: " + thrown);
+  if (!accepted && !threw) return report(step, "the library accepted a call to be refused");
+  // A refused commit still changes what it refuses with (a nested rollback
+  // is answered); a refused write changes nothing.
+  if (!writeRefused && !ringRefused) w.ref = std::move(trial);
+  std::string diff;
+  try {
+    diff = difference(w.lib, w.ref);
+  } catch (const NIMBA::Exception& e) {
+    diff = "a read refused: " + e.getText();
+  }
+  if (!diff.empty()) return report(step, diff);
+  return "";
+}
+
 }  // namespace randomops
