@@ -32,7 +32,18 @@ typedef NIMBA::NSInterface::ClassObjectIntf ObjectKey;
 
 // Operations that reach a fault being mended elsewhere run only once it is
 // mended: one switch per fault family.
-enum Fault { kNoFault, kAbsentObject, kCycle, kWrongClass, kLoopEdge, kCrossModelList, kRefusedListAdd, kFaultCount };
+enum Fault {
+  kNoFault,
+  kAbsentObject,
+  kCycle,
+  kWrongClass,
+  kLoopEdge,
+  kCrossModelList,
+  kRefusedListAdd,
+  kRemovedModelWrite,
+  kReadsThatWrite,
+  kFaultCount
+};
 constexpr bool kMended[kFaultCount] = {
     true,   // kNoFault
     true,   // kAbsentObject: objects absent in a deviant, used or given as a value
@@ -41,6 +52,8 @@ constexpr bool kMended[kFaultCount] = {
     true,   // kLoopEdge: edges whose source is their destination (or themselves)
     true,   // kCrossModelList: links across models through the list views
     true,   // kRefusedListAdd: a list-view add that the opposite end refuses writes nothing
+    false,  // kRemovedModelWrite: the model's own state written through a removed deviant
+    false,  // kReadsThatWrite: views taken in a read-only deviant write nothing
 };
 
 // ---------------------------------------------------------------- the library side
@@ -1068,6 +1081,74 @@ std::vector<Op> operations() {
                    }
                  },
                  [](Reference&, const Args&) { return false; }});
+  // ---- every write of the model's own state, and creation, destruction and
+  // an object's write, through a removed deviant: refused, whether or not it
+  // would change anything
+  ops.push_back({"removedDeviantWrite", kRemovedModelWrite, 2,
+                 [](World& w, Args& a) {
+                   std::vector<int> removed;
+                   for (size_t i = 1; i < w.ref.devs.size(); ++i)
+                     if (!w.ref.devs[i].alive) removed.push_back(static_cast<int>(i));
+                   if (removed.empty()) return false;
+                   a.d = w.rng.among(removed);
+                   a.which = w.rng.below(12);
+                   a.x = w.pickObject(0, anyClass);
+                   a.cls = randomClass(w.rng);
+                   a.form = w.rng.below(2);
+                   a.v = Val{w.pickObject(0, graphElement), a.d};
+                   return a.x != 0 || a.which == 2 || a.which == 3 || a.which == 5 || a.which == 9;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   NIMBA::ClassObject x = a.x == 0 ? NIMBA::ClassObject() : valueObject(l, Val{a.x, 0});
+                   switch (a.which) {
+                     case 0: return static_cast<void>(l.model->removeObject(d, x));
+                     case 1: return l.model->appendObject(d, x);
+                     case 2: return l.model->setUri(d, NIMBA::String("file:removed"));
+                     case 3: return l.model->removeUri(d);
+                     case 4: return static_cast<void>(l.model->getObjects(d).remove(x));
+                     case 5: return l.model->getObjects(d).clear();
+                     case 6: return l.model->getObjects(d).push_back(x);
+                     case 7: return l.model->getObjectsWithoutAssociation(d).push_back(x);
+                     case 8: return l.model->bindObjectId(d, x, NIMBA::Integer(4321));
+                     case 9: return static_cast<void>(createIn(l, a.d, a.cls, a.form == 1));
+                     case 10: return l.objects.at(a.x)->destroy(d);
+                     default: return writeSomething(l, a.x, a.d, a.v);
+                   }
+                 },
+                 [](Reference&, const Args&) { return false; }});
+  // ---- views and reads in a read-only deviant: they take no record there,
+  // so the deviant goes on reading the root's later writes
+  ops.push_back({"readOnlyViews", kReadsThatWrite, 4,
+                 [](World& w, Args& a) {
+                   std::vector<int> readOnly;
+                   for (int d : w.aliveDeviants())
+                     if (d != 0 && w.ref.devs[d].readOnly) readOnly.push_back(d);
+                   if (readOnly.empty()) return false;
+                   a.d = w.rng.among(readOnly);
+                   a.x = w.pickObject(a.d, anyClass);
+                   return a.x != 0;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   NIMBA::ClassObject o(l.objects.at(a.x).getIntf(), d);
+                   auto read = [](const auto& seq) { (void)NIMBA::toVector(seq).size(); };
+                   read(o->getExternalToolInfos(d));
+                   read(o->getAppliedStereotypeInstances(d));
+                   read(o->getContaineeNIMBAs(d));
+                   if (TRAMEL::GraphElement g = l.as<TRAMEL::GraphElement>(a.x, a.d); g.getIntf()) {
+                     read(g->getContained(d));
+                     read(g->getTags(d));
+                     read(g->getEdges(d));
+                     read(g->getOutEdges(d));
+                     read(g->getInEdges(d));
+                   }
+                   if (TRAMEL::Diagram g = l.as<TRAMEL::Diagram>(a.x, a.d); g.getIntf()) read(g->getOwnedTags(d));
+                   if (TRAMEL::GraphEdge e = l.as<TRAMEL::GraphEdge>(a.x, a.d); e.getIntf())
+                     read(e->getAnchorGraphElements(d));
+                   if (TRAMEL::ElementTag t = l.as<TRAMEL::ElementTag>(a.x, a.d); t.getIntf()) read(t->getElements(d));
+                 },
+                 [](Reference&, const Args&) { return true; }});
   return ops;
 }
 
