@@ -7,6 +7,7 @@
 
 #include "TRAMEL/Handles.h"
 #include "nimba/NIMBA/Model.h"
+#include "nimba/NIMBA/Transaction.h"
 #include "ModelFixture.h"
 
 namespace depthtest {
@@ -42,20 +43,31 @@ class DeepChainTest : public tramel_test::ModelTest {
     deepest = make<GraphNode>(root);
     deepest->setPosition(root, Point(1, 0));
     TRAMEL::GraphElement below = TRAMEL::castToGraphElement(deepest);
-    for (int level = 1; level < kDepth - 1; ++level) {
+    const int depth = chainDepth();
+    for (int level = 1; level < depth - 1; ++level) {
       GraphNode node = make<GraphNode>(root);
       node->setPosition(root, Point(1, 0));
       below->setContainer(root, TRAMEL::castToGraphElement(node));
       below = TRAMEL::castToGraphElement(node);
-      if (level == kDepth - 3) nearTop = node;
+      if (level == depth - 3) nearTop = node;
     }
     top = make<TRAMEL::Diagram>(root);
     top->setPosition(root, Point(1, 0));
     below->setContainer(root, TRAMEL::castToGraphElement(top));
   }
 
+  virtual int chainDepth() const { return kDepth; }
+
   GraphNode deepest, nearTop;
   TRAMEL::Diagram top;
+};
+
+// A transaction records every object it changes for undo, which costs far
+// more per object than the walk; a tenth of the depth is still some times
+// deeper than a recursion per level could go.
+class DeepChainTransactionTest : public DeepChainTest {
+ protected:
+  int chainDepth() const override { return kDepth / 10; }
 };
 
 TEST_F(DeepChainTest, DerivedGeometryAndTheEnclosingDiagramClimbTheWholeChain) {
@@ -96,6 +108,21 @@ TEST_F(DeepChainTest, DestroyingInADeviantLeavesTheRootChainWhole) {
   EXPECT_FALSE(deepest->deviant_isValid(other));
   EXPECT_TRUE(deepest.isValid());
   EXPECT_EQ(Point(kDepth, 0), deepest->getAbsPosition(root));
+}
+
+TEST_F(DeepChainTransactionTest, UndoAndRedoOfTheDestroyTakeTheWholeChain) {
+  {
+    NIMBA::Transaction t(model);
+    top->destroy(root);
+    t.commit();
+  }
+  EXPECT_FALSE(deepest.isValid());
+  root.undo();
+  EXPECT_TRUE(deepest.isValid());
+  EXPECT_EQ(Point(chainDepth(), 0), deepest->getAbsPosition(root));
+  root.redo();
+  EXPECT_FALSE(deepest.isValid());
+  EXPECT_FALSE(top.isValid());
 }
 
 // The model goes with the chain still in it, the handles released first or
