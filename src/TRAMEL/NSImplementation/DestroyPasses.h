@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <deque>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "NSTemplates/Sequences.h"
