@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs the Debian packages the build needs (and those given as
-# arguments), when any is missing. As root: apt-get update once, then apt-get install -y of what is missing.
-# As another user: prints the missing packages and stops.
+# arguments), when any is missing. As root: apt-get update once, then
+# apt-get install -y of what is missing. As another user: prints the
+# missing packages and stops.
 # Then generates de_DE.UTF-8, the comma-decimal locale the tests switch to,
 # when missing (as another user it only says so: those tests then skip).
 set -e
