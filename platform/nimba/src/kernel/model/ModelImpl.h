@@ -165,9 +165,13 @@ class ModelImpl : public NSInterface::ModelIntf {
 
  public:
   // The model's state for reading and for writing in d (a deviant of another
-  // model, or the null deviant, uses the root).
+  // model, or the null deviant, uses the root). A write in a removed deviant
+  // is refused, as every write there is: it would otherwise reach the root.
   const ModelState* readState(Deviant d) const;
   ModelState* writeState(Deviant d);
+  // Refuses a removed deviant for a call that may write; the null deviant
+  // passes (it stands for the root).
+  static void refuseRemoved(const Deviant& d) { DeviantAssertions::assertNotRemoved(d); }
 
  private:
   Deviant own(Deviant d) const;
@@ -194,7 +198,7 @@ class ModelImpl : public NSInterface::ModelIntf {
   MemberTable fMembers;
   MemberLabels fLabels{fMembers};
   uint32_t fSerial = 0;
-  int32_t fNextId = 1;
+  int64_t fNextId = 1;  // past INT32_MAX once that id is bound: none is left to draw
   int fNextDeviantId = 1;
   int fRefCount = 0;
   bool fDestroyed = false;
