@@ -438,7 +438,7 @@ std::vector<Op> operations() {
   ops.push_back({"removeDeviant", kNoFault, 1,
                  [](World& w, Args& a) {
                    a.d = w.pickDeviant();
-                   return a.d != 0 && w.ref.devs[a.d].depth == 0 && w.ref.devs[a.d].abandoned == 0;
+                   return a.d != 0 && w.ref.devs[a.d].depth == 0;
                  },
                  [](Library& l, const Args& a) { l.model->removeDeviant(l.devs[a.d]); },
                  [](Reference& r, const Args& a) { return r.removeDeviant(a.d), true; }});
@@ -1139,12 +1139,12 @@ std::string difference(const Library& lib, const Reference& ref) {
     const Dev& rd = ref.devs[d];
     if (dev.canUndo() != ref.canUndo(d) || dev.canRedo() != ref.canRedo(d) ||
         dev.getUndoCount() != rd.undo.size() || dev.getRedoCount() != rd.redo.size() ||
-        dev.hasUndoStack() != rd.keepsUndo || dev.getTransactionDepth() != rd.depth + rd.abandoned) {
+        dev.hasUndoStack() != rd.keepsUndo || dev.getTransactionDepth() != rd.depth) {
       out << "deviant " << d << ": canUndo/canRedo " << dev.canUndo() << dev.canRedo() << ", expected "
           << ref.canUndo(d) << ref.canRedo(d) << "; undo/redo count " << dev.getUndoCount() << "/"
           << dev.getRedoCount() << ", expected " << rd.undo.size() << "/" << rd.redo.size() << "; hasUndoStack "
           << dev.hasUndoStack() << ", expected " << rd.keepsUndo << "; depth " << dev.getTransactionDepth()
-          << ", expected " << rd.depth + rd.abandoned;
+          << ", expected " << rd.depth;
       return out.str();
     }
     Ids objects = lib.idsOf(lib.model->getObjectsWithoutAssociation(dev));

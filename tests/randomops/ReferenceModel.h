@@ -88,7 +88,7 @@ struct Dev {
   bool keepsUndo = true;
   Slots states;  // a missing entry is Shared
   int depth = 0;
-  int abandoned = 0;  // outer levels left open by a nested rollback
+  bool rolledBackInside = false;  // a nested level rolled back: the outermost commit is refused
   Slots saved;        // the open transaction's states before its first write
   std::vector<Slots> undo, redo;
 };
@@ -195,16 +195,17 @@ class Reference {
   }
 
   void begin(int d) { ++devs[d].depth; }
-  // false: refused (a nested transaction rolled back what this one did).
+  // false: refused (a nested transaction rolled back what this one did:
+  // what it did since goes too).
   bool commit(int d) {
     Dev& dv = devs[d];
-    if (dv.abandoned > 0) {
-      --dv.abandoned;
-      return false;
-    }
     if (dv.depth > 1) {
       --dv.depth;
       return true;
+    }
+    if (dv.rolledBackInside) {
+      rollback(d);
+      return false;
     }
     if (d == 0)
       for (auto& s : dv.saved) handOver(s.first);
@@ -227,16 +228,14 @@ class Reference {
     if (!keep) dv.undo.clear(), dv.redo.clear();
     return true;
   }
+  // Any level puts back what the whole transaction saved; the outer levels
+  // stay open.
   void rollback(int d) {
     Dev& dv = devs[d];
-    if (dv.abandoned > 0) {
-      --dv.abandoned;
-      return;
-    }
     Slots record;
     record.swap(dv.saved);
-    dv.abandoned = dv.depth - 1;
-    dv.depth = 0;
+    --dv.depth;
+    dv.rolledBackInside = dv.depth > 0;
     for (auto& s : record) putState(dv, s.first, s.second);
   }
   // Undo and redo: the last record of one history is swapped in.

@@ -118,20 +118,22 @@ void Deviant::beginTransaction() const {
   impl->refreshPlainAccess();
 }
 
-int Deviant::getTransactionDepth() const { return fImpl ? fImpl->depth + fImpl->abandonedLevels : 0; }
+int Deviant::getTransactionDepth() const { return fImpl ? fImpl->depth : 0; }
 
 void Deviant::commitTransaction() const {
-  DeviantImpl* impl = fImpl;
-  if (impl != nullptr && impl->abandonedLevels > 0) {
-    --impl->abandonedLevels;
-    fail(kPath, 70, "commit of a transaction that a nested transaction has rolled back");
-  }
-  impl = usable(*this, 73, "cannot commit in a removed deviant");
+  DeviantImpl* impl = usable(*this, 73, "cannot commit in a removed deviant");
   if (impl->depth == 0) fail(kPath, 74, "commit without an open transaction");
   if (impl->depth > 1) {
+    // A nested level only closes: the outermost level decides for all.
     --impl->depth;
     impl->refreshPlainAccess();
     return;
+  }
+  if (impl->rolledBackInside) {
+    // A nested level rolled back: the transaction cannot be kept in part, so
+    // what it did since goes too, and the commit is refused.
+    rollbackTransaction();
+    fail(kPath, 70, "commit of a transaction that a nested transaction has rolled back");
   }
   // The pins outlive the storing of the record: an object freed afterwards
   // finds its states in the history and takes them with it.
@@ -165,22 +167,22 @@ void Deviant::commitTransaction() const {
   if (error) std::rethrow_exception(error);
 }
 
+// Every level's rollback puts back what the whole transaction saved: the
+// transaction is kept whole or not at all. A nested level leaves the outer
+// ones open; what they write from then on is saved afresh and goes when they
+// end, since their commit is refused.
 void Deviant::rollbackTransaction() const {
-  DeviantImpl* impl = fImpl;
-  if (impl != nullptr && impl->abandonedLevels > 0) {
-    --impl->abandonedLevels;
-    return;
-  }
-  impl = usable(*this, 112, "cannot roll back in a removed deviant");
+  DeviantImpl* impl = usable(*this, 112, "cannot roll back in a removed deviant");
   if (impl->depth == 0) fail(kPath, 113, "rollback without an open transaction");
   TransactionRecord record;
   record.states.swap(impl->saved);
   impl->savedIndex.clear();
-  impl->abandonedLevels = impl->depth - 1;
-  impl->depth = 0;
+  --impl->depth;
+  impl->rolledBackInside = impl->depth > 0;
   impl->refreshPlainAccess();
   {
     Pins pins(record.states);
+    std::vector<ObjectIntf*> unplaced;
     for (auto it = record.states.rbegin(); it != record.states.rend(); ++it) {
       if (it->object == nullptr) continue;
       ObjectIntf* state = it->state;
@@ -188,9 +190,12 @@ void Deviant::rollbackTransaction() const {
       try {
         it->object->internal_setDeviation(*this, state);  // the object's entry owns it now
       } catch (...) {
-        // Go on with the others; the state could not be put back.
+        // The state could not be put back: it is freed once the others are
+        // back, and the rollback goes on with them.
+        unplaced.push_back(state);
       }
     }
+    releaseStates(unplaced);
   }
 }
 

@@ -56,7 +56,7 @@ class DeviantImpl {
   StateMap states;
 
   int depth = 0;              // open transaction levels
-  int abandonedLevels = 0;    // outer levels left open by a nested rollback
+  bool rolledBackInside = false;  // a nested level rolled back: the outermost commit is refused
   std::vector<SavedState> saved;
   std::unordered_map<NSInterface::ClassObjectIntf*, size_t> savedIndex;
   std::vector<TransactionRecord> undoStack;
