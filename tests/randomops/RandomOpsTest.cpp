@@ -498,6 +498,40 @@ std::vector<Op> operations() {
                  [](Library& l, const Args& a) { l.devs[a.d].redo(); },
                  [](Reference& r, const Args& a) { return r.redo(a.d), true; }});
 
+  // An object made where no transaction saves it, then the last transaction
+  // undone: the object stays.
+  ops.push_back({"createThenUndo", kNoFault, 3,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.cls = randomClass(w.rng);
+                   a.x = w.ref.nextId;
+                   return w.ref.canUndo(a.d) && !w.ref.devs[a.d].readOnly && w.ref.classes.size() < 45;
+                 },
+                 [](Library& l, const Args& a) {
+                   NIMBA::ClassObject o = createIn(l, a.d, a.cls, false);
+                   l.objects[a.x] = o;
+                   l.ids[o.getIntf()] = a.x;
+                   l.devs[a.d].undo();
+                 },
+                 [](Reference& r, const Args& a) { return r.create(a.d, a.cls), r.undo(a.d), true; }});
+  // A nested transaction that makes an object and rolls back: the outer one
+  // stays open and its commit is refused.
+  ops.push_back({"nestedRollback", kNoFault, 3,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.cls = randomClass(w.rng);
+                   a.x = w.ref.nextId;
+                   return !w.lib.open[a.d].empty() && w.lib.open[a.d].size() < 3 && !w.ref.devs[a.d].readOnly &&
+                          w.ref.classes.size() < 45;
+                 },
+                 [](Library& l, const Args& a) {
+                   NIMBA::Transaction inner(l.devs[a.d]);
+                   NIMBA::ClassObject o = createIn(l, a.d, a.cls, false);
+                   l.objects[a.x] = o;
+                   l.ids[o.getIntf()] = a.x;
+                 },
+                 [](Reference& r, const Args& a) { return r.begin(a.d), r.create(a.d, a.cls), r.rollback(a.d), true; }});
+
   // ---- creation and destruction
   ops.push_back({"create", kNoFault, 12,
                  [](World& w, Args& a) {

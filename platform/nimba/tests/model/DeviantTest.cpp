@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "../support/ModelTests.h"
 #include "nimba/NIMBA/Transaction.h"
 
@@ -524,6 +527,98 @@ TEST_F(DeviantTest, RollbackFreesAStateItCannotPutBack) {
   EXPECT_EQ(0, a.value());
   EXPECT_EQ(2, refusing.value());  // kept what it had
   EXPECT_EQ(records, TestCounters::liveRecords());
+}
+
+// An object leaves the object list and the id table only through its own
+// destroy or the undo or rollback of the transaction that made it: undo,
+// redo and rollback of another transaction keep objects made (or destroyed)
+// where no transaction saved it.
+TEST_F(DeviantTest, UndoRedoAndRollbackKeepWhatNoTransactionSaved) {
+  struct Scenario {
+    const char* name;
+    // Runs the steps; made: the transaction's object, other: the one made
+    // or destroyed outside it. Answers the ids listed at the end, in order.
+    std::function<std::vector<int>(Deviant, const Model&, TestObject& made, TestObject& other)> run;
+  };
+  const Scenario scenarios[] = {
+      {"undo after a creation outside transactions",
+       [](Deviant d, const Model& m, TestObject& made, TestObject& other) {
+         {
+           Transaction t(d);
+           made = TestObject::create(m);
+           t.commit();
+         }
+         other = TestObject::create(m);
+         d.undo();
+         return std::vector<int>{other.id()};
+       }},
+      {"undo and redo after a creation outside transactions",
+       [](Deviant d, const Model& m, TestObject& made, TestObject& other) {
+         {
+           Transaction t(d);
+           made = TestObject::create(m);
+           t.commit();
+         }
+         other = TestObject::create(m);
+         d.undo();
+         d.redo();
+         return std::vector<int>{made.id(), other.id()};
+       }},
+      {"redo after a creation between undo and redo",
+       [](Deviant d, const Model& m, TestObject& made, TestObject& other) {
+         {
+           Transaction t(d);
+           made = TestObject::create(m);
+           t.commit();
+         }
+         d.undo();
+         other = TestObject::create(m);
+         d.redo();
+         return std::vector<int>{made.id(), other.id()};
+       }},
+      {"rollback after a creation with undo information off",
+       [](Deviant d, const Model& m, TestObject& made, TestObject& other) {
+         {
+           Transaction t(d);
+           made = TestObject::create(m);
+           d.setHasUndoStack(false);
+           other = TestObject::create(m);
+           d.setHasUndoStack(true);
+         }
+         return std::vector<int>{other.id()};
+       }},
+      {"undo after a destroy outside transactions",
+       [](Deviant d, const Model& m, TestObject& made, TestObject& other) {
+         other = TestObject::create(m);
+         {
+           Transaction t(d);
+           made = TestObject::create(m);
+           t.commit();
+         }
+         other.destroy();
+         d.undo();
+         return std::vector<int>{};
+       }},
+  };
+  for (const Deviant d : {root, side}) {
+    for (const Scenario& s : scenarios) {
+      SCOPED_TRACE(std::string(s.name) + (d == root ? " (root)" : " (side deviant)"));
+      const std::vector<int> before = idsIn(d);
+      TestObject made, other;
+      std::vector<int> expected = before;
+      for (int id : s.run(d, model.inDeviant(d), made, other)) expected.push_back(id);
+      made = made.in(d);
+      other = other.in(d);
+      EXPECT_EQ(expected, idsIn(d));
+      for (TestObject* o : {&made, &other}) {
+        const bool listed = std::find(expected.begin(), expected.end(), o->id()) != expected.end();
+        EXPECT_EQ(listed, o->isValid());
+        EXPECT_EQ(listed ? o->getIntf() : nullptr, model->getObjectById(d, o->id()).getIntf());
+        if (o->isValid()) o->destroy();
+      }
+      d.clearUndoHistory();
+    }
+  }
 }
 
 }  // namespace

@@ -88,19 +88,52 @@ void swapStates(const Deviant& d, TransactionRecord& record) {
   }
 }
 
+// The entry of the model's own state among states, when it has one and the
+// model wrote to its state since that entry matched without saving it (then
+// the state cannot go back whole).
+SavedState* unsavedModelWrites(DeviantImpl* impl, std::vector<SavedState>& states, uint64_t matchedAt) {
+  if (impl->modelWrites == matchedAt || impl->model == nullptr) return nullptr;
+  ClassObjectIntf* model = impl->model;
+  for (SavedState& s : states)
+    if (s.object == model) return &s;
+  return nullptr;
+}
+
+// Swaps the record's states; a model state that cannot go back whole puts
+// back only the places of the record's objects and keeps a copy of the live
+// one for the other direction.
+void swapRecord(const Deviant& d, TransactionRecord& record) {
+  DeviantImpl* impl = d.getImpl();
+  SavedState* model = unsavedModelWrites(impl, record.states, record.modelWrites);
+  if (model == nullptr) {
+    swapStates(d, record);
+    return;
+  }
+  SavedState kept = *model;
+  model->object = nullptr;  // out of the swap
+  swapStates(d, record);
+  ObjectIntf* replaced = impl->model->putBackMembership(d, kept.state, record.states, true);
+  *model = SavedState{kept.object, replaced};
+  std::vector<ObjectIntf*> old{kept.state};
+  releaseStates(old);
+}
+
 // Undo and redo alike: the last record of one history is swapped back in and
 // moves to the other. Moving states frees nothing; only handing copies to the
-// deviants that fall back to the root may release states, so only then are
-// the objects held meanwhile.
+// deviants that fall back to the root, or a model state put back in part, may
+// release states, so only then are the objects held meanwhile.
 void replayLast(const Deviant& d, std::vector<TransactionRecord>& from, std::vector<TransactionRecord>& to) {
+  DeviantImpl* impl = d.getImpl();
   TransactionRecord record = std::move(from.back());
   from.pop_back();
-  if (hasFallbackDeviants(d.getImpl())) {
+  if (hasFallbackDeviants(impl) || impl->modelWrites != record.modelWrites) {
     Pins pins(record.states);  // released once the record is stored again
     // Deviants that fall back to the root keep what they saw before.
-    for (SavedState& s : record.states)
-      if (s.object) s.object->deviant_commitTransientState(d);
-    swapStates(d, record);
+    if (hasFallbackDeviants(impl))
+      for (SavedState& s : record.states)
+        if (s.object) s.object->deviant_commitTransientState(d);
+    swapRecord(d, record);
+    record.modelWrites = impl->modelWrites;
     to.push_back(std::move(record));
     return;
   }
@@ -114,6 +147,7 @@ void replayLast(const Deviant& d, std::vector<TransactionRecord>& from, std::vec
 
 void Deviant::beginTransaction() const {
   DeviantImpl* impl = usable(*this, 60, "cannot begin a transaction in a removed deviant");
+  if (impl->depth == 0) impl->modelWritesAtBegin = impl->modelWrites;
   ++impl->depth;
   impl->refreshPlainAccess();
 }
@@ -152,6 +186,7 @@ void Deviant::commitTransaction() const {
   }
   TransactionRecord record;
   record.states.swap(impl->saved);
+  record.modelWrites = impl->modelWritesAtBegin;
   impl->savedIndex.clear();
   impl->depth = 0;
   impl->refreshPlainAccess();
@@ -177,12 +212,22 @@ void Deviant::rollbackTransaction() const {
   TransactionRecord record;
   record.states.swap(impl->saved);
   impl->savedIndex.clear();
-  --impl->depth;
-  impl->rolledBackInside = impl->depth > 0;
+  // The states go back outside the transaction: putting them back saves
+  // nothing anew.
+  const int remaining = impl->depth - 1;
+  impl->depth = 0;
   impl->refreshPlainAccess();
   {
     Pins pins(record.states);
     std::vector<ObjectIntf*> unplaced;
+    // A model state the transaction's unsaved writes have changed since goes
+    // back only for the objects the transaction touched.
+    SavedState* model = unsavedModelWrites(impl, record.states, impl->modelWritesAtBegin);
+    SavedState modelEntry{nullptr, nullptr};
+    if (model != nullptr) {
+      modelEntry = *model;
+      model->object = nullptr;
+    }
     for (auto it = record.states.rbegin(); it != record.states.rend(); ++it) {
       if (it->object == nullptr) continue;
       ObjectIntf* state = it->state;
@@ -195,8 +240,20 @@ void Deviant::rollbackTransaction() const {
         unplaced.push_back(state);
       }
     }
+    if (modelEntry.object != nullptr) {
+      unplaced.push_back(modelEntry.state);
+      try {
+        impl->model->putBackMembership(*this, modelEntry.state, record.states, false);
+      } catch (...) {
+        // As for any state that cannot be put back.
+      }
+    }
     releaseStates(unplaced);
   }
+  impl->depth = remaining;
+  impl->rolledBackInside = remaining > 0;
+  impl->refreshPlainAccess();
+  impl->modelWritesAtBegin = impl->modelWrites;
 }
 
 void Deviant::setHasUndoStack(bool keep) const {
