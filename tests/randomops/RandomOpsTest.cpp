@@ -438,7 +438,7 @@ std::vector<Op> operations() {
   ops.push_back({"removeDeviant", kNoFault, 1,
                  [](World& w, Args& a) {
                    a.d = w.pickDeviant();
-                   return a.d != 0 && w.ref.devs[a.d].depth == 0 && w.ref.devs[a.d].abandoned == 0;
+                   return a.d != 0 && w.ref.devs[a.d].depth == 0;
                  },
                  [](Library& l, const Args& a) { l.model->removeDeviant(l.devs[a.d]); },
                  [](Reference& r, const Args& a) { return r.removeDeviant(a.d), true; }});
@@ -497,6 +497,40 @@ std::vector<Op> operations() {
                  [](World& w, Args& a) { return a.d = w.pickDeviant(), w.ref.canRedo(a.d); },
                  [](Library& l, const Args& a) { l.devs[a.d].redo(); },
                  [](Reference& r, const Args& a) { return r.redo(a.d), true; }});
+
+  // An object made where no transaction saves it, then the last transaction
+  // undone: the object stays.
+  ops.push_back({"createThenUndo", kNoFault, 3,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.cls = randomClass(w.rng);
+                   a.x = w.ref.nextId;
+                   return w.ref.canUndo(a.d) && !w.ref.devs[a.d].readOnly && w.ref.classes.size() < 45;
+                 },
+                 [](Library& l, const Args& a) {
+                   NIMBA::ClassObject o = createIn(l, a.d, a.cls, false);
+                   l.objects[a.x] = o;
+                   l.ids[o.getIntf()] = a.x;
+                   l.devs[a.d].undo();
+                 },
+                 [](Reference& r, const Args& a) { return r.create(a.d, a.cls), r.undo(a.d), true; }});
+  // A nested transaction that makes an object and rolls back: the outer one
+  // stays open and its commit is refused.
+  ops.push_back({"nestedRollback", kNoFault, 3,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.cls = randomClass(w.rng);
+                   a.x = w.ref.nextId;
+                   return !w.lib.open[a.d].empty() && w.lib.open[a.d].size() < 3 && !w.ref.devs[a.d].readOnly &&
+                          w.ref.classes.size() < 45;
+                 },
+                 [](Library& l, const Args& a) {
+                   NIMBA::Transaction inner(l.devs[a.d]);
+                   NIMBA::ClassObject o = createIn(l, a.d, a.cls, false);
+                   l.objects[a.x] = o;
+                   l.ids[o.getIntf()] = a.x;
+                 },
+                 [](Reference& r, const Args& a) { return r.begin(a.d), r.create(a.d, a.cls), r.rollback(a.d), true; }});
 
   // ---- creation and destruction
   ops.push_back({"create", kNoFault, 12,
@@ -1139,12 +1173,12 @@ std::string difference(const Library& lib, const Reference& ref) {
     const Dev& rd = ref.devs[d];
     if (dev.canUndo() != ref.canUndo(d) || dev.canRedo() != ref.canRedo(d) ||
         dev.getUndoCount() != rd.undo.size() || dev.getRedoCount() != rd.redo.size() ||
-        dev.hasUndoStack() != rd.keepsUndo || dev.getTransactionDepth() != rd.depth + rd.abandoned) {
+        dev.hasUndoStack() != rd.keepsUndo || dev.getTransactionDepth() != rd.depth) {
       out << "deviant " << d << ": canUndo/canRedo " << dev.canUndo() << dev.canRedo() << ", expected "
           << ref.canUndo(d) << ref.canRedo(d) << "; undo/redo count " << dev.getUndoCount() << "/"
           << dev.getRedoCount() << ", expected " << rd.undo.size() << "/" << rd.redo.size() << "; hasUndoStack "
           << dev.hasUndoStack() << ", expected " << rd.keepsUndo << "; depth " << dev.getTransactionDepth()
-          << ", expected " << rd.depth + rd.abandoned;
+          << ", expected " << rd.depth;
       return out.str();
     }
     Ids objects = lib.idsOf(lib.model->getObjectsWithoutAssociation(dev));

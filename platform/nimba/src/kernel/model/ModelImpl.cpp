@@ -133,10 +133,65 @@ const ModelState* ModelImpl::readState(Deviant d) const {
 
 ModelState* ModelImpl::writeState(Deviant d) {
   refuseRemoved(d);
-  ModelState* s = fStates.getWriteState(own(d));
+  const Deviant target = own(d);
+  ModelState* s = fStates.getWriteState(target);
   if (!Deviations<ModelState, ModelStateTraits>::isRecordState(s))
     fail(kModelPath, 78, "model state missing in this deviant");
+  // A write no transaction saves: undo and rollback must not put back a
+  // state from before it whole.
+  DeviantImpl* impl = target.getImpl();
+  if (!impl->withinTransaction() || !impl->keepsUndo) ++impl->modelWrites;
   return s;
+}
+
+ObjectIntf* ModelImpl::putBackMembership(Deviant d, ObjectIntf* saved, const std::vector<SavedState>& states,
+                                         bool keepReplaced) {
+  typedef Deviations<ModelState, ModelStateTraits> Table;
+  const Deviant target = own(d);
+  const ModelState* from = Deviant::isRecord(saved) ? Table::castState(saved) : fStates.getRootState(target);
+  ObjectIntf* replaced = nullptr;
+  if (keepReplaced) {
+    ObjectIntf* current = fStates.getDeviation(target);
+    replaced = Deviant::isRecord(current) ? fStates.getCopyOfDeviation(target) : current;
+  }
+  if (!Table::isRecordState(from)) return replaced;
+  // Putting states back is no write of the caller's: a read-only deviant
+  // rolls back too.
+  DeviantAssertions::Suspended unchecked;
+  ModelState* changed = nullptr;
+  auto write = [&]() {
+    if (changed == nullptr) changed = fStates.getWriteState(target);
+    return changed;
+  };
+  const ModelState* live = fStates.getReadState(target);
+  for (const SavedState& s : states) {
+    ClassObjectIntf* object = s.object;
+    if (object == nullptr || object == this) continue;
+    if (changed != nullptr) live = changed;
+    // An object absent now (made by the transaction undone) leaves the list;
+    // one listed in `from` takes its place there again; any other keeps its
+    // place (made where no transaction saved it).
+    const bool exists = object->deviant_isValid(target);
+    const uint64_t label = exists ? from->objects.labelOf(object, fLabels) : 0;
+    const bool listed = live->objects.contains(object, fLabels);
+    if (label != 0 && !listed)
+      write()->objects.insertUnder(label, object, fLabels);
+    else if (!exists && listed)
+      write()->objects.remove(object, fLabels);
+    if (!fMembers.contains(object)) continue;
+    const int32_t id = object->getObjectId(target).value();
+    const IdEntry* was = from->ids.find(id);
+    if (was == nullptr || fMembers.at(was->slot, was->serial) != object) continue;
+    const IdEntry* now = (changed ? changed : live)->ids.find(id);
+    if (now == nullptr || now->slot != was->slot || now->serial != was->serial) write()->ids.assign(id, *was);
+  }
+  if (changed != nullptr) live = changed;
+  if (live->packages.root() != from->packages.root()) write()->packages = from->packages;
+  if (live->hasUri != from->hasUri || !(live->uri == from->uri)) {
+    write()->hasUri = from->hasUri;
+    changed->uri = from->uri;
+  }
+  return replaced;
 }
 
 Integer ModelImpl::getNextObjectId(Deviant) {

@@ -173,6 +173,16 @@ class ModelImpl : public NSInterface::ModelIntf {
   // passes (it stands for the root).
   static void refuseRemoved(const Deviant& d) { DeviantAssertions::assertNotRemoved(d); }
 
+  // Puts back the model state `saved` (a state of d's, or the fall-back
+  // marker) for the objects of `states` alone, once their own states are
+  // back: one absent now leaves the list, one listed in `saved` takes its
+  // place and id there again; every other object keeps what it has now, so
+  // that what no transaction saved stays. The packages and the URI are
+  // taken from `saved`. Answers a copy of the state replaced when asked to
+  // keep it (for the other direction), else null.
+  NSInterface::ObjectIntf* putBackMembership(Deviant d, NSInterface::ObjectIntf* saved,
+                                            const std::vector<SavedState>& states, bool keepReplaced);
+
  private:
   Deviant own(Deviant d) const;
 
