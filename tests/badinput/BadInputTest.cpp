@@ -877,6 +877,11 @@ std::vector<Row> indexRows() {
       [](World& w) { return w.main.freeNode->getContaineeNIMBAs(w.root); },
       [](World& w) { return asClassObject(w.main.freeNode); }, true);
   addIndexRows<NIMBA::Object>(
+      rows, "reflective get position",
+      [](World& w) { return asClassObject(w.main.node)->get(w.root, NIMBA::String("position")); },
+      [](World& w) { return asClassObject(w.main.freeNode)->get(w.root, NIMBA::String("semanticModel")); },
+      [](World&) { return boxedPoint(Point(1, 1)); });
+  addIndexRows<NIMBA::Object>(
       rows, "byId getMultiValued tag",
       [](World& w) {
         return rec<NSInterface::DiagramElementIntf>().fGetMultiValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::TAG, true);
