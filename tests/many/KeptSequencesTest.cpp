@@ -165,6 +165,8 @@ TEST_F(KeptSequencesTest, AKeptContaineeViewIsReleasedAfterItsObjectWent) {
   owner = TRAMEL::GraphNode();
   EXPECT_THROW(containees.size(), NIMBA::Exception);
   EXPECT_THROW(raw.size(), NIMBA::Exception);
+  // The type of its elements is known without the object.
+  EXPECT_STREQ("NIMBA.SequenceOfStereotypeObject", containees.getIntf()->getSequenceLumoName(false, false));
   containees = Sequence<ClassObject>();
   raw = Sequence<ClassObject>();
   model->destroyModel();

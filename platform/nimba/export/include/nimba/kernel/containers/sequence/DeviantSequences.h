@@ -121,8 +121,9 @@ class NIMBA_EXPORT GenericDeviantSequence : public VisitChain<SequenceProxy, Gen
   bool generic_contains(const Deviant& d, Generic::Ref ref) const override {
     return readList(d)->generic_contains(d, std::move(ref));
   }
+  // A sparse list's name is that of its element type: no record is needed.
   const char* getSequenceLumoName(bool immutableSequence, bool immutableElements) const override {
-    return readList(fDeviant)->getSequenceLumoName(immutableSequence, immutableElements);
+    return (fSparse ? fSparse->none() : readList(fDeviant))->getSequenceLumoName(immutableSequence, immutableElements);
   }
   uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override;
   bool specialized_equal(const Deviant& d, const Generic::SequenceIntf* other, const Deviant& otherDeviant,
