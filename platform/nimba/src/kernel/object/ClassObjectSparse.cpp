@@ -17,7 +17,6 @@ namespace NSInterface {
 namespace {
 
 typedef MultiIndexImpl<ExternalToolInfo> ToolInfoSequence;
-typedef MultiIndexImpl<StereotypeObject> StereotypeSequence;
 typedef std::map<ClassObjectIntf*, Generic::SequenceIntf*> SequenceMap;
 
 // The record a read (write) in d goes to, or null when this object is the
