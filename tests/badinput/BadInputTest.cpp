@@ -779,6 +779,60 @@ std::vector<Row> handRows() {
                        nimba({kIllegalObject}), none,
                        [call](W w) { call(NIMBA::NSInterface::ClassObjectIntf::sIntrospectiveMethods, w); }});
   }
+  // Sequences kept past the end of what they read: the object destroyed, its
+  // deviant removed, or kept in a read-only deviant and then written.
+  auto keepFreeNode = [](W w, Deviant d) {
+    w.kept.toolInfos = w.main.freeNode->getExternalToolInfos(d);
+    w.kept.stereotypes = w.main.freeNode->getAppliedStereotypeInstances(d);
+    w.kept.containees = w.main.freeNode->getContaineeNIMBAs(d);
+  };
+  auto keptOfDestroyed = [keepFreeNode](W w) {
+    w.main.freeNode->getExternalToolInfos(w.root).push_back(NIMBA::ExternalToolInfo("tool", "v"));
+    keepFreeNode(w, w.root);
+    w.kept.toolInfo = w.kept.toolInfos.begin();
+    w.main.freeNode->destroy(w.root);
+  };
+  auto keptOfRemoved = [keepFreeNode](W w) {
+    Deviant d = w.model->createDeviant();
+    keepFreeNode(w, d);
+    w.kept.containees.size();
+    w.main.freeNode->getExternalToolInfos(d).push_back(NIMBA::ExternalToolInfo("tool", "v"));
+    w.kept.toolInfo = w.kept.toolInfos.begin();
+    w.model->removeDeviant(d);
+  };
+  auto keptInReadOnly = [keepFreeNode](W w) { keepFreeNode(w, w.readOnly); };
+  const Expected absent = nimba({kAbsentObject}), removedDeviant = nimba({kDeviantRemoved});
+  const Expected deadIterator = nimba({"iterator used after its list was freed or replaced"});
+  const NIMBA::ExternalToolInfo info("other", "w");
+  rows.push_back(Row{"kept tool infos of a destroyed node, size", Fault::None, absent, keptOfDestroyed,
+                     [](W w) { w.kept.toolInfos.size(); }});
+  rows.push_back(Row{"kept tool infos of a destroyed node, push_back", Fault::None, absent, keptOfDestroyed,
+                     [info](W w) { w.kept.toolInfos.push_back(info); }});
+  rows.push_back(Row{"kept tool info iterator of a destroyed node, dereferenced", Fault::None, deadIterator,
+                     keptOfDestroyed, [](W w) { *w.kept.toolInfo; }});
+  rows.push_back(Row{"kept stereotypes of a destroyed node, size", Fault::None, absent, keptOfDestroyed,
+                     [](W w) { w.kept.stereotypes.size(); }});
+  rows.push_back(Row{"kept containees of a destroyed node, size", Fault::None, absent, keptOfDestroyed,
+                     [](W w) { w.kept.containees.size(); }});
+  rows.push_back(Row{"kept containees of a destroyed node, remove", Fault::None, absent, keptOfDestroyed,
+                     [](W w) { w.kept.containees.remove(asClassObject(w.main.node2)); }});
+  rows.push_back(Row{"kept tool infos of a removed deviant, size", Fault::None, removedDeviant, keptOfRemoved,
+                     [](W w) { w.kept.toolInfos.size(); }});
+  rows.push_back(Row{"kept tool infos of a removed deviant, clear", Fault::None, nimba({kDeviantRemoved, kWriteRemoved}),
+                     keptOfRemoved, [](W w) { w.kept.toolInfos.clear(); }});
+  rows.push_back(Row{"kept tool info iterator of a removed deviant, moved", Fault::None, deadIterator, keptOfRemoved,
+                     [](W w) { ++w.kept.toolInfo; }});
+  rows.push_back(Row{"kept containees of a removed deviant, begin", Fault::None, removedDeviant, keptOfRemoved,
+                     [](W w) { w.kept.containees.begin(); }});
+  rows.push_back(Row{"kept stereotypes of a removed deviant, size", Fault::None, removedDeviant, keptOfRemoved,
+                     [](W w) { w.kept.stereotypes.size(); }});
+  rows.push_back(Row{"tool infos taken in a read-only deviant, push_back", Fault::None, nimba({kReadOnly}),
+                     keptInReadOnly, [info](W w) { w.kept.toolInfos.push_back(info); }});
+  rows.push_back(Row{"stereotypes taken in a read-only deviant, clear", Fault::None, nimba({kReadOnly}),
+                     keptInReadOnly, [](W w) { w.kept.stereotypes.clear(); }});
+  rows.push_back(Row{"containees taken in a read-only deviant, remove", Fault::None, nimba({kReadOnly}),
+                     [](W w) { w.kept.containees = w.main.node->getContaineeNIMBAs(w.readOnly); },
+                     [](W w) { w.kept.containees.remove(asClassObject(w.main.child)); }});
   // Deviants, transactions and undo.
   rows.push_back(Row{"removeDeviant of the root", Fault::None, nimba(), none, [](W w) { w.model->removeDeviant(w.root); }});
   rows.push_back(Row{"removeDeviant of a removed deviant", Fault::None, nimba(), none,
@@ -884,6 +938,11 @@ std::vector<Row> indexRows() {
       rows, "getContaineeNIMBAs", [](World& w) { return w.main.diagram->getContaineeNIMBAs(w.root); },
       [](World& w) { return w.main.freeNode->getContaineeNIMBAs(w.root); },
       [](World& w) { return asClassObject(w.main.freeNode); }, true);
+  addIndexRows<NIMBA::Object>(
+      rows, "reflective get position",
+      [](World& w) { return asClassObject(w.main.node)->get(w.root, NIMBA::String("position")); },
+      [](World& w) { return asClassObject(w.main.freeNode)->get(w.root, NIMBA::String("semanticModel")); },
+      [](World&) { return boxedPoint(Point(1, 1)); });
   addIndexRows<NIMBA::Object>(
       rows, "byId getMultiValued tag",
       [](World& w) {

@@ -72,6 +72,7 @@ struct Rec {
   int src = 0, dst = 0;
   int semanticModel = 0;  // a Diagram's owner
   Ids objects;            // the model's object list (Cls::Model only)
+  std::vector<std::string> toolInfos;  // "tool=value", in list order, unique
 };
 
 // The state of one object in one deviant. Shared: the deviant has nothing of
