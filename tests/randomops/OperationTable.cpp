@@ -60,8 +60,22 @@ constexpr bool kMended[kFaultCount] = {
 // ---------------------------------------------------------------- the library side
 
 // The sequences a host keeps across later steps: which kind, of which
-// object, taken in which deviant.
-enum KeptKind { kKeptToolInfos, kKeptRawToolInfos, kKeptStereotypes, kKeptContainees, kKeptRawContainees, kKeptKinds };
+// object, taken in which deviant. The typed views of an element's tags and
+// a tag's elements are also edited through; the model's object list is of
+// the model (object 0).
+enum KeptKind {
+  kKeptToolInfos,
+  kKeptRawToolInfos,
+  kKeptStereotypes,
+  kKeptContainees,
+  kKeptRawContainees,
+  kKeptContained,
+  kKeptTags,
+  kKeptElements,
+  kKeptOutEdges,
+  kKeptObjects,
+  kKeptKinds
+};
 constexpr int kKeptSlots = 3;
 struct KeptSpec {
   int kind = -1;
@@ -69,9 +83,13 @@ struct KeptSpec {
   int x = 0;
 };
 struct KeptSequence {
+  int kind = -1;
   NIMBA::Sequence<NIMBA::ExternalToolInfo> toolInfos;
   NIMBA::Sequence<NIMBA::StereotypeObject> stereotypes;
-  NIMBA::Sequence<NIMBA::ClassObject> containees;
+  NIMBA::Sequence<NIMBA::ClassObject> containees;  // also the model's objects
+  NIMBA::Sequence<TRAMEL::DiagramElement> elements;  // also an element's contained
+  NIMBA::Sequence<TRAMEL::ElementTag> tags;
+  NIMBA::Sequence<TRAMEL::GraphEdge> edges;
 };
 
 
@@ -465,22 +483,42 @@ Ids containeesOf(const Rec& r) {
   return out;
 }
 std::string showIds(const Ids& l);
-// What a kept sequence of this kind reads of r, as readKept answers it.
-std::string keptReading(int kind, const Rec& r) {
+// What a kept sequence of this kind reads of x in d, as readKept answers it.
+std::string keptReading(const Reference& ref, int kind, int d, int x) {
+  const Rec& r = *ref.read(d, x);
   switch (kind) {
     case kKeptToolInfos:
     case kKeptRawToolInfos: return show(r.toolInfos);
     case kKeptStereotypes: return "[]";
+    case kKeptContained: return showIds(r.contained);
+    case kKeptTags: return showIds(r.tags);
+    case kKeptElements: return showIds(r.elements);
+    case kKeptOutEdges: {
+      Ids outs;  // an edge absent in d has no ends there
+      for (int e : r.edges)
+        if (ref.exists(d, e) && ref.read(d, e)->src == x) outs.push_back(e);
+      return showIds(outs);
+    }
+    case kKeptObjects: return showIds(r.objects);
     default: return showIds(containeesOf(r));
   }
 }
-std::string readKept(const Library& l, const KeptSpec& spec, const KeptSequence& kept) {
-  switch (spec.kind) {
+std::string readKept(const Library& l, const KeptSequence& kept) {
+  switch (kept.kind) {
     case kKeptToolInfos:
     case kKeptRawToolInfos: return show(textsOf(kept.toolInfos));
     case kKeptStereotypes: return kept.stereotypes.size() == 0 ? "[]" : "stereotypes";
+    case kKeptContained:
+    case kKeptElements: return showIds(l.idsOf(kept.elements));
+    case kKeptTags: return showIds(l.idsOf(kept.tags));
+    case kKeptOutEdges: return showIds(l.idsOf(kept.edges));
     default: return showIds(l.idsOf(kept.containees));
   }
+}
+// Whether the kept sequence's object is there to read: the model in a live
+// deviant, an object where it exists.
+bool keptObjectThere(const Reference& ref, const KeptSpec& spec) {
+  return spec.kind == kKeptObjects ? ref.devs[spec.d].alive : ref.exists(spec.d, spec.x);
 }
 
 std::vector<Op> operations() {
@@ -590,6 +628,51 @@ std::vector<Op> operations() {
                    l.ids[o.getIntf()] = a.x;
                  },
                  [](Reference& r, const Args& a) { return r.begin(a.d), r.create(a.d, a.cls), r.rollback(a.d), true; }});
+  // An object made, then the last undone transaction redone or the open
+  // one rolled back (form 0 redo, 1 rollback); with undo information off
+  // nothing saves the object, so it stays.
+  ops.push_back({"createThenReplay", kNoFault, 3,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.cls = randomClass(w.rng);
+                   a.x = w.ref.nextId;
+                   a.form = w.rng.below(2);
+                   const bool replays = a.form == 0 ? w.ref.canRedo(a.d) : !w.lib.open[a.d].empty();
+                   return replays && !w.ref.devs[a.d].readOnly && w.ref.classes.size() < 45;
+                 },
+                 [](Library& l, const Args& a) {
+                   NIMBA::ClassObject o = createIn(l, a.d, a.cls, false);
+                   l.objects[a.x] = o;
+                   l.ids[o.getIntf()] = a.x;
+                   if (a.form == 0) return l.devs[a.d].redo();
+                   l.open[a.d].back()->rollback();
+                   l.open[a.d].pop_back();
+                 },
+                 [](Reference& r, const Args& a) {
+                   r.create(a.d, a.cls);
+                   if (a.form == 0) return r.redo(a.d), true;
+                   return r.rollback(a.d), true;
+                 }});
+  // An object destroyed, then the last transaction undone or the open one
+  // rolled back (form 0 undo, 1 rollback).
+  ops.push_back({"destroyThenReplay", kNoFault, 3,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.form = w.rng.below(2);
+                   const bool replays = a.form == 0 ? w.ref.canUndo(a.d) : !w.lib.open[a.d].empty();
+                   return replays && !w.ref.devs[a.d].readOnly && (a.x = w.pickObject(a.d, anyClass)) != 0;
+                 },
+                 [](Library& l, const Args& a) {
+                   l.objects.at(a.x)->destroy(l.devs[a.d]);
+                   if (a.form == 0) return l.devs[a.d].undo();
+                   l.open[a.d].back()->rollback();
+                   l.open[a.d].pop_back();
+                 },
+                 [](Reference& r, const Args& a) {
+                   r.destroy(a.d, a.x);
+                   if (a.form == 0) return r.undo(a.d), true;
+                   return r.rollback(a.d), true;
+                 }});
 
   // ---- creation and destruction
   ops.push_back({"create", kNoFault, 12,
@@ -1022,29 +1105,46 @@ std::vector<Op> operations() {
                    a.which = w.rng.below(kKeptSlots);
                    a.form = w.rng.below(kKeptKinds);
                    a.d = w.pickDeviant();
-                   a.x = w.pickObject(a.d, a.form >= kKeptContainees ? graphElement : anyClass);
+                   if (a.form == kKeptObjects) {
+                     w.kept[a.which] = KeptSpec{a.form, a.d, kModel};
+                     return true;
+                   }
+                   a.x = w.pickObject(a.d, a.form == kKeptElements ? tagClass
+                                           : a.form >= kKeptContainees ? graphElement
+                                                                       : anyClass);
                    if (a.x == 0) return false;
                    w.kept[a.which] = KeptSpec{a.form, a.d, a.x};
                    return true;
                  },
                  [](Library& l, const Args& a) {
                    Deviant d = l.devs[a.d];
-                   const NIMBA::ClassObject& o = l.objects.at(a.x);
                    KeptSequence& k = l.kept[a.which];
                    k = KeptSequence();
+                   k.kind = a.form;
+                   if (a.form == kKeptObjects) {
+                     k.containees = l.model->getObjects(d);
+                     return;
+                   }
+                   const NIMBA::ClassObject& o = l.objects.at(a.x);
                    switch (a.form) {
                      case kKeptToolInfos: k.toolInfos = o->getExternalToolInfos(d); break;
                      case kKeptRawToolInfos: k.toolInfos = o->getExternalToolInfosWithoutAssociation(d); break;
                      case kKeptStereotypes: k.stereotypes = o->getAppliedStereotypeInstances(d); break;
                      case kKeptContainees: k.containees = o->getContaineeNIMBAs(d); break;
-                     default: k.containees = o->getContaineeNIMBAsWithoutAssociation(d); break;
+                     case kKeptRawContainees: k.containees = o->getContaineeNIMBAsWithoutAssociation(d); break;
+                     case kKeptContained: k.elements = l.as<TRAMEL::GraphElement>(a.x, a.d)->getContained(d); break;
+                     case kKeptTags: k.tags = l.as<TRAMEL::DiagramElement>(a.x, a.d)->getTags(d); break;
+                     case kKeptElements: k.elements = l.as<TRAMEL::ElementTag>(a.x, a.d)->getElements(d); break;
+                     default: k.edges = l.as<TRAMEL::GraphElement>(a.x, a.d)->getOutEdges(d); break;
                    }
                  },
                  [](Reference&, const Args&) { return true; }});
-  // ---- a kept sequence used: form 0 read, 1 a tool info pushed. Refused
-  // where its object no longer exists in its deviant (destroyed, its
-  // creation undone or rolled back, the deviant removed); else it reads and
-  // writes the object as it is now, whatever records came and went since.
+  // ---- a kept sequence used: form 0 read, 1 a tool info pushed (through a
+  // kept tags or elements view: a member pushed), 2 a member removed
+  // through a kept tags or elements view. Refused where its object no
+  // longer exists in its deviant (destroyed, its creation undone or rolled
+  // back, the deviant removed); else it reads and writes the object as it
+  // is now, whatever records came and went since.
   ops.push_back({"useKept", kNoFault, 6,
                  [](World& w, Args& a) {
                    a.which = w.rng.below(kKeptSlots);
@@ -1052,21 +1152,45 @@ std::vector<Op> operations() {
                    if (spec.kind < 0) return false;
                    a.d = spec.d;
                    a.x = spec.x;
-                   a.form = spec.kind <= kKeptRawToolInfos && w.rng.chance(40) ? 1 : 0;
+                   a.which = a.which * kKeptKinds + spec.kind;  // the slot and its kind
+                   const bool members = spec.kind == kKeptTags || spec.kind == kKeptElements;
+                   a.form = spec.kind <= kKeptRawToolInfos && w.rng.chance(40) ? 1
+                            : members && w.rng.chance(50)                     ? 1 + w.rng.below(2)
+                                                                              : 0;
                    a.cls = static_cast<Cls>(w.rng.below(3));  // the tool info pushed
-                   a.expect = w.ref.exists(a.d, a.x) ? keptReading(spec.kind, *w.ref.read(a.d, a.x)) : "refused";
+                   if (members && a.form != 0) {
+                     // a member of d, sometimes one absent in d (refused when pushed)
+                     bool (*memberClass)(Cls) = spec.kind == kKeptTags ? tagClass : diagramElement;
+                     a.v = Val{w.pickObject(a.d, memberClass), a.d};
+                     if (w.rng.chance(15)) a.v.id = w.pickAbsent(a.d, memberClass);
+                     if (a.v.id == 0) return false;
+                   }
+                   a.expect = keptObjectThere(w.ref, spec) ? keptReading(w.ref, spec.kind, a.d, a.x) : "refused";
                    return true;
                  },
                  [](Library& l, const Args& a) {
-                   KeptSequence& k = l.kept[a.which];
+                   KeptSequence& k = l.kept[a.which / kKeptKinds];
+                   if (k.kind == kKeptTags && a.form != 0) {
+                     TRAMEL::ElementTag member = l.val<TRAMEL::ElementTag>(a.v);
+                     return a.form == 1 ? k.tags.push_back(member) : static_cast<void>(k.tags.remove(member));
+                   }
+                   if (k.kind == kKeptElements && a.form != 0) {
+                     TRAMEL::DiagramElement member = l.val<TRAMEL::DiagramElement>(a.v);
+                     return a.form == 1 ? k.elements.push_back(member) : static_cast<void>(k.elements.remove(member));
+                   }
                    if (a.form == 1) return k.toolInfos.push_back(kToolInfos[static_cast<int>(a.cls)]);
-                   KeptSpec spec{k.toolInfos.isValid() ? kKeptToolInfos : k.stereotypes.isValid() ? kKeptStereotypes : kKeptContainees,
-                                 a.d, a.x};
-                   const std::string got = readKept(l, spec, k);
+                   const std::string got = readKept(l, k);
                    if (got != a.expect) throw std::runtime_error("a kept sequence read " + got + ", expected " + a.expect);
                  },
                  [](Reference& r, const Args& a) {
-                   if (!r.exists(a.d, a.x)) return false;
+                   const int kind = a.which % kKeptKinds;
+                   if (!keptObjectThere(r, KeptSpec{kind, a.d, a.x})) return false;
+                   if (kind == kKeptTags || kind == kKeptElements) {
+                     Reference::List list = kind == kKeptTags ? Reference::List::Tags : Reference::List::Elements;
+                     if (a.form == 1) return r.listAdd(a.d, a.x, list, a.v.id, true);
+                     if (a.form == 2) r.listRemove(a.d, a.x, list, a.v.id, true);
+                     return true;
+                   }
                    if (a.form == 1) {
                      std::vector<std::string>& infos = r.write(a.d, a.x).toolInfos;
                      const std::string text = textOf(kToolInfos[static_cast<int>(a.cls)]);
