@@ -53,7 +53,7 @@ constexpr bool kMended[kFaultCount] = {
     true,   // kLoopEdge: edges whose source is their destination (or themselves)
     true,   // kCrossModelList: links across models through the list views
     true,   // kRefusedListAdd: a list-view add that the opposite end refuses writes nothing
-    false,  // kRemovedModelWrite: the model's own state written through a removed deviant
+    true,   // kRemovedModelWrite: the model's own state written through a removed deviant
     true,   // kReadsThatWrite: views taken in a read-only deviant write nothing
 };
 
