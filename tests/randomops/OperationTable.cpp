@@ -1394,7 +1394,7 @@ std::vector<Op> operations() {
   // ---- every write of the model's own state, and creation, destruction and
   // an object's write, through a removed deviant: refused, whether or not it
   // would change anything
-  ops.push_back({"removedDeviantWrite", kRemovedModelWrite, 2,
+  ops.push_back({"removedDeviantWrite", kRemovedModelWrite, 4,
                  [](World& w, Args& a) {
                    std::vector<int> removed;
                    for (size_t i = 1; i < w.ref.devs.size(); ++i)
