@@ -1,13 +1,12 @@
 #!/bin/sh
-# Installs the Debian packages the build needs (and those given as
-# arguments), when any is missing. As root: apt-get update once, then
-# apt-get install -y of what is missing. As another user: prints the
-# missing packages and stops.
+# Installs the Debian packages the build needs, when any is missing.
+# As root: apt-get update once, then apt-get install -y of what is missing.
+# As another user: prints the missing packages and stops.
 # Then generates de_DE.UTF-8, the comma-decimal locale the tests switch to,
 # when missing (as another user it only says so: those tests then skip).
 set -e
 # clang-14 and its sanitizer runtimes build the sanitizer tree of scripts/test.
-need="cmake ninja-build g++ clang-14 libclang-rt-14-dev libboost-dev libgtest-dev libbenchmark-dev valgrind python3 python3-jinja2 pkg-config locales $*"
+need="cmake ninja-build g++ clang-14 libclang-rt-14-dev libboost-dev libgtest-dev libbenchmark-dev valgrind python3 python3-jinja2 pkg-config locales"
 test_locale="de_DE.UTF-8"
 
 # Enables the test locale in /etc/locale.gen and generates it, unless the
