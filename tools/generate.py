@@ -150,22 +150,27 @@ class Model:
             check(c["name"] not in self.by_name, f"class {c['name']} listed twice")
             c["package_index"] = i
             c["index"] = i + 1
+            c["index_name"] = "ClassIndex::" + c["name"]
             c.setdefault("property", [])
             c.setdefault("hand", [])
             c.setdefault("override", [])
             c["creatable"] = "creation" in c
             c.setdefault("creation", [])
             c.setdefault("interface", [])
+            c.setdefault("cast_function", False)
             self.by_name[c["name"]] = c
         for c in self.classes:
             self._prepare_class(c)
         self.creatable = [c for c in self.classes if c["creatable"]]
+        self.creation_order = self._creation_order()
         self.property_count = sum(len(c["property"]) for c in self.classes)
         self._check_associations()
         for c in self.classes:
             c["interface_blocks"] = self._interface_blocks(c)
         for c in self.classes:
             self._prepare_record(c)
+        for c in self.classes:
+            self._prepare_destroy(c)
         self.concrete = [c for c in self.classes if c["concrete"]]
         self.attribute_groups = [c for c in self.classes if any(p["kind"] == "attribute" for p in c["property"])]
         self.field_groups = self._field_groups()
@@ -235,6 +240,62 @@ class Model:
             check(all(record), f"{c['name']}: a concrete class needs its record sites")
             check(len({s["path"] for s in record}) == 1, f"{c['name']}: the record sites share one source")
             check("release" in sites, f"{c['name']}: a concrete class needs its release site")
+
+    def _creation_order(self):
+        """The classes in the order their meta classes are made: each in
+        package order, its superclasses before it."""
+        order = []
+
+        def visit(c):
+            if c in order:
+                return
+            if c["super"] in self.by_name:
+                visit(self.by_name[c["super"]])
+            order.append(c)
+
+        for c in self.classes:
+            visit(c)
+        return order
+
+    # -- destroy steps ------------------------------------------------------
+    STEREOTYPES = "stereotypes"
+
+    def _prepare_destroy(self, c):
+        """The destroy steps of c: the unlink and collect lists of the nearest
+        class up the chain with a destroy table, each entry named after the
+        accessor stem of its end. Every composite end c stores must be in
+        both lists, so a class cannot miss the parts it owns."""
+        chain, k = [], c
+        while k is not None:
+            chain.append(k)
+            k = self.by_name.get(k["super"])
+        table = next((k for k in chain if "destroy" in k), None)
+        lists = table["destroy"] if table else {"unlink": [self.STEREOTYPES], "collect": [self.STEREOTYPES]}
+        where = f"{c['name']}.destroy" + (f" (of {table['name']})" if table and table is not c else "")
+        answered = {o["property"] for k in chain for o in k["override"] if "via" in o}
+        composites = [f"{k['name']}.{p['name']}" for k in chain for p in k["property"]
+                      if "composite" in p["flags"] and f"{k['name']}.{p['name']}" not in answered]
+        steps = {}
+        for key in ("unlink", "collect"):
+            names = lists[key]
+            check(len(set(names)) == len(names), f"{where}: {key} lists a step twice")
+            check(self.STEREOTYPES in names, f"{where}: {key} misses {self.STEREOTYPES}")
+            steps[key] = []
+            for name in names:
+                if name == self.STEREOTYPES:
+                    steps[key].append(key.capitalize() + "Stereotypes")
+                    continue
+                owner = next((k for k in chain if name in k["own_names"]), None)
+                check(owner is not None, f"{where}: {key} names {name}, no property of {c['name']}")
+                p = owner["own_names"][name]
+                check(p["value_type"] is None, f"{where}: {key} names {name}, which is no end")
+                if key == "collect":
+                    check("composite" in p["flags"], f"{where}: collect names {name}, which is not composite")
+                steps[key].append(key.capitalize() + p["accessor"])
+            listed = {f"{k['name']}.{n}" for n in names for k in chain if n in k["own_names"]}
+            missing = [ref for ref in composites if ref not in listed]
+            check(not missing, f"{where}: {key} misses the composite end {', '.join(missing)}")
+        c["destroy_steps"] = steps
 
     # -- state records ------------------------------------------------------
     STORED = ("attribute", "single_end", "many_end")
@@ -691,6 +752,7 @@ def outputs(model):
         ("export/include/tramel_datamodel/TRAMEL/PropertyIds.h", "PropertyIds.h.j2", {}),
         ("export/include/tramel_datamodel/TRAMEL/FailureSites.h", "FailureSites.h.j2", {}),
         ("export/include/tramel_datamodel/TRAMEL/Fwd.h", "Fwd.h.j2", {}),
+        ("export/include/tramel_datamodel/TRAMEL/Handles.h", "Handles.h.j2", {}),
         ("src/TRAMEL/NSMetaRegistry/SchemaData.cpp", "SchemaData.cpp.j2", {}),
         ("src/TRAMEL/NSImplementation/FactoryCreations.h", "FactoryCreations.h.j2", {}),
         ("src/TRAMEL/NSImplementation/FactoryCreations.cpp", "FactoryCreations.cpp.j2", {}),
@@ -700,6 +762,7 @@ def outputs(model):
         ("src/TRAMEL/NSInterface/InterfaceMembers.cpp", "InterfaceMembers.cpp.j2", {}),
         ("src/TRAMEL/NSImplementation/Implementations.h", "Implementations.h.j2", {}),
         ("src/TRAMEL/NSImplementation/OwnAttributes.h", "OwnAttributes.h.j2", {}),
+        ("src/TRAMEL/NSImplementation/DestroySteps.h", "DestroySteps.h.j2", {}),
         ("src/TRAMEL/NSImplementation/NSDeviant/RecordFields.h", "RecordFields.h.j2", {}),
         ("src/TRAMEL/NSImplementation/NSDeviant/Records.h", "Records.h.j2", {}),
         ("src/TRAMEL/NSImplementation/NSDeviant/Records.cpp", "Records.cpp.j2", {}),

@@ -258,5 +258,12 @@ const ClassSchema gClasses[kClassCount + 1] = {
      gSuperClasses[ClassIndex::ElementTag]},
 };
 
+// Every class after its superclass.
+const std::uint32_t kCreationOrder[kClassCount] = {
+    ClassIndex::TestStubModel, ClassIndex::Factory, ClassIndex::DiagramElement, ClassIndex::GraphElement,
+    ClassIndex::GraphNode, ClassIndex::Diagram, ClassIndex::GraphEdge, ClassIndex::TerminalNode,
+    ClassIndex::SemanticModelBridge, ClassIndex::CoreSemanticModelBridge, ClassIndex::ElementTag,
+};
+
 }  // namespace NSImplementation
 }  // namespace TRAMEL

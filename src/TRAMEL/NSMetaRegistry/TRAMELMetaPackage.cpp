@@ -10,13 +10,6 @@ namespace {
 
 NIMBA::NSInterface::PackageIntf* gPackageSlot = nullptr;
 
-// Every class after its superclass.
-constexpr std::uint32_t kCreationOrder[kClassCount] = {
-    ClassIndex::TestStubModel, ClassIndex::Factory,      ClassIndex::DiagramElement,
-    ClassIndex::GraphElement,  ClassIndex::GraphNode,    ClassIndex::Diagram,
-    ClassIndex::GraphEdge,     ClassIndex::TerminalNode, ClassIndex::SemanticModelBridge,
-    ClassIndex::CoreSemanticModelBridge, ClassIndex::ElementTag};
-
 void createMembers(const NIMBA::Factory& factory, const NIMBA::Package& package) {
   for (std::uint32_t index : kCreationOrder) createMetaClass(index, factory, package);
 }
