@@ -1,5 +1,5 @@
 // The TRAMEL meta package: its slot and the package-level functions over its
-// eleven meta classes.
+// meta classes, one a class of the schema.
 #include "TRAMEL/NSMetaRegistry/MetaClassLifecycle.h"
 #include "TRAMEL/NSMetaRegistry/PackageFamily.h"
 #include "TRAMEL/NSMetaRegistry/Schema.h"
