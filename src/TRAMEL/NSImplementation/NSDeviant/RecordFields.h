@@ -44,8 +44,12 @@ class DiagramFields : public Base {
     copy::listField(fOwnedTags, o.fOwnedTags, td, sd);
   }
 
- private:
+  // The value fields are read and written directly by the object's own
+  // attribute rules (OwnAttributes.h), when the record is of the object's
+  // record type.
+ public:
   ::NIMBA::Boolean fLocked;
+ private:
   NIMBA::CountedPtr<NSInterface::SemanticModelBridgeIntf> fOwner;
   RecordList< ::TRAMEL::ElementTag> fOwnedTags;
 };
@@ -72,10 +76,14 @@ class DiagramElementFields : public Base {
     copy::listField(fTags, o.fTags, td, sd);
   }
 
- private:
+  // The value fields are read and written directly by the object's own
+  // attribute rules (OwnAttributes.h), when the record is of the object's
+  // record type.
+ public:
   ::NIMBA::Boolean fIsVisible;
   diagram::DPoint fPosition;
   diagram::DPoint fSize;
+ private:
   RecordList< ::TRAMEL::ElementTag> fTags;
 };
 
@@ -155,8 +163,12 @@ class GraphEdgeFields : public Base {
     fDstElement = o.fDstElement;
   }
 
- private:
+  // The value fields are read and written directly by the object's own
+  // attribute rules (OwnAttributes.h), when the record is of the object's
+  // record type.
+ public:
   diagram::Path fPath;
+ private:
   NIMBA::CountedPtr<NSInterface::GraphElementIntf> fSrcElement;
   NIMBA::CountedPtr<NSInterface::GraphElementIntf> fDstElement;
 };
@@ -175,7 +187,10 @@ class SemanticModelBridgeFields : public Base {
     fPresentation = o.fPresentation;
   }
 
- private:
+  // The value fields are read and written directly by the object's own
+  // attribute rules (OwnAttributes.h), when the record is of the object's
+  // record type.
+ public:
   ::NIMBA::String fPresentation;
 };
 
@@ -197,8 +212,12 @@ class ElementTagFields : public Base {
     copy::listField(fElements, o.fElements, td, sd);
   }
 
- private:
+  // The value fields are read and written directly by the object's own
+  // attribute rules (OwnAttributes.h), when the record is of the object's
+  // record type.
+ public:
   ::NIMBA::String fName;
+ private:
   RecordList< ::TRAMEL::DiagramElement> fElements;
 };
 
