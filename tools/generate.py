@@ -579,6 +579,21 @@ class Model:
                     if ref and ref not in NIMBA_ENDS:
                         self.find_property(ref, where)
 
+    def impl_header(self, c):
+        """The generated header of c's implementation object; the factory's
+        holds only its traits, under FactoryImpl.h."""
+        return c["name"] + ("ImplTraits.h" if c["name"] == "Factory" else "Impl.h")
+
+    def field_classes(self):
+        """The classes that the field groups hold references or lists of, by
+        name."""
+        return sorted({f["p"]["type"] for g in self.field_groups for f in g["fields"] if f["kind"] != "value"})
+
+    def property_classes(self, c):
+        """The classes that c's own properties name as their type (the
+        handles its by-id rows box), by name."""
+        return sorted({p["type"] for p in c["property"] if p["value_type"] is None and p["type"] != c["name"]})
+
     def is_base(self, c, name):
         while c is not None:
             if c["name"] == name:
@@ -940,12 +955,15 @@ def outputs(model):
         if model.generated_accessors(c):
             result.append((f"src/TRAMEL/NSImplementation/{c['name']}Accessors.cpp", "Accessors.cpp.j2", {"cls": c}))
     for c in model.concrete:
+        result.append((f"src/TRAMEL/NSImplementation/{model.impl_header(c)}", "Impl.h.j2", {"cls": c}))
         if c["name"] != "Factory":
             result.append((f"src/TRAMEL/NSImplementation/{c['name']}ImplLifetime.cpp", "ImplLifetime.cpp.j2", {"cls": c}))
         result.append((f"src/TRAMEL/NSImplementation/NSDeviant/{c['name']}DeviantImpl.cpp", "DeviantImpl.cpp.j2",
                        {"cls": c}))
+        result.append((f"src/TRAMEL/NSImplementation/NSDeviant/{c['name']}Record.h", "Record.h.j2", {"cls": c}))
     for c in model.classes:
         result.append((f"src/TRAMEL/NSMetaRegistry/{c['name']}MetaRegistry.cpp", "MetaRegistry.cpp.j2", {"cls": c}))
+        result.append((f"src/TRAMEL/NSMetaRegistry/{c['name']}ById.h", "ById.h.j2", {"cls": c}))
         result.append((f"export/include/tramel_datamodel/TRAMEL/NSInterface/{c['name']}Intf.h",
                        "Intf.h.j2", {"cls": c}))
         result.append((f"export/include/tramel_datamodel/TRAMEL/{c['name']}.h", "Handle.h.j2", {"cls": c}))
@@ -982,6 +1000,11 @@ def main():
         print(f"{SCHEMA}: {e}", file=sys.stderr)
         return 2
     differing = []
+    for path, text in rendered.items():
+        target = args.root / path
+        if target.exists() and not target.read_text(errors="replace").startswith(BANNER):
+            print(f"{path}: a hand-written file of that name exists; nothing written", file=sys.stderr)
+            return 2
     for path, text in rendered.items():
         target = args.root / path
         if target.exists() and target.read_text() == text:

@@ -8,7 +8,8 @@
 #include <typeinfo>
 
 #include "TRAMEL/Export.h"
-#include "TRAMEL/NSImplementation/Accessors.h"
+#include "TRAMEL/NSImplementation/AttributeEquality.h"
+#include "nimba/NIMBA/Deviant.h"
 
 namespace TRAMEL {
 namespace NSImplementation {

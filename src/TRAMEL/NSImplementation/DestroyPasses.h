@@ -24,7 +24,11 @@
 #include <vector>
 
 #include "NSTemplates/Sequences.h"
-#include "TRAMEL/Handles.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/ElementTag.h"
+#include "TRAMEL/GraphEdge.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/SemanticModelBridge.h"
 #include "TRAMEL/PropertyIds.h"
 #include "nimba/NIMBA/IntrospectiveMethods.h"
 #include "nimba/NIMBA/Model.h"

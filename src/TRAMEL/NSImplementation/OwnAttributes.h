@@ -13,11 +13,8 @@
 #include <type_traits>
 
 #include "TRAMEL/NSImplementation/AttributeAccess.h"
-#include "TRAMEL/NSInterface/DiagramIntf.h"
-#include "TRAMEL/NSInterface/DiagramElementIntf.h"
-#include "TRAMEL/NSInterface/GraphEdgeIntf.h"
-#include "TRAMEL/NSInterface/SemanticModelBridgeIntf.h"
-#include "TRAMEL/NSInterface/ElementTagIntf.h"
+#include "TRAMEL/NSInterface/InterfaceSupport.h"
+#include "nimba/NIMBA/String.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
@@ -31,15 +28,13 @@ class DiagramAttributes : public Base {
 };
 template <class Base, class Intf, class Record>
 class DiagramAttributes<Base, Intf, Record, true> : public Base {
-  typedef NSInterface::DiagramIntf Declaring;
-
  public:
   // locked
   ::NIMBA::Boolean getLocked(::NIMBA::Deviant d) const override {
-    return this->template ownGet<Record, &Record::fLocked, &Declaring::getLocked>(d);
+    return this->template ownGet<Record, &Record::fLocked, &Intf::getLocked>(d);
   }
   void setLocked(::NIMBA::Deviant d, const ::NIMBA::Boolean& value) override {
-    this->template ownSet<Record, &Record::fLocked, &Declaring::getLocked, &Declaring::setLocked>(d, value);
+    this->template ownSet<Record, &Record::fLocked, &Intf::getLocked, &Intf::setLocked>(d, value);
   }
 
  protected:
@@ -56,37 +51,35 @@ class DiagramElementAttributes : public Base {
 };
 template <class Base, class Intf, class Record>
 class DiagramElementAttributes<Base, Intf, Record, true> : public Base {
-  typedef NSInterface::DiagramElementIntf Declaring;
-
  public:
   // isVisible
   ::NIMBA::Boolean isVisible(::NIMBA::Deviant d) const override {
-    return this->template ownGet<Record, &Record::fIsVisible, &Declaring::isVisible>(d);
+    return this->template ownGet<Record, &Record::fIsVisible, &Intf::isVisible>(d);
   }
   void setIsVisible(::NIMBA::Deviant d, const ::NIMBA::Boolean& value) override {
-    this->template ownSet<Record, &Record::fIsVisible, &Declaring::isVisible, &Declaring::setIsVisible>(d, value);
+    this->template ownSet<Record, &Record::fIsVisible, &Intf::isVisible, &Intf::setIsVisible>(d, value);
   }
 
   // position
   diagram::DPoint getPosition(::NIMBA::Deviant d) const override {
-    return this->template ownGet<Record, &Record::fPosition, &Declaring::getPosition>(d);
+    return this->template ownGet<Record, &Record::fPosition, &Intf::getPosition>(d);
   }
   void setPosition(::NIMBA::Deviant d, const diagram::DPoint& value) override {
-    this->template ownSet<Record, &Record::fPosition, &Declaring::getPosition, &Declaring::setPosition>(d, value);
+    this->template ownSet<Record, &Record::fPosition, &Intf::getPosition, &Intf::setPosition>(d, value);
   }
   void setOnlyPosition(::NIMBA::Deviant d, const diagram::DPoint& value) override {
-    this->template ownSet<Record, &Record::fPosition, &Declaring::getPosition, &Declaring::setPosition>(d, value);
+    this->template ownSet<Record, &Record::fPosition, &Intf::getPosition, &Intf::setPosition>(d, value);
   }
 
   // size
   diagram::DPoint getSize(::NIMBA::Deviant d) const override {
-    return this->template ownGet<Record, &Record::fSize, &Declaring::getSize>(d);
+    return this->template ownGet<Record, &Record::fSize, &Intf::getSize>(d);
   }
   void setSize(::NIMBA::Deviant d, const diagram::DPoint& value) override {
-    this->template ownSet<Record, &Record::fSize, &Declaring::getSize, &Declaring::setSize>(d, value);
+    this->template ownSet<Record, &Record::fSize, &Intf::getSize, &Intf::setSize>(d, value);
   }
   void setOnlySize(::NIMBA::Deviant d, const diagram::DPoint& value) override {
-    this->template ownSet<Record, &Record::fSize, &Declaring::getSize, &Declaring::setSize>(d, value);
+    this->template ownSet<Record, &Record::fSize, &Intf::getSize, &Intf::setSize>(d, value);
   }
 
  protected:
@@ -102,18 +95,16 @@ class GraphEdgeAttributes : public Base {
 };
 template <class Base, class Intf, class Record>
 class GraphEdgeAttributes<Base, Intf, Record, true> : public Base {
-  typedef NSInterface::GraphEdgeIntf Declaring;
-
  public:
   // path
   diagram::Path getPath(::NIMBA::Deviant d) const override {
-    return this->template ownGet<Record, &Record::fPath, &Declaring::getPath>(d);
+    return this->template ownGet<Record, &Record::fPath, &Intf::getPath>(d);
   }
   void setPath(::NIMBA::Deviant d, const diagram::Path& value) override {
-    this->template ownSet<Record, &Record::fPath, &Declaring::getPath, &Declaring::setPath>(d, value);
+    this->template ownSet<Record, &Record::fPath, &Intf::getPath, &Intf::setPath>(d, value);
   }
   void setOnlyPath(::NIMBA::Deviant d, const diagram::Path& value) override {
-    this->template ownSet<Record, &Record::fPath, &Declaring::getPath, &Declaring::setPath>(d, value);
+    this->template ownSet<Record, &Record::fPath, &Intf::getPath, &Intf::setPath>(d, value);
   }
 
  protected:
@@ -130,15 +121,13 @@ class SemanticModelBridgeAttributes : public Base {
 };
 template <class Base, class Intf, class Record>
 class SemanticModelBridgeAttributes<Base, Intf, Record, true> : public Base {
-  typedef NSInterface::SemanticModelBridgeIntf Declaring;
-
  public:
   // presentation
   ::NIMBA::String getPresentation(::NIMBA::Deviant d) const override {
-    return this->template ownGet<Record, &Record::fPresentation, &Declaring::getPresentation>(d);
+    return this->template ownGet<Record, &Record::fPresentation, &Intf::getPresentation>(d);
   }
   void setPresentation(::NIMBA::Deviant d, const ::NIMBA::String& value) override {
-    this->template ownSet<Record, &Record::fPresentation, &Declaring::getPresentation, &Declaring::setPresentation>(d, value);
+    this->template ownSet<Record, &Record::fPresentation, &Intf::getPresentation, &Intf::setPresentation>(d, value);
   }
 
  protected:
@@ -154,15 +143,13 @@ class ElementTagAttributes : public Base {
 };
 template <class Base, class Intf, class Record>
 class ElementTagAttributes<Base, Intf, Record, true> : public Base {
-  typedef NSInterface::ElementTagIntf Declaring;
-
  public:
   // name
   ::NIMBA::String getName(::NIMBA::Deviant d) const override {
-    return this->template ownGet<Record, &Record::fName, &Declaring::getName>(d);
+    return this->template ownGet<Record, &Record::fName, &Intf::getName>(d);
   }
   void setName(::NIMBA::Deviant d, const ::NIMBA::String& value) override {
-    this->template ownSet<Record, &Record::fName, &Declaring::getName, &Declaring::setName>(d, value);
+    this->template ownSet<Record, &Record::fName, &Intf::getName, &Intf::setName>(d, value);
   }
 
  protected:

@@ -2,7 +2,7 @@
 // Factory declares no properties: its record serves no id.
 #include <iterator>
 
-#include "TRAMEL/NSMetaRegistry/ByIdClasses.h"
+#include "TRAMEL/NSMetaRegistry/FactoryById.h"
 
 namespace TRAMEL {
 namespace NSImplementation {

@@ -2,7 +2,7 @@
 // TestStubModel declares no properties: its record serves no id.
 #include <iterator>
 
-#include "TRAMEL/NSMetaRegistry/ByIdClasses.h"
+#include "TRAMEL/NSMetaRegistry/TestStubModelById.h"
 
 namespace TRAMEL {
 namespace NSImplementation {

@@ -88,4 +88,11 @@ class TRAMEL_EXPORT Diagram : public ImmutableDiagram {
                               ::NIMBA::Boolean isVisible);
 };
 
+// Any handle, TRAMEL's or NIMBA's, viewed as a Diagram in the source's deviant
+// (setDeviant rule); empty with the null deviant when it is not one.
+template <class From>
+Diagram castToDiagram(const From& from) {
+  return ::NIMBA::handleCast<Diagram>(from);
+}
+
 }  // namespace TRAMEL

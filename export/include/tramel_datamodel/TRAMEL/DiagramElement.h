@@ -81,4 +81,11 @@ class TRAMEL_EXPORT DiagramElement : public ImmutableDiagramElement {
   operator ::NIMBA::ClassObject() const { return ::NIMBA::handleCast< ::NIMBA::ClassObject>(*this); }
 };
 
+// Any handle, TRAMEL's or NIMBA's, viewed as a DiagramElement in the source's deviant
+// (setDeviant rule); empty with the null deviant when it is not one.
+template <class From>
+DiagramElement castToDiagramElement(const From& from) {
+  return ::NIMBA::handleCast<DiagramElement>(from);
+}
+
 }  // namespace TRAMEL

@@ -88,4 +88,11 @@ class TRAMEL_EXPORT GraphElement : public ImmutableGraphElement {
                                    ::NIMBA::Boolean isVisible);
 };
 
+// Any handle, TRAMEL's or NIMBA's, viewed as a GraphElement in the source's deviant
+// (setDeviant rule); empty with the null deviant when it is not one.
+template <class From>
+GraphElement castToGraphElement(const From& from) {
+  return ::NIMBA::handleCast<GraphElement>(from);
+}
+
 }  // namespace TRAMEL

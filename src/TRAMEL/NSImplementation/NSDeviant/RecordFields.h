@@ -8,13 +8,15 @@
 // reverse order of declaration. Value fields store copies; a reference field
 // holds one counted reference while set; a list is the record's own (made
 // when first handed out), handed out bound to the deviant.
+#include "NSTemplates/Sequences.h"
 #include "TRAMEL/NSImplementation/NSDeviant/RecordSupport.h"
-#include "TRAMEL/NSInterface/DiagramIntf.h"
-#include "TRAMEL/NSInterface/DiagramElementIntf.h"
-#include "TRAMEL/NSInterface/ElementTagIntf.h"
-#include "TRAMEL/NSInterface/GraphEdgeIntf.h"
-#include "TRAMEL/NSInterface/GraphElementIntf.h"
-#include "TRAMEL/NSInterface/SemanticModelBridgeIntf.h"
+#include "TRAMEL/NSInterface/InterfaceSupport.h"
+#include "nimba/NIMBA/String.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/ElementTag.h"
+#include "TRAMEL/GraphEdge.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/SemanticModelBridge.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
