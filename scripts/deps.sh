@@ -5,7 +5,7 @@
 # Then generates de_DE.UTF-8, the comma-decimal locale the tests switch to,
 # when missing (as another user it only says so: those tests then skip).
 set -e
-need="cmake ninja-build g++ libboost-dev libgtest-dev libbenchmark-dev valgrind python3 python3-jinja2 pkg-config locales"
+need="cmake ninja-build g++ libboost-dev libgtest-dev libbenchmark-dev valgrind python3 python3-jinja2 pkg-config locales clang-format"
 test_locale="de_DE.UTF-8"
 
 # Enables the test locale in /etc/locale.gen and generates it, unless the

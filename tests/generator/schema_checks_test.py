@@ -4,6 +4,7 @@ schema with one fault put in) is refused with its message, every check of
 tools/generate.py has its row, and a refused run names the file and writes
 nothing."""
 import copy
+import os
 import pathlib
 import subprocess
 import sys
@@ -297,6 +298,21 @@ class SchemaChecks(unittest.TestCase):
                     pass
                 except Exception as e:  # noqa: BLE001
                     self.fail(f"{change} {path}: {type(e).__name__} {e}")
+
+    def test_another_clang_format_is_refused(self):
+        with tempfile.TemporaryDirectory() as bin_dir:
+            tool = pathlib.Path(bin_dir) / "clang-format"
+            tool.write_text("#!/bin/sh\necho 'Debian clang-format version 15.0.7'\n")
+            tool.chmod(0o755)
+            path = os.environ["PATH"]
+            os.environ["PATH"] = bin_dir + os.pathsep + path
+            try:
+                with self.assertRaises(generate.FormatterError) as refused:
+                    generate.clang_format()
+            finally:
+                os.environ["PATH"] = path
+            self.assertEqual(str(refused.exception), f"clang-format 14 is needed, {tool} is Debian clang-format "
+                             "version 15.0.7")
 
     def test_a_refused_run_names_the_file_and_writes_nothing(self):
         with tempfile.TemporaryDirectory() as tree:

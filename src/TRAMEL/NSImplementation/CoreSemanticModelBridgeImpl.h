@@ -18,7 +18,8 @@ struct CoreSemanticModelBridgeImplTraits {
   static NIMBA::NSInterface::ClassIntf** metaSlot() { return staticGetCoreSemanticModelBridgeMeta(); }
   typedef Levels< ::NIMBA::NSInterface::ObjectIntf, ::NIMBA::NSInterface::ClassObjectIntf,
                   ::TRAMEL::NSInterface::SemanticModelBridgeIntf, ::TRAMEL::NSInterface::CoreSemanticModelBridgeIntf,
-                  void> LookupLevels;
+                  void>
+      LookupLevels;
 };
 
 class TRAMEL_EXPORT CoreSemanticModelBridgeImpl

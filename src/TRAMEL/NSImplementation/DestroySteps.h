@@ -36,7 +36,8 @@ struct DestroySteps<NSInterface::GraphElementIntf> {
 template <>
 struct DestroySteps<NSInterface::GraphEdgeIntf> {
   typedef StepList<UnlinkContained, UnlinkSemanticModel, UnlinkStereotypes, UnlinkSrcElement, UnlinkDstElement,
-                   UnlinkEdges, UnlinkTags> Unlink;
+                   UnlinkEdges, UnlinkTags>
+      Unlink;
   typedef StepList<CollectContained, CollectSemanticModel, CollectStereotypes> Collect;
 };
 

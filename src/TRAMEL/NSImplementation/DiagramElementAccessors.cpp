@@ -24,7 +24,8 @@ namespace views = ::TRAMEL::NSImplementation::views;
 // or one inside it; the old owner released is the container seen as a
 // GraphElement.
 typedef accessors::RawListEnd<GraphElementIntf, ::TRAMEL::DiagramElement,
-                              &GraphElementIntf::getContainedWithoutAssociation> ContainerUpkeep;
+                              &GraphElementIntf::getContainedWithoutAssociation>
+    ContainerUpkeep;
 bool DiagramElementIntf::hasContainer(::NIMBA::Deviant d) const {
   return ::TRAMEL::castToGraphElement(getContainerNIMBA(d)).isValid();
 }

@@ -18,7 +18,8 @@ struct DiagramImplTraits {
   static NIMBA::NSInterface::ClassIntf** metaSlot() { return staticGetDiagramMeta(); }
   typedef Levels< ::NIMBA::NSInterface::ObjectIntf, ::NIMBA::NSInterface::ClassObjectIntf,
                   ::TRAMEL::NSInterface::DiagramElementIntf, ::TRAMEL::NSInterface::GraphElementIntf,
-                  ::TRAMEL::NSInterface::GraphNodeIntf, ::TRAMEL::NSInterface::DiagramIntf, void> LookupLevels;
+                  ::TRAMEL::NSInterface::GraphNodeIntf, ::TRAMEL::NSInterface::DiagramIntf, void>
+      LookupLevels;
 };
 
 class TRAMEL_EXPORT DiagramImpl

@@ -30,9 +30,8 @@ void ElementTagIntf::setName(::NIMBA::Deviant d, const ::NIMBA::String& value) {
 // element: the stored list; its association view keeps DiagramElement.tag of
 // each element in step.
 ::NIMBA::Sequence< ::TRAMEL::DiagramElement> ElementTagIntf::getElements(::NIMBA::Deviant d) {
-  ::NIMBA::Sequence< ::TRAMEL::DiagramElement> raw =
-      views::rawView< ::TRAMEL::DiagramElement>(this, d, sIntrospectiveMethods,
-                                                ::TRAMEL::ElementTagPropertyId::ELEMENT);
+  ::NIMBA::Sequence< ::TRAMEL::DiagramElement> raw = views::rawView< ::TRAMEL::DiagramElement>(
+      this, d, sIntrospectiveMethods, ::TRAMEL::ElementTagPropertyId::ELEMENT);
   return views::associationView(this, d, raw, DiagramElementIntf::sIntrospectiveMethods,
                                 ::TRAMEL::DiagramElementPropertyId::TAG);
 }

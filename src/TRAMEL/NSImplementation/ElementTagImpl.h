@@ -17,12 +17,12 @@ struct ElementTagImplTraits {
   static constexpr int32_t kInitialObjectId = -1;
   static NIMBA::NSInterface::ClassIntf** metaSlot() { return staticGetElementTagMeta(); }
   typedef Levels< ::NIMBA::NSInterface::ObjectIntf, ::NIMBA::NSInterface::ClassObjectIntf,
-                  ::TRAMEL::NSInterface::ElementTagIntf, void> LookupLevels;
+                  ::TRAMEL::NSInterface::ElementTagIntf, void>
+      LookupLevels;
 };
 
-class TRAMEL_EXPORT ElementTagImpl
-    : public ImplementationObject<ElementTagImpl, NSInterface::ElementTagIntf, ElementTagDeviantImpl,
-                                  ElementTagImplTraits> {
+class TRAMEL_EXPORT ElementTagImpl : public ImplementationObject<ElementTagImpl, NSInterface::ElementTagIntf,
+                                                                 ElementTagDeviantImpl, ElementTagImplTraits> {
  public:
   ElementTagImpl();
   ~ElementTagImpl() override;

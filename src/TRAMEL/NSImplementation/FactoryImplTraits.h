@@ -17,7 +17,8 @@ struct FactoryImplTraits {
   static constexpr int32_t kInitialObjectId = 0;
   static NIMBA::NSInterface::ClassIntf** metaSlot() { return staticGetFactoryMeta(); }
   typedef Levels< ::NIMBA::NSInterface::ObjectIntf, ::NIMBA::NSInterface::ClassObjectIntf,
-                  ::NIMBA::NSInterface::FactoryObjectIntf, ::TRAMEL::NSInterface::FactoryIntf, void> LookupLevels;
+                  ::NIMBA::NSInterface::FactoryObjectIntf, ::TRAMEL::NSInterface::FactoryIntf, void>
+      LookupLevels;
 };
 
 }  // namespace NSImplementation

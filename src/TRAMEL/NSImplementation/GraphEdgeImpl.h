@@ -18,12 +18,12 @@ struct GraphEdgeImplTraits {
   static NIMBA::NSInterface::ClassIntf** metaSlot() { return staticGetGraphEdgeMeta(); }
   typedef Levels< ::NIMBA::NSInterface::ObjectIntf, ::NIMBA::NSInterface::ClassObjectIntf,
                   ::TRAMEL::NSInterface::DiagramElementIntf, ::TRAMEL::NSInterface::GraphElementIntf,
-                  ::TRAMEL::NSInterface::GraphEdgeIntf, void> LookupLevels;
+                  ::TRAMEL::NSInterface::GraphEdgeIntf, void>
+      LookupLevels;
 };
 
-class TRAMEL_EXPORT GraphEdgeImpl
-    : public ImplementationObject<GraphEdgeImpl, NSInterface::GraphEdgeIntf, GraphEdgeDeviantImpl,
-                                  GraphEdgeImplTraits> {
+class TRAMEL_EXPORT GraphEdgeImpl : public ImplementationObject<GraphEdgeImpl, NSInterface::GraphEdgeIntf,
+                                                                GraphEdgeDeviantImpl, GraphEdgeImplTraits> {
  public:
   GraphEdgeImpl();
   ~GraphEdgeImpl() override;

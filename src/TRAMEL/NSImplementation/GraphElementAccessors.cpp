@@ -22,9 +22,8 @@ namespace views = ::TRAMEL::NSImplementation::views;
 // contained: the stored list; its association view keeps
 // DiagramElement.container of each element in step.
 ::NIMBA::Sequence< ::TRAMEL::DiagramElement> GraphElementIntf::getContained(::NIMBA::Deviant d) {
-  ::NIMBA::Sequence< ::TRAMEL::DiagramElement> raw =
-      views::rawView< ::TRAMEL::DiagramElement>(this, d, sIntrospectiveMethods,
-                                                ::TRAMEL::GraphElementPropertyId::CONTAINED);
+  ::NIMBA::Sequence< ::TRAMEL::DiagramElement> raw = views::rawView< ::TRAMEL::DiagramElement>(
+      this, d, sIntrospectiveMethods, ::TRAMEL::GraphElementPropertyId::CONTAINED);
   return views::associationView(this, d, raw, DiagramElementIntf::sIntrospectiveMethods,
                                 ::TRAMEL::DiagramElementPropertyId::CONTAINER);
 }

@@ -17,13 +17,12 @@ struct GraphElementImplTraits {
   static constexpr int32_t kInitialObjectId = -1;
   static NIMBA::NSInterface::ClassIntf** metaSlot() { return staticGetGraphElementMeta(); }
   typedef Levels< ::NIMBA::NSInterface::ObjectIntf, ::NIMBA::NSInterface::ClassObjectIntf,
-                  ::TRAMEL::NSInterface::DiagramElementIntf, ::TRAMEL::NSInterface::GraphElementIntf,
-                  void> LookupLevels;
+                  ::TRAMEL::NSInterface::DiagramElementIntf, ::TRAMEL::NSInterface::GraphElementIntf, void>
+      LookupLevels;
 };
 
-class TRAMEL_EXPORT GraphElementImpl
-    : public ImplementationObject<GraphElementImpl, NSInterface::GraphElementIntf, GraphElementDeviantImpl,
-                                  GraphElementImplTraits> {
+class TRAMEL_EXPORT GraphElementImpl : public ImplementationObject<GraphElementImpl, NSInterface::GraphElementIntf,
+                                                                   GraphElementDeviantImpl, GraphElementImplTraits> {
  public:
   GraphElementImpl();
   ~GraphElementImpl() override;

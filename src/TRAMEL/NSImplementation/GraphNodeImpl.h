@@ -18,12 +18,12 @@ struct GraphNodeImplTraits {
   static NIMBA::NSInterface::ClassIntf** metaSlot() { return staticGetGraphNodeMeta(); }
   typedef Levels< ::NIMBA::NSInterface::ObjectIntf, ::NIMBA::NSInterface::ClassObjectIntf,
                   ::TRAMEL::NSInterface::DiagramElementIntf, ::TRAMEL::NSInterface::GraphElementIntf,
-                  ::TRAMEL::NSInterface::GraphNodeIntf, void> LookupLevels;
+                  ::TRAMEL::NSInterface::GraphNodeIntf, void>
+      LookupLevels;
 };
 
-class TRAMEL_EXPORT GraphNodeImpl
-    : public ImplementationObject<GraphNodeImpl, NSInterface::GraphNodeIntf, GraphNodeDeviantImpl,
-                                  GraphNodeImplTraits> {
+class TRAMEL_EXPORT GraphNodeImpl : public ImplementationObject<GraphNodeImpl, NSInterface::GraphNodeIntf,
+                                                                GraphNodeDeviantImpl, GraphNodeImplTraits> {
  public:
   GraphNodeImpl();
   ~GraphNodeImpl() override;

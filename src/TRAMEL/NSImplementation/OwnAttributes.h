@@ -20,8 +20,7 @@ namespace TRAMEL {
 namespace NSImplementation {
 
 // Diagram's attributes locked; Base is the object's pattern below.
-template <class Base, class Intf, class Record,
-          bool = std::is_base_of<NSInterface::DiagramIntf, Intf>::value>
+template <class Base, class Intf, class Record, bool = std::is_base_of<NSInterface::DiagramIntf, Intf>::value>
 class DiagramAttributes : public Base {
  protected:
   using Base::Base;
@@ -43,8 +42,7 @@ class DiagramAttributes<Base, Intf, Record, true> : public Base {
 
 // DiagramElement's attributes isVisible, position, size; Base is the object's
 // pattern below.
-template <class Base, class Intf, class Record,
-          bool = std::is_base_of<NSInterface::DiagramElementIntf, Intf>::value>
+template <class Base, class Intf, class Record, bool = std::is_base_of<NSInterface::DiagramElementIntf, Intf>::value>
 class DiagramElementAttributes : public Base {
  protected:
   using Base::Base;
@@ -87,8 +85,7 @@ class DiagramElementAttributes<Base, Intf, Record, true> : public Base {
 };
 
 // GraphEdge's attributes path; Base is the object's pattern below.
-template <class Base, class Intf, class Record,
-          bool = std::is_base_of<NSInterface::GraphEdgeIntf, Intf>::value>
+template <class Base, class Intf, class Record, bool = std::is_base_of<NSInterface::GraphEdgeIntf, Intf>::value>
 class GraphEdgeAttributes : public Base {
  protected:
   using Base::Base;
@@ -135,8 +132,7 @@ class SemanticModelBridgeAttributes<Base, Intf, Record, true> : public Base {
 };
 
 // ElementTag's attributes name; Base is the object's pattern below.
-template <class Base, class Intf, class Record,
-          bool = std::is_base_of<NSInterface::ElementTagIntf, Intf>::value>
+template <class Base, class Intf, class Record, bool = std::is_base_of<NSInterface::ElementTagIntf, Intf>::value>
 class ElementTagAttributes : public Base {
  protected:
   using Base::Base;

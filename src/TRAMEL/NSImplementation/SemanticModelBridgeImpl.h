@@ -17,7 +17,8 @@ struct SemanticModelBridgeImplTraits {
   static constexpr int32_t kInitialObjectId = -1;
   static NIMBA::NSInterface::ClassIntf** metaSlot() { return staticGetSemanticModelBridgeMeta(); }
   typedef Levels< ::NIMBA::NSInterface::ObjectIntf, ::NIMBA::NSInterface::ClassObjectIntf,
-                  ::TRAMEL::NSInterface::SemanticModelBridgeIntf, void> LookupLevels;
+                  ::TRAMEL::NSInterface::SemanticModelBridgeIntf, void>
+      LookupLevels;
 };
 
 class TRAMEL_EXPORT SemanticModelBridgeImpl

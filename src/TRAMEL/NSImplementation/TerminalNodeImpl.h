@@ -18,12 +18,12 @@ struct TerminalNodeImplTraits {
   static NIMBA::NSInterface::ClassIntf** metaSlot() { return staticGetTerminalNodeMeta(); }
   typedef Levels< ::NIMBA::NSInterface::ObjectIntf, ::NIMBA::NSInterface::ClassObjectIntf,
                   ::TRAMEL::NSInterface::DiagramElementIntf, ::TRAMEL::NSInterface::GraphElementIntf,
-                  ::TRAMEL::NSInterface::GraphNodeIntf, ::TRAMEL::NSInterface::TerminalNodeIntf, void> LookupLevels;
+                  ::TRAMEL::NSInterface::GraphNodeIntf, ::TRAMEL::NSInterface::TerminalNodeIntf, void>
+      LookupLevels;
 };
 
-class TRAMEL_EXPORT TerminalNodeImpl
-    : public ImplementationObject<TerminalNodeImpl, NSInterface::TerminalNodeIntf, TerminalNodeDeviantImpl,
-                                  TerminalNodeImplTraits> {
+class TRAMEL_EXPORT TerminalNodeImpl : public ImplementationObject<TerminalNodeImpl, NSInterface::TerminalNodeIntf,
+                                                                   TerminalNodeDeviantImpl, TerminalNodeImplTraits> {
  public:
   TerminalNodeImpl();
   ~TerminalNodeImpl() override;

@@ -17,12 +17,12 @@ struct TestStubModelImplTraits {
   static constexpr int32_t kInitialObjectId = -1;
   static NIMBA::NSInterface::ClassIntf** metaSlot() { return staticGetTestStubModelMeta(); }
   typedef Levels< ::NIMBA::NSInterface::ObjectIntf, ::NIMBA::NSInterface::ClassObjectIntf,
-                  ::TRAMEL::NSInterface::TestStubModelIntf, void> LookupLevels;
+                  ::TRAMEL::NSInterface::TestStubModelIntf, void>
+      LookupLevels;
 };
 
-class TRAMEL_EXPORT TestStubModelImpl
-    : public ImplementationObject<TestStubModelImpl, NSInterface::TestStubModelIntf, TestStubModelDeviantImpl,
-                                  TestStubModelImplTraits> {
+class TRAMEL_EXPORT TestStubModelImpl : public ImplementationObject<TestStubModelImpl, NSInterface::TestStubModelIntf,
+                                                                    TestStubModelDeviantImpl, TestStubModelImplTraits> {
  public:
   TestStubModelImpl();
   ~TestStubModelImpl() override;

@@ -25,8 +25,7 @@ const PropertyAccess<GraphEdgeIntf> ClassById<GraphEdgeIntf>::kProperties[] = {
     storedRow<&GraphEdgeIntf::getDstElement, &GraphEdgeIntf::setDstElement, &GraphEdgeIntf::setOnlyDstElement,
               &GraphEdgeIntf::removeDstElement, &GraphEdgeIntf::removeOnlyDstElement>(),
 };
-static_assert(std::size(ClassById<GraphEdgeIntf>::kProperties) ==
-                  kOwnCounts[ClassIndex::GraphEdge] + 1,
+static_assert(std::size(ClassById<GraphEdgeIntf>::kProperties) == kOwnCounts[ClassIndex::GraphEdge] + 1,
               "one row an own property of GraphEdge");
 
 template struct ByIdOperations<GraphEdgeIntf, ClassIndex::GraphEdge>;

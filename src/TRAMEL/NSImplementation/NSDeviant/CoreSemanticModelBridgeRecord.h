@@ -21,7 +21,8 @@ typedef SemanticModelBridgeFields<NSInterface::CoreSemanticModelBridgeIntf> Core
 class TRAMEL_EXPORT CoreSemanticModelBridgeDeviantImpl
     : public StateRecord<CoreSemanticModelBridgeRecordBase, CoreSemanticModelBridgeDeviantImpl,
                          CoreSemanticModelBridgeDeviantImplTraits> {
-  friend class StateRecord<CoreSemanticModelBridgeRecordBase, CoreSemanticModelBridgeDeviantImpl, CoreSemanticModelBridgeDeviantImplTraits>;
+  friend class StateRecord<CoreSemanticModelBridgeRecordBase, CoreSemanticModelBridgeDeviantImpl,
+                           CoreSemanticModelBridgeDeviantImplTraits>;
 
  public:
   ~CoreSemanticModelBridgeDeviantImpl() override;

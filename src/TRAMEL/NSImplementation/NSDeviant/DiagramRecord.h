@@ -17,7 +17,8 @@ struct DiagramDeviantImplTraits {
                                                            Sites::kRecordSetObjectId, Sites::kRecordGetObjectId};
   static constexpr sites::FailureSite kRootDeviationSite = Sites::kRecordRootDeviation;
 };
-typedef DiagramElementFields<GraphElementFieldsWithoutSemanticModel<DiagramFields<NSInterface::DiagramIntf> >> DiagramRecordBase;
+typedef DiagramElementFields<GraphElementFieldsWithoutSemanticModel<DiagramFields<NSInterface::DiagramIntf>>>
+    DiagramRecordBase;
 class TRAMEL_EXPORT DiagramDeviantImpl
     : public StateRecord<DiagramRecordBase, DiagramDeviantImpl, DiagramDeviantImplTraits> {
   friend class StateRecord<DiagramRecordBase, DiagramDeviantImpl, DiagramDeviantImplTraits>;

@@ -17,7 +17,7 @@ struct GraphEdgeDeviantImplTraits {
                                                            Sites::kRecordSetObjectId, Sites::kRecordGetObjectId};
   static constexpr sites::FailureSite kRootDeviationSite = Sites::kRecordRootDeviation;
 };
-typedef DiagramElementFields<GraphElementFields<GraphEdgeFields<NSInterface::GraphEdgeIntf> >> GraphEdgeRecordBase;
+typedef DiagramElementFields<GraphElementFields<GraphEdgeFields<NSInterface::GraphEdgeIntf>>> GraphEdgeRecordBase;
 class TRAMEL_EXPORT GraphEdgeDeviantImpl
     : public StateRecord<GraphEdgeRecordBase, GraphEdgeDeviantImpl, GraphEdgeDeviantImplTraits> {
   friend class StateRecord<GraphEdgeRecordBase, GraphEdgeDeviantImpl, GraphEdgeDeviantImplTraits>;

@@ -51,6 +51,7 @@ class DiagramFields : public Base {
   // record type.
  public:
   ::NIMBA::Boolean fLocked;
+
  private:
   NIMBA::CountedPtr<NSInterface::SemanticModelBridgeIntf> fOwner;
   RecordList< ::TRAMEL::ElementTag> fOwnedTags;
@@ -85,6 +86,7 @@ class DiagramElementFields : public Base {
   ::NIMBA::Boolean fIsVisible;
   diagram::DPoint fPosition;
   diagram::DPoint fSize;
+
  private:
   RecordList< ::TRAMEL::ElementTag> fTags;
 };
@@ -170,6 +172,7 @@ class GraphEdgeFields : public Base {
   // record type.
  public:
   diagram::Path fPath;
+
  private:
   NIMBA::CountedPtr<NSInterface::GraphElementIntf> fSrcElement;
   NIMBA::CountedPtr<NSInterface::GraphElementIntf> fDstElement;
@@ -219,6 +222,7 @@ class ElementTagFields : public Base {
   // record type.
  public:
   ::NIMBA::String fName;
+
  private:
   RecordList< ::TRAMEL::DiagramElement> fElements;
 };

@@ -21,7 +21,8 @@ typedef SemanticModelBridgeFields<NSInterface::SemanticModelBridgeIntf> Semantic
 class TRAMEL_EXPORT SemanticModelBridgeDeviantImpl
     : public StateRecord<SemanticModelBridgeRecordBase, SemanticModelBridgeDeviantImpl,
                          SemanticModelBridgeDeviantImplTraits> {
-  friend class StateRecord<SemanticModelBridgeRecordBase, SemanticModelBridgeDeviantImpl, SemanticModelBridgeDeviantImplTraits>;
+  friend class StateRecord<SemanticModelBridgeRecordBase, SemanticModelBridgeDeviantImpl,
+                           SemanticModelBridgeDeviantImplTraits>;
 
  public:
   ~SemanticModelBridgeDeviantImpl() override;
