@@ -149,7 +149,8 @@ TEST_F(SequenceHandle, PointerAssignmentToItselfChangesNoCount) {
   Sequence<Counting> owned = NIMBA::MakeSequence<Counting>(d);
   NIMBA::Generic::SmartPtr<NIMBA::Generic::SequenceIntf> p(owned.getIntf());
   EXPECT_EQ(owned.getIntf()->numRef(), 2);
-  p = p;
+  NIMBA::Generic::SmartPtr<NIMBA::Generic::SequenceIntf>& alias = p;
+  p = alias;
   p = p.get();
   EXPECT_EQ(owned.getIntf()->numRef(), 2);
   p = nullptr;
@@ -247,6 +248,39 @@ TEST(VectorSequence, KeepsAnyElementsInOrderWithTheirCounts) {
     EXPECT_TRUE(values.contains(NIMBA::ExternalToolInfo("t", "v")));
     EXPECT_FALSE(values.contains(NIMBA::ExternalToolInfo("t", "w")));
   }
+  EXPECT_EQ(a.fCount, 0);
+  EXPECT_EQ(b.fCount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// An iterator keeps its list: it reads the list's elements after the last
+// handle on the list went, and refuses to read past the last element.
+TEST(VectorSequence, AnIteratorKeepsItsListAndReadsNothingPastTheEnd) {
+  CountingIntf a{"a"}, b{"b"};
+  Deviant d;
+  NIMBA::Iterator<Counting> first, end;
+  {
+    Sequence<Counting> list = NIMBA::MakeVectorSequence<Counting>(d);
+    list.push_back(Counting(&a, d));
+    list.push_back(Counting(&b, d));
+    first = list.begin();
+    end = list.end();
+    const char* tail = "nimba/kernel/containers/sequence/GenericVectorSequence";
+    expectFailure([&] { *list.end(); }, "sequence index out of bounds", tail);
+    NIMBA::Iterator<Counting> last = list.begin();
+    ++last;
+    list.pop_back();
+    expectFailure([&] { *last; }, "sequence index out of bounds", tail);
+  }
+  EXPECT_EQ((*first).getIntf(), &a);
+  ++first;
+  expectFailure([&] { *first; }, "sequence index out of bounds", "nimba/kernel/containers/sequence/GenericVectorSequence");
+  first = NIMBA::Iterator<Counting>();
+  EXPECT_EQ(a.fCount, 1);  // the list, still held by end
+  end = NIMBA::Iterator<Counting>();
   EXPECT_EQ(a.fCount, 0);
   EXPECT_EQ(b.fCount, 0);
 }
