@@ -45,7 +45,8 @@ TEST(RandomOperations, LibraryReadsAsTheReferenceAfterEveryStep) {
   const long seed = envNumber("TRAMEL_RANDOM_SEED", 1);
   const int perRun = 300;  // a fresh model every perRun steps keeps the models small
   for (long done = 0, runIndex = 0; done < steps; done += perRun, ++runIndex) {
-    std::string failure = run(static_cast<uint64_t>(seed) * 1000 + runIndex, static_cast<int>(std::min<long>(perRun, steps - done)));
+    std::string failure =
+        run(static_cast<uint64_t>(seed) * 1000 + runIndex, static_cast<int>(std::min<long>(perRun, steps - done)));
     if (!failure.empty()) FAIL() << failure << "replay with TRAMEL_RANDOM_SEED=" << seed;
   }
   Session::printStats();
