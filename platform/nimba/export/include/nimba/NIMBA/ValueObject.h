@@ -74,6 +74,11 @@ class NIMBA_EXPORT ValueObjectBase
   const std::string& getTypeName() const override;
   const KESTO::TypeInfo& getTypeInfo() const override;
 
+  // Value objects are made and dropped at every reflective read: their
+  // blocks come from and go back to a small per-thread pool.
+  static void* operator new(size_t size);
+  static void operator delete(void* block, size_t size) noexcept;
+
  private:
   const Described* fType;
 };
