@@ -142,7 +142,7 @@ class SharedTree {
     Hold::retain(value);
     const uint64_t priority = priorityOfKey(key);
     Node* fresh = makeNode(1, nullptr, nullptr, key, value);
-    fRoot = insertNode(fRoot, fresh, priority);
+    fRoot = insertNode(fRoot, fresh, priority, last);
     if (last) fLast = key;
   }
   // Gives a present key a new value (else adds it).
@@ -224,8 +224,9 @@ class SharedTree {
   // freshHash: the priority of fresh's key, made once for the whole descent. A
   // loop rather than a recursion: each node passed is made this tree's own,
   // linked from its (already owned) parent and counts the one node added
-  // below it; the other child is not read.
-  static Node* insertNode(Node* root, Node* fresh, uint64_t freshHash) {
+  // below it; the other child is not read. A key past every key (appending)
+  // takes the subtree it displaces whole as its left, without splitting it.
+  static Node* insertNode(Node* root, Node* fresh, uint64_t freshHash, bool pastEvery) {
     Node** link = &root;
     while (*link != nullptr && !above(freshHash, fresh->key, *link)) {
       Node* t = own(*link);
@@ -233,7 +234,12 @@ class SharedTree {
       ++t->count;
       link = fresh->key < t->key ? &t->left : &t->right;
     }
-    split(*link, fresh->key, fresh->left, fresh->right);
+    if (pastEvery) {
+      fresh->left = *link;
+      fresh->right = nullptr;
+    } else {
+      split(*link, fresh->key, fresh->left, fresh->right);
+    }
     recount(fresh);
     *link = fresh;
     return root;
