@@ -1,5 +1,10 @@
 #include "TRAMEL/NSImplementation/ManyValuedEnds.h"
 
+#include <typeinfo>
+
+#include "TRAMEL/NSImplementation/AttributeAccess.h"
+#include "TRAMEL/NSImplementation/Implementations.h"
+#include "TRAMEL/NSImplementation/NSDeviant/Records.h"
 #include "TRAMEL/PropertyIds.h"
 
 namespace TRAMEL {
@@ -19,12 +24,34 @@ GraphEdge edgeOf(const Ref& ref) {
   return GraphEdge(NIMBA::visitorCast<NSInterface::GraphEdgeIntf>(ref.object()), ref.deviant());
 }
 
+// The end an edge stores, read in one load: for an edge object whose root
+// record the ref's deviant reads plainly (the usual read in the root), the
+// record's field; false for any other edge, deviant or record, which the
+// accessors answer.
+template <bool kSource>
+bool plainStoredEnd(const Ref& ref, const NSInterface::GraphElementIntf*& end) {
+  const NIMBA::ReferenceCountingIntf* object = ref.object();
+  if (object == nullptr || typeid(*object) != typeid(GraphEdgeImpl)) return false;
+  const GraphEdgeImpl* edge = static_cast<const GraphEdgeImpl*>(object);
+  const NSInterface::GraphEdgeIntf* record = edge->plainRootRecord(ref.deviant());
+  if (record == nullptr || !isSurelyOwnRecord<GraphEdgeDeviantImpl>(record)) return false;
+  const GraphEdgeDeviantImpl* fields = static_cast<const GraphEdgeDeviantImpl*>(record);
+  end = kSource ? fields->storedSrcElement() : fields->storedDstElement();
+  return true;
+}
+
 // Shows the edge when the end it reads is the closure's element (the very
 // object, whatever deviant either handle carries). An edge the list still
 // names but that does not exist in the view's deviant has no ends there.
-template <GraphElement (NSInterface::GraphEdgeIntf::*End)(NIMBA::Deviant) const>
+template <GraphElement (NSInterface::GraphEdgeIntf::*End)(NIMBA::Deviant) const, bool kSource>
 Ref filterEdge(void* closure, const Ref& ref) {
   const EdgeFilterClosure* context = static_cast<const EdgeFilterClosure*>(closure);
+  const NSInterface::GraphElementIntf* stored = nullptr;
+  if (plainStoredEnd<kSource>(ref, stored)) {
+    if (stored == nullptr || stored != context->self.getIntf()) return Ref();
+    return Ref(const_cast<NIMBA::ReferenceCountingIntf*>(ref.object()), ref.deviant(), &NIMBA::Generic::manageObjectRef,
+               nullptr);
+  }
   GraphEdge edge = edgeOf(ref);
   if (!edge.isNull() && !edge.isValid()) return Ref();
   GraphElement end = (edge.operator->()->*End)(edge.getDeviant());
@@ -52,10 +79,10 @@ Ref keepEdge(void* closure, const Ref& ref) {
 }  // namespace
 
 const NIMBA::filtered_sequence_internal::FilterPolicy outEdgeFilter = {
-    &destroyEdgeFilterClosure, &filterEdge<&NSInterface::GraphEdgeIntf::getSrcElement>,
+    &destroyEdgeFilterClosure, &filterEdge<&NSInterface::GraphEdgeIntf::getSrcElement, true>,
     &keepEdge<&NSInterface::GraphEdgeIntf::getDstElement>, 0};
 const NIMBA::filtered_sequence_internal::FilterPolicy inEdgeFilter = {
-    &destroyEdgeFilterClosure, &filterEdge<&NSInterface::GraphEdgeIntf::getDstElement>,
+    &destroyEdgeFilterClosure, &filterEdge<&NSInterface::GraphEdgeIntf::getDstElement, false>,
     &keepEdge<&NSInterface::GraphEdgeIntf::getSrcElement>, 0};
 
 NIMBA::Sequence<GraphEdge> filteredEdges(const NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
