@@ -1,5 +1,6 @@
 #include "TRAMEL/NSImplementation/ManyValuedEnds.h"
 
+#include <memory>
 #include <typeinfo>
 
 #include "TRAMEL/NSImplementation/AttributeAccess.h"
@@ -85,12 +86,36 @@ const NIMBA::filtered_sequence_internal::FilterPolicy inEdgeFilter = {
     &destroyEdgeFilterClosure, &filterEdge<&NSInterface::GraphEdgeIntf::getDstElement, false>,
     &keepEdge<&NSInterface::GraphEdgeIntf::getSrcElement>, 0};
 
+namespace {
+
+// The out-edge or in-edge view: a filtered view of the edge list that tells
+// whether it holds an edge by the list's own membership test and one test of
+// the filter, instead of walking the view.
+class EdgeView : public NIMBA::filtered_sequence_internal::GenericFilteredSequence {
+ public:
+  using GenericFilteredSequence::GenericFilteredSequence;
+
+  bool generic_contains(const NIMBA::Deviant& d, Ref ref) const override {
+    // Only an object reference to an edge: anything else the walk compares.
+    if (ref.isNull() || ref.equality() != nullptr ||
+        NIMBA::visitorCast<NSInterface::GraphEdgeIntf>(ref.object()) == nullptr)
+      return GenericFilteredSequence::generic_contains(d, ref);
+    if (getInner()->generic_empty(d)) return false;  // reads the list as a walk would
+    if (toView(ref.boundTo(d)).isNull()) return false;
+    return getInner()->generic_contains(d, ref);
+  }
+};
+
+}  // namespace
+
 NIMBA::Sequence<GraphEdge> filteredEdges(const NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
                                          const NIMBA::filtered_sequence_internal::FilterPolicy& filter) {
   NIMBA::Sequence<GraphEdge> edges = self->getEdgesWithoutAssociation(d);
-  EdgeFilterClosure* context = new EdgeFilterClosure{ImmutableGraphElement(self, d)};
-  return NIMBA::Sequence<GraphEdge>(NIMBA::filtered_sequence_internal::makeFilteredSequence(edges, &filter, context),
-                                    d);
+  std::unique_ptr<EdgeFilterClosure> context(new EdgeFilterClosure{ImmutableGraphElement(self, d)});
+  std::unique_ptr<EdgeView> view(new EdgeView(edges.getIntf(), &filter, context.get(), edges.getDeviant()));
+  context.release();  // the view frees it from now on
+  edges.getIntf()->generic_empty(edges.getDeviant());  // refuses a list that cannot be read there
+  return NIMBA::Sequence<GraphEdge>(view.release(), d);
 }
 
 }  // namespace views
