@@ -474,6 +474,63 @@ void Base_MemoryPerScatteredId(benchmark::State& state) {
   }
 }
 
+// ---------------------------------------------------------------- destroy
+
+// Destroying the top of a containment chain n deep (built anew, not timed).
+void Api_DestroyChain(benchmark::State& state) {
+  TRAMEL::initialize();
+  for (auto _ : state) {
+    state.PauseTiming();
+    NIMBA::Model model = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+    Deviant root = model.getDeviant();
+    TRAMEL::GraphNode top = TRAMEL::GraphNode::create(model);
+    for (int64_t i = 1; i < state.range(0); ++i) {
+      TRAMEL::GraphNode above = TRAMEL::GraphNode::create(model);
+      top->setContainer(root, TRAMEL::castToGraphElement(above));
+      top = above;
+    }
+    state.ResumeTiming();
+    top->destroy(root);
+    state.PauseTiming();
+    top = TRAMEL::GraphNode();
+    model->destroyModel();
+    state.ResumeTiming();
+  }
+}
+void Base_DestroyChain(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    PlainModel* m = new PlainModel(0);
+    PlainNode* top = m->create();
+    for (int64_t i = 1; i < state.range(0); ++i) {
+      PlainNode* above = m->create();
+      top->container = above;
+      above->contained.push_back(top);
+      top = above;
+    }
+    state.ResumeTiming();
+    // Each node leaves its container, the object list and the id table.
+    std::vector<PlainNode*> work{top};
+    std::unordered_set<PlainNode*> gone;
+    while (!work.empty()) {
+      PlainNode* o = work.back();
+      work.pop_back();
+      for (PlainNode* part : o->contained) work.push_back(part);
+      o->contained.clear();
+      o->container = nullptr;
+      m->ids.erase(o->id);
+      gone.insert(o);
+    }
+    m->objects.erase(std::remove_if(m->objects.begin(), m->objects.end(), [&](PlainNode* o) { return gone.count(o); }),
+                     m->objects.end());
+    benchmark::ClobberMemory();
+    state.PauseTiming();
+    for (PlainNode* o : gone) delete o;
+    delete m;
+    state.ResumeTiming();
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -492,6 +549,7 @@ int main(int argc, char** argv) {
       .add("DestroyChild", Api_DestroyChild, Base_DestroyChild, byHand({}))
       .add("AddChild", Api_AddChild, Base_AddChild, byHand({100000}))
       .add("AddToRefList", Api_AddToRefList, Base_AddToRefList, byHand({100000}))
+      .add("DestroyChain", Api_DestroyChain, Base_DestroyChain, [](bench::Benchmark* b) { b->Arg(1000)->Arg(10000); })
       .add("MemoryPerNode", Api_MemoryPerNode, Base_MemoryPerNode, [](bench::Benchmark* b) { b->Iterations(1); })
       .add("MemoryPerScatteredId", Api_MemoryPerScatteredId, Base_MemoryPerScatteredId,
            [](bench::Benchmark* b) { b->Iterations(1); });

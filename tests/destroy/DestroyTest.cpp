@@ -162,6 +162,46 @@ TEST_F(DiagramTreeTest, DestroyingInAnotherDeviantLeavesTheRootAsItWas) {
   EXPECT_EQ(owner, state(diagram, root)->getOwner(root));
 }
 
+// Three levels, branching at each, with bridges and tags below the top: both
+// passes finish each part (its parts, its bridge, its stereotypes) before
+// its owner's next part, and every part's links are cut.
+TEST_F(DestroyTest, BothPassesWalkABranchingTreeDepthFirst) {
+  GraphNode top = make<GraphNode>(root), left = make<GraphNode>(root), right = make<GraphNode>(root);
+  GraphNode leftA = make<GraphNode>(root), leftB = make<GraphNode>(root), rightA = make<GraphNode>(root);
+  SemanticModelBridge leftBridge = make<SemanticModelBridge>(root), topBridge = make<SemanticModelBridge>(root);
+  ElementTag tag = make<ElementTag>(root);
+  contain(top, left, root);
+  contain(top, right, root);
+  contain(left, leftA, root);
+  contain(left, leftB, root);
+  contain(right, rightA, root);
+  bridge(left, leftBridge, root);
+  bridge(top, topBridge, root);
+  for (const GraphNode& tagged : {leftB, rightA}) {
+    state(tagged, root)->getTags(root).push_back(tag);
+    state(tag, root)->getElements(root).push_back(TRAMEL::DiagramElement(tagged));
+  }
+  stereotype(top, root, "top");
+  stereotype(left, root, "left");
+  stereotype(right, root, "right");
+  stereotype(leftA, root, "leftA");
+  stereotype(leftB, root, "leftB");
+  stereotype(rightA, root, "rightA");
+  stereotype(leftBridge, root, "leftBridge");
+  stereotype(topBridge, root, "topBridge");
+  top->destroy(root);
+  const Log order{"leftA", "leftB", "leftBridge", "left", "rightA", "right", "topBridge", "top"};
+  Log expected;
+  for (const std::string& name : order) expected.push_back("unlink:" + name);
+  for (const std::string& name : order) expected.push_back("destroy:" + name);
+  EXPECT_EQ(expected, callLog());
+  for (ClassObjectIntf* o : {top.getIntf(), left.getIntf(), right.getIntf(), leftA.getIntf(), leftB.getIntf(),
+                             rightA.getIntf()})
+    EXPECT_FALSE(o->deviant_isValid(root));
+  EXPECT_TRUE(valid(tag, root));
+  EXPECT_TRUE(tag->getElementsWithoutAssociation(root).empty());
+}
+
 TEST_F(DestroyTest, LinksToObjectsNotOwnedAreCutOnBothEnds) {
   GraphNode a = make<GraphNode>(root), b = make<GraphNode>(root);
   GraphEdge out = make<GraphEdge>(root), loop = make<GraphEdge>(root), between = make<GraphEdge>(root);

@@ -1,11 +1,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <sstream>
 #include <unordered_set>
 
 #include "kesto/KESTO/Font.h"
 #include "kesto/KESTO/ModuleObject.h"
+#include "kesto/KESTO/NumberText.h"
 #include "kesto/KESTO/StringID.h"
 #include "kesto/KESTO/any.h"
 
@@ -14,11 +14,10 @@ namespace KESTO {
 const char* bad_any_cast::what() const noexcept { return "KESTO::bad_any_cast: failed conversion using KESTO::any_cast"; }
 
 std::string Font::toString() const {
-  std::ostringstream out;
-  out << fFamily << "," << fPointSize;
-  if (fBold) out << ",bold";
-  if (fItalic) out << ",italic";
-  return out.str();
+  std::string out = fFamily + "," + formatDouble(fPointSize);
+  if (fBold) out += ",bold";
+  if (fItalic) out += ",italic";
+  return out;
 }
 
 bool Font::fromString(const std::string& text, Font& out) {
@@ -29,9 +28,7 @@ bool Font::fromString(const std::string& text, Font& out) {
   std::string rest = text.substr(comma + 1);
   size_t next = rest.find(',');
   std::string size = rest.substr(0, next);
-  char* end = nullptr;
-  f.fPointSize = std::strtod(size.c_str(), &end);
-  if (size.empty() || end == nullptr || *end != '\0') return false;
+  if (!parseDouble(size, f.fPointSize)) return false;
   while (next != std::string::npos) {
     rest = rest.substr(next + 1);
     next = rest.find(',');

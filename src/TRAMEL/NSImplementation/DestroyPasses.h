@@ -9,7 +9,18 @@
 // A class differs only in its steps: DestroySteps<XIntf> lists them in order.
 // Every step runs guarded: a NIMBA::Exception ends that step and the pass
 // goes on with the next; any other exception leaves the pass.
-#include <algorithm>
+//
+// The passes hand themselves down the composition without recursing: a
+// part's pass entered from its owner's pass does its first part at once (the
+// validity test, its write state, its collection) and then joins the owner's
+// walk as a frame; the walk runs the newest frame until it ends, then resumes
+// the one below. The order of every call is that of a depth-first recursion,
+// and the call stack stays flat however deep the containment is.
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "NSTemplates/Sequences.h"
@@ -30,33 +41,114 @@ typedef std::vector<NIMBA::ClassObject> Collected;
 template <class... Steps>
 struct StepList {};
 
-// Marks an object as in pass Pass while the guard lives; first() is false
-// when it was already (a list that leads back to an object whose pass is
-// running: raw contained lists can be written into a ring), and the object
-// is then not entered again.
-template <int Pass>
-class Entering {
+// Which passes of an object are running, a bit per pass, kept in the object:
+// a pass finding its bit set (a list that leads back to an object whose pass
+// is running: raw contained lists can be written into a ring) does not enter
+// the object again.
+typedef uint8_t PassMarks;
+enum PassBit : PassMarks { kUnlinkPass = 1, kDestroyPass = 2 };
+
+class Walk;
+
+// One object's pass in progress. Its mark is set while the frame lives.
+struct Frame {
+  typedef bool (*Resume)(Frame&, Walk&);
+  typedef void (*PartFailed)(Frame&);
+  static constexpr size_t kNotStarted = static_cast<size_t>(-1);
+
+  Frame(void* object, const Deviant& deviant, PassMarks& objectMarks, PassBit passBit, Resume onResume,
+        PartFailed onPartFailed)
+      : self(object), d(deviant), marks(objectMarks), bit(passBit), resume(onResume), partFailed(onPartFailed) {
+    marks = static_cast<PassMarks>(marks | bit);
+  }
+  ~Frame() { marks = static_cast<PassMarks>(marks & ~bit); }
+  Frame(const Frame&) = delete;
+  Frame& operator=(const Frame&) = delete;
+
+  void* self;           // the object, as its own interface
+  Deviant d;            // the deviant of the pass
+  void* w = nullptr;    // unlink: the object's write state in d
+  bool topLevel = false;
+  size_t step = 0;      // unlink: the running step
+  size_t next = kNotStarted;  // the next entry of parts
+  // destroy: the parts gathered; unlink: the parts the running step hands
+  // the call to. Each entry holds a reference until it is let go.
+  Collected parts;
+  PassMarks& marks;
+  PassBit bit;
+  // Runs the pass on until it hands a call to a part that joined the walk
+  // (false) or the pass ends (true).
+  Resume resume;
+  // The part handed the call to failed with a NIMBA::Exception outside its
+  // own guards: what the owner's guard around that call does.
+  PartFailed partFailed;
+};
+
+// The walk that the pass of target is to join, while an owner's pass calls it.
+struct HandOff {
+  Walk* walk = nullptr;
+  const void* target = nullptr;
+};
+
+// The frames of the passes entered from one call from outside, newest last.
+class Walk {
  public:
-  explicit Entering(const void* object) {
-    std::vector<const void*>& objects = running();
-    fFirst = std::find(objects.begin(), objects.end(), object) == objects.end();
-    if (fFirst) objects.push_back(object);
+  Walk() = default;
+  Walk(const Walk&) = delete;
+  Walk& operator=(const Walk&) = delete;
+
+  template <class... Args>
+  Frame& push(Args&&... args) {
+    return fFrames.emplace_back(std::forward<Args>(args)...);
   }
-  ~Entering() {
-    if (fFirst) running().pop_back();
+
+  // Runs the newest frame until it ends, then the one below, until none is
+  // left. A NIMBA::Exception that ends a part's pass goes to its owner's
+  // guard; one that ends the first pass goes to the caller.
+  void run() {
+    while (!fFrames.empty()) {
+      Frame& f = fFrames.back();
+      bool ended;
+      try {
+        ended = f.resume(f, *this);
+      } catch (const NIMBA::Exception&) {
+        fFrames.pop_back();
+        if (fFrames.empty()) throw;
+        fFrames.back().partFailed(fFrames.back());
+        continue;
+      }
+      if (ended) fFrames.pop_back();
+    }
   }
-  Entering(const Entering&) = delete;
-  Entering& operator=(const Entering&) = delete;
-  bool first() const { return fFirst; }
+
+  // Calls call(), in which the pass of target (if it is one of ours) joins
+  // this walk instead of running its own; true when it did.
+  template <class Call>
+  bool handDown(const void* target, Call&& call) {
+    const size_t before = fFrames.size();
+    HandOff saved = sHandOff;
+    sHandOff = HandOff{this, target};
+    struct Restore {
+      HandOff saved;
+      ~Restore() { sHandOff = saved; }
+    } restore{saved};
+    call();
+    return fFrames.size() > before;
+  }
+
+  // The walk a pass of object is handed down in, taken once; null when the
+  // pass was called from outside the passes.
+  static Walk* takeHandOff(const void* object) {
+    if (sHandOff.target != object) return nullptr;
+    Walk* walk = sHandOff.walk;
+    sHandOff = HandOff();
+    return walk;
+  }
 
  private:
-  static std::vector<const void*>& running() {
-    static std::vector<const void*> objects;
-    return objects;
-  }
-  bool fFirst;
+  static inline thread_local HandOff sHandOff;
+  std::deque<Frame> fFrames;
 };
-enum { kUnlinkPass, kDestroyPass };
 
 template <class Body>
 void guarded(Body&& body) {
@@ -99,43 +191,53 @@ Intf* readState(Intf* self, const Deviant& d) {
 // ------------------------------------------------------------ unlink steps
 // Each: run(self, w, d), w being self's write state in d.
 
+// The steps that hand the call down to parts (kinds A and B) do not call
+// the parts themselves: parts(self, w, d, out) gathers the parts, which the
+// pass then calls in order.
+struct HandsDown {};
+
 template <class Part>
-void unlinkIfValid(const Part& part, const Deviant& d) {
-  if (valid(part)) part->unlinkAssociations(d);
+void gatherIfValid(const Part& part, Collected& out) {
+  if (valid(part)) out.push_back(asClassObject(part));
 }
 template <class T>
-void unlinkEach(const NIMBA::Sequence<T>& parts, const Deviant& d) {
+void gatherEach(const NIMBA::Sequence<T>& parts, Collected& out) {
   if (parts.empty()) return;
-  for (const T& part : snapshot(parts)) part->unlinkAssociations(d);
+  for (const T& part : snapshot(parts)) out.push_back(asClassObject(part));
 }
 
-// A composite single end: the part is unlinked, the end stays set.
-struct UnlinkOwner {
+// A composite single end: a valid part is unlinked, the end stays set.
+struct UnlinkOwner : HandsDown {
   template <class Intf>
-  static void run(Intf*, Intf* w, const Deviant& d) {
-    unlinkIfValid(w->getOwner(d), d);
+  static void parts(Intf*, Intf* w, const Deviant& d, Collected& out) {
+    gatherIfValid(w->getOwner(d), out);
   }
 };
-struct UnlinkSemanticModel {
+struct UnlinkSemanticModel : HandsDown {
   template <class Intf>
-  static void run(Intf*, Intf* w, const Deviant& d) {
-    unlinkIfValid(w->getSemanticModel(d), d);
+  static void parts(Intf*, Intf* w, const Deviant& d, Collected& out) {
+    gatherIfValid(w->getSemanticModel(d), out);
   }
 };
 
 // A composite list: every part is unlinked, the list stays as it is.
-struct UnlinkOwnedTags {
+struct UnlinkOwnedTags : HandsDown {
   template <class Intf>
-  static void run(Intf*, Intf* w, const Deviant& d) {
-    unlinkEach(w->getOwnedTags(d), d);
+  static void parts(Intf*, Intf* w, const Deviant& d, Collected& out) {
+    gatherEach(w->getOwnedTags(d), out);
   }
 };
-struct UnlinkContained {
+struct UnlinkContained : HandsDown {
   template <class Intf>
-  static void run(Intf*, Intf* w, const Deviant& d) {
-    unlinkEach(w->getContained(d), d);
+  static void parts(Intf*, Intf* w, const Deviant& d, Collected& out) {
+    gatherEach(w->getContained(d), out);
   }
 };
+
+template <class T>
+void unlinkEach(const NIMBA::Sequence<T>& parts, const Deviant& d) {
+  for (const T& part : snapshot(parts)) part->unlinkAssociations(d);
+}
 
 struct UnlinkStereotypes {
   template <class Intf>
@@ -336,6 +438,7 @@ inline void leaveContainer(const NIMBA::ClassObject& container, const NIMBA::Cla
 template <class Intf>
 struct Passes {
   typedef DestroySteps<Intf> Steps;
+  typedef NIMBA::NSInterface::ClassObjectIntf ClassObjectIntf;
 
   static void destroy(Intf* self, const Deviant& d) {
     NIMBA::DeviantAssertions::assertWritableIfEnabled(d, self);
@@ -351,25 +454,116 @@ struct Passes {
     self->destroyWithContents(d, true);
   }
 
-  static void unlinkAssociations(Intf* self, const Deviant& d) {
+  static void unlinkAssociations(Intf* self, const Deviant& d, PassMarks& marks) {
     if (!self->deviant_isValid(d)) return;
-    Entering<kUnlinkPass> entering(static_cast<const NIMBA::NSInterface::ClassObjectIntf*>(self));
-    if (!entering.first()) return;
+    Walk* joined = Walk::takeHandOff(identity(self));
+    if (marks & kUnlinkPass) return;
     Intf* w = writeState(self, d);
-    unlinkSteps(typename Steps::Unlink(), self, w, d);
+    if (joined) {
+      joined->push(self, d, marks, kUnlinkPass, &resumeUnlink, &unlinkPartFailed).w = w;
+      return;
+    }
+    Walk own;
+    own.push(self, d, marks, kUnlinkPass, &resumeUnlink, &unlinkPartFailed).w = w;
+    own.run();
   }
 
-  static void destroyWithContents(Intf* self, const Deviant& d, bool topLevel) {
+  static void destroyWithContents(Intf* self, const Deviant& d, bool topLevel, PassMarks& marks) {
     if (!self->deviant_isValid(d)) return;
-    Entering<kDestroyPass> entering(static_cast<const NIMBA::NSInterface::ClassObjectIntf*>(self));
-    if (!entering.first()) return;
-    Collected parts;
-    collectSteps(typename Steps::Collect(), self, d, parts);
-    for (const NIMBA::ClassObject& part : parts) {
-      if (!valid(part)) continue;
-      guarded([&] { part->destroyWithContents(d, false); });
+    Walk* joined = Walk::takeHandOff(identity(self));
+    if (marks & kDestroyPass) return;
+    if (joined) {
+      enterDestroy(*joined, self, d, topLevel, marks);
+      return;
     }
+    Walk own;
+    enterDestroy(own, self, d, topLevel, marks);
+    own.run();
+  }
 
+ private:
+  // What a pass compares its hand-off with: the address a part's handle
+  // holds it by.
+  static const void* identity(Intf* self) { return static_cast<const ClassObjectIntf*>(self); }
+
+  // ---- unlink: the steps in order; a handing-down step resumes at its
+  // next part.
+  static bool resumeUnlink(Frame& f, Walk& walk) { return unlinkFrom(typename Steps::Unlink(), f, walk); }
+
+  template <class... S>
+  static bool unlinkFrom(StepList<S...>, Frame& f, Walk& walk) {
+    typedef bool (*Run)(Frame&, Walk&);
+    static constexpr Run kSteps[] = {&unlinkStep<S>..., nullptr};
+    for (; f.step < sizeof...(S); ++f.step)
+      if (kSteps[f.step](f, walk)) return false;
+    return true;
+  }
+
+  // A step that calls no part: runs whole, guarded. True when the step
+  // handed the call to a part that joined the walk.
+  template <class S>
+  static typename std::enable_if<!std::is_base_of<HandsDown, S>::value, bool>::type unlinkStep(Frame& f, Walk&) {
+    Intf* self = static_cast<Intf*>(f.self);
+    guarded([&] { S::run(self, static_cast<Intf*>(f.w), f.d); });
+    return false;
+  }
+  template <class S>
+  static typename std::enable_if<std::is_base_of<HandsDown, S>::value, bool>::type unlinkStep(Frame& f, Walk& walk) {
+    Intf* self = static_cast<Intf*>(f.self);
+    const Deviant& d = f.d;
+    bool joined = false;
+    guarded([&] {
+      if (f.next == Frame::kNotStarted) {
+        f.parts.clear();
+        f.next = 0;
+        S::parts(self, static_cast<Intf*>(f.w), d, f.parts);
+      }
+      while (!joined && f.next < f.parts.size()) {
+        const NIMBA::ClassObject& part = f.parts[f.next++];
+        joined = walk.handDown(part.getIntf(), [&] { part->unlinkAssociations(d); });
+      }
+    });
+    if (joined) return true;
+    endStep(f);
+    return false;
+  }
+  // The step's parts are let go when it ends.
+  static void endStep(Frame& f) {
+    f.parts.clear();
+    f.next = Frame::kNotStarted;
+  }
+  // A part failing ends the owner's step, as inside its guard.
+  static void unlinkPartFailed(Frame& f) {
+    endStep(f);
+    ++f.step;
+  }
+
+  // ---- destroy: the parts gathered (and the composite ends emptied) on
+  // entry; then every valid part destroyed, then the object itself.
+  static void enterDestroy(Walk& walk, Intf* self, const Deviant& d, bool topLevel, PassMarks& marks) {
+    Frame& f = walk.push(self, d, marks, kDestroyPass, &resumeDestroy, &destroyPartFailed);
+    f.topLevel = topLevel;
+    f.next = 0;
+    collectSteps(typename Steps::Collect(), self, d, f.parts);
+  }
+  static bool resumeDestroy(Frame& f, Walk& walk) {
+    const Deviant& d = f.d;
+    while (f.next < f.parts.size()) {
+      const NIMBA::ClassObject& part = f.parts[f.next++];
+      if (!valid(part)) continue;
+      bool joined = false;
+      guarded([&] { joined = walk.handDown(part.getIntf(), [&] { part->destroyWithContents(d, false); }); });
+      if (joined) return false;
+    }
+    leave(static_cast<Intf*>(f.self), d, f.topLevel);
+    return true;
+  }
+  // Inside its guard the owner goes on with its next part.
+  static void destroyPartFailed(Frame&) {}
+
+  // The object leaves its container and the object list and is marked
+  // absent in d.
+  static void leave(Intf* self, const Deviant& d, bool topLevel) {
     NIMBA::ClassObject own = asClassObject(self->This(d));
     Intf* w = writeState(self, d);
     if (!topLevel) {
@@ -394,11 +588,6 @@ struct Passes {
     });
   }
 
- private:
-  template <class... S>
-  static void unlinkSteps(StepList<S...>, Intf* self, Intf* w, const Deviant& d) {
-    (guarded([&] { S::run(self, w, d); }), ...);
-  }
   template <class... S>
   static void collectSteps(StepList<S...>, Intf* self, const Deviant& d, Collected& parts) {
     (guarded([&] { S::run(self, d, parts); }), ...);

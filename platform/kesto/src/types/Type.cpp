@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "kesto/KESTO/EnumType.h"
+#include "kesto/KESTO/NumberText.h"
 #include "kesto/KESTO/Utf.h"
 
 namespace KESTO {
@@ -47,9 +48,8 @@ any EnumType::convertFromString(const std::string& text, std::string& error) con
   for (const auto& entry : fValueNames)
     if (entry.second == text) return toAny(entry.first);
   // A value without a name travels as its number.
-  char* end = nullptr;
-  long v = std::strtol(text.c_str(), &end, 10);
-  if (!text.empty() && end && *end == '\0' && v >= INT32_MIN && v <= INT32_MAX) return toAny(static_cast<int>(v));
+  long long v = 0;
+  if (parseInteger(text, v) && v >= INT32_MIN && v <= INT32_MAX) return toAny(static_cast<int>(v));
   error = "not a value of this enumeration: \"" + text + "\"";
   return any();
 }

@@ -2,28 +2,14 @@
 // each value type gives its name, its text form and its reading.
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 #include "kesto/KESTO/Font.h"
+#include "kesto/KESTO/NumberText.h"
 #include "kesto/KESTO/Type.h"
 #include "kesto/diagram/Point.h"
 
 namespace KESTO {
 namespace {
-
-std::string formatDouble(double v) {
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%.17g", v);
-  return buf;
-}
-
-// Reads a whole field as a double; false on anything but a number.
-bool parseDouble(const std::string& text, double& out) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  out = std::strtod(text.c_str(), &end);
-  return end != nullptr && *end == '\0';
-}
 
 // Splits at `sep`; an empty text gives one empty field.
 std::vector<std::string> split(const std::string& text, char sep) {

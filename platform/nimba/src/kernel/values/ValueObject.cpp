@@ -8,6 +8,7 @@
 #include <mutex>
 #include <utility>
 
+#include "kesto/KESTO/NumberText.h"
 #include "kesto/KESTO/Type.h"
 #include "nimba/NIMBA/PlainObject.h"
 #include "nimba/NIMBA/TypeInfoRegistry.h"
@@ -45,9 +46,8 @@ struct IntegerTraits {
   static const char* name() { return "Integer"; }
   static std::string format(const Integer& v) { return std::to_string(v.value()); }
   static bool parse(const std::string& text, Integer& out) {
-    char* end = nullptr;
-    long long v = std::strtoll(text.c_str(), &end, 10);
-    if (text.empty() || end == nullptr || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return false;
+    long long v = 0;
+    if (!KESTO::parseInteger(text, v) || v < INT32_MIN || v > INT32_MAX) return false;
     out = Integer(static_cast<int32_t>(v));
     return true;
   }

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdarg>
 #include <cstring>
-#include <sstream>
+#include <string>
 
 #include "nimba/NIMBA/Exception.h"
 #include "qv/qvPrintf.h"
@@ -46,9 +46,10 @@ class AsserterEx : public Asserter {
   // "Assertion failed: <message> at <file>:<line>: <function>".
   virtual void handle(const char* file, int line, const char* function) const {
     if (fPassed) return;
-    std::ostringstream text;
-    text << "Assertion failed: " << fLogBuf << " at " << file << ":" << line << ": " << function;
-    throw E(text.str());
+    // Built without a stream: a stream would group the line's digits the way
+    // the global locale does.
+    throw E(std::string("Assertion failed: ") + fLogBuf + " at " + file + ":" + std::to_string(line) + ": " +
+            function);
   }
 };
 
