@@ -1,6 +1,8 @@
 // Value objects: a registered value type's value boxed as an object.
 #include "nimba/NIMBA/ValueObject.h"
 
+#include "nimba/NIMBA/SmallBlocks.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <map>
@@ -106,83 +108,12 @@ KESTO::TypeInfo describeOrFail(const std::string& typeName) {
 
 thread_local Cager* tInnermost = nullptr;
 
-// Freed blocks of value objects, kept per thread for the next value of their
-// size step (a value freed in another thread than it was made in joins that
-// thread's pool). At most kKept a step; none in a sanitized build, so that a
-// use after free is still reported there. The lists are plain thread-local
-// data; a drain registered with the first kept block frees them when the
-// thread ends and closes the pool, so that later frees go to the heap.
-struct ValueBlockPool {
-  static constexpr size_t kStep = 16;
-  static constexpr size_t kSteps = 8;  // blocks up to 128 bytes are kept
-  static constexpr unsigned kKept = 32;
-#if defined(__SANITIZE_ADDRESS__)
-  static constexpr bool kPooled = false;
-#else
-  static constexpr bool kPooled = true;
-#endif
-  struct FreeBlock {
-    FreeBlock* next;
-  };
-  FreeBlock* head[kSteps];
-  unsigned count[kSteps];
-  bool draining;
-  bool closed;
-};
-// Initial-exec: a host links NIMBA itself (also one that loads the package at
-// run time), so the pool is in the static TLS block and reached without a
-// call.
-__attribute__((tls_model("initial-exec"))) thread_local ValueBlockPool tValuePool;
-
-struct ValueBlockPoolDrain {
-  ~ValueBlockPoolDrain() {
-    tValuePool.closed = true;
-    for (size_t step = 0; step < ValueBlockPool::kSteps; ++step) {
-      while (ValueBlockPool::FreeBlock* block = tValuePool.head[step]) {
-        tValuePool.head[step] = block->next;
-        ::operator delete(block);
-      }
-      tValuePool.count[step] = 0;
-    }
-  }
-};
-
-size_t valueBlockStep(size_t bytes) { return (bytes + ValueBlockPool::kStep - 1) / ValueBlockPool::kStep; }
-
 }  // namespace
 
 namespace value_internal {
 
-void* ValueObjectBase::operator new(size_t size) {
-  const size_t step = valueBlockStep(size);
-  if (!ValueBlockPool::kPooled || step >= ValueBlockPool::kSteps) return ::operator new(size);
-  ValueBlockPool& pool = tValuePool;
-  if (ValueBlockPool::FreeBlock* block = pool.head[step]) {
-    pool.head[step] = block->next;
-    --pool.count[step];
-    return block;
-  }
-  return ::operator new(step * ValueBlockPool::kStep);
-}
-
-void ValueObjectBase::operator delete(void* block, size_t size) noexcept {
-  const size_t step = valueBlockStep(size);
-  ValueBlockPool& pool = tValuePool;
-  if (!ValueBlockPool::kPooled || step >= ValueBlockPool::kSteps || pool.closed ||
-      pool.count[step] >= ValueBlockPool::kKept) {
-    ::operator delete(block);
-    return;
-  }
-  if (!pool.draining) {
-    pool.draining = true;
-    static thread_local ValueBlockPoolDrain tDrain;
-    (void)tDrain;
-  }
-  ValueBlockPool::FreeBlock* freed = static_cast<ValueBlockPool::FreeBlock*>(block);
-  freed->next = pool.head[step];
-  pool.head[step] = freed;
-  ++pool.count[step];
-}
+void* ValueObjectBase::operator new(size_t size) { return small_blocks::allocate(size); }
+void ValueObjectBase::operator delete(void* block, size_t size) noexcept { small_blocks::release(block, size); }
 
 // A value has no associations, contents or deviations: it is its own record
 // in every deviant. Values are shared across threads, so the count is atomic.
