@@ -1,4 +1,5 @@
 #pragma once
+#include <typeinfo>
 #include <boost/smart_ptr/intrusive_ptr.hpp>
 #include <boost/smart_ptr/intrusive_ref_counter.hpp>
 #include <memory>
@@ -85,8 +86,12 @@ class IndexIterator : public VisitChain<IteratorProxy, IndexIterator<Owner, Cont
   Generic::IteratorIntf* generic_clone() const override { return new IndexIterator(fPosition, *fContainer, fAlive); }
   // False for a null iterator or one of another kind of container. Only the
   // positions are compared (no node is read), so a held end still compares.
+  // An iterator of the same class (what a loop compares with its end) is
+  // told by its type alone, without the visitor's cast.
   bool generic_equals(const Generic::IteratorIntf* other) const override {
-    const IndexIterator* same = visitorCast<IndexIterator>(other);
+    const IndexIterator* same = other != nullptr && typeid(*other) == typeid(IndexIterator)
+                                    ? static_cast<const IndexIterator*>(other)
+                                    : visitorCast<IndexIterator>(other);
     return same != nullptr && same->fPosition == fPosition;
   }
 
