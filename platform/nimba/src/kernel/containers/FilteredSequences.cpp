@@ -42,6 +42,11 @@ class FilteredIterator
     if (fShown.isNull()) fail(kFilteredSequencePath, 44, kIndexOutOfBoundsText);
     return fShown.boundTo(d);
   }
+  ReferenceCountingIntf* generic_peek(const Deviant& d) const override {
+    if (fOwner->getPolicy()->flag & kDropsNone) return atEnd() ? nullptr : fAt->generic_peek(d);
+    // A converted element that is no object reference is read through deref.
+    return fShown.manager() == &Generic::manageObjectRef ? fShown.object() : nullptr;
+  }
   void generic_next() override {
     if (atEnd()) return;
     fAt->generic_next();

@@ -19,6 +19,8 @@ void manageObjectRef(ReferenceCountingIntf* object, bool add) {
 
 IteratorIntf::~IteratorIntf() {}
 
+ReferenceCountingIntf* IteratorIntf::generic_peek(const Deviant&) const { return nullptr; }
+
 void* IteratorIntf::operator new(size_t size) { return small_blocks::allocate(size); }
 void IteratorIntf::operator delete(void* block, size_t size) noexcept { small_blocks::release(block, size); }
 void* SequenceIntf::operator new(size_t size) { return small_blocks::allocate(size); }

@@ -67,11 +67,12 @@ struct SequenceElement<H, std::enable_if_t<IsHandleElement<H>::value> > {
   };
   // A handle on ref's object bound to d; empty (keeping d) when the object is
   // not of H's interface.
-  static H fromRef(const Generic::Ref& ref, const Deviant& d) {
+  static H fromRef(const Generic::Ref& ref, const Deviant& d) { return fromObject(ref.object(), d); }
+  static H fromObject(ReferenceCountingIntf* object, const Deviant& d) {
     if constexpr (std::is_constructible<H, ReferenceCountingIntf*, const Deviant&, CastObjectTag>::value)
-      return H(ref.object(), d, CastObjectTag());
+      return H(object, d, CastObjectTag());
     else
-      return H(visitorCast<Intf>(ref.object()), d);
+      return H(visitorCast<Intf>(object), d);
   }
 };
 

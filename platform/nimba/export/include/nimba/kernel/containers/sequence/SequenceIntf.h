@@ -222,6 +222,10 @@ class NIMBA_EXPORT IteratorIntf : public VisitChain<ReferenceCountingIntf, Itera
   virtual IteratorIntf* generic_clone() const = 0;
   // Same position of the same sequence.
   virtual bool generic_equals(const IteratorIntf* other) const = 0;
+  // The object at this position, uncounted (the position's sequence holds
+  // it), refused as generic_deref refuses; null when the element is not an
+  // object the iterator holds as itself (generic_deref answers then).
+  virtual ReferenceCountingIntf* generic_peek(const Deviant& d) const;
 };
 
 // NIMBA's generic sequence. Operations that answer an IteratorIntf* return a

@@ -1,4 +1,5 @@
 #pragma once
+#include <type_traits>
 #include <typeinfo>
 #include <boost/smart_ptr/intrusive_ptr.hpp>
 #include <boost/smart_ptr/intrusive_ref_counter.hpp>
@@ -72,6 +73,17 @@ class IndexIterator : public VisitChain<IteratorProxy, IndexIterator<Owner, Cont
     checkAlive();
     if (fPosition == fContainer->end()) fail(kIteratorPath, __LINE__, kIndexOutOfBoundsText);
     return Owner::refOf(*fPosition, d);
+  }
+  // A list of objects holds each as itself.
+  ReferenceCountingIntf* generic_peek(const Deviant&) const override {
+    typedef typename Container::value_type Element;
+    if constexpr (std::is_convertible<Element, const NSInterface::ClassObjectIntf*>::value) {
+      checkAlive();
+      if (fPosition == fContainer->end()) fail(kIteratorPath, __LINE__, kIndexOutOfBoundsText);
+      return const_cast<NSInterface::ClassObjectIntf*>(static_cast<const NSInterface::ClassObjectIntf*>(*fPosition));
+    } else {
+      return nullptr;
+    }
   }
   void generic_next() override {
     checkAlive();
