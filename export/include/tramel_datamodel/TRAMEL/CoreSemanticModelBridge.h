@@ -31,7 +31,7 @@ class TRAMEL_EXPORT ImmutableCoreSemanticModelBridge : public HandleImpl<NSInter
     assignFrom(other);
     return *this;
   }
-  ImmutableCoreSemanticModelBridge& operator=(ImmutableCoreSemanticModelBridge&& other) {
+  ImmutableCoreSemanticModelBridge& operator=(ImmutableCoreSemanticModelBridge&& other) noexcept {
     moveFrom(other);
     return *this;
   }
@@ -77,7 +77,7 @@ class TRAMEL_EXPORT CoreSemanticModelBridge : public ImmutableCoreSemanticModelB
     assignFrom(other);
     return *this;
   }
-  CoreSemanticModelBridge& operator=(CoreSemanticModelBridge&& other) {
+  CoreSemanticModelBridge& operator=(CoreSemanticModelBridge&& other) noexcept {
     moveFrom(other);
     return *this;
   }

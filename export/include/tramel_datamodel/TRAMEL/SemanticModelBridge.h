@@ -31,7 +31,7 @@ class TRAMEL_EXPORT ImmutableSemanticModelBridge : public HandleImpl<NSInterface
     assignFrom(other);
     return *this;
   }
-  ImmutableSemanticModelBridge& operator=(ImmutableSemanticModelBridge&& other) {
+  ImmutableSemanticModelBridge& operator=(ImmutableSemanticModelBridge&& other) noexcept {
     moveFrom(other);
     return *this;
   }
@@ -76,7 +76,7 @@ class TRAMEL_EXPORT SemanticModelBridge : public ImmutableSemanticModelBridge {
     assignFrom(other);
     return *this;
   }
-  SemanticModelBridge& operator=(SemanticModelBridge&& other) {
+  SemanticModelBridge& operator=(SemanticModelBridge&& other) noexcept {
     moveFrom(other);
     return *this;
   }

@@ -31,7 +31,7 @@ class TRAMEL_EXPORT ImmutableTerminalNode : public HandleImpl<NSInterface::Termi
     assignFrom(other);
     return *this;
   }
-  ImmutableTerminalNode& operator=(ImmutableTerminalNode&& other) {
+  ImmutableTerminalNode& operator=(ImmutableTerminalNode&& other) noexcept {
     moveFrom(other);
     return *this;
   }
@@ -75,7 +75,7 @@ class TRAMEL_EXPORT TerminalNode : public ImmutableTerminalNode {
     assignFrom(other);
     return *this;
   }
-  TerminalNode& operator=(TerminalNode&& other) {
+  TerminalNode& operator=(TerminalNode&& other) noexcept {
     moveFrom(other);
     return *this;
   }
