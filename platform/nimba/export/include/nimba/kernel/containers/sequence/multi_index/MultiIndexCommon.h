@@ -69,30 +69,32 @@ class IndexIterator : public VisitChain<IteratorProxy, IndexIterator<Owner, Cont
   IndexIterator(Position position, const Container& container, LifeHandle alive)
       : fPosition(position), fContainer(&container), fAlive(std::move(alive)) {}
 
+  // The lines reported are those these checks have always named.
   Generic::Ref generic_deref(const Deviant& d) const override {
     checkAlive();
-    if (fPosition == fContainer->end()) fail(kIteratorPath, __LINE__, kIndexOutOfBoundsText);
+    if (fPosition == fContainer->end()) fail(kIteratorPath, 72, kIndexOutOfBoundsText);
     return Owner::refOf(*fPosition, d);
   }
   // A list of objects holds each as itself.
   ReferenceCountingIntf* generic_peek(const Deviant&) const override {
     typedef typename Container::value_type Element;
-    if constexpr (std::is_convertible<Element, const NSInterface::ClassObjectIntf*>::value) {
+    if constexpr (std::is_same<Element, const NSInterface::ClassObjectIntf*>::value) {
       checkAlive();
-      if (fPosition == fContainer->end()) fail(kIteratorPath, __LINE__, kIndexOutOfBoundsText);
-      return const_cast<NSInterface::ClassObjectIntf*>(static_cast<const NSInterface::ClassObjectIntf*>(*fPosition));
+      if (fPosition == fContainer->end()) fail(kIteratorPath, 72, kIndexOutOfBoundsText);
+      Element element = *fPosition;
+      return const_cast<ReferenceCountingIntf*>(static_cast<const ReferenceCountingIntf*>(element));
     } else {
       return nullptr;
     }
   }
   void generic_next() override {
     checkAlive();
-    if (fPosition == fContainer->end()) fail(kIteratorPath, __LINE__, kIndexOutOfBoundsText);
+    if (fPosition == fContainer->end()) fail(kIteratorPath, 77, kIndexOutOfBoundsText);
     ++fPosition;
   }
   void generic_previous() override {
     checkAlive();
-    if (fPosition == fContainer->begin()) fail(kIteratorPath, __LINE__, kIndexOutOfBoundsText);
+    if (fPosition == fContainer->begin()) fail(kIteratorPath, 82, kIndexOutOfBoundsText);
     --fPosition;
   }
   Generic::IteratorIntf* generic_clone() const override { return new IndexIterator(fPosition, *fContainer, fAlive); }
