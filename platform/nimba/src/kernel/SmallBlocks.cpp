@@ -1,40 +1,13 @@
 #include "nimba/NIMBA/SmallBlocks.h"
 
-#include <new>
+#include "SmallBlockPool.h"
 
 namespace NIMBA {
 namespace small_blocks {
+
+thread_local Pool tPool;
+
 namespace {
-
-// At most kKept blocks a step of kStep bytes, up to kSteps steps; none in a
-// sanitized build, so that a use after free is still reported there. A
-// block freed in another thread than it was made in joins that thread's
-// pool. The lists are plain thread-local data; a drain registered with the
-// first kept block frees them when the thread ends and closes the pool, so
-// that later frees go to the heap.
-struct Pool {
-  static constexpr size_t kStep = 16;
-  static constexpr size_t kSteps = 13;  // blocks up to 192 bytes are kept
-  static constexpr unsigned kKept = 64;
-#if defined(__SANITIZE_ADDRESS__)
-  static constexpr bool kPooled = false;
-#else
-  static constexpr bool kPooled = true;
-#endif
-  struct FreeBlock {
-    FreeBlock* next;
-  };
-  FreeBlock* head[kSteps];
-  unsigned count[kSteps];
-  bool draining;
-  bool closed;
-};
-
-// Initial-exec: a host links NIMBA itself (also one that loads the package at
-// run time), so the pool is in the static TLS block and reached without a
-// call.
-__attribute__((tls_model("initial-exec"))) thread_local Pool tPool;
-
 struct Drain {
   ~Drain() {
     tPool.closed = true;
@@ -47,41 +20,16 @@ struct Drain {
     }
   }
 };
-
-size_t stepOf(size_t bytes) { return (bytes + Pool::kStep - 1) / Pool::kStep; }
-
 }  // namespace
 
-void* allocate(size_t bytes) {
-  const size_t step = stepOf(bytes);
-  if (!Pool::kPooled || step >= Pool::kSteps) return ::operator new(bytes);
-  Pool& pool = tPool;
-  if (Pool::FreeBlock* block = pool.head[step]) {
-    pool.head[step] = block->next;
-    --pool.count[step];
-    return block;
-  }
-  return ::operator new(step * Pool::kStep);
+void startDraining() {
+  tPool.draining = true;
+  static thread_local Drain tDrain;
+  (void)tDrain;
 }
 
-void release(void* block, size_t bytes) noexcept {
-  if (block == nullptr) return;
-  const size_t step = stepOf(bytes);
-  Pool& pool = tPool;
-  if (!Pool::kPooled || step >= Pool::kSteps || pool.closed || pool.count[step] >= Pool::kKept) {
-    ::operator delete(block);
-    return;
-  }
-  if (!pool.draining) {
-    pool.draining = true;
-    static thread_local Drain tDrain;
-    (void)tDrain;
-  }
-  Pool::FreeBlock* freed = static_cast<Pool::FreeBlock*>(block);
-  freed->next = pool.head[step];
-  pool.head[step] = freed;
-  ++pool.count[step];
-}
+void* allocate(size_t bytes) { return allocateInline(bytes); }
+void release(void* block, size_t bytes) noexcept { releaseInline(block, bytes); }
 
 }  // namespace small_blocks
 }  // namespace NIMBA

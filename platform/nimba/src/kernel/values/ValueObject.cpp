@@ -1,7 +1,7 @@
 // Value objects: a registered value type's value boxed as an object.
 #include "nimba/NIMBA/ValueObject.h"
 
-#include "nimba/NIMBA/SmallBlocks.h"
+#include "../SmallBlockPool.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -112,8 +112,8 @@ thread_local Cager* tInnermost = nullptr;
 
 namespace value_internal {
 
-void* ValueObjectBase::operator new(size_t size) { return small_blocks::allocate(size); }
-void ValueObjectBase::operator delete(void* block, size_t size) noexcept { small_blocks::release(block, size); }
+void* ValueObjectBase::operator new(size_t size) { return small_blocks::allocateInline(size); }
+void ValueObjectBase::operator delete(void* block, size_t size) noexcept { small_blocks::releaseInline(block, size); }
 
 // A value has no associations, contents or deviations: it is its own record
 // in every deviant. Values are shared across threads, so the count is atomic.
