@@ -14,7 +14,8 @@ class TRAMEL_EXPORT ImmutableCoreSemanticModelBridge : public HandleImpl<NSInter
   ImmutableCoreSemanticModelBridge() {}
   ImmutableCoreSemanticModelBridge(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
   ImmutableCoreSemanticModelBridge(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
-  ImmutableCoreSemanticModelBridge(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
+  ImmutableCoreSemanticModelBridge(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d,
+                                   ::NIMBA::CastObjectTag tag)
       : Impl(object, d, tag) {}
   ImmutableCoreSemanticModelBridge(const ImmutableCoreSemanticModelBridge& other) : Impl(other) {}
   ImmutableCoreSemanticModelBridge(ImmutableCoreSemanticModelBridge&& other) noexcept : Impl(std::move(other)) {}
@@ -38,9 +39,7 @@ class TRAMEL_EXPORT ImmutableCoreSemanticModelBridge : public HandleImpl<NSInter
 
   const IntfType* operator->() const { return checkedIntf(); }
   const IntfType& operator*() const { return *checkedIntf(); }
-  operator ::NIMBA::ImmutableClassObject() const {
-    return ::NIMBA::handleCast< ::NIMBA::ImmutableClassObject>(*this);
-  }
+  operator ::NIMBA::ImmutableClassObject() const { return ::NIMBA::handleCast< ::NIMBA::ImmutableClassObject>(*this); }
 
   // The class's meta class, whichever handle asks.
   static ::NIMBA::ImmutableClass MetaClass();
