@@ -1,9 +1,10 @@
 // What a host pays through the public API against plain C++ doing the same
 // work with structs, std::vector and std::unordered_map/set: transactions that
 // create objects in models of growing size, undo and redo, creation in the
-// root, typed and reflective access, the first write in a second deviant,
-// rewiring an edge, adding to long lists, and the memory of one node. Each
-// pair runs in the same process; the ratios are printed at the end.
+// root, destroying a diagram's child, typed and reflective access, the first
+// write in a second deviant, rewiring an edge, adding to long lists, and the
+// memory of one node. Each pair runs in the same process; the ratios are
+// printed at the end.
 #include <benchmark/benchmark.h>
 
 #include "BenchModel.h"
@@ -264,6 +265,62 @@ void Base_CreateRoot(benchmark::State& state) {
   delete m;
 }
 
+// One child of a diagram of 1 000 destroyed in the root outside a
+// transaction; (not timed) a new child takes its place. The children are
+// taken from all over the list.
+constexpr size_t kDiagramChildren = 1000;
+size_t nextVictim(size_t k) { return (k + 337) % kDiagramChildren; }
+void Api_DestroyChild(benchmark::State& state) {
+  Nodes m(0);
+  TRAMEL::CoreSemanticModelBridge owner = TRAMEL::CoreSemanticModelBridge::create(m.model, "Class diagram");
+  TRAMEL::Diagram diagram = TRAMEL::Diagram::create(m.model, owner, true);
+  const TRAMEL::GraphElement container = TRAMEL::castToGraphElement(diagram);
+  auto child = [&] {
+    TRAMEL::GraphNode n = TRAMEL::GraphNode::create(m.model);
+    n->setContainer(m.root, container);
+    return n;
+  };
+  std::vector<TRAMEL::GraphNode> children;
+  for (size_t i = 0; i < kDiagramChildren; ++i) children.push_back(child());
+  size_t k = 0;
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    children[k]->destroy(m.root);
+    state.SetIterationTime(secondsSince(start));
+    children[k] = child();
+    k = nextVictim(k);
+  }
+}
+void Base_DestroyChild(benchmark::State& state) {
+  PlainModel m(0);
+  PlainNode* diagram = m.create();
+  auto child = [&] {
+    PlainNode* n = m.create();
+    n->container = diagram;
+    diagram->contained.push_back(n);
+    return n;
+  };
+  std::vector<PlainNode*> children;
+  for (size_t i = 0; i < kDiagramChildren; ++i) children.push_back(child());
+  m.objects.clear();  // the id table alone finds the model's objects here
+  size_t k = 0;
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    PlainNode* victim = children[k];
+    std::vector<PlainNode*>& siblings = victim->container->contained;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), victim));
+    m.ids.erase(victim->id);
+    delete victim;
+    benchmark::ClobberMemory();
+    state.SetIterationTime(secondsSince(start));
+    children[k] = child();
+    m.objects.clear();
+    k = nextVictim(k);
+  }
+  for (PlainNode* c : children) delete c;
+  delete diagram;
+}
+
 // Typed access, the first write in a deviant, reflective access and
 // rewiring an edge are measured in access_bench.cpp.
 
@@ -489,6 +546,7 @@ int main(int argc, char** argv) {
            [](bench::Benchmark* b) { b->UseManualTime()->Arg(100000)->Iterations(20); })
       .add("UndoRedo", Api_UndoRedo, Base_UndoRedo, [](bench::Benchmark* b) { b->Arg(1000); })
       .add("CreateRoot", Api_CreateRoot, Base_CreateRoot)
+      .add("DestroyChild", Api_DestroyChild, Base_DestroyChild, byHand({}))
       .add("AddChild", Api_AddChild, Base_AddChild, byHand({100000}))
       .add("AddToRefList", Api_AddToRefList, Base_AddToRefList, byHand({100000}))
       .add("DestroyChain", Api_DestroyChain, Base_DestroyChain, [](bench::Benchmark* b) { b->Arg(1000)->Arg(10000); })
