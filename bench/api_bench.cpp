@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchModel.h"
+#include "CountedAllocations.h"
 #include "RatioReporter.h"
 
 #include <malloc.h>
@@ -27,27 +28,6 @@
 #include "nimba/NIMBA/IntrospectiveMethods.h"
 #include "nimba/NIMBA/Transaction.h"
 #include "nimba/NIMBA/ValueObject.h"
-
-// Every allocation of the process through operator new is counted, so that
-// the memory rows can tell how many blocks one object costs.
-namespace {
-size_t gAllocations = 0;
-}
-namespace {
-// Out of line, so that the compiler does not pair a new-expression with free.
-__attribute__((noinline)) void* counted(size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((noinline)) void uncounted(void* p) noexcept { std::free(p); }
-}  // namespace
-void* operator new(size_t size) { return counted(size); }
-void* operator new[](size_t size) { return counted(size); }
-void operator delete(void* p) noexcept { uncounted(p); }
-void operator delete[](void* p) noexcept { uncounted(p); }
-void operator delete(void* p, size_t) noexcept { uncounted(p); }
-void operator delete[](void* p, size_t) noexcept { uncounted(p); }
 
 namespace {
 
@@ -409,10 +389,10 @@ void Base_AddToRefList(benchmark::State& state) {
 // makes), as counters; the time is that of the whole run.
 constexpr int kMemoryObjects = 100000;
 struct Heap {
-  Heap() : bytes(mallinfo2().uordblks), blocks(gAllocations) {}
+  Heap() : bytes(mallinfo2().uordblks), blocks(bench::gAllocations) {}
   void report(benchmark::State& state) const {
     state.counters["bytes_per_object"] = double(mallinfo2().uordblks - bytes) / kMemoryObjects;
-    state.counters["allocations_per_object"] = double(gAllocations - blocks) / kMemoryObjects;
+    state.counters["allocations_per_object"] = double(bench::gAllocations - blocks) / kMemoryObjects;
   }
   size_t bytes;
   size_t blocks;

@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchModel.h"
+#include "PlainModel.h"
+#include "CountedAllocations.h"
 #include "RatioReporter.h"
 
 #include <cstdlib>
@@ -23,23 +25,6 @@
 #include "nimba/NIMBA/MetaIntf.h"
 #include "nimba/NIMBA/Sequence.h"
 
-// Every allocation of the process through operator new is counted, so that
-// the drawing pass can tell how many blocks it allocates per node.
-namespace {
-size_t gAllocations = 0;
-__attribute__((noinline)) void* counted(size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((noinline)) void uncounted(void* p) noexcept { std::free(p); }
-}  // namespace
-void* operator new(size_t size) { return counted(size); }
-void* operator new[](size_t size) { return counted(size); }
-void operator delete(void* p) noexcept { uncounted(p); }
-void operator delete[](void* p) noexcept { uncounted(p); }
-void operator delete(void* p, size_t) noexcept { uncounted(p); }
-void operator delete[](void* p, size_t) noexcept { uncounted(p); }
 
 namespace {
 
@@ -55,22 +40,9 @@ inline void keepRead(const void* p) { asm volatile("" : : "r"(p) : "memory"); }
 
 // ---------------------------------------------------------------- plain side
 
-struct PlainNode;
-struct PlainEdge {
-  PlainNode* src = nullptr;
-  PlainNode* dst = nullptr;
-};
-struct PlainTag {
-  std::vector<PlainNode*> elements;
-};
-struct PlainNode {
-  Point position;
-  Point size;
-  PlainNode* container = nullptr;
-  std::vector<PlainNode*> contained;
-  std::vector<PlainTag*> tags;
-  std::vector<PlainEdge*> edges;
-};
+using bench::PlainEdge;
+using bench::PlainNode;
+using bench::PlainTag;
 
 // Position plus the positions of all containers.
 __attribute__((noinline)) Point plainAbsPosition(const PlainNode* n) {
@@ -181,10 +153,10 @@ size_t edgeTarget(size_t i, size_t n) { return (i * 7919 + 1) % n; }
 
 // Heap blocks allocated per node over the timed passes, as a counter.
 struct Allocations {
-  Allocations() : blocks(gAllocations) {}
+  Allocations() : blocks(bench::gAllocations) {}
   void report(benchmark::State& state, size_t nodes) const {
     state.counters["allocations_per_node"] =
-        double(gAllocations - blocks) / double(nodes * (state.iterations() ? state.iterations() : 1));
+        double(bench::gAllocations - blocks) / double(nodes * (state.iterations() ? state.iterations() : 1));
   }
   size_t blocks;
 };
