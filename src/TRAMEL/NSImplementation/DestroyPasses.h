@@ -20,8 +20,11 @@
 #include <cstdint>
 #include <deque>
 #include <type_traits>
+#include <unordered_map>
 #include <utility>
 #include <vector>
+
+#include <boost/container/small_vector.hpp>
 
 #include "NSTemplates/Sequences.h"
 #include "TRAMEL/DiagramElement.h"
@@ -45,12 +48,69 @@ typedef std::vector<NIMBA::ClassObject> Collected;
 template <class... Steps>
 struct StepList {};
 
-// Which passes of an object are running, a bit per pass, kept in the object:
-// a pass finding its bit set (a list that leads back to an object whose pass
-// is running: raw contained lists can be written into a ring) does not enter
-// the object again.
+// Which passes of an object are running, a bit per pass: a pass finding its
+// bit set (a list that leads back to an object whose pass is running: raw
+// contained lists can be written into a ring) does not enter the object
+// again. Kept beside the passes rather than in every object: only the
+// objects of running passes have marks, a few unless the composition is
+// deep, so they are searched in a short inline list and, past it, hashed.
 typedef uint8_t PassMarks;
 enum PassBit : PassMarks { kUnlinkPass = 1, kDestroyPass = 2 };
+
+class RunningPasses {
+ public:
+  static bool isRunning(const void* object, PassBit bit) {
+    const PassMarks* marks = instance().find(object);
+    return marks != nullptr && (*marks & bit) != 0;
+  }
+  static void mark(const void* object, PassBit bit) {
+    RunningPasses& r = instance();
+    if (PassMarks* m = r.find(object)) {
+      *m = static_cast<PassMarks>(*m | bit);
+    } else if (r.fFew.size() < kFew) {
+      r.fFew.push_back(Entry{object, bit});
+    } else {
+      r.fMany.emplace(object, bit);
+    }
+  }
+  static void unmark(const void* object, PassBit bit) noexcept {
+    RunningPasses& r = instance();
+    for (size_t i = 0; i < r.fFew.size(); ++i) {
+      Entry& e = r.fFew[i];
+      if (e.object != object) continue;
+      e.marks = static_cast<PassMarks>(e.marks & ~bit);
+      if (e.marks == 0) {
+        e = r.fFew.back();
+        r.fFew.pop_back();
+      }
+      return;
+    }
+    auto it = r.fMany.find(object);
+    if (it == r.fMany.end()) return;
+    it->second = static_cast<PassMarks>(it->second & ~bit);
+    if (it->second == 0) r.fMany.erase(it);
+  }
+
+ private:
+  struct Entry {
+    const void* object;
+    PassMarks marks;
+  };
+  static constexpr size_t kFew = 16;
+  static RunningPasses& instance() {
+    static thread_local RunningPasses sRunning;
+    return sRunning;
+  }
+  PassMarks* find(const void* object) {
+    for (Entry& e : fFew)
+      if (e.object == object) return &e.marks;
+    if (fMany.empty()) return nullptr;
+    auto it = fMany.find(object);
+    return it == fMany.end() ? nullptr : &it->second;
+  }
+  boost::container::small_vector<Entry, kFew> fFew;
+  std::unordered_map<const void*, PassMarks> fMany;
+};
 
 class Walk;
 
@@ -60,12 +120,11 @@ struct Frame {
   typedef void (*PartFailed)(Frame&);
   static constexpr size_t kNotStarted = static_cast<size_t>(-1);
 
-  Frame(void* object, const Deviant& deviant, PassMarks& objectMarks, PassBit passBit, Resume onResume,
-        PartFailed onPartFailed)
-      : self(object), d(deviant), marks(objectMarks), bit(passBit), resume(onResume), partFailed(onPartFailed) {
-    marks = static_cast<PassMarks>(marks | bit);
+  Frame(void* object, const Deviant& deviant, PassBit passBit, Resume onResume, PartFailed onPartFailed)
+      : self(object), d(deviant), bit(passBit), resume(onResume), partFailed(onPartFailed) {
+    RunningPasses::mark(self, bit);
   }
-  ~Frame() { marks = static_cast<PassMarks>(marks & ~bit); }
+  ~Frame() { RunningPasses::unmark(self, bit); }
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
 
@@ -78,7 +137,6 @@ struct Frame {
   // destroy: the parts gathered; unlink: the parts the running step hands
   // the call to. Each entry holds a reference until it is let go.
   Collected parts;
-  PassMarks& marks;
   PassBit bit;
   // Runs the pass on until it hands a call to a part that joined the walk
   // (false) or the pass ends (true).
@@ -434,30 +492,30 @@ struct Passes {
     self->destroyWithContents(d, true);
   }
 
-  static void unlinkAssociations(Intf* self, const Deviant& d, PassMarks& marks) {
+  static void unlinkAssociations(Intf* self, const Deviant& d) {
     if (!self->deviant_isValid(d)) return;
     Walk* joined = Walk::takeHandOff(identity(self));
-    if (marks & kUnlinkPass) return;
+    if (RunningPasses::isRunning(self, kUnlinkPass)) return;
     Intf* w = writeState(self, d);
     if (joined) {
-      joined->push(self, d, marks, kUnlinkPass, &resumeUnlink, &unlinkPartFailed).w = w;
+      joined->push(self, d, kUnlinkPass, &resumeUnlink, &unlinkPartFailed).w = w;
       return;
     }
     Walk own;
-    own.push(self, d, marks, kUnlinkPass, &resumeUnlink, &unlinkPartFailed).w = w;
+    own.push(self, d, kUnlinkPass, &resumeUnlink, &unlinkPartFailed).w = w;
     own.run();
   }
 
-  static void destroyWithContents(Intf* self, const Deviant& d, bool topLevel, PassMarks& marks) {
+  static void destroyWithContents(Intf* self, const Deviant& d, bool topLevel) {
     if (!self->deviant_isValid(d)) return;
     Walk* joined = Walk::takeHandOff(identity(self));
-    if (marks & kDestroyPass) return;
+    if (RunningPasses::isRunning(self, kDestroyPass)) return;
     if (joined) {
-      enterDestroy(*joined, self, d, topLevel, marks);
+      enterDestroy(*joined, self, d, topLevel);
       return;
     }
     Walk own;
-    enterDestroy(own, self, d, topLevel, marks);
+    enterDestroy(own, self, d, topLevel);
     own.run();
   }
 
@@ -520,8 +578,8 @@ struct Passes {
 
   // ---- destroy: the parts gathered (and the composite ends emptied) on
   // entry; then every valid part destroyed, then the object itself.
-  static void enterDestroy(Walk& walk, Intf* self, const Deviant& d, bool topLevel, PassMarks& marks) {
-    Frame& f = walk.push(self, d, marks, kDestroyPass, &resumeDestroy, &destroyPartFailed);
+  static void enterDestroy(Walk& walk, Intf* self, const Deviant& d, bool topLevel) {
+    Frame& f = walk.push(self, d, kDestroyPass, &resumeDestroy, &destroyPartFailed);
     f.topLevel = topLevel;
     f.next = 0;
     collectSteps(typename Steps::Collect(), self, d, f.parts);

@@ -48,7 +48,7 @@ class ImplementationFields : public Intf {
 
  protected:
   explicit ImplementationFields(int32_t initialObjectId)
-      : deviations(this), fRootDeviant(), fObjectId(initialObjectId), fRefCount(0), fPassMarks(0) {}
+      : deviations(this), fRootDeviant(), fObjectId(initialObjectId), fRefCount(0) {}
 
  public:
   // The root's record when d reads it without a step of the state table's
@@ -65,8 +65,6 @@ class ImplementationFields : public Intf {
   NIMBA::Deviant fRootDeviant;
   NIMBA::Integer fObjectId;
   int32_t fRefCount;
-  // The destroy passes running on the object (destroypass::PassMarks).
-  destroypass::PassMarks fPassMarks;
 };
 
 // One override of the read/write pair per level; all answer the same record.
@@ -201,9 +199,9 @@ class ImplementationObject
 
   // The destroy passes (DestroyPasses.h); the class's steps come from
   // DestroySteps<Intf>.
-  void unlinkAssociations(NIMBA::Deviant d) override { Passes::unlinkAssociations(this, d, this->fPassMarks); }
+  void unlinkAssociations(NIMBA::Deviant d) override { Passes::unlinkAssociations(this, d); }
   void destroyWithContents(NIMBA::Deviant d, bool topLevel) override {
-    Passes::destroyWithContents(this, d, topLevel, this->fPassMarks);
+    Passes::destroyWithContents(this, d, topLevel);
   }
   void destroy(NIMBA::Deviant d) override { Passes::destroy(this, d); }
 
