@@ -5,6 +5,7 @@
 // input that apply to them; cycles, reflective values of the wrong class or
 // type, illegal property ids and names and the deviant, transaction and undo
 // calls are listed by hand.
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <regex>
@@ -75,6 +76,7 @@ constexpr const char* kWriteRemoved = "cannot write in a removed deviant or a de
 constexpr const char* kDeviantRemoved = "object accessed after its deviant has been removed";
 constexpr const char* kModelDestroyed = "object accessed after its model has been destroyed";
 constexpr const char* kIllegalObject = "illegal object";
+constexpr const char* kNoIdLeft = "the model has no object id left to draw above 2147483647";
 constexpr const char* kAbsentObject = "object accessed in a deviant where it does not exist";
 constexpr const char* kAbsentValue = "the object to link does not exist in the deviant of the call";
 constexpr const char* kIndexNegative = "sequence index must be positive";
@@ -717,6 +719,120 @@ std::vector<Row> handRows() {
                      [](W w) { w.model->getObjects(w.root).push_back(w.foreign.freeNode); }});
   rows.push_back(Row{"model bindObjectId of another model's object", Fault::None, nimba(), none,
                      [](W w) { w.model->bindObjectId(w.root, w.foreign.freeNode, 99); }});
+  // The model's own state written through a removed deviant: refused as
+  // every write there is, whether or not the call would change anything.
+  const std::vector<std::pair<const char*, std::function<void(W)> > > removedModelWrites = {
+      {"removeObject", [](W w) { w.model->removeObject(w.removed, w.main.node); }},
+      {"appendObject", [](W w) { w.model->appendObject(w.removed, w.main.node); }},
+      {"setUri", [](W w) { w.model->setUri(w.removed, "file:removed"); }},
+      {"removeUri", [](W w) { w.model->removeUri(w.removed); }},
+      {"bindObjectId", [](W w) { w.model->bindObjectId(w.removed, w.main.node, 4321); }},
+      {"getObjects.remove", [](W w) { w.model->getObjects(w.removed).remove(w.main.node); }},
+      {"getObjects.clear", [](W w) { w.model->getObjects(w.removed).clear(); }},
+      {"getObjects.push_back", [](W w) { w.model->getObjects(w.removed).push_back(w.main.node); }},
+      {"getObjects.push_front", [](W w) { w.model->getObjects(w.removed).push_front(w.main.node); }},
+      {"getObjects.insert", [](W w) { w.model->getObjects(w.removed).insert(0, w.main.node); }},
+      {"getObjects.set", [](W w) { w.model->getObjects(w.removed).set(0, w.main.node); }},
+      {"getObjects.erase", [](W w) { w.model->getObjects(w.removed).erase(0); }},
+      {"getObjects.pop_back", [](W w) { w.model->getObjects(w.removed).pop_back(); }},
+      {"getObjects.pop_front", [](W w) { w.model->getObjects(w.removed).pop_front(); }},
+      {"getObjects.assign", [](W w) { w.model->getObjects(w.removed).assign(w.model->getObjects(w.root)); }},
+      {"getObjectsWithoutAssociation.push_back",
+       [](W w) { w.model->getObjectsWithoutAssociation(w.removed).push_back(w.main.freeNode); }},
+      {"getPackages.push_back", [](W w) { w.model->getPackages(w.removed).push_back(w.main.node); }},
+  };
+  for (const auto& write : removedModelWrites)
+    rows.push_back(Row{std::string("model ") + write.first + " in a removed deviant", Fault::None,
+                       nimba({kWriteRemoved}), none, write.second});
+  // Ids: none is drawn past the largest, so creation after it is refused.
+  auto bindLargestId = [](W w) { GraphNode::createWithId(w.model, INT32_MAX); };
+  rows.push_back(Row{"create after createWithId at INT32_MAX", Fault::None, nimba({kNoIdLeft}), bindLargestId,
+                     [](W w) { GraphNode::create(w.model); }});
+  rows.push_back(Row{"factory create after createWithId at INT32_MAX", Fault::None, nimba({kNoIdLeft}),
+                     bindLargestId, [](W w) { w.factory->createGraphEdge(w.root); }});
+  rows.push_back(Row{"model getNextObjectId after createWithId at INT32_MAX", Fault::None, nimba({kNoIdLeft}),
+                     bindLargestId, [](W w) { w.model->getNextObjectId(w.root); }});
+  // NIMBA's root class record given a null object, for each of its operations.
+  typedef const NIMBA::IntrospectiveMethods& Record;
+  const std::vector<std::pair<const char*, std::function<void(Record, W)> > > rootRecordOperations = {
+      {"getSingleValued", [](Record r, W w) { r.fGetSingleValued(nullptr, w.root, NIMBA::CLASS_OBJECT_CONTAINER); }},
+      {"hasSingleValued", [](Record r, W w) { r.fHasSingleValued(nullptr, w.root, NIMBA::CLASS_OBJECT_CONTAINER); }},
+      {"setSingleValued",
+       [](Record r, W w) {
+         r.fSetSingleValued(nullptr, w.root, NIMBA::CLASS_OBJECT_CONTAINER, asObject(w.main.diagram));
+       }},
+      {"setOnlySingleValued",
+       [](Record r, W w) {
+         r.fSetOnlySingleValued(nullptr, w.root, NIMBA::CLASS_OBJECT_CONTAINER, asObject(w.main.diagram));
+       }},
+      {"removeSingleValued", [](Record r, W w) { r.fRemoveSingleValued(nullptr, w.root, NIMBA::CLASS_OBJECT_CONTAINER); }},
+      {"removeOnlySingleValued",
+       [](Record r, W w) { r.fRemoveOnlySingleValued(nullptr, w.root, NIMBA::CLASS_OBJECT_CONTAINER); }},
+      {"getMultiValued",
+       [](Record r, W w) { r.fGetMultiValued(nullptr, w.root, NIMBA::CLASS_OBJECT_CONTAINED, false); }},
+      {"getOnlyMultiValued",
+       [](Record r, W w) { r.fGetOnlyMultiValued(nullptr, w.root, NIMBA::CLASS_OBJECT_CONTAINED, false); }},
+  };
+  for (const auto& op : rootRecordOperations) {
+    auto call = op.second;
+    rows.push_back(Row{std::string("root class record ") + op.first + " of a null object", Fault::None,
+                       nimba({kIllegalObject}), none,
+                       [call](W w) { call(NIMBA::NSInterface::ClassObjectIntf::sIntrospectiveMethods, w); }});
+  }
+  // Sequences kept past the end of what they read: the object destroyed, its
+  // deviant removed, or kept in a read-only deviant and then written.
+  auto keepFreeNode = [](W w, Deviant d) {
+    w.kept.toolInfos = w.main.freeNode->getExternalToolInfos(d);
+    w.kept.stereotypes = w.main.freeNode->getAppliedStereotypeInstances(d);
+    w.kept.containees = w.main.freeNode->getContaineeNIMBAs(d);
+  };
+  auto keptOfDestroyed = [keepFreeNode](W w) {
+    w.main.freeNode->getExternalToolInfos(w.root).push_back(NIMBA::ExternalToolInfo("tool", "v"));
+    keepFreeNode(w, w.root);
+    w.kept.toolInfo = w.kept.toolInfos.begin();
+    w.main.freeNode->destroy(w.root);
+  };
+  auto keptOfRemoved = [keepFreeNode](W w) {
+    Deviant d = w.model->createDeviant();
+    keepFreeNode(w, d);
+    w.kept.containees.size();
+    w.main.freeNode->getExternalToolInfos(d).push_back(NIMBA::ExternalToolInfo("tool", "v"));
+    w.kept.toolInfo = w.kept.toolInfos.begin();
+    w.model->removeDeviant(d);
+  };
+  auto keptInReadOnly = [keepFreeNode](W w) { keepFreeNode(w, w.readOnly); };
+  const Expected absent = nimba({kAbsentObject}), removedDeviant = nimba({kDeviantRemoved});
+  const Expected deadIterator = nimba({"iterator used after its list was freed or replaced"});
+  const NIMBA::ExternalToolInfo info("other", "w");
+  rows.push_back(Row{"kept tool infos of a destroyed node, size", Fault::None, absent, keptOfDestroyed,
+                     [](W w) { w.kept.toolInfos.size(); }});
+  rows.push_back(Row{"kept tool infos of a destroyed node, push_back", Fault::None, absent, keptOfDestroyed,
+                     [info](W w) { w.kept.toolInfos.push_back(info); }});
+  rows.push_back(Row{"kept tool info iterator of a destroyed node, dereferenced", Fault::None, deadIterator,
+                     keptOfDestroyed, [](W w) { *w.kept.toolInfo; }});
+  rows.push_back(Row{"kept stereotypes of a destroyed node, size", Fault::None, absent, keptOfDestroyed,
+                     [](W w) { w.kept.stereotypes.size(); }});
+  rows.push_back(Row{"kept containees of a destroyed node, size", Fault::None, absent, keptOfDestroyed,
+                     [](W w) { w.kept.containees.size(); }});
+  rows.push_back(Row{"kept containees of a destroyed node, remove", Fault::None, absent, keptOfDestroyed,
+                     [](W w) { w.kept.containees.remove(asClassObject(w.main.node2)); }});
+  rows.push_back(Row{"kept tool infos of a removed deviant, size", Fault::None, removedDeviant, keptOfRemoved,
+                     [](W w) { w.kept.toolInfos.size(); }});
+  rows.push_back(Row{"kept tool infos of a removed deviant, clear", Fault::None, nimba({kDeviantRemoved, kWriteRemoved}),
+                     keptOfRemoved, [](W w) { w.kept.toolInfos.clear(); }});
+  rows.push_back(Row{"kept tool info iterator of a removed deviant, moved", Fault::None, deadIterator, keptOfRemoved,
+                     [](W w) { ++w.kept.toolInfo; }});
+  rows.push_back(Row{"kept containees of a removed deviant, begin", Fault::None, removedDeviant, keptOfRemoved,
+                     [](W w) { w.kept.containees.begin(); }});
+  rows.push_back(Row{"kept stereotypes of a removed deviant, size", Fault::None, removedDeviant, keptOfRemoved,
+                     [](W w) { w.kept.stereotypes.size(); }});
+  rows.push_back(Row{"tool infos taken in a read-only deviant, push_back", Fault::None, nimba({kReadOnly}),
+                     keptInReadOnly, [info](W w) { w.kept.toolInfos.push_back(info); }});
+  rows.push_back(Row{"stereotypes taken in a read-only deviant, clear", Fault::None, nimba({kReadOnly}),
+                     keptInReadOnly, [](W w) { w.kept.stereotypes.clear(); }});
+  rows.push_back(Row{"containees taken in a read-only deviant, remove", Fault::None, nimba({kReadOnly}),
+                     [](W w) { w.kept.containees = w.main.node->getContaineeNIMBAs(w.readOnly); },
+                     [](W w) { w.kept.containees.remove(asClassObject(w.main.child)); }});
   // Deviants, transactions and undo.
   rows.push_back(Row{"removeDeviant of the root", Fault::None, nimba(), none, [](W w) { w.model->removeDeviant(w.root); }});
   rows.push_back(Row{"removeDeviant of a removed deviant", Fault::None, nimba(), none,
@@ -822,6 +938,11 @@ std::vector<Row> indexRows() {
       rows, "getContaineeNIMBAs", [](World& w) { return w.main.diagram->getContaineeNIMBAs(w.root); },
       [](World& w) { return w.main.freeNode->getContaineeNIMBAs(w.root); },
       [](World& w) { return asClassObject(w.main.freeNode); }, true);
+  addIndexRows<NIMBA::Object>(
+      rows, "reflective get position",
+      [](World& w) { return asClassObject(w.main.node)->get(w.root, NIMBA::String("position")); },
+      [](World& w) { return asClassObject(w.main.freeNode)->get(w.root, NIMBA::String("semanticModel")); },
+      [](World&) { return boxedPoint(Point(1, 1)); });
   addIndexRows<NIMBA::Object>(
       rows, "byId getMultiValued tag",
       [](World& w) {

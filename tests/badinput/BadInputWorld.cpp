@@ -173,7 +173,7 @@ void describeModel(std::ostream& out, const Names& names, const Model& m, const 
   for (const Deviant& d : deviants) {
     out << label << " deviant " << d.getDeviantId() << (d.isReadOnly() ? " read-only" : "")
         << " depth=" << d.getTransactionDepth() << " undo=" << d.getUndoCount() << " redo=" << d.getRedoCount()
-        << "\n objects:";
+        << " uri=" << (m->hasUri(d) ? m->getUri(d).c_str() : "none") << "\n objects:";
     std::vector<NIMBA::ClassObject> objects;
     m->getObjectList(d, objects);
     for (const NIMBA::ClassObject& o : objects) out << " " << names(o);

@@ -17,6 +17,7 @@
 #include "TRAMEL/NSInterface/FactoryIntf.h"
 #include "TRAMEL/TRAMEL.h"
 #include "nimba/NIMBA/Model.h"
+#include "nimba/NIMBA/ExternalToolInfo.h"
 #include "nimba/NIMBA/Sequence.h"
 
 namespace badinput {
@@ -47,6 +48,14 @@ struct Cast {
 // A cast made in the root deviant of m.
 Cast makeCast(const Model& m);
 
+// Sequences and an iterator a row takes while preparing and uses in its call.
+struct Kept {
+  NIMBA::Sequence<NIMBA::ExternalToolInfo> toolInfos;
+  NIMBA::Sequence<NIMBA::StereotypeObject> stereotypes;
+  NIMBA::Sequence<NIMBA::ClassObject> containees;
+  NIMBA::Iterator<NIMBA::ExternalToolInfo> toolInfo;
+};
+
 struct World {
   World();
   ~World();
@@ -59,6 +68,7 @@ struct World {
   Cast gone;    // of the destroyed model
   TRAMEL::Factory factory, deadFactory;
   TRAMEL::GraphEdge loop;  // made by makeLoop
+  Kept kept;
 
   // A loop edge on main.node in the root: its source set first (alone, or
   // with its opposite end), then its destination.

@@ -17,6 +17,21 @@ class ReflectiveTest : public ByIdTest {
   }
 };
 
+// The sequence a reflective read answers lives while an iterator of it does;
+// its end has no element to read.
+TEST_F(ReflectiveTest, AnIteratorOfAReflectiveReadOutlivesItsHandle) {
+  TRAMEL::GraphNode n = node(root);
+  n->setPosition(root, Point(2, 3));
+  NIMBA::Iterator<NIMBA::Object> it = classObject(n)->get(root, name("position")).begin();
+  EXPECT_EQ(Point(2, 3), NIMBA::cast<Point>(*it));
+  NIMBA::Iterator<NIMBA::Object> end = classObject(n)->get(root, name("position")).end();
+  EXPECT_EQ(failureText("sequence index out of bounds",
+                        "src/nimba/export/include/nimba/kernel/containers/sequence/GenericVectorSequence", 34),
+            thrownText([&] { *end; }));
+  ++it;
+  EXPECT_NE("", thrownText([&] { *it; }));
+}
+
 TEST_F(ReflectiveTest, AttributesByNameIncludingInheritedOnes) {
   TRAMEL::GraphEdge anEdge = edge(root);
   ClassObjectIntf* o = classObject(anEdge);

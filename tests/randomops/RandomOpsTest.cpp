@@ -23,6 +23,7 @@
 #include "nimba/NIMBA/IntrospectiveMethods.h"
 #include "kesto/diagram/Point.h"
 #include "nimba/NIMBA/Exception.h"
+#include "nimba/NIMBA/ExternalToolInfo.h"
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/Transaction.h"
 #include "nimba/kernel/containers/sequence/GenericVectorSequence.h"
@@ -49,6 +50,22 @@ constexpr bool kMended[kFaultCount] = {
 
 // ---------------------------------------------------------------- the library side
 
+// The sequences a host keeps across later steps: which kind, of which
+// object, taken in which deviant.
+enum KeptKind { kKeptToolInfos, kKeptRawToolInfos, kKeptStereotypes, kKeptContainees, kKeptRawContainees, kKeptKinds };
+constexpr int kKeptSlots = 3;
+struct KeptSpec {
+  int kind = -1;
+  int d = 0;
+  int x = 0;
+};
+struct KeptSequence {
+  NIMBA::Sequence<NIMBA::ExternalToolInfo> toolInfos;
+  NIMBA::Sequence<NIMBA::StereotypeObject> stereotypes;
+  NIMBA::Sequence<NIMBA::ClassObject> containees;
+};
+
+
 struct Library {
   NIMBA::Model model;
   NIMBA::Model other;  // objects of another model, for the cross-model refusals
@@ -57,6 +74,7 @@ struct Library {
   std::vector<std::vector<std::unique_ptr<NIMBA::Transaction> > > open;
   std::map<int, NIMBA::ClassObject> objects;  // by reference id; foreign objects have negative ids
   std::map<const ObjectKey*, int> ids;
+  KeptSequence kept[kKeptSlots];
 
   Library() {
     model = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
@@ -117,7 +135,9 @@ struct Args {
   Pt pt;
   std::u16string text;
   std::vector<Pt> path;
+  std::string expect;  // what a kept sequence is to read
 };
+
 
 class Rng {
  public:
@@ -137,6 +157,7 @@ struct World {
   Reference ref;
   Library lib;
   Rng rng;
+  KeptSpec kept[kKeptSlots];
   explicit World(uint64_t seed) : rng(seed) {}
 
   std::vector<int> aliveDeviants() const {
@@ -424,6 +445,50 @@ void setWith(const Library& l, int which, int x, int d, const Val& v, int form) 
   }
 }
 
+// The tool infos the operations use, and their text in the reference.
+const NIMBA::ExternalToolInfo kToolInfos[] = {NIMBA::ExternalToolInfo("a", "1"), NIMBA::ExternalToolInfo("a", "2"),
+                                               NIMBA::ExternalToolInfo("b", "1")};
+std::string textOf(const NIMBA::ExternalToolInfo& info) {
+  return std::string(info.getToolName().text().begin(), info.getToolName().text().end()) + "=" +
+         std::string(info.getValue().text().begin(), info.getValue().text().end());
+}
+std::string show(const std::vector<std::string>& l) {
+  std::string out = "[";
+  for (const std::string& t : l) out += (out.size() > 1 ? " " : "") + t;
+  return out + "]";
+}
+std::vector<std::string> textsOf(const NIMBA::Sequence<NIMBA::ExternalToolInfo>& s) {
+  std::vector<std::string> out;
+  for (const NIMBA::ExternalToolInfo& info : s) out.push_back(textOf(info));
+  return out;
+}
+// The containees the reference holds for x in d: contained elements, the
+// semantic model (a diagram's owner), a diagram's owned tags.
+Ids containeesOf(const Rec& r) {
+  Ids out = r.contained;
+  if (r.semanticModel != 0) out.push_back(r.semanticModel);
+  if (r.cls == Cls::Diagram) out.insert(out.end(), r.ownedTags.begin(), r.ownedTags.end());
+  return out;
+}
+std::string showIds(const Ids& l);
+// What a kept sequence of this kind reads of r, as readKept answers it.
+std::string keptReading(int kind, const Rec& r) {
+  switch (kind) {
+    case kKeptToolInfos:
+    case kKeptRawToolInfos: return show(r.toolInfos);
+    case kKeptStereotypes: return "[]";
+    default: return showIds(containeesOf(r));
+  }
+}
+std::string readKept(const Library& l, const KeptSpec& spec, const KeptSequence& kept) {
+  switch (spec.kind) {
+    case kKeptToolInfos:
+    case kKeptRawToolInfos: return show(textsOf(kept.toolInfos));
+    case kKeptStereotypes: return kept.stereotypes.size() == 0 ? "[]" : "stereotypes";
+    default: return showIds(l.idsOf(kept.containees));
+  }
+}
+
 std::vector<Op> operations() {
   std::vector<Op> ops;
 
@@ -438,7 +503,7 @@ std::vector<Op> operations() {
   ops.push_back({"removeDeviant", kNoFault, 1,
                  [](World& w, Args& a) {
                    a.d = w.pickDeviant();
-                   return a.d != 0 && w.ref.devs[a.d].depth == 0 && w.ref.devs[a.d].abandoned == 0;
+                   return a.d != 0 && w.ref.devs[a.d].depth == 0;
                  },
                  [](Library& l, const Args& a) { l.model->removeDeviant(l.devs[a.d]); },
                  [](Reference& r, const Args& a) { return r.removeDeviant(a.d), true; }});
@@ -497,6 +562,40 @@ std::vector<Op> operations() {
                  [](World& w, Args& a) { return a.d = w.pickDeviant(), w.ref.canRedo(a.d); },
                  [](Library& l, const Args& a) { l.devs[a.d].redo(); },
                  [](Reference& r, const Args& a) { return r.redo(a.d), true; }});
+
+  // An object made where no transaction saves it, then the last transaction
+  // undone: the object stays.
+  ops.push_back({"createThenUndo", kNoFault, 3,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.cls = randomClass(w.rng);
+                   a.x = w.ref.nextId;
+                   return w.ref.canUndo(a.d) && !w.ref.devs[a.d].readOnly && w.ref.classes.size() < 45;
+                 },
+                 [](Library& l, const Args& a) {
+                   NIMBA::ClassObject o = createIn(l, a.d, a.cls, false);
+                   l.objects[a.x] = o;
+                   l.ids[o.getIntf()] = a.x;
+                   l.devs[a.d].undo();
+                 },
+                 [](Reference& r, const Args& a) { return r.create(a.d, a.cls), r.undo(a.d), true; }});
+  // A nested transaction that makes an object and rolls back: the outer one
+  // stays open and its commit is refused.
+  ops.push_back({"nestedRollback", kNoFault, 3,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.cls = randomClass(w.rng);
+                   a.x = w.ref.nextId;
+                   return !w.lib.open[a.d].empty() && w.lib.open[a.d].size() < 3 && !w.ref.devs[a.d].readOnly &&
+                          w.ref.classes.size() < 45;
+                 },
+                 [](Library& l, const Args& a) {
+                   NIMBA::Transaction inner(l.devs[a.d]);
+                   NIMBA::ClassObject o = createIn(l, a.d, a.cls, false);
+                   l.objects[a.x] = o;
+                   l.ids[o.getIntf()] = a.x;
+                 },
+                 [](Reference& r, const Args& a) { return r.begin(a.d), r.create(a.d, a.cls), r.rollback(a.d), true; }});
 
   // ---- creation and destruction
   ops.push_back({"create", kNoFault, 12,
@@ -894,6 +993,94 @@ std::vector<Op> operations() {
                  }});
 
   // ---- refusals: a value of another model, through every single-valued end
+  // ---- tool infos through a new sequence: form 0 push_back, 1 remove, 2
+  // clear; every edit takes the write record, also one that changes nothing
+  ops.push_back({"toolInfo", kNoFault, 5,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.x = w.pickObject(a.d, anyClass);
+                   a.form = w.rng.below(3);
+                   a.which = w.rng.below(3);
+                   a.cls = w.rng.chance(50) ? Cls::Stub : Cls::Model;  // Model: the raw getter
+                   return a.x != 0;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   const NIMBA::ClassObject& o = l.objects.at(a.x);
+                   NIMBA::Sequence<NIMBA::ExternalToolInfo> infos =
+                       a.cls == Cls::Model ? o->getExternalToolInfosWithoutAssociation(d) : o->getExternalToolInfos(d);
+                   if (a.form == 0) return infos.push_back(kToolInfos[a.which]);
+                   if (a.form == 1) return static_cast<void>(infos.remove(kToolInfos[a.which]));
+                   infos.clear();
+                 },
+                 [](Reference& r, const Args& a) {
+                   std::vector<std::string>& infos = r.write(a.d, a.x).toolInfos;
+                   const std::string text = textOf(kToolInfos[a.which]);
+                   if (a.form == 0 && std::find(infos.begin(), infos.end(), text) == infos.end()) infos.push_back(text);
+                   if (a.form == 1) infos.erase(std::remove(infos.begin(), infos.end(), text), infos.end());
+                   if (a.form == 2) infos.clear();
+                   return true;
+                 }});
+  // ---- a sequence kept for later steps: taking one reads nothing and writes
+  // nothing, also in a read-only deviant
+  ops.push_back({"keep", kNoFault, 4,
+                 [](World& w, Args& a) {
+                   a.which = w.rng.below(kKeptSlots);
+                   a.form = w.rng.below(kKeptKinds);
+                   a.d = w.pickDeviant();
+                   a.x = w.pickObject(a.d, a.form >= kKeptContainees ? graphElement : anyClass);
+                   if (a.x == 0) return false;
+                   w.kept[a.which] = KeptSpec{a.form, a.d, a.x};
+                   return true;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   const NIMBA::ClassObject& o = l.objects.at(a.x);
+                   KeptSequence& k = l.kept[a.which];
+                   k = KeptSequence();
+                   switch (a.form) {
+                     case kKeptToolInfos: k.toolInfos = o->getExternalToolInfos(d); break;
+                     case kKeptRawToolInfos: k.toolInfos = o->getExternalToolInfosWithoutAssociation(d); break;
+                     case kKeptStereotypes: k.stereotypes = o->getAppliedStereotypeInstances(d); break;
+                     case kKeptContainees: k.containees = o->getContaineeNIMBAs(d); break;
+                     default: k.containees = o->getContaineeNIMBAsWithoutAssociation(d); break;
+                   }
+                 },
+                 [](Reference&, const Args&) { return true; }});
+  // ---- a kept sequence used: form 0 read, 1 a tool info pushed. Refused
+  // where its object no longer exists in its deviant (destroyed, its
+  // creation undone or rolled back, the deviant removed); else it reads and
+  // writes the object as it is now, whatever records came and went since.
+  ops.push_back({"useKept", kNoFault, 6,
+                 [](World& w, Args& a) {
+                   a.which = w.rng.below(kKeptSlots);
+                   const KeptSpec& spec = w.kept[a.which];
+                   if (spec.kind < 0) return false;
+                   a.d = spec.d;
+                   a.x = spec.x;
+                   a.form = spec.kind <= kKeptRawToolInfos && w.rng.chance(40) ? 1 : 0;
+                   a.cls = static_cast<Cls>(w.rng.below(3));  // the tool info pushed
+                   a.expect = w.ref.exists(a.d, a.x) ? keptReading(spec.kind, *w.ref.read(a.d, a.x)) : "refused";
+                   return true;
+                 },
+                 [](Library& l, const Args& a) {
+                   KeptSequence& k = l.kept[a.which];
+                   if (a.form == 1) return k.toolInfos.push_back(kToolInfos[static_cast<int>(a.cls)]);
+                   KeptSpec spec{k.toolInfos.isValid() ? kKeptToolInfos : k.stereotypes.isValid() ? kKeptStereotypes : kKeptContainees,
+                                 a.d, a.x};
+                   const std::string got = readKept(l, spec, k);
+                   if (got != a.expect) throw std::runtime_error("a kept sequence read " + got + ", expected " + a.expect);
+                 },
+                 [](Reference& r, const Args& a) {
+                   if (!r.exists(a.d, a.x)) return false;
+                   if (a.form == 1) {
+                     std::vector<std::string>& infos = r.write(a.d, a.x).toolInfos;
+                     const std::string text = textOf(kToolInfos[static_cast<int>(a.cls)]);
+                     if (std::find(infos.begin(), infos.end(), text) == infos.end()) infos.push_back(text);
+                   }
+                   return true;
+                 }});
+
   ops.push_back({"crossModel", kNoFault, 3,
                  [](World& w, Args& a) {
                    a.d = w.pickDeviant();
@@ -1091,6 +1278,8 @@ std::vector<Op> operations() {
 
 // ---------------------------------------------------------------- comparison
 
+std::string show(const Ids& l);
+std::string showIds(const Ids& l) { return show(l); }
 std::string show(const Ids& l) {
   std::ostringstream o;
   o << "[";
@@ -1139,12 +1328,12 @@ std::string difference(const Library& lib, const Reference& ref) {
     const Dev& rd = ref.devs[d];
     if (dev.canUndo() != ref.canUndo(d) || dev.canRedo() != ref.canRedo(d) ||
         dev.getUndoCount() != rd.undo.size() || dev.getRedoCount() != rd.redo.size() ||
-        dev.hasUndoStack() != rd.keepsUndo || dev.getTransactionDepth() != rd.depth + rd.abandoned) {
+        dev.hasUndoStack() != rd.keepsUndo || dev.getTransactionDepth() != rd.depth) {
       out << "deviant " << d << ": canUndo/canRedo " << dev.canUndo() << dev.canRedo() << ", expected "
           << ref.canUndo(d) << ref.canRedo(d) << "; undo/redo count " << dev.getUndoCount() << "/"
           << dev.getRedoCount() << ", expected " << rd.undo.size() << "/" << rd.redo.size() << "; hasUndoStack "
           << dev.hasUndoStack() << ", expected " << rd.keepsUndo << "; depth " << dev.getTransactionDepth()
-          << ", expected " << rd.depth + rd.abandoned;
+          << ", expected " << rd.depth;
       return out.str();
     }
     Ids objects = lib.idsOf(lib.model->getObjectsWithoutAssociation(dev));
@@ -1175,6 +1364,10 @@ std::string difference(const Library& lib, const Reference& ref) {
       auto checkId = [&](int got, int want, const char* what) {
         return check(got == want, what, std::to_string(got), std::to_string(want));
       };
+      {
+        const std::vector<std::string> infos = textsOf(o->getExternalToolInfosWithoutAssociation(dev));
+        check(infos == r.toolInfos, "toolInfos", show(infos), show(r.toolInfos));
+      }
       if (isGraphElement(c.second)) {
         TRAMEL::GraphElement g = lib.as<TRAMEL::GraphElement>(id, d);
         check(g->isVisible(dev).value() == r.visible, "isVisible", "", "");

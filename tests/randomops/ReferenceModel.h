@@ -72,6 +72,7 @@ struct Rec {
   int src = 0, dst = 0;
   int semanticModel = 0;  // a Diagram's owner
   Ids objects;            // the model's object list (Cls::Model only)
+  std::vector<std::string> toolInfos;  // "tool=value", in list order, unique
 };
 
 // The state of one object in one deviant. Shared: the deviant has nothing of
@@ -88,9 +89,18 @@ struct Dev {
   bool keepsUndo = true;
   Slots states;  // a missing entry is Shared
   int depth = 0;
-  int abandoned = 0;  // outer levels left open by a nested rollback
+  bool rolledBackInside = false;  // a nested level rolled back: the outermost commit is refused
   Slots saved;        // the open transaction's states before its first write
-  std::vector<Slots> undo, redo;
+  // Writes to the model's object list that no transaction saved, and their
+  // count when the open transaction began saving.
+  int modelWrites = 0, modelWritesAtBegin = 0;
+  // An undoable step: its states, and modelWrites when its object list last
+  // matched the live one (else it puts back only its objects' places).
+  struct Step {
+    Slots slots;
+    int modelWrites = 0;
+  };
+  std::vector<Step> undo, redo;
 };
 
 // Object id 0 is the model itself: its record holds the object list.
@@ -150,6 +160,7 @@ class Reference {
   Rec& write(int d, int id) {
     Dev& dv = devs[d];
     if (dv.readOnly) writeRefused = true;
+    if (id == kModel && !(dv.depth > 0 && dv.keepsUndo)) ++dv.modelWrites;
     Slot& own = dv.states[id];
     if (own.kind == Slot::Own) {
       if (savesBefore(dv, id)) dv.saved[id] = own;
@@ -194,24 +205,65 @@ class Reference {
       dv.states[id] = s;
   }
 
-  void begin(int d) { ++devs[d].depth; }
-  // false: refused (a nested transaction rolled back what this one did).
+  void begin(int d) {
+    if (devs[d].depth == 0) devs[d].modelWritesAtBegin = devs[d].modelWrites;
+    ++devs[d].depth;
+  }
+  // The object list of a step put back after unsaved writes, once the
+  // step's states are back: an object of the step absent now leaves it, one
+  // listed in `from` goes back to its place (the lists are in id order),
+  // every other keeps its place in the live list. Written only when
+  // something changes.
+  void putBackPlaces(int d, const Slot& from, const Slots& step) {
+    const Slot* source = &from;
+    if (from.kind == Slot::Shared) source = rootStateSeen(kModel);
+    if (source == nullptr || source->kind != Slot::Own) return;
+    const Ids was = source->rec.objects;
+    for (auto& s : step) {
+      int x = s.first;
+      if (x == kModel) continue;
+      // Absent now: leaves; listed before: back in its place; else as it is.
+      const bool now = exists(d, x), listedNow = listed(read(d, kModel)->objects, x);
+      if (now && listed(was, x) && !listedNow) {
+        Ids& l = writeQuiet(d, kModel).objects;
+        l.insert(std::lower_bound(l.begin(), l.end(), x), x);
+      } else if (!now && listedNow) {
+        removeId(writeQuiet(d, kModel).objects, x);
+      }
+    }
+  }
+  // A write of the object list that is no write of the caller's: it counts
+  // nothing and saves nothing.
+  Rec& writeQuiet(int d, int id) {
+    Dev& dv = devs[d];
+    const int writes = dv.modelWrites, depth = dv.depth;
+    const bool refused = writeRefused;
+    dv.depth = 0;
+    Rec& r = write(d, id);
+    dv.depth = depth;
+    dv.modelWrites = writes;
+    writeRefused = refused;
+    return r;
+  }
+  // false: refused (a nested transaction rolled back what this one did:
+  // what it did since goes too).
   bool commit(int d) {
     Dev& dv = devs[d];
-    if (dv.abandoned > 0) {
-      --dv.abandoned;
-      return false;
-    }
     if (dv.depth > 1) {
       --dv.depth;
       return true;
     }
+    if (dv.rolledBackInside) {
+      rollback(d);
+      return false;
+    }
     if (d == 0)
       for (auto& s : dv.saved) handOver(s.first);
-    Slots record;
-    record.swap(dv.saved);
+    Dev::Step record;
+    record.slots.swap(dv.saved);
+    record.modelWrites = dv.modelWritesAtBegin;
     dv.depth = 0;
-    if (!record.empty() && dv.keepsUndo) {
+    if (!record.slots.empty() && dv.keepsUndo) {
       dv.redo.clear();
       dv.undo.push_back(record);
     }
@@ -227,31 +279,42 @@ class Reference {
     if (!keep) dv.undo.clear(), dv.redo.clear();
     return true;
   }
+  // Any level puts back what the whole transaction saved; the outer levels
+  // stay open.
   void rollback(int d) {
     Dev& dv = devs[d];
-    if (dv.abandoned > 0) {
-      --dv.abandoned;
-      return;
-    }
     Slots record;
     record.swap(dv.saved);
-    dv.abandoned = dv.depth - 1;
-    dv.depth = 0;
-    for (auto& s : record) putState(dv, s.first, s.second);
+    --dv.depth;
+    dv.rolledBackInside = dv.depth > 0;
+    const bool inPart = record.count(kModel) && dv.modelWrites != dv.modelWritesAtBegin;
+    for (auto& s : record)
+      if (!(inPart && s.first == kModel)) putState(dv, s.first, s.second);
+    if (inPart) putBackPlaces(d, record[kModel], record);
+    dv.modelWritesAtBegin = dv.modelWrites;
   }
   // Undo and redo: the last record of one history is swapped in.
-  void replay(int d, std::vector<Slots>& from, std::vector<Slots>& to) {
+  void replay(int d, std::vector<Dev::Step>& from, std::vector<Dev::Step>& to) {
     Dev& dv = devs[d];
-    Slots record = from.back();
+    Dev::Step step = from.back();
     from.pop_back();
+    Slots& record = step.slots;
     if (d == 0)
       for (auto& s : record) handOver(s.first);
+    const bool inPart = record.count(kModel) && dv.modelWrites != step.modelWrites;
     for (auto& s : record) {
+      if (inPart && s.first == kModel) continue;
       Slot current = slotOf(dv, s.first);
       putState(dv, s.first, s.second);
       s.second = current;
     }
-    to.push_back(record);
+    if (inPart) {
+      Slot current = slotOf(dv, kModel);
+      putBackPlaces(d, record[kModel], record);
+      record[kModel] = current;
+    }
+    step.modelWrites = dv.modelWrites;
+    to.push_back(step);
   }
   // Undo and redo are refused in a read-only deviant.
   bool canUndo(int d) const { return devs[d].depth == 0 && !devs[d].undo.empty(); }

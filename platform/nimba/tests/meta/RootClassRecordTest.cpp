@@ -2,12 +2,18 @@
 // id: 1 model, 2 root model, 3 container, 4 contained elements.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../support/Failures.h"
 #include "../support/TestObject.h"
 #include "nimba/NIMBA/MetaRegistry.h"
 
 namespace {
 
 using namespace NIMBA;
+using nimbatest::failureText;
 
 TEST(RootClassRecord, ServesTheModelAndContainerEnds) {
   initialize();
@@ -51,6 +57,34 @@ TEST(RootClassRecord, ServesTheModelAndContainerEnds) {
   for (unsigned int id : {0u, 5u}) {
     EXPECT_THROW(r.fGetSingleValued(part.getIntf(), d, id), Exception) << id;
     EXPECT_THROW(r.fHasSingleValued(part.getIntf(), d, id), Exception) << id;
+  }
+}
+
+// Every operation of the record refuses a null object before it looks at the
+// id, as the package records do, for every id.
+TEST(RootClassRecord, RefusesANullObject) {
+  initialize();
+  const IntrospectiveMethods& r = NSInterface::ClassObjectIntf::sIntrospectiveMethods;
+  Model m = NSInterface::ModelIntf::createNewEmptyModel();
+  Deviant d = m.getDeviant();
+  nimbatest::TestObject owner = nimbatest::TestObject::create(m);
+  const Object value(owner.getIntf(), d);
+  const std::vector<std::pair<const char*, std::function<void(unsigned int)> > > operations = {
+      {"getSingleValued", [&](unsigned int id) { r.fGetSingleValued(nullptr, d, id); }},
+      {"hasSingleValued", [&](unsigned int id) { r.fHasSingleValued(nullptr, d, id); }},
+      {"setSingleValued", [&](unsigned int id) { r.fSetSingleValued(nullptr, d, id, value); }},
+      {"setOnlySingleValued", [&](unsigned int id) { r.fSetOnlySingleValued(nullptr, d, id, value); }},
+      {"removeSingleValued", [&](unsigned int id) { r.fRemoveSingleValued(nullptr, d, id); }},
+      {"removeOnlySingleValued", [&](unsigned int id) { r.fRemoveOnlySingleValued(nullptr, d, id); }},
+      {"getMultiValued", [&](unsigned int id) { r.fGetMultiValued(nullptr, d, id, false); }},
+      {"getOnlyMultiValued", [&](unsigned int id) { r.fGetOnlyMultiValued(nullptr, d, id, false); }},
+  };
+  for (const auto& op : operations) {
+    for (unsigned int id : {0u, 1u, 2u, 3u, 4u, 5u}) {
+      EXPECT_EQ("Assertion failed: illegal object at nimba/kernel/meta/NimbaMetaPackage:16: ",
+                failureText([&] { op.second(id); }))
+          << op.first << " " << id;
+    }
   }
 }
 

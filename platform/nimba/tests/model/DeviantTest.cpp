@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "../support/ModelTests.h"
 #include "nimba/NIMBA/Transaction.h"
 
@@ -392,6 +395,230 @@ TEST_F(DeviantTest, ObjectsOutliveTheirDestroyedModel) {
       "src/nimba/export/include/nimba/kernel/deviant/Deviations:412: ",
       failureText([&] { a.value(); }));
   EXPECT_TRUE(a->getRootDeviant().isNull());
+}
+
+// A nested rollback rolls back everything the transaction did so far and
+// leaves the outer levels open; what they write afterwards goes when the
+// outermost level ends, whether it is simply left or its commit is refused.
+TEST_F(DeviantTest, NestedRollbackKeepsTheOuterTransactionWhole) {
+  struct Case {
+    const char* name;
+    bool inSide;
+    bool commitOuter;
+  };
+  const Case cases[] = {{"root, left", false, false},
+                        {"root, commit refused", false, true},
+                        {"side deviant, left", true, false},
+                        {"side deviant, commit refused", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Deviant d = c.inSide ? side : root;
+    const Model m = model.inDeviant(d);
+    TestObject a = TestObject::create(m);
+    a.in(d).setValue(1);
+    d.clearUndoHistory();
+    const std::vector<int> listed = idsIn(d);
+    {
+      Transaction outer(d);
+      a.in(d).setValue(2);
+      TestObject early = TestObject::create(m);
+      {
+        Transaction inner(d);
+        a.in(d).setValue(3);
+      }  // not committed
+      EXPECT_TRUE(d.isWithinTransaction());
+      EXPECT_EQ(1, d.getTransactionDepth());
+      EXPECT_FALSE(d.canUndo());
+      EXPECT_EQ(1, a.in(d).value());
+      EXPECT_FALSE(early.in(d).isValid());
+      a.in(d).setValue(4);
+      TestObject late = TestObject::create(m);
+      late.setPartner(a.in(d));
+      if (c.commitOuter) {
+        EXPECT_EQ(
+            "Assertion failed: commit of a transaction that a nested transaction has rolled back at "
+            "nimba/NIMBA/Transaction:70: ",
+            failureText([&] { outer.commit(); }));
+      }
+      EXPECT_EQ(c.commitOuter ? 0 : 1, d.getTransactionDepth());
+    }
+    EXPECT_FALSE(d.isWithinTransaction());
+    EXPECT_EQ(0, d.getTransactionDepth());
+    EXPECT_EQ(1, a.in(d).value());
+    EXPECT_EQ(nullptr, a.in(d).partner().getIntf());
+    EXPECT_EQ(listed, idsIn(d));
+    EXPECT_EQ(0u, d.getUndoCount());
+    a.in(d).destroy();
+    d.clearUndoHistory();
+  }
+}
+
+// After a nested rollback another nested level commits and closes, the
+// outermost commit is refused and closes too, and the deviant takes new
+// transactions as before.
+TEST_F(DeviantTest, NestedLevelAfterANestedRollbackClosesItself) {
+  TestObject a = TestObject::create(model);
+  root.clearUndoHistory();
+  {
+    Transaction outer(root);
+    { Transaction rolledBack(root); }
+    {
+      Transaction again(root);
+      a.setValue(5);
+      EXPECT_EQ(2, root.getTransactionDepth());
+      EXPECT_NO_THROW(again.commit());
+      EXPECT_EQ(1, root.getTransactionDepth());
+    }
+    EXPECT_EQ(5, a.value());
+    EXPECT_THROW(outer.commit(), NIMBA::Exception);
+    EXPECT_EQ(0, root.getTransactionDepth());
+  }
+  EXPECT_EQ(0, a.value());
+  {
+    Transaction t(root);
+    a.setValue(6);
+    t.commit();
+  }
+  EXPECT_EQ(1u, root.getUndoCount());
+  EXPECT_EQ(6, a.value());
+}
+
+// A test object whose state cannot be put back while refuse() is set.
+class RefusingImpl : public TestImpl {
+ public:
+  static bool& refuse() {
+    static bool on = false;
+    return on;
+  }
+  void internal_setDeviation(Deviant d, ObjectIntf* s) override {
+    if (refuse()) NIMBA::fail(kTestPath, 1, "state refused");
+    TestImpl::internal_setDeviation(d, s);
+  }
+  static TestObject create(const Model& model) {
+    Deviant d = model.getDeviant();
+    RefusingImpl* object = new RefusingImpl();
+    object->bind(d.getRootDeviant());
+    d.getRootDeviant().addObjectToModel(object);
+    TestObject result(object, d);
+    d.markObjectCreated(object);
+    object->internal_createDeviation(d);
+    NIMBA::Integer id = model->getNextObjectId(d);
+    object->setObjectId(d, id);
+    model->bindObjectId(d, result, id);
+    object->setModelNIMBA(d, model);
+    model->getObjects(d).push_back(result);
+    return result;
+  }
+};
+
+// A state that cannot be put back on rollback is freed; the others still go back.
+TEST_F(DeviantTest, RollbackFreesAStateItCannotPutBack) {
+  TestObject refusing = RefusingImpl::create(model);
+  TestObject a = TestObject::create(model);
+  const int records = TestCounters::liveRecords();
+  {
+    Transaction t(root);
+    refusing.setValue(2);
+    a.setValue(2);
+    RefusingImpl::refuse() = true;
+  }
+  RefusingImpl::refuse() = false;
+  EXPECT_FALSE(root.isWithinTransaction());
+  EXPECT_EQ(0, a.value());
+  EXPECT_EQ(2, refusing.value());  // kept what it had
+  EXPECT_EQ(records, TestCounters::liveRecords());
+}
+
+// An object leaves the object list and the id table only through its own
+// destroy or the undo or rollback of the transaction that made it: undo,
+// redo and rollback of another transaction keep objects made (or destroyed)
+// where no transaction saved it.
+TEST_F(DeviantTest, UndoRedoAndRollbackKeepWhatNoTransactionSaved) {
+  struct Scenario {
+    const char* name;
+    // Runs the steps; made: the transaction's object, other: the one made
+    // or destroyed outside it. Answers the ids listed at the end, in order.
+    std::function<std::vector<int>(Deviant, const Model&, TestObject& made, TestObject& other)> run;
+  };
+  const Scenario scenarios[] = {
+      {"undo after a creation outside transactions",
+       [](Deviant d, const Model& m, TestObject& made, TestObject& other) {
+         {
+           Transaction t(d);
+           made = TestObject::create(m);
+           t.commit();
+         }
+         other = TestObject::create(m);
+         d.undo();
+         return std::vector<int>{other.id()};
+       }},
+      {"undo and redo after a creation outside transactions",
+       [](Deviant d, const Model& m, TestObject& made, TestObject& other) {
+         {
+           Transaction t(d);
+           made = TestObject::create(m);
+           t.commit();
+         }
+         other = TestObject::create(m);
+         d.undo();
+         d.redo();
+         return std::vector<int>{made.id(), other.id()};
+       }},
+      {"redo after a creation between undo and redo",
+       [](Deviant d, const Model& m, TestObject& made, TestObject& other) {
+         {
+           Transaction t(d);
+           made = TestObject::create(m);
+           t.commit();
+         }
+         d.undo();
+         other = TestObject::create(m);
+         d.redo();
+         return std::vector<int>{made.id(), other.id()};
+       }},
+      {"rollback after a creation with undo information off",
+       [](Deviant d, const Model& m, TestObject& made, TestObject& other) {
+         {
+           Transaction t(d);
+           made = TestObject::create(m);
+           d.setHasUndoStack(false);
+           other = TestObject::create(m);
+           d.setHasUndoStack(true);
+         }
+         return std::vector<int>{other.id()};
+       }},
+      {"undo after a destroy outside transactions",
+       [](Deviant d, const Model& m, TestObject& made, TestObject& other) {
+         other = TestObject::create(m);
+         {
+           Transaction t(d);
+           made = TestObject::create(m);
+           t.commit();
+         }
+         other.destroy();
+         d.undo();
+         return std::vector<int>{};
+       }},
+  };
+  for (const Deviant d : {root, side}) {
+    for (const Scenario& s : scenarios) {
+      SCOPED_TRACE(std::string(s.name) + (d == root ? " (root)" : " (side deviant)"));
+      const std::vector<int> before = idsIn(d);
+      TestObject made, other;
+      std::vector<int> expected = before;
+      for (int id : s.run(d, model.inDeviant(d), made, other)) expected.push_back(id);
+      made = made.in(d);
+      other = other.in(d);
+      EXPECT_EQ(expected, idsIn(d));
+      for (TestObject* o : {&made, &other}) {
+        const bool listed = std::find(expected.begin(), expected.end(), o->id()) != expected.end();
+        EXPECT_EQ(listed, o->isValid());
+        EXPECT_EQ(listed ? o->getIntf() : nullptr, model->getObjectById(d, o->id()).getIntf());
+        if (o->isValid()) o->destroy();
+      }
+      d.clearUndoHistory();
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A model's id table: ids handed out in order, ids scattered over the
 // integers and negative ids, mixed and rebound, against std::map, with every
-// older copy still answering what it held when it was taken.
+// older copy still answering what it held when it was taken and counting
+// each id once (also one that moved from the tree into the trie).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -47,7 +48,11 @@ TEST(IdTableTest, DenseScatteredAndNegativeIdsKeepTheirEntriesInEveryCopy) {
     if (step % 101 == 0) copies.emplace_back(live, expected);
   }
   expectSameEntries(expected, live, probes);
-  for (const auto& copy : copies) expectSameEntries(copy.second, copy.first, probes);
+  EXPECT_EQ(expected.size(), live.size());
+  for (const auto& copy : copies) {
+    expectSameEntries(copy.second, copy.first, probes);
+    EXPECT_EQ(copy.second.size(), copy.first.size());
+  }
 
   // A copy changed in turn leaves the original as it was.
   IdTable changed(copies[5].first);

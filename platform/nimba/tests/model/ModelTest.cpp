@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
+#include <vector>
+
 #include "../support/ModelTests.h"
 #include "nimba/NIMBA/Transaction.h"
 
@@ -78,6 +82,81 @@ TEST(Model, IdOfAGoneObjectFindsNothingAfterItsPlaceIsReused) {
   m->destroyModel();
   EXPECT_EQ(1, keep.getIntf()->numRef());
   EXPECT_EQ(1, next.getIntf()->numRef());
+}
+
+// After the largest id is bound no id is left to draw: the draw is refused,
+// and no id a host bound (the smallest one included) is bound again.
+TEST(Model, NoIdIsDrawnPastTheLargest) {
+  Model m = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+  Deviant root = m.getDeviant();
+  TestObject smallest = TestObject::create(m);
+  TestObject largest = TestObject::create(m);
+  m->bindObjectId(root, smallest, NIMBA::Integer(INT32_MIN));
+  m->bindObjectId(root, largest, NIMBA::Integer(INT32_MAX));
+  const size_t listed = m->getObjects(root).size();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_EQ(
+        "Assertion failed: the model has no object id left to draw above 2147483647 at "
+        "nimba/kernel/model/Model:86: ",
+        failureText([&] { m->getNextObjectId(root); }));
+    EXPECT_THROW(TestObject::create(m), NIMBA::Exception);
+  }
+  EXPECT_EQ(smallest.getIntf(), m->getObjectById(root, INT32_MIN).getIntf());
+  EXPECT_EQ(largest.getIntf(), m->getObjectById(root, INT32_MAX).getIntf());
+  EXPECT_EQ(listed, m->getObjects(root).size());
+}
+
+// A removed deviant holds no model state: every call that may write the
+// model's state there is refused as every write in a removed deviant is,
+// whether or not it would change anything, and the root is left as it was.
+TEST(Model, WritesInARemovedDeviantAreRefusedAndLeaveTheRootAlone) {
+  Model m = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+  Deviant root = m.getDeviant();
+  TestObject a = TestObject::create(m);
+  TestObject b = TestObject::create(m);
+  TestObject unlisted = TestObject::create(m);
+  m->getObjects(root).remove(unlisted);
+  m->setUri(root, "file:root");
+  Deviant removed = m->createDeviant();
+  m->removeDeviant(removed);
+  const int idOfA = a.id();
+  const std::vector<std::pair<const char*, std::function<void()> > > writes = {
+      {"removeObject", [&] { m->removeObject(removed, a); }},
+      {"removeObject of an unlisted object", [&] { m->removeObject(removed, unlisted); }},
+      {"appendObject", [&] { m->appendObject(removed, unlisted); }},
+      {"appendObject of a listed object", [&] { m->appendObject(removed, a); }},
+      {"setUri", [&] { m->setUri(removed, "file:removed"); }},
+      {"removeUri", [&] { m->removeUri(removed); }},
+      {"bindObjectId", [&] { m->bindObjectId(removed, b, NIMBA::Integer(idOfA)); }},
+      {"list remove", [&] { m->getObjects(removed).remove(a); }},
+      {"list clear", [&] { m->getObjects(removed).clear(); }},
+      {"list push_back", [&] { m->getObjects(removed).push_back(unlisted); }},
+      {"list push_front", [&] { m->getObjects(removed).push_front(unlisted); }},
+      {"list insert", [&] { m->getObjects(removed).insert(0, unlisted); }},
+      {"list set", [&] { m->getObjects(removed).set(0, unlisted); }},
+      {"list erase", [&] { m->getObjects(removed).erase(0); }},
+      {"list pop_back", [&] { m->getObjects(removed).pop_back(); }},
+      {"list pop_front", [&] { m->getObjects(removed).pop_front(); }},
+      {"list assign", [&] { m->getObjects(removed).assign(m->getObjects(root)); }},
+      {"packages push_back", [&] { m->getPackages(removed).push_back(unlisted); }},
+  };
+  for (const auto& write : writes) {
+    EXPECT_EQ(
+        "Assertion failed: cannot write in a removed deviant or a destroyed model at "
+        "nimba/kernel/deviant/DeviantAssertions:43: ",
+        failureText([&] { write.second(); }))
+        << write.first;
+    NIMBA::Sequence<NIMBA::ClassObject> list = m->getObjects(root);
+    ASSERT_EQ(2u, list.size()) << write.first;
+    EXPECT_EQ(a.getIntf(), list[0].getIntf());
+    EXPECT_EQ(b.getIntf(), list[1].getIntf());
+    EXPECT_EQ(String("file:root"), m->getUri(root)) << write.first;
+    EXPECT_EQ(a.getIntf(), m->getObjectById(root, idOfA).getIntf()) << write.first;
+    EXPECT_TRUE(m->getPackages(root).empty()) << write.first;
+  }
+  // Reads still answer as before: what the root holds.
+  EXPECT_EQ(String("file:root"), m->getUri(removed));
+  EXPECT_EQ(2u, m->getObjects(removed).size());
 }
 
 TEST(Model, UriIsPerDeviantAndUndoable) {

@@ -4,6 +4,7 @@
 // copy whole versions where the model shares them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <random>
@@ -26,14 +27,29 @@ struct Version {
   std::map<int32_t, ClassObjectIntf*> ids;
 };
 
+// One undoable step: the version it puts back, the objects the transaction
+// made, and the root's count of unsaved writes when the version last matched.
+struct Step {
+  Version version;
+  std::vector<ClassObjectIntf*> made;
+  int unsavedWrites = 0;
+};
+
 // The versions as whole copies: the root's current and saved ones, its
-// history, and the side deviant's own version once it has one.
+// history, and the side deviant's own version once it has one. A step put
+// back after writes no transaction saved (outside transactions) puts back
+// only the places of the objects its transaction made.
 struct Expected {
   Version root;
   std::unique_ptr<Version> saved;  // while a transaction of the root has changed the model
   bool inTransaction = false;
-  std::vector<Version> undo, redo;  // what undo and redo put back
+  std::vector<ClassObjectIntf*> madeInTransaction;
+  int unsavedWrites = 0;
+  std::vector<Step> undo, redo;  // what undo and redo put back
   std::unique_ptr<Version> side;
+  // After a step put back in part: its objects' places are the library's to
+  // choose (between neighbours); the list is checked without them once.
+  std::vector<ClassObjectIntf*> placedByLibrary;
 
   // What a deviant without a version of its own reads: the root's saved
   // version while it has one, else its current one.
@@ -41,6 +57,7 @@ struct Expected {
   const Version& sideView() const { return side ? *side : sharedView(); }
   Version& writeRoot() {
     if (inTransaction && !saved) saved.reset(new Version(root));
+    if (!inTransaction) ++unsavedWrites;
     return root;
   }
   Version& writeSide() {
@@ -54,22 +71,40 @@ struct Expected {
   void commit() {
     if (saved) {
       handOver(*saved);
-      undo.push_back(*saved);
+      undo.push_back(Step{*saved, madeInTransaction, unsavedWrites});
       redo.clear();
     }
     saved.reset();
+    madeInTransaction.clear();
     inTransaction = false;
   }
   // Undo and redo: the root's version and the history's change places.
-  void replay(std::vector<Version>& from, std::vector<Version>& to) {
+  void replay(std::vector<Step>& from, std::vector<Step>& to) {
     handOver(root);
-    std::swap(root, from.back());
-    to.push_back(from.back());
+    Step step = from.back();
     from.pop_back();
+    if (step.unsavedWrites == unsavedWrites) {
+      std::swap(root, step.version);
+    } else {
+      Version live = root;
+      for (ClassObjectIntf* o : step.made) {
+        const bool was = std::find(step.version.list.begin(), step.version.list.end(), o) != step.version.list.end();
+        auto at = std::find(root.list.begin(), root.list.end(), o);
+        if (!was && at != root.list.end()) root.list.erase(at);
+        if (was && at == root.list.end()) {
+          root.list.push_back(o);
+          placedByLibrary.push_back(o);
+        }
+      }
+      step.version = live;
+    }
+    step.unsavedWrites = unsavedWrites;
+    to.push_back(step);
   }
   void rollback() {
     if (saved) root = *saved;
     saved.reset();
+    madeInTransaction.clear();
     inTransaction = false;
   }
 };
@@ -110,6 +145,7 @@ TEST_F(ObjectListVersionsTest, EveryVersionReadsAsItsWholeCopyWould) {
   auto pick = [&]() -> ClassObjectIntf* { return made[random() % made.size()].getIntf(); };
   auto create = [&](const Deviant& d, Version& v) {
     made.push_back(TestObject::create(NIMBA::Model(model.getIntf(), d)));
+    if (d == root && expected.inTransaction) expected.madeInTransaction.push_back(made.back().getIntf());
     v.list.push_back(made.back().getIntf());
     v.ids[made.back()->getObjectId(d).value()] = made.back().getIntf();
   };
@@ -215,6 +251,18 @@ TEST_F(ObjectListVersionsTest, EveryVersionReadsAsItsWholeCopyWould) {
         break;
     }
     const std::string where = std::string("step ") + std::to_string(step) + " " + what + (inSide ? " in side" : "");
+    if (!expected.placedByLibrary.empty()) {
+      // The others keep their order; the library's order is taken from here on.
+      auto without = [&](std::vector<ClassObjectIntf*> l) {
+        for (ClassObjectIntf* o : expected.placedByLibrary) l.erase(std::remove(l.begin(), l.end(), o), l.end());
+        return l;
+      };
+      std::vector<ClassObjectIntf*> listed = listOf(root);
+      ASSERT_EQ(without(expected.root.list), without(listed)) << where;
+      ASSERT_EQ(expected.root.list.size(), listed.size()) << where;
+      expected.root.list = listed;
+      expected.placedByLibrary.clear();
+    }
     expectVersion(expected.root, root, where + ", root");
     expectVersion(expected.sideView(), side, where + ", side");
     if (HasFatalFailure()) return;

@@ -252,3 +252,36 @@ TEST(VectorSequence, KeepsAnyElementsInOrderWithTheirCounts) {
 }
 
 }  // namespace
+
+namespace {
+
+// An iterator keeps its list: it reads the list's elements after the last
+// handle on the list went, and refuses to read past the last element.
+TEST(VectorSequence, AnIteratorKeepsItsListAndReadsNothingPastTheEnd) {
+  CountingIntf a{"a"}, b{"b"};
+  Deviant d;
+  NIMBA::Iterator<Counting> first, end;
+  {
+    Sequence<Counting> list = NIMBA::MakeVectorSequence<Counting>(d);
+    list.push_back(Counting(&a, d));
+    list.push_back(Counting(&b, d));
+    first = list.begin();
+    end = list.end();
+    const char* tail = "nimba/kernel/containers/sequence/GenericVectorSequence";
+    expectFailure([&] { *list.end(); }, "sequence index out of bounds", tail);
+    NIMBA::Iterator<Counting> last = list.begin();
+    ++last;
+    list.pop_back();
+    expectFailure([&] { *last; }, "sequence index out of bounds", tail);
+  }
+  EXPECT_EQ((*first).getIntf(), &a);
+  ++first;
+  expectFailure([&] { *first; }, "sequence index out of bounds", "nimba/kernel/containers/sequence/GenericVectorSequence");
+  first = NIMBA::Iterator<Counting>();
+  EXPECT_EQ(a.fCount, 1);  // the list, still held by end
+  end = NIMBA::Iterator<Counting>();
+  EXPECT_EQ(a.fCount, 0);
+  EXPECT_EQ(b.fCount, 0);
+}
+
+}  // namespace

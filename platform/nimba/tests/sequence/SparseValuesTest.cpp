@@ -43,10 +43,14 @@ TEST_F(SparseValues, ExternalIdIsKeptPerRecordAndAnEmptyIdErasesIt) {
   EXPECT_FALSE(second.hasExternalId(d));
 }
 
-TEST_F(SparseValues, ToolInfosAreMadeOnRequestAndCountOnlyWhenNotEmpty) {
+// The list is made by its first write; taking or reading it makes none.
+TEST_F(SparseValues, ToolInfosAreMadeOnFirstWriteAndCountOnlyWhenNotEmpty) {
   EXPECT_FALSE(record.hasExternalToolInfos(d));
   EXPECT_FALSE(hasEntry(ClassObjectIntf::externalToolInfo_sparse(), &record));
   NIMBA::Sequence<ExternalToolInfo> infos = record.getExternalToolInfos(d);
+  EXPECT_TRUE(infos.empty());
+  EXPECT_FALSE(hasEntry(ClassObjectIntf::externalToolInfo_sparse(), &record));
+  infos.clear();
   EXPECT_TRUE(hasEntry(ClassObjectIntf::externalToolInfo_sparse(), &record));
   EXPECT_FALSE(record.hasExternalToolInfos(d));
   EXPECT_TRUE(infos.empty());
@@ -74,7 +78,8 @@ TEST_F(SparseValues, StereotypesAreCountedAndReleasedWithTheRecordEntries) {
   EXPECT_EQ(stereotype.fCount, 1);
   EXPECT_EQ(record.getAppliedStereotypeInstancesWithoutAssociation(d).size(), 1u);
   second.setExternalId(d, "kept");
-  second.getAppliedStereotypeInstances(d);
+  CountingStereotype kept;
+  second.getAppliedStereotypeInstances(d).push_back(NIMBA::StereotypeObject(&kept, d));
   record.setExternalId(d, "gone");
   record.getExternalToolInfos(d);
   applied = NIMBA::Sequence<NIMBA::StereotypeObject>();
@@ -86,6 +91,8 @@ TEST_F(SparseValues, StereotypesAreCountedAndReleasedWithTheRecordEntries) {
   EXPECT_EQ(ClassObjectIntf::externalId_sparse().count(&record), 0u);
   EXPECT_TRUE(hasEntry(ClassObjectIntf::appliedStereotypeInstance_sparse(), &second));
   EXPECT_EQ(second.getExternalId(d), String("kept"));
+  ClassObjectIntf::releaseSparse(&second);
+  EXPECT_EQ(kept.fCount, 0);
 }
 
 TEST_F(SparseValues, AnObjectAnswersFromTheRecordOfItsDeviant) {

@@ -105,13 +105,24 @@ IteratorIntf* eraseRange(SequenceIntf* s, const Deviant& d, IteratorIntf* first,
 
 GenericDeviantSequence::GenericDeviantSequence(ClassObjectIntf* object, const Deviant& d,
                                                const IntrospectiveMethods* record, unsigned int propertyId)
-    : fObject(object), fDeviant(d), fRecord(checkedRecord(record)), fPropertyId(propertyId) {
+    : fObject(object), fDeviant(d), fRecord(checkedRecord(record)), fPropertyId(propertyId), fSparse(nullptr) {
   if (object == nullptr) fail(kDeviantSequencePath, 96, kNullRefText);
+}
+
+GenericDeviantSequence::GenericDeviantSequence(ClassObjectIntf* object, const Deviant& d, const SparseLists* lists)
+    : fObject(object), fDeviant(d), fRecord(nullptr), fPropertyId(0), fSparse(lists) {
+  if (object == nullptr) fail(kDeviantSequencePath, 96, kNullRefText);
+  if (lists == nullptr) fail(kDeviantSequencePath, 36, kNoMessageText);
 }
 
 GenericDeviantSequence::~GenericDeviantSequence() {}
 
-SequenceIntf* GenericDeviantSequence::listOf(ClassObjectIntf* record, const Deviant& d) const {
+SequenceIntf* GenericDeviantSequence::listOf(ClassObjectIntf* record, const Deviant& d, bool forWrite) const {
+  if (fSparse != nullptr) {
+    if (forWrite) return fSparse->obtain(record);
+    SequenceIntf* list = fSparse->find(record);
+    return list ? list : fSparse->none();
+  }
   Sequence<Object> list = operationOf(fRecord->fGetMultiValued, "getMultiValued")(record, d, fPropertyId, false);
   // The list lives in the record; the handle holds no count that keeps it.
   if (list.isNull()) refuseNullSequence();
@@ -119,15 +130,17 @@ SequenceIntf* GenericDeviantSequence::listOf(ClassObjectIntf* record, const Devi
 }
 
 SequenceIntf* GenericDeviantSequence::readList(const Deviant& d) const {
-  return listOf(const_cast<ClassObjectIntf*>(readRecordOf(fObject.get(), d)), d);
+  return listOf(const_cast<ClassObjectIntf*>(readRecordOf(fObject.get(), d)), d, false);
 }
 
 SequenceIntf* GenericDeviantSequence::writeList(const Deviant& d) const {
-  return listOf(writeRecordOf(fObject.get(), d), d);
+  return listOf(writeRecordOf(fObject.get(), d), d, true);
 }
 
 SequenceIntf* GenericDeviantSequence::readListTaking(const Deviant& d, const Ref& ref) const {
-  refuseUnlinkableElement(d, ref);
+  // The elements of sparse lists need not be objects of a model (tool infos
+  // are values): only the list's own checks apply.
+  if (fSparse == nullptr) refuseUnlinkableElement(d, ref);
   SequenceIntf* read = readList(d);
   read->generic_contains(d, ref);  // refuses a null element or one of another type
   return read;

@@ -119,7 +119,7 @@ void DeviantImpl::detachAll(std::vector<ObjectIntf*>& out) {
   }
   historyCount.clear();
   depth = 0;
-  abandonedLevels = 0;
+  rolledBackInside = false;
   refreshPlainAccess();
 }
 

@@ -88,19 +88,52 @@ void swapStates(const Deviant& d, TransactionRecord& record) {
   }
 }
 
+// The entry of the model's own state among states, when it has one and the
+// model wrote to its state since that entry matched without saving it (then
+// the state cannot go back whole).
+SavedState* unsavedModelWrites(DeviantImpl* impl, std::vector<SavedState>& states, uint64_t matchedAt) {
+  if (impl->modelWrites == matchedAt || impl->model == nullptr) return nullptr;
+  ClassObjectIntf* model = impl->model;
+  for (SavedState& s : states)
+    if (s.object == model) return &s;
+  return nullptr;
+}
+
+// Swaps the record's states; a model state that cannot go back whole puts
+// back only the places of the record's objects and keeps a copy of the live
+// one for the other direction.
+void swapRecord(const Deviant& d, TransactionRecord& record) {
+  DeviantImpl* impl = d.getImpl();
+  SavedState* model = unsavedModelWrites(impl, record.states, record.modelWrites);
+  if (model == nullptr) {
+    swapStates(d, record);
+    return;
+  }
+  SavedState kept = *model;
+  model->object = nullptr;  // out of the swap
+  swapStates(d, record);
+  ObjectIntf* replaced = impl->model->putBackMembership(d, kept.state, record.states, true);
+  *model = SavedState{kept.object, replaced};
+  std::vector<ObjectIntf*> old{kept.state};
+  releaseStates(old);
+}
+
 // Undo and redo alike: the last record of one history is swapped back in and
 // moves to the other. Moving states frees nothing; only handing copies to the
-// deviants that fall back to the root may release states, so only then are
-// the objects held meanwhile.
+// deviants that fall back to the root, or a model state put back in part, may
+// release states, so only then are the objects held meanwhile.
 void replayLast(const Deviant& d, std::vector<TransactionRecord>& from, std::vector<TransactionRecord>& to) {
+  DeviantImpl* impl = d.getImpl();
   TransactionRecord record = std::move(from.back());
   from.pop_back();
-  if (hasFallbackDeviants(d.getImpl())) {
+  if (hasFallbackDeviants(impl) || impl->modelWrites != record.modelWrites) {
     Pins pins(record.states);  // released once the record is stored again
     // Deviants that fall back to the root keep what they saw before.
-    for (SavedState& s : record.states)
-      if (s.object) s.object->deviant_commitTransientState(d);
-    swapStates(d, record);
+    if (hasFallbackDeviants(impl))
+      for (SavedState& s : record.states)
+        if (s.object) s.object->deviant_commitTransientState(d);
+    swapRecord(d, record);
+    record.modelWrites = impl->modelWrites;
     to.push_back(std::move(record));
     return;
   }
@@ -114,24 +147,27 @@ void replayLast(const Deviant& d, std::vector<TransactionRecord>& from, std::vec
 
 void Deviant::beginTransaction() const {
   DeviantImpl* impl = usable(*this, 60, "cannot begin a transaction in a removed deviant");
+  if (impl->depth == 0) impl->modelWritesAtBegin = impl->modelWrites;
   ++impl->depth;
   impl->refreshPlainAccess();
 }
 
-int Deviant::getTransactionDepth() const { return fImpl ? fImpl->depth + fImpl->abandonedLevels : 0; }
+int Deviant::getTransactionDepth() const { return fImpl ? fImpl->depth : 0; }
 
 void Deviant::commitTransaction() const {
-  DeviantImpl* impl = fImpl;
-  if (impl != nullptr && impl->abandonedLevels > 0) {
-    --impl->abandonedLevels;
-    fail(kPath, 70, "commit of a transaction that a nested transaction has rolled back");
-  }
-  impl = usable(*this, 73, "cannot commit in a removed deviant");
+  DeviantImpl* impl = usable(*this, 73, "cannot commit in a removed deviant");
   if (impl->depth == 0) fail(kPath, 74, "commit without an open transaction");
   if (impl->depth > 1) {
+    // A nested level only closes: the outermost level decides for all.
     --impl->depth;
     impl->refreshPlainAccess();
     return;
+  }
+  if (impl->rolledBackInside) {
+    // A nested level rolled back: the transaction cannot be kept in part, so
+    // what it did since goes too, and the commit is refused.
+    rollbackTransaction();
+    fail(kPath, 70, "commit of a transaction that a nested transaction has rolled back");
   }
   // The pins outlive the storing of the record: an object freed afterwards
   // finds its states in the history and takes them with it.
@@ -150,6 +186,7 @@ void Deviant::commitTransaction() const {
   }
   TransactionRecord record;
   record.states.swap(impl->saved);
+  record.modelWrites = impl->modelWritesAtBegin;
   impl->savedIndex.clear();
   impl->depth = 0;
   impl->refreshPlainAccess();
@@ -165,22 +202,32 @@ void Deviant::commitTransaction() const {
   if (error) std::rethrow_exception(error);
 }
 
+// Every level's rollback puts back what the whole transaction saved: the
+// transaction is kept whole or not at all. A nested level leaves the outer
+// ones open; what they write from then on is saved afresh and goes when they
+// end, since their commit is refused.
 void Deviant::rollbackTransaction() const {
-  DeviantImpl* impl = fImpl;
-  if (impl != nullptr && impl->abandonedLevels > 0) {
-    --impl->abandonedLevels;
-    return;
-  }
-  impl = usable(*this, 112, "cannot roll back in a removed deviant");
+  DeviantImpl* impl = usable(*this, 112, "cannot roll back in a removed deviant");
   if (impl->depth == 0) fail(kPath, 113, "rollback without an open transaction");
   TransactionRecord record;
   record.states.swap(impl->saved);
   impl->savedIndex.clear();
-  impl->abandonedLevels = impl->depth - 1;
+  // The states go back outside the transaction: putting them back saves
+  // nothing anew.
+  const int remaining = impl->depth - 1;
   impl->depth = 0;
   impl->refreshPlainAccess();
   {
     Pins pins(record.states);
+    std::vector<ObjectIntf*> unplaced;
+    // A model state the transaction's unsaved writes have changed since goes
+    // back only for the objects the transaction touched.
+    SavedState* model = unsavedModelWrites(impl, record.states, impl->modelWritesAtBegin);
+    SavedState modelEntry{nullptr, nullptr};
+    if (model != nullptr) {
+      modelEntry = *model;
+      model->object = nullptr;
+    }
     for (auto it = record.states.rbegin(); it != record.states.rend(); ++it) {
       if (it->object == nullptr) continue;
       ObjectIntf* state = it->state;
@@ -188,10 +235,25 @@ void Deviant::rollbackTransaction() const {
       try {
         it->object->internal_setDeviation(*this, state);  // the object's entry owns it now
       } catch (...) {
-        // Go on with the others; the state could not be put back.
+        // The state could not be put back: it is freed once the others are
+        // back, and the rollback goes on with them.
+        unplaced.push_back(state);
       }
     }
+    if (modelEntry.object != nullptr) {
+      unplaced.push_back(modelEntry.state);
+      try {
+        impl->model->putBackMembership(*this, modelEntry.state, record.states, false);
+      } catch (...) {
+        // As for any state that cannot be put back.
+      }
+    }
+    releaseStates(unplaced);
   }
+  impl->depth = remaining;
+  impl->rolledBackInside = remaining > 0;
+  impl->refreshPlainAccess();
+  impl->modelWritesAtBegin = impl->modelWrites;
 }
 
 void Deviant::setHasUndoStack(bool keep) const {

@@ -10,7 +10,12 @@ namespace {
 const char* const kClassObjectPath = "nimba/kernel/meta/NimbaMetaPackage";
 
 // The operations of the root class's record over NIMBA's own ends:
-// 1 model, 2 root model, 3 container, 4 contained elements.
+// 1 model, 2 root model, 3 container, 4 contained elements. Each refuses a
+// null object first, as the package records do.
+void checkObject(const NSInterface::ClassObjectIntf* object) {
+  if (object == nullptr) fail(kClassObjectPath, 16, "illegal object");
+}
+
 void checkId(unsigned int id, const char* operation) {
   if (id == 0 || id > CLASS_OBJECT_CONTAINED) {
     std::string message = std::string("NIMBA.ClassObject::") + operation + " on illegal property with id " +
@@ -20,6 +25,7 @@ void checkId(unsigned int id, const char* operation) {
 }
 
 Object getOne(const NSInterface::ClassObjectIntf* object, Deviant d, unsigned int id) {
+  checkObject(object);
   checkId(id, "getSingleValued");
   switch (id) {
     case 1: return Object(object->getModelNIMBA(d).getIntf(), d);
@@ -30,6 +36,7 @@ Object getOne(const NSInterface::ClassObjectIntf* object, Deviant d, unsigned in
 }
 
 bool hasOne(const NSInterface::ClassObjectIntf* object, Deviant d, unsigned int id) {
+  checkObject(object);
   checkId(id, "hasSingleValued");
   switch (id) {
     case 1: return object->hasModelNIMBA(d);
@@ -46,6 +53,7 @@ void refuseForeign(const Object& value, bool converted) {
 }
 
 void setContainer(NSInterface::ClassObjectIntf* object, Deviant d, unsigned int id, const Object& value, bool only) {
+  checkObject(object);
   checkId(id, only ? "setOnlySingleValued" : "setSingleValued");
   ClassObject container = objectTo<ClassObject>(value);
   switch (id) {
@@ -74,6 +82,7 @@ void setOnlyOne(NSInterface::ClassObjectIntf* o, Deviant d, unsigned int id, con
 }
 
 void removeEnd(NSInterface::ClassObjectIntf* object, Deviant d, unsigned int id, bool only) {
+  checkObject(object);
   checkId(id, only ? "removeOnlySingleValued" : "removeSingleValued");
   switch (id) {
     case 1: only ? object->removeOnlyModelNIMBA(d) : object->removeModelNIMBA(d); return;
@@ -86,6 +95,7 @@ void removeOne(NSInterface::ClassObjectIntf* o, Deviant d, unsigned int id) { re
 void removeOnlyOne(NSInterface::ClassObjectIntf* o, Deviant d, unsigned int id) { removeEnd(o, d, id, true); }
 
 Sequence<Object> containees(NSInterface::ClassObjectIntf* object, Deviant d, unsigned int id, bool only) {
+  checkObject(object);
   checkId(id, only ? "getOnlyMultiValued" : "getMultiValued");
   if (id != CLASS_OBJECT_CONTAINED) return Sequence<Object>();
   Sequence<ClassObject> seq = only ? object->getContaineeNIMBAsWithoutAssociation(d) : object->getContaineeNIMBAs(d);

@@ -30,13 +30,16 @@ class IdTable {
     const Far::Node* n = fFar.find(id);
     return n != nullptr ? &n->value : nullptr;
   }
+  // How many ids are bound.
+  uint32_t size() const { return fCount; }
   // The limit only grows, so an id at or past it was never put into the
-  // trie. An id the tree holds that later falls below the limit is put into
-  // the trie when it is bound again, which then answers for it.
+  // trie. An id the tree holds that later falls below the limit moves into
+  // the trie when it is bound again: its tree copy goes, so it is counted
+  // once.
   void assign(int32_t id, const IdEntry& entry) {
     const uint32_t key = static_cast<uint32_t>(id);
     if (key < nearLimit()) {
-      if (fNear.assign(key, entry)) ++fCount;
+      if (fNear.assign(key, entry) && !fFar.erase(id)) ++fCount;
       return;
     }
     if (fFar.insert(id, entry))

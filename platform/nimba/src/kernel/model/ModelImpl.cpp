@@ -132,24 +132,84 @@ const ModelState* ModelImpl::readState(Deviant d) const {
 }
 
 ModelState* ModelImpl::writeState(Deviant d) {
-  ModelState* s = fStates.getWriteState(own(d));
+  refuseRemoved(d);
+  const Deviant target = own(d);
+  ModelState* s = fStates.getWriteState(target);
   if (!Deviations<ModelState, ModelStateTraits>::isRecordState(s))
     fail(kModelPath, 78, "model state missing in this deviant");
+  // A write no transaction saves: undo and rollback must not put back a
+  // state from before it whole.
+  DeviantImpl* impl = target.getImpl();
+  if (!impl->withinTransaction() || !impl->keepsUndo) ++impl->modelWrites;
   return s;
+}
+
+ObjectIntf* ModelImpl::putBackMembership(Deviant d, ObjectIntf* saved, const std::vector<SavedState>& states,
+                                         bool keepReplaced) {
+  typedef Deviations<ModelState, ModelStateTraits> Table;
+  const Deviant target = own(d);
+  const ModelState* from = Deviant::isRecord(saved) ? Table::castState(saved) : fStates.getRootState(target);
+  ObjectIntf* replaced = nullptr;
+  if (keepReplaced) {
+    ObjectIntf* current = fStates.getDeviation(target);
+    replaced = Deviant::isRecord(current) ? fStates.getCopyOfDeviation(target) : current;
+  }
+  if (!Table::isRecordState(from)) return replaced;
+  // Putting states back is no write of the caller's: a read-only deviant
+  // rolls back too.
+  DeviantAssertions::Suspended unchecked;
+  ModelState* changed = nullptr;
+  auto write = [&]() {
+    if (changed == nullptr) changed = fStates.getWriteState(target);
+    return changed;
+  };
+  const ModelState* live = fStates.getReadState(target);
+  for (const SavedState& s : states) {
+    ClassObjectIntf* object = s.object;
+    if (object == nullptr || object == this) continue;
+    if (changed != nullptr) live = changed;
+    // An object absent now (made by the transaction undone) leaves the list;
+    // one listed in `from` takes its place there again; any other keeps its
+    // place (made where no transaction saved it).
+    const bool exists = object->deviant_isValid(target);
+    const uint64_t label = exists ? from->objects.labelOf(object, fLabels) : 0;
+    const bool listed = live->objects.contains(object, fLabels);
+    if (label != 0 && !listed)
+      write()->objects.insertUnder(label, object, fLabels);
+    else if (!exists && listed)
+      write()->objects.remove(object, fLabels);
+    if (!fMembers.contains(object)) continue;
+    const int32_t id = object->getObjectId(target).value();
+    const IdEntry* was = from->ids.find(id);
+    if (was == nullptr || fMembers.at(was->slot, was->serial) != object) continue;
+    const IdEntry* now = (changed ? changed : live)->ids.find(id);
+    if (now == nullptr || now->slot != was->slot || now->serial != was->serial) write()->ids.assign(id, *was);
+  }
+  if (changed != nullptr) live = changed;
+  if (live->packages.root() != from->packages.root()) write()->packages = from->packages;
+  if (live->hasUri != from->hasUri || !(live->uri == from->uri)) {
+    write()->hasUri = from->hasUri;
+    changed->uri = from->uri;
+  }
+  return replaced;
 }
 
 Integer ModelImpl::getNextObjectId(Deviant) {
   if (fDestroyed) fail(kModelPath, 83, "object accessed after its model has been destroyed");
-  return Integer(fNextId++);
+  // Ids are drawn upwards from the largest bound; none is drawn past
+  // INT32_MAX, so a drawn id never names an object bound before.
+  if (fNextId > INT32_MAX) fail(kModelPath, 86, "the model has no object id left to draw above 2147483647");
+  return Integer(static_cast<int32_t>(fNextId++));
 }
 
 void ModelImpl::bindObjectId(Deviant d, const ClassObject& object, const Integer& id) {
+  refuseRemoved(d);
   ClassObjectIntf* p = object.getIntf();
   if (p == nullptr) fail(kModelPath, 89, "cannot bind an object id to an empty handle");
   if (!fMembers.contains(p)) fail(kModelPath, 91, "cannot bind an object id to an object of another model");
   ModelState* s = writeState(d);
   s->ids.assign(id.value(), IdEntry{p->memberSlot(), fMembers.serialOf(p)});
-  if (id.value() >= fNextId) fNextId = id.value() + 1;
+  if (id.value() >= fNextId) fNextId = int64_t(id.value()) + 1;
   // The object keeps its id for NIMBA; it is the same in every deviant.
   p->setObjectId(d, id);
 }
@@ -220,7 +280,8 @@ class ObjectListIterator : public VisitChain<IteratorProxy, ObjectListIterator, 
 // A list of the model's state seen through the model: every operation runs on
 // the state of the deviant it is given, read or written through the model's
 // state table. Checks are made on the state read, so a refused call writes
-// nothing.
+// nothing; every call that may write refuses a removed deviant first, whether
+// or not it would change the list.
 class ModelListSequence : public Generic::SequenceIntf {
  public:
   typedef ObjectList ModelState::*List;
@@ -262,16 +323,19 @@ class ModelListSequence : public Generic::SequenceIntf {
     return new ObjectListIterator(l.root(), l.size());
   }
   void generic_clear(const Deviant& d) override {
+    ModelImpl::refuseRemoved(d);
     if (!r(d).empty()) w(d).clear();
   }
   uint32_t generic_size(const Deviant& d) const override { return size(r(d)); }
   bool generic_empty(const Deviant& d) const override { return r(d).empty(); }
   void generic_insert(const Deviant& d, int index, Generic::Ref ref) override {
+    ModelImpl::refuseRemoved(d);
     checkSequenceIndex(kRefsPath, index, size(r(d)), true);
     ClassObjectIntf* object = memberKeyOf(ref);
     if (!listed(d, object)) w(d).insertAt(index, object, labels());
   }
   Generic::IteratorIntf* generic_insert(const Deviant& d, Generic::IteratorIntf* at, Generic::Ref ref) override {
+    ModelImpl::refuseRemoved(d);
     size_t index = ObjectListIterator::indexOf(at);
     const ObjectList& l = r(d);
     if (index > l.size()) fail(kRefsPath, 170, kIndexOutOfBoundsText);
@@ -282,6 +346,7 @@ class ModelListSequence : public Generic::SequenceIntf {
     return new ObjectListIterator(changed.root(), index);
   }
   Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* at) override {
+    ModelImpl::refuseRemoved(d);
     const size_t index = ObjectListIterator::indexOf(at);
     if (index >= r(d).size()) fail(kRefsPath, 170, kIndexOutOfBoundsText);
     ObjectList& changed = w(d);
@@ -290,6 +355,7 @@ class ModelListSequence : public Generic::SequenceIntf {
   }
   Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* first,
                                        Generic::IteratorIntf* last) override {
+    ModelImpl::refuseRemoved(d);
     const size_t from = ObjectListIterator::indexOf(first);
     size_t to = std::min(ObjectListIterator::indexOf(last), r(d).size());
     if (from >= to) {
@@ -301,29 +367,35 @@ class ModelListSequence : public Generic::SequenceIntf {
     return new ObjectListIterator(changed.root(), from);
   }
   void generic_erase(const Deviant& d, int index) override {
+    ModelImpl::refuseRemoved(d);
     checkSequenceIndex(kRefsPath, index, size(r(d)), false);
     w(d).eraseAt(index);
   }
   void generic_pop_back(const Deviant& d) override {
+    ModelImpl::refuseRemoved(d);
     const uint32_t n = size(r(d));
     checkSequenceNotEmpty(kRefsPath, n);
     w(d).eraseAt(n - 1);
   }
   void generic_pop_front(const Deviant& d) override {
+    ModelImpl::refuseRemoved(d);
     checkSequenceNotEmpty(kRefsPath, size(r(d)));
     w(d).eraseAt(0);
   }
   void generic_push_back(const Deviant& d, Generic::Ref ref) override {
+    ModelImpl::refuseRemoved(d);
     ClassObjectIntf* object = memberKeyOf(ref);
     if (!listed(d, object)) w(d).pushBack(object, labels());
   }
   void generic_push_front(const Deviant& d, Generic::Ref ref) override {
+    ModelImpl::refuseRemoved(d);
     ClassObjectIntf* object = memberKeyOf(ref);
     if (!listed(d, object)) w(d).pushFront(object, labels());
   }
   // An element present anywhere changes nothing; otherwise it takes the
   // place of the element at index.
   void generic_set(const Deviant& d, int index, Generic::Ref ref) override {
+    ModelImpl::refuseRemoved(d);
     checkSequenceIndex(kRefsPath, index, size(r(d)), false);
     ClassObjectIntf* object = memberKeyOf(ref);
     if (!listed(d, object)) w(d).replaceAt(index, object, labels());
@@ -343,6 +415,7 @@ class ModelListSequence : public Generic::SequenceIntf {
   }
   // Reads first, so that removing an object that is not listed writes nothing.
   uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override {
+    ModelImpl::refuseRemoved(d);
     if (!generic_contains(d, ref)) return 0;
     ClassObjectIntf* object = keyOf(ref);
     return w(d).remove(object, labels()) ? 1 : 0;
@@ -395,6 +468,7 @@ void ModelImpl::getObjectList(Deviant d, std::vector<ClassObject>& out) const {
 }
 
 void ModelImpl::appendObject(Deviant d, const ClassObject& object) {
+  refuseRemoved(d);
   if (object.isNull()) fail(kModelPath, 114, "cannot add an empty handle to the object list");
   // What the object list's push_back does, without a sequence made for it.
   ClassObjectIntf* p = object.getIntf();
@@ -404,6 +478,7 @@ void ModelImpl::appendObject(Deviant d, const ClassObject& object) {
 }
 
 int ModelImpl::removeObject(Deviant d, const ClassObject& object) {
+  refuseRemoved(d);
   if (object.isNull()) return 0;
   return static_cast<int>(getObjects(d).remove(object));
 }

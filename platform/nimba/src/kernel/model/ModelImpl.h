@@ -165,9 +165,23 @@ class ModelImpl : public NSInterface::ModelIntf {
 
  public:
   // The model's state for reading and for writing in d (a deviant of another
-  // model, or the null deviant, uses the root).
+  // model, or the null deviant, uses the root). A write in a removed deviant
+  // is refused, as every write there is: it would otherwise reach the root.
   const ModelState* readState(Deviant d) const;
   ModelState* writeState(Deviant d);
+  // Refuses a removed deviant for a call that may write; the null deviant
+  // passes (it stands for the root).
+  static void refuseRemoved(const Deviant& d) { DeviantAssertions::assertNotRemoved(d); }
+
+  // Puts back the model state `saved` (a state of d's, or the fall-back
+  // marker) for the objects of `states` alone, once their own states are
+  // back: one absent now leaves the list, one listed in `saved` takes its
+  // place and id there again; every other object keeps what it has now, so
+  // that what no transaction saved stays. The packages and the URI are
+  // taken from `saved`. Answers a copy of the state replaced when asked to
+  // keep it (for the other direction), else null.
+  NSInterface::ObjectIntf* putBackMembership(Deviant d, NSInterface::ObjectIntf* saved,
+                                            const std::vector<SavedState>& states, bool keepReplaced);
 
  private:
   Deviant own(Deviant d) const;
@@ -194,7 +208,7 @@ class ModelImpl : public NSInterface::ModelIntf {
   MemberTable fMembers;
   MemberLabels fLabels{fMembers};
   uint32_t fSerial = 0;
-  int32_t fNextId = 1;
+  int64_t fNextId = 1;  // past INT32_MAX once that id is bound: none is left to draw
   int fNextDeviantId = 1;
   int fRefCount = 0;
   bool fDestroyed = false;

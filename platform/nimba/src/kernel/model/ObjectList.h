@@ -82,6 +82,23 @@ class ObjectList {
     if (label != usual) fMoved.assign(object, label);
   }
 
+  // The label of a listed object (0 for any other): its place, which another
+  // version of the list can take the object back to.
+  uint64_t labelOf(const Object* object, const ObjectLabels& labels) const {
+    const Node* n = nodeOf(object, labels);
+    return n != nullptr ? n->key : 0;
+  }
+  // Adds an object that is not listed at the place `label` names: under it
+  // when it is free, else where the label falls among the others.
+  void insertUnder(uint64_t label, Object* object, const ObjectLabels& labels) {
+    if (label != 0 && fOrder.find(label) == nullptr) {
+      fOrder.insertAbsent(label, object);
+      if (label != labels.usualLabelOf(object)) fMoved.assign(object, label);
+      return;
+    }
+    insertAt(fOrder.rank(label), object, labels);
+  }
+
   // Each takes listed objects out and releases their counts last.
   void eraseAt(size_t index) { take(fOrder.at(index)); }
   bool remove(const Object* object, const ObjectLabels& labels) {

@@ -4,8 +4,12 @@
 // implementation object each operation reaches the record of its deviant
 // through the ClassObjectIntf level of the state lookups and calls the same
 // operation there; an object without separate states (a record) answers from
-// its own entries.
+// its own entries. The two lists are handed out as views of the object that
+// look the record up at each call (reading the read record, writing the
+// write record), so that taking one writes nothing and a kept one never
+// reaches a record that has gone or moved into the undo history.
 #include "nimba/NIMBA/Sequence.h"
+#include "nimba/kernel/containers/sequence/DeviantSequences.h"
 
 namespace NIMBA {
 namespace NSInterface {
@@ -13,7 +17,6 @@ namespace NSInterface {
 namespace {
 
 typedef MultiIndexImpl<ExternalToolInfo> ToolInfoSequence;
-typedef MultiIndexImpl<StereotypeObject> StereotypeSequence;
 typedef std::map<ClassObjectIntf*, Generic::SequenceIntf*> SequenceMap;
 
 // The record a read (write) in d goes to, or null when this object is the
@@ -60,13 +63,47 @@ void eraseSequence(SequenceMap& map, ClassObjectIntf* record) {
   delete sequence;
 }
 
-Sequence<ExternalToolInfo> toolInfosOf(const ClassObjectIntf* record, const Deviant& d) {
-  return Sequence<ExternalToolInfo>(sequenceOf<ToolInfoSequence>(ClassObjectIntf::externalToolInfo_sparse(), record), d);
+template <class T>
+SequenceMap& sparseMapOf();
+template <>
+SequenceMap& sparseMapOf<ExternalToolInfo>() {
+  return ClassObjectIntf::externalToolInfo_sparse();
+}
+template <>
+SequenceMap& sparseMapOf<StereotypeObject>() {
+  return ClassObjectIntf::appliedStereotypeInstance_sparse();
 }
 
-Sequence<StereotypeObject> stereotypesOf(const ClassObjectIntf* record, const Deviant& d) {
-  return Sequence<StereotypeObject>(
-      sequenceOf<StereotypeSequence>(ClassObjectIntf::appliedStereotypeInstance_sparse(), record), d);
+template <class T>
+Generic::SequenceIntf* findSparseList(const ClassObjectIntf* record) {
+  SequenceMap& map = sparseMapOf<T>();
+  auto found = map.find(keyOf(record));
+  return found == map.end() ? nullptr : found->second;
+}
+template <class T>
+Generic::SequenceIntf* obtainSparseList(const ClassObjectIntf* record) {
+  return sequenceOf<MultiIndexImpl<T> >(sparseMapOf<T>(), record);
+}
+// Never freed, like the maps.
+template <class T>
+Generic::SequenceIntf* noSparseList() {
+  static MultiIndexImpl<T>* sNone = new MultiIndexImpl<T>();
+  return sNone;
+}
+template <class T>
+const SparseLists* sparseLists() {
+  static const SparseLists lists = {&findSparseList<T>, &obtainSparseList<T>, &noSparseList<T>};
+  return &lists;
+}
+
+// The view of this object's list of T, bound to d.
+template <class T>
+Sequence<T> sparseView(const ClassObjectIntf* self, const Deviant& d) {
+  return Sequence<T>(new GenericDeviantSequence(const_cast<ClassObjectIntf*>(self), d, sparseLists<T>()), d);
+}
+
+Sequence<ExternalToolInfo> toolInfosOf(const ClassObjectIntf* record, const Deviant& d) {
+  return Sequence<ExternalToolInfo>(sequenceOf<ToolInfoSequence>(ClassObjectIntf::externalToolInfo_sparse(), record), d);
 }
 
 }  // namespace
@@ -153,13 +190,11 @@ bool ClassObjectIntf::hasExternalToolInfos(Deviant d) const {
 }
 
 Sequence<ExternalToolInfo> ClassObjectIntf::getExternalToolInfos(Deviant d) {
-  if (ClassObjectIntf* record = writeTarget(this, d)) return record->getExternalToolInfos(d);
-  return toolInfosOf(this, d);
+  return sparseView<ExternalToolInfo>(this, d);
 }
 
 Sequence<ExternalToolInfo> ClassObjectIntf::getExternalToolInfosWithoutAssociation(Deviant d) const {
-  if (const ClassObjectIntf* record = readTarget(this, d)) return record->getExternalToolInfosWithoutAssociation(d);
-  return toolInfosOf(this, d);
+  return sparseView<ExternalToolInfo>(this, d);
 }
 
 bool ClassObjectIntf::hasAppliedStereotypeInstances(Deviant d) const {
@@ -168,14 +203,11 @@ bool ClassObjectIntf::hasAppliedStereotypeInstances(Deviant d) const {
 }
 
 Sequence<StereotypeObject> ClassObjectIntf::getAppliedStereotypeInstances(Deviant d) {
-  if (ClassObjectIntf* record = writeTarget(this, d)) return record->getAppliedStereotypeInstances(d);
-  return stereotypesOf(this, d);
+  return sparseView<StereotypeObject>(this, d);
 }
 
 Sequence<StereotypeObject> ClassObjectIntf::getAppliedStereotypeInstancesWithoutAssociation(Deviant d) const {
-  if (const ClassObjectIntf* record = readTarget(this, d))
-    return record->getAppliedStereotypeInstancesWithoutAssociation(d);
-  return stereotypesOf(this, d);
+  return sparseView<StereotypeObject>(this, d);
 }
 
 }  // namespace NSInterface

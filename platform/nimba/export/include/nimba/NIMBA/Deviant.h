@@ -144,6 +144,11 @@ class NIMBA_EXPORT DeviantAssertions {
   // Told that `object` is absent from `d`; refuses (throws) while assertions
   // are enabled and absence checking is on, else returns.
   static void assertObjectNotPresentInDeviant(const Deviant& d, NSInterface::ClassObjectIntf* object);
+  // Throws NIMBA::Exception, as a write there is refused, when `d` has been
+  // removed (or its model destroyed); the null deviant passes.
+  static void assertNotRemoved(const Deviant& d) {
+    if (!d.isNull() && !d.isValid()) refuseWrite(d);
+  }
   // Whether assertObjectNotPresentInDeviant refuses; off by default, since
   // absent objects read as empty in most callers.
   static bool sRefuseAbsentObjects;

@@ -9,7 +9,9 @@ namespace NIMBA {
 // changes permanent (and undoable when the deviant keeps an undo stack); a
 // transaction destroyed without commit() rolls them back. Transactions begun
 // while one is open on the same deviant join it: only the outermost commit
-// ends it, and a rollback at any level rolls the whole of it back.
+// ends it, and a rollback at any level rolls the whole of it back. After a
+// nested rollback the outer levels stay open; the outermost commit is then
+// refused and rolls back what they wrote since.
 class NIMBA_EXPORT Transaction {
  public:
   explicit Transaction(const Deviant& d);

@@ -6,6 +6,7 @@
 // them, and a call into the library for each would cost more than the
 // lookup itself.
 #include <cstddef>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -27,8 +28,12 @@ struct SavedState {
 
 // A committed transaction: for each object it touched, the state to put back
 // on undo (after undo: the state to put back on redo).
+// modelWrites: the deviant's count of unsaved writes to the model's own state
+// when the record's model state last matched the live one; once it differs,
+// putting that state back whole would lose those writes.
 struct TransactionRecord {
   std::vector<SavedState> states;
+  uint64_t modelWrites = 0;
 };
 
 class DeviantImpl {
@@ -56,8 +61,13 @@ class DeviantImpl {
   StateMap states;
 
   int depth = 0;              // open transaction levels
-  int abandonedLevels = 0;    // outer levels left open by a nested rollback
+  bool rolledBackInside = false;  // a nested level rolled back: the outermost commit is refused
   std::vector<SavedState> saved;
+  // Writes to the model's own state in this deviant that no transaction
+  // saved (outside transactions, undo information off), and their count when
+  // the open transaction began saving.
+  uint64_t modelWrites = 0;
+  uint64_t modelWritesAtBegin = 0;
   std::unordered_map<NSInterface::ClassObjectIntf*, size_t> savedIndex;
   std::vector<TransactionRecord> undoStack;
   std::vector<TransactionRecord> redoStack;

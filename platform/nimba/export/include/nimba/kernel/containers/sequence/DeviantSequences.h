@@ -57,17 +57,35 @@ NIMBA_EXPORT Generic::IteratorIntf* eraseAtPosition(Generic::SequenceIntf* s, co
 NIMBA_EXPORT Generic::IteratorIntf* eraseRange(Generic::SequenceIntf* s, const Deviant& d, Generic::IteratorIntf* first,
                                                Generic::IteratorIntf* last);
 
+// The lists of one kind that NIMBA keeps per record outside the records, in
+// a sparse map keyed by the record (applied stereotype instances, external
+// tool infos).
+struct SparseLists {
+  // The record's list; null when it has none.
+  Generic::SequenceIntf* (*find)(const NSInterface::ClassObjectIntf* record);
+  // The record's list, made empty when it has none.
+  Generic::SequenceIntf* (*obtain)(const NSInterface::ClassObjectIntf* record);
+  // The empty list read for a record without one; never written.
+  Generic::SequenceIntf* (*none)();
+};
+
 // The stored list of one end of one object, in the deviant of each call:
 // reads go to the read record, edits to the write record (which gives the
 // deviant its own copy on the first write and saves the undo copy). The list
-// is what the class record's multi-valued getter answers on that record. An
-// element of another model, or one that does not exist in the deviant of the
-// edit, is refused. Keeps its object alive.
+// is what the class record's multi-valued getter answers on that record, or
+// the record's entry of sparse lists. An element of another model, or one
+// that does not exist in the deviant of the edit, is refused from the
+// record's lists. Keeps its object alive, so that a handle kept past a
+// destroy, a rollback or dropped undo history reads what the object holds
+// now, or fails as any access to the object there fails.
 class NIMBA_EXPORT GenericDeviantSequence : public VisitChain<SequenceProxy, GenericDeviantSequence, SequenceProxy,
                                                               Generic::SequenceIntf, ReferenceCountingIntf> {
  public:
   GenericDeviantSequence(NSInterface::ClassObjectIntf* object, const Deviant& d, const IntrospectiveMethods* record,
                          unsigned int propertyId);
+  // The object's entry of lists; a read of a record without one reads an
+  // empty list and makes none.
+  GenericDeviantSequence(NSInterface::ClassObjectIntf* object, const Deviant& d, const SparseLists* lists);
   ~GenericDeviantSequence() override;
 
   NSInterface::ClassObjectIntf* getObject() const { return fObject.get(); }
@@ -103,8 +121,9 @@ class NIMBA_EXPORT GenericDeviantSequence : public VisitChain<SequenceProxy, Gen
   bool generic_contains(const Deviant& d, Generic::Ref ref) const override {
     return readList(d)->generic_contains(d, std::move(ref));
   }
+  // A sparse list's name is that of its element type: no record is needed.
   const char* getSequenceLumoName(bool immutableSequence, bool immutableElements) const override {
-    return readList(fDeviant)->getSequenceLumoName(immutableSequence, immutableElements);
+    return (fSparse ? fSparse->none() : readList(fDeviant))->getSequenceLumoName(immutableSequence, immutableElements);
   }
   uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override;
   bool specialized_equal(const Deviant& d, const Generic::SequenceIntf* other, const Deviant& otherDeviant,
@@ -122,14 +141,15 @@ class NIMBA_EXPORT GenericDeviantSequence : public VisitChain<SequenceProxy, Gen
   Generic::SequenceIntf* writeList(const Deviant& d) const;
 
  private:
-  Generic::SequenceIntf* listOf(NSInterface::ClassObjectIntf* record, const Deviant& d) const;
+  Generic::SequenceIntf* listOf(NSInterface::ClassObjectIntf* record, const Deviant& d, bool forWrite) const;
   // The list as read in d once it has taken (or refused) ref as an element.
   Generic::SequenceIntf* readListTaking(const Deviant& d, const Generic::Ref& ref) const;
 
   Generic::SmartPtr<NSInterface::ClassObjectIntf> fObject;
   Deviant fDeviant;
-  const IntrospectiveMethods* fRecord;
+  const IntrospectiveMethods* fRecord;  // null for sparse lists
   unsigned int fPropertyId;
+  const SparseLists* fSparse;
 };
 
 // A view of an end whose edits also update the opposite end of each element

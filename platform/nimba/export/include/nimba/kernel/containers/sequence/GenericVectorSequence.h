@@ -23,22 +23,28 @@ class NIMBA_EXPORT GenericVectorSequence : public VisitChain<SequenceProxy, Gene
   ~GenericVectorSequence() override;
 
   // A position in the list, by index, so it survives the list growing.
+  // Keeps the list alive; a position past the last element (the end, or an
+  // element taken away since) has nothing to read.
   class Iterator
       : public VisitChain<IteratorProxy, Iterator, IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf> {
    public:
-    Iterator(const GenericVectorSequence* owner, size_t at) : fOwner(owner), fAt(at) {}
-    Generic::Ref generic_deref(const Deviant& d) const override { return fOwner->refAt(fAt, d); }
+    Iterator(const GenericVectorSequence* owner, size_t at)
+        : fOwner(const_cast<GenericVectorSequence*>(owner)), fAt(at) {}
+    Generic::Ref generic_deref(const Deviant& d) const override {
+      if (fAt >= fOwner->fElements.size()) fail(kVectorSequencePath, 34, kIndexOutOfBoundsText);
+      return fOwner->refAt(fAt, d);
+    }
     void generic_next() override { ++fAt; }
     void generic_previous() override { --fAt; }
-    Generic::IteratorIntf* generic_clone() const override { return new Iterator(fOwner, fAt); }
+    Generic::IteratorIntf* generic_clone() const override { return new Iterator(fOwner.get(), fAt); }
     bool generic_equals(const Generic::IteratorIntf* other) const override {
       const Iterator* same = visitorCast<Iterator>(other);
-      return same != nullptr && same->fOwner == fOwner && same->fAt == fAt;
+      return same != nullptr && same->fOwner.get() == fOwner.get() && same->fAt == fAt;
     }
     size_t at() const { return fAt; }
 
    private:
-    const GenericVectorSequence* fOwner;
+    Generic::SmartPtr<GenericVectorSequence> fOwner;
     size_t fAt;
   };
 
