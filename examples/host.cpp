@@ -201,7 +201,7 @@ void printPackage(const NIMBA::Package& package) {
 }
 
 int main(int argc, char** argv) {
-  const char* path = argc > 1 ? argv[1] : "libtramel_datamodel.so";
+  const char* path = argc > 1 ? argv[1] : "libtramel_datamodel.so.0";
   void* lib = dlopen(path, RTLD_NOW | RTLD_GLOBAL);
   if (!lib) {
     std::fprintf(stderr, "cannot load %s: %s\n", path, dlerror());

@@ -5,7 +5,8 @@
 # Then generates de_DE.UTF-8, the comma-decimal locale the tests switch to,
 # when missing (as another user it only says so: those tests then skip).
 set -e
-need="cmake ninja-build g++ libboost-dev libgtest-dev libbenchmark-dev valgrind python3 python3-jinja2 pkg-config locales"
+# clang-14 and its sanitizer runtimes build the sanitizer tree of scripts/test.
+need="cmake ninja-build g++ clang-14 libclang-rt-14-dev libboost-dev libgtest-dev libbenchmark-dev valgrind python3 python3-jinja2 pkg-config locales"
 test_locale="de_DE.UTF-8"
 
 # Enables the test locale in /etc/locale.gen and generates it, unless the
@@ -34,7 +35,7 @@ done
 if [ -n "$missing" ]; then
   if [ "$(id -u)" -ne 0 ]; then
     echo "Missing packages:$missing"
-    echo "Install them as root: apt-get install -y$missing"
+    echo "Install them as root: apt-get update && apt-get install -y$missing"
     exit 1
   fi
   apt-get update

@@ -38,7 +38,8 @@ struct LevelsFromTable< ::NIMBA::NSInterface::FactoryObjectIntf, Rest> {
 };
 
 // Every interface class: a base named by its facts, no data, abstract; its
-// handles are two fields.
+// handles are two fields and move without throwing (so that containers of
+// handles move them instead of copying).
 template <class I>
 constexpr bool checkClass() {
   static_assert(std::is_base_of<typename ClassTraits<I>::Super, I>::value, "the superclass is a base");
@@ -46,6 +47,11 @@ constexpr bool checkClass() {
   static_assert(std::is_abstract<I>::value, "interface classes are abstract");
   static_assert(sizeof(typename ClassTraits<I>::Handle) == sizeof(void*) + sizeof(::NIMBA::Deviant),
                 "handles are two fields");
+  static_assert(std::is_nothrow_move_constructible<typename ClassTraits<I>::Handle>::value &&
+                    std::is_nothrow_move_assignable<typename ClassTraits<I>::Handle>::value &&
+                    std::is_nothrow_move_constructible<typename ClassTraits<I>::ImmutableHandle>::value &&
+                    std::is_nothrow_move_assignable<typename ClassTraits<I>::ImmutableHandle>::value,
+                "handles move without throwing");
   return true;
 }
 

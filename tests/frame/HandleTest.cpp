@@ -99,7 +99,8 @@ TEST_F(HandleTest, ReferenceCountsStayExact) {
     }
     EXPECT_EQ(diagram.numRef(), 1);
 
-    a = a;
+    TRAMEL::Diagram& alias = a;
+    a = alias;
     EXPECT_EQ(diagram.numRef(), 1);
 
     // The same object in another deviant: no reference moves, the deviant is

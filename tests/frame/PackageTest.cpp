@@ -113,6 +113,29 @@ TEST(Configuration, CreateModelGivesFreshUntitledModels) {
   }
 }
 
+// The cache's reference keeps a model made by createModel until the host
+// unbinds it; then the host's last handle destroys it (its objects are gone:
+// a node handle kept over it no longer finds its node).
+TEST(Configuration, AModelFromCreateModelGoesWithTheLastHandleOnceUnbound) {
+  for (bool unbind : {false, true}) {
+    SCOPED_TRACE(unbind ? "unbound" : "left bound");
+    TRAMEL::GraphNode node;
+    NIMBA::String uri;
+    {
+      NIMBA::Model model = TRAMEL_getConfiguration().createModel();
+      node = TRAMEL::GraphNode::create(model);
+      uri = model->getUri(model.getDeviant());
+      if (unbind) {
+        EXPECT_TRUE(NIMBA::ModelCache::instance().unbindModel(uri));
+      }
+    }
+    EXPECT_EQ(NIMBA::ModelCache::instance().isBound(uri), !unbind);
+    EXPECT_EQ(node.isValid(), !unbind);
+    NIMBA::ModelCache::instance().unbindModel(uri);
+    EXPECT_FALSE(node.isValid());
+  }
+}
+
 TEST(Loading, EntryPointIsFoundThroughDlopen) {
   std::string library = programDirectory() + "libtramel_datamodel.so";
   void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);

@@ -9,6 +9,12 @@ const char* const kTablePath = "src/nimba/export/include/nimba/kernel/deviant/De
 
 typedef StateTest StateTableTest;
 
+// A state of an edge's table as NIMBA's object pointer: a marker keeps its
+// value and is never converted as a pointer to an object.
+ObjectIntf* asState(GraphEdgeIntf* s) {
+  return std::decay_t<decltype(std::declval<GraphEdgeImpl&>().deviations)>::asObject(s);
+}
+
 TEST_F(StateTableTest, RootReadsItsOwnRecordAndNothingTheDeviantStores) {
   TRAMEL::GraphEdge e = edge(root);
   GraphEdgeIntf* rootRecord = impl(e)->deviations.rootState;
@@ -158,7 +164,7 @@ TEST_F(StateTableTest, AbsentObjectIsReportedToNimba) {
   TRAMEL::GraphEdge e = edge(root);
   Deviant d = model->createDeviant();
   impl(e)->internal_destroyDeviation(d);
-  EXPECT_EQ(Deviant::InvalidObject, readState(e, d));
+  EXPECT_EQ(Deviant::InvalidObject, asState(readState(e, d)));
   bool previous = NIMBA::DeviantAssertions::sRefuseAbsentObjects;
   NIMBA::DeviantAssertions::sRefuseAbsentObjects = true;
   EXPECT_NE("", thrownText([&] { readState(e, d); }));
@@ -167,8 +173,8 @@ TEST_F(StateTableTest, AbsentObjectIsReportedToNimba) {
   // Destroyed in the root: a deviant without a state takes the marker over.
   Deviant other = model->createDeviant();
   impl(e)->internal_destroyDeviation(root);
-  EXPECT_EQ(Deviant::InvalidObject, writeState(e, other));
-  EXPECT_EQ(Deviant::InvalidObject, impl(e)->deviations.getState(other));
+  EXPECT_EQ(Deviant::InvalidObject, asState(writeState(e, other)));
+  EXPECT_EQ(Deviant::InvalidObject, asState(impl(e)->deviations.getState(other)));
 }
 
 TEST_F(StateTableTest, DeviantOfAnotherModelUsesTheObjectsRootRecord) {
@@ -207,7 +213,7 @@ TEST_F(StateTableTest, CommitHandsThePreCommitStateToDeviantsThatFallBack) {
     EXPECT_NE(rootRecord, s);
     EXPECT_EQ(Point(1, 1), s->getPosition(d));
   }
-  EXPECT_EQ(Deviant::InvalidObject, impl(e)->deviations.getState(absent));
+  EXPECT_EQ(Deviant::InvalidObject, asState(impl(e)->deviations.getState(absent)));
   EXPECT_EQ(ownRecord, impl(e)->deviations.getState(own));
   EXPECT_EQ(Point(9, 9), position(e, own));
 }
@@ -229,7 +235,7 @@ TEST_F(StateTableTest, CommitOfAnAbsentObjectHandsOnTheMarker) {
   Deviant d = model->createDeviant();
   impl(e)->internal_destroyDeviation(root);
   impl(e)->deviant_commitTransientState(root);
-  EXPECT_EQ(Deviant::InvalidObject, impl(e)->deviations.getState(d));
+  EXPECT_EQ(Deviant::InvalidObject, asState(impl(e)->deviations.getState(d)));
 }
 
 TEST_F(StateTableTest, CommitReplacesAFallBackUndoStateOfADeviantInItsTransaction) {
@@ -313,7 +319,7 @@ TEST_F(StateTableTest, RootRecordMadeWhileTheObjectsOwnIsAwayGoesOnTheHeap) {
   GraphEdgeImpl* object = impl(e);
   GraphEdgeIntf* own = object->deviations.rootState;
   NIMBA::Transaction::undo(root);
-  ASSERT_FALSE(Deviant::isRecord(object->deviations.rootState));
+  ASSERT_FALSE(object->deviations.isRecordState(object->deviations.rootState));
   ObjectIntf* fresh = object->internal_createDeviation(root);
   ASSERT_NE(nullptr, fresh);
   EXPECT_NE(static_cast<ObjectIntf*>(own), fresh);

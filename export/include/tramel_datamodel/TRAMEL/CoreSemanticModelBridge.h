@@ -29,7 +29,7 @@ class TRAMEL_EXPORT ImmutableCoreSemanticModelBridge : public HandleImpl<NSInter
     assignFrom(other);
     return *this;
   }
-  ImmutableCoreSemanticModelBridge& operator=(ImmutableCoreSemanticModelBridge&& other) {
+  ImmutableCoreSemanticModelBridge& operator=(ImmutableCoreSemanticModelBridge&& other) noexcept {
     moveFrom(other);
     return *this;
   }
@@ -73,7 +73,7 @@ class TRAMEL_EXPORT CoreSemanticModelBridge : public ImmutableCoreSemanticModelB
     assignFrom(other);
     return *this;
   }
-  CoreSemanticModelBridge& operator=(CoreSemanticModelBridge&& other) {
+  CoreSemanticModelBridge& operator=(CoreSemanticModelBridge&& other) noexcept {
     moveFrom(other);
     return *this;
   }

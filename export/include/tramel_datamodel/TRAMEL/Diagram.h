@@ -29,7 +29,7 @@ class TRAMEL_EXPORT ImmutableDiagram : public HandleImpl<NSInterface::DiagramInt
     assignFrom(other);
     return *this;
   }
-  ImmutableDiagram& operator=(ImmutableDiagram&& other) {
+  ImmutableDiagram& operator=(ImmutableDiagram&& other) noexcept {
     moveFrom(other);
     return *this;
   }
@@ -71,7 +71,7 @@ class TRAMEL_EXPORT Diagram : public ImmutableDiagram {
     assignFrom(other);
     return *this;
   }
-  Diagram& operator=(Diagram&& other) {
+  Diagram& operator=(Diagram&& other) noexcept {
     moveFrom(other);
     return *this;
   }

@@ -29,7 +29,7 @@ class TRAMEL_EXPORT ImmutableDiagramElement : public HandleImpl<NSInterface::Dia
     assignFrom(other);
     return *this;
   }
-  ImmutableDiagramElement& operator=(ImmutableDiagramElement&& other) {
+  ImmutableDiagramElement& operator=(ImmutableDiagramElement&& other) noexcept {
     moveFrom(other);
     return *this;
   }
@@ -71,7 +71,7 @@ class TRAMEL_EXPORT DiagramElement : public ImmutableDiagramElement {
     assignFrom(other);
     return *this;
   }
-  DiagramElement& operator=(DiagramElement&& other) {
+  DiagramElement& operator=(DiagramElement&& other) noexcept {
     moveFrom(other);
     return *this;
   }

@@ -29,7 +29,7 @@ class TRAMEL_EXPORT ImmutableElementTag : public HandleImpl<NSInterface::Element
     assignFrom(other);
     return *this;
   }
-  ImmutableElementTag& operator=(ImmutableElementTag&& other) {
+  ImmutableElementTag& operator=(ImmutableElementTag&& other) noexcept {
     moveFrom(other);
     return *this;
   }
@@ -71,7 +71,7 @@ class TRAMEL_EXPORT ElementTag : public ImmutableElementTag {
     assignFrom(other);
     return *this;
   }
-  ElementTag& operator=(ElementTag&& other) {
+  ElementTag& operator=(ElementTag&& other) noexcept {
     moveFrom(other);
     return *this;
   }

@@ -29,7 +29,7 @@ class TRAMEL_EXPORT ImmutableFactory : public HandleImpl<NSInterface::FactoryInt
     assignFrom(other);
     return *this;
   }
-  ImmutableFactory& operator=(ImmutableFactory&& other) {
+  ImmutableFactory& operator=(ImmutableFactory&& other) noexcept {
     moveFrom(other);
     return *this;
   }
@@ -71,7 +71,7 @@ class TRAMEL_EXPORT Factory : public ImmutableFactory {
     assignFrom(other);
     return *this;
   }
-  Factory& operator=(Factory&& other) {
+  Factory& operator=(Factory&& other) noexcept {
     moveFrom(other);
     return *this;
   }

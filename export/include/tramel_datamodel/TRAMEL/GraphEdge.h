@@ -29,7 +29,7 @@ class TRAMEL_EXPORT ImmutableGraphEdge : public HandleImpl<NSInterface::GraphEdg
     assignFrom(other);
     return *this;
   }
-  ImmutableGraphEdge& operator=(ImmutableGraphEdge&& other) {
+  ImmutableGraphEdge& operator=(ImmutableGraphEdge&& other) noexcept {
     moveFrom(other);
     return *this;
   }
@@ -71,7 +71,7 @@ class TRAMEL_EXPORT GraphEdge : public ImmutableGraphEdge {
     assignFrom(other);
     return *this;
   }
-  GraphEdge& operator=(GraphEdge&& other) {
+  GraphEdge& operator=(GraphEdge&& other) noexcept {
     moveFrom(other);
     return *this;
   }

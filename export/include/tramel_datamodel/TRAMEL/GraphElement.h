@@ -29,7 +29,7 @@ class TRAMEL_EXPORT ImmutableGraphElement : public HandleImpl<NSInterface::Graph
     assignFrom(other);
     return *this;
   }
-  ImmutableGraphElement& operator=(ImmutableGraphElement&& other) {
+  ImmutableGraphElement& operator=(ImmutableGraphElement&& other) noexcept {
     moveFrom(other);
     return *this;
   }
@@ -71,7 +71,7 @@ class TRAMEL_EXPORT GraphElement : public ImmutableGraphElement {
     assignFrom(other);
     return *this;
   }
-  GraphElement& operator=(GraphElement&& other) {
+  GraphElement& operator=(GraphElement&& other) noexcept {
     moveFrom(other);
     return *this;
   }

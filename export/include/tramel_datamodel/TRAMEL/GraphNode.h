@@ -29,7 +29,7 @@ class TRAMEL_EXPORT ImmutableGraphNode : public HandleImpl<NSInterface::GraphNod
     assignFrom(other);
     return *this;
   }
-  ImmutableGraphNode& operator=(ImmutableGraphNode&& other) {
+  ImmutableGraphNode& operator=(ImmutableGraphNode&& other) noexcept {
     moveFrom(other);
     return *this;
   }
@@ -71,7 +71,7 @@ class TRAMEL_EXPORT GraphNode : public ImmutableGraphNode {
     assignFrom(other);
     return *this;
   }
-  GraphNode& operator=(GraphNode&& other) {
+  GraphNode& operator=(GraphNode&& other) noexcept {
     moveFrom(other);
     return *this;
   }

@@ -80,7 +80,7 @@ class HandleImpl : public ::NIMBA::HandleBase<I> {
 
   // Takes other's reference and deviant, then releases the one held before;
   // other is left empty.
-  void moveFrom(HandleImpl& other) { Base::operator=(std::move(other)); }
+  void moveFrom(HandleImpl& other) noexcept { Base::operator=(std::move(other)); }
 
   // The interface pointer; an empty handle is refused at the class's header.
   I* checkedIntf() const {

@@ -29,7 +29,7 @@ class TRAMEL_EXPORT ImmutableSemanticModelBridge : public HandleImpl<NSInterface
     assignFrom(other);
     return *this;
   }
-  ImmutableSemanticModelBridge& operator=(ImmutableSemanticModelBridge&& other) {
+  ImmutableSemanticModelBridge& operator=(ImmutableSemanticModelBridge&& other) noexcept {
     moveFrom(other);
     return *this;
   }
@@ -72,7 +72,7 @@ class TRAMEL_EXPORT SemanticModelBridge : public ImmutableSemanticModelBridge {
     assignFrom(other);
     return *this;
   }
-  SemanticModelBridge& operator=(SemanticModelBridge&& other) {
+  SemanticModelBridge& operator=(SemanticModelBridge&& other) noexcept {
     moveFrom(other);
     return *this;
   }

@@ -29,7 +29,7 @@ class TRAMEL_EXPORT ImmutableTerminalNode : public HandleImpl<NSInterface::Termi
     assignFrom(other);
     return *this;
   }
-  ImmutableTerminalNode& operator=(ImmutableTerminalNode&& other) {
+  ImmutableTerminalNode& operator=(ImmutableTerminalNode&& other) noexcept {
     moveFrom(other);
     return *this;
   }
@@ -71,7 +71,7 @@ class TRAMEL_EXPORT TerminalNode : public ImmutableTerminalNode {
     assignFrom(other);
     return *this;
   }
-  TerminalNode& operator=(TerminalNode&& other) {
+  TerminalNode& operator=(TerminalNode&& other) noexcept {
     moveFrom(other);
     return *this;
   }

@@ -29,7 +29,7 @@ class TRAMEL_EXPORT ImmutableTestStubModel : public HandleImpl<NSInterface::Test
     assignFrom(other);
     return *this;
   }
-  ImmutableTestStubModel& operator=(ImmutableTestStubModel&& other) {
+  ImmutableTestStubModel& operator=(ImmutableTestStubModel&& other) noexcept {
     moveFrom(other);
     return *this;
   }
@@ -71,7 +71,7 @@ class TRAMEL_EXPORT TestStubModel : public ImmutableTestStubModel {
     assignFrom(other);
     return *this;
   }
-  TestStubModel& operator=(TestStubModel&& other) {
+  TestStubModel& operator=(TestStubModel&& other) noexcept {
     moveFrom(other);
     return *this;
   }

@@ -79,9 +79,10 @@ TEST(Asserter, TextNoLongerDependsOnTheBufferOnceThrown) {
 
 TEST(Asserter, FormattingFailureZeroesTheBufferAndStillFails) {
   std::memset(Asserter::fLogBuf, 'x', Asserter::kLogBufSize);
-  // A null format cannot be processed: qvVSNprintf answers -1.
+  // A null format cannot be processed: qvVSNprintf answers -1. (The unused
+  // argument keeps a non-literal format from being warned about.)
   const char* nullFormat = nullptr;
-  auto a = Asserter::MakeAlways<NIMBA::Exception>(nullFormat);
+  auto a = Asserter::MakeAlways<NIMBA::Exception>(nullFormat, 0);
   for (size_t i = 0; i < Asserter::kLogBufSize; ++i) ASSERT_EQ(Asserter::fLogBuf[i], '\0') << i;
   try {
     a.handle("path", 9, "");

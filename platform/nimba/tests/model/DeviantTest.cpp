@@ -140,6 +140,38 @@ TEST_F(DeviantTest, RollbackRestoresValuesLinksObjectsAndIds) {
   EXPECT_EQ(0u, root.getUndoCount());
 }
 
+// A committed transaction that wrote nothing (no call, or a set to the value
+// already there) is no undo step and keeps the redo stack: the next undo
+// reverts the transaction before it.
+TEST_F(DeviantTest, ACommitThatWroteNothingLeavesNoStep) {
+  TestObject a = TestObject::create(model);
+  root.clearUndoHistory();
+  for (int v : {1, 2, 3}) {
+    Transaction t(root);
+    a.setValue(v);
+    t.commit();
+  }
+  root.undo();
+  ASSERT_EQ(2u, root.getUndoCount());
+  ASSERT_EQ(1u, root.getRedoCount());
+  {
+    Transaction t(root);
+    t.commit();
+  }
+  {
+    Transaction t(root);
+    a.setValue(2);
+    t.commit();
+  }
+  EXPECT_EQ(2u, root.getUndoCount());
+  EXPECT_EQ(1u, root.getRedoCount());
+  root.undo();
+  EXPECT_EQ(1, a.value());
+  root.redo();
+  root.redo();
+  EXPECT_EQ(3, a.value());
+}
+
 TEST_F(DeviantTest, UndoAndRedoOfSetCreateAndDestroy) {
   TestObject a = TestObject::create(model);
   a.setValue(1);

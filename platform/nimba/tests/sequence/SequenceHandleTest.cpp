@@ -149,7 +149,8 @@ TEST_F(SequenceHandle, PointerAssignmentToItselfChangesNoCount) {
   Sequence<Counting> owned = NIMBA::MakeSequence<Counting>(d);
   NIMBA::Generic::SmartPtr<NIMBA::Generic::SequenceIntf> p(owned.getIntf());
   EXPECT_EQ(owned.getIntf()->numRef(), 2);
-  p = p;
+  NIMBA::Generic::SmartPtr<NIMBA::Generic::SequenceIntf>& alias = p;
+  p = alias;
   p = p.get();
   EXPECT_EQ(owned.getIntf()->numRef(), 2);
   p = nullptr;

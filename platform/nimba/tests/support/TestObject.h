@@ -84,11 +84,11 @@ class TestIntf : public ClassObjectIntf {
  protected:
   const TestIntf* readRecord(Deviant d) const {
     const TestIntf* r = getReadDeviantI(d, static_cast<const TestIntf*>(this));
-    return NIMBA::Deviant::isRecord(r) ? r : nullptr;
+    return NIMBA::Deviations<TestIntf>::isRecordState(r) ? r : nullptr;
   }
   TestIntf* writeRecord(Deviant d) {
     TestIntf* w = getWriteDeviantI(d, static_cast<const TestIntf*>(this));
-    return NIMBA::Deviant::isRecord(w) ? w : nullptr;
+    return NIMBA::Deviations<TestIntf>::isRecordState(w) ? w : nullptr;
   }
 };
 
@@ -266,15 +266,19 @@ class TestImpl : public TestIntf {
   void setObjectId(Deviant, const NIMBA::Integer& id) override { fObjectId = id; }
   NIMBA::Integer getObjectId(Deviant) const override { return fObjectId; }
 
-  ObjectIntf* getReadDeviantI(Deviant d, const ObjectIntf*) const override { return fDeviations.getReadState(d); }
+  // The base-level lookups: a marker keeps its value and is never converted
+  // as a pointer to an object.
+  ObjectIntf* getReadDeviantI(Deviant d, const ObjectIntf*) const override {
+    return Table::asObject(fDeviations.getReadState(d));
+  }
   ObjectIntf* getWriteDeviantI(Deviant d, const ObjectIntf*) const override {
-    return const_cast<Table&>(fDeviations).getWriteState(d);
+    return Table::asObject(const_cast<Table&>(fDeviations).getWriteState(d));
   }
   ClassObjectIntf* getReadDeviantI(Deviant d, const ClassObjectIntf*) const override {
-    return fDeviations.getReadState(d);
+    return asClassObjectState(fDeviations.getReadState(d));
   }
   ClassObjectIntf* getWriteDeviantI(Deviant d, const ClassObjectIntf*) const override {
-    return const_cast<Table&>(fDeviations).getWriteState(d);
+    return asClassObjectState(const_cast<Table&>(fDeviations).getWriteState(d));
   }
   TestIntf* getReadDeviantI(Deviant d, const TestIntf*) const override { return fDeviations.getReadState(d); }
   TestIntf* getWriteDeviantI(Deviant d, const TestIntf*) const override {
@@ -284,6 +288,10 @@ class TestImpl : public TestIntf {
   void bind(Deviant root) { fRootDeviant = root; }
 
  private:
+  static ClassObjectIntf* asClassObjectState(TestIntf* s) {
+    return Table::isMarkerState(s) ? reinterpret_cast<ClassObjectIntf*>(Table::asObject(s)) : s;
+  }
+
   Table fDeviations;
   Deviant fRootDeviant;
   NIMBA::Integer fObjectId = NIMBA::Integer(-1);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <new>
 
+#include "TRAMEL/AddressSanitizer.h"
 #include "TRAMEL/Export.h"
 
 namespace TRAMEL {
@@ -37,11 +38,7 @@ struct TRAMEL_EXPORT BlockPool {
   static constexpr size_t kStep = 16;
   static constexpr size_t kSteps = 64;  // blocks up to 1 KiB are kept
   static constexpr unsigned kKeptPerStep = 64;
-#if defined(__SANITIZE_ADDRESS__)
-  static constexpr bool kPooled = false;
-#else
-  static constexpr bool kPooled = true;
-#endif
+  static constexpr bool kPooled = !kAddressSanitizerOn;
   struct FreeBlock {
     FreeBlock* next;
   };

@@ -26,8 +26,9 @@ struct AdoptReference {};
 // the old one holds) is safe, and a release that cascades already sees this
 // pointer holding the new object. Assigning the pointer already held
 // changes nothing. Moves hand the count over and leave the source empty.
-// Destruction releases quietly (a refused release leaves that count alone);
-// an assignment reports a refused release, after the new object is held.
+// Destruction and move assignment release quietly (a refused release leaves
+// that count alone), so that moves never throw; a copy assignment reports a
+// refused release, after the new object is held.
 template <class T, class Policy = ReferenceCounted>
 class CountedPtr {
  public:
@@ -48,12 +49,12 @@ class CountedPtr {
   }
 
   CountedPtr& operator=(const CountedPtr& other) { return *this = other.fPtr; }
-  CountedPtr& operator=(CountedPtr&& other) {
+  // The old object is released by the destruction of the temporary.
+  CountedPtr& operator=(CountedPtr&& other) noexcept {
     if (this == &other) return *this;
-    T* old = fPtr;
+    CountedPtr old(fPtr, AdoptReference());
     fPtr = other.fPtr;
     other.fPtr = nullptr;
-    if (old) Policy::release(old);
     return *this;
   }
   CountedPtr& operator=(T* p) {

@@ -111,13 +111,16 @@ class NIMBA_EXPORT Deviant {
   static NSInterface::ObjectIntf* const ModelDestroyed;
   // The markers are the addresses 1, 2 and 3 (no object lies there), so
   // that telling a marker from a record is one comparison, not three loads.
+  // Both tests take the state as an address of any pointer type: a marker
+  // held as a pointer to a derived class is never converted to its base
+  // (an upcast of a pointer to no object is undefined).
   enum : uintptr_t { kFirstMarkerValue = 1, kMarkerCount = 3 };
-  static bool isMarker(const NSInterface::ObjectIntf* state) {
+  static bool isMarker(const void* state) {
     return reinterpret_cast<uintptr_t>(state) - kFirstMarkerValue < kMarkerCount;
   }
   // A real record: neither null nor a marker. Null and the markers are the
   // four lowest addresses, so this too is one comparison.
-  static bool isRecord(const NSInterface::ObjectIntf* state) {
+  static bool isRecord(const void* state) {
     static_assert(kFirstMarkerValue == 1, "the markers follow null");
     return reinterpret_cast<uintptr_t>(state) >= kFirstMarkerValue + kMarkerCount;
   }

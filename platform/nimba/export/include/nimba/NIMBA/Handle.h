@@ -30,7 +30,7 @@ class HandleBase {
     fIntf = other.fIntf;
     return *this;
   }
-  HandleBase& operator=(HandleBase&& other) {
+  HandleBase& operator=(HandleBase&& other) noexcept {
     fDeviant = other.fDeviant;
     fIntf = std::move(other.fIntf);
     return *this;

@@ -68,7 +68,7 @@ class Iterator {
 
 // The typed sequence handle: a counted generic sequence and the deviant every
 // operation passes on. Every operation refuses a handle without a sequence.
-// Usable in range-for: for (TRAMEL::GraphEdge e : node.getEdges(d)) ...
+// Usable in range-for: for (TRAMEL::GraphEdge e : node->getEdges(d)) ...
 template <class T>
 class Sequence {
  public:
