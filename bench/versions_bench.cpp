@@ -2,10 +2,11 @@
 // inside a transaction and a first write in a deviant to a diagram with n
 // children, a root commit while D deviants fall back to the root, the
 // release of an object the undo history names while the history holds n
-// entries, and a containment chain of depth n built from the top down. Each
-// pair runs in the same process; the ratios are printed at the end. Read a row
-// against the same row at a smaller size: the plain side's cost does not grow
-// with n (or grows linearly for the chain).
+// entries, the removal of a deviant beside D others, and a containment chain
+// of depth n built from the top down. Each pair runs in the same process; the
+// ratios are printed at the end. Read a row against the same row at a smaller
+// size: the plain side's cost does not grow with n (or grows linearly for the
+// chain).
 #include <benchmark/benchmark.h>
 
 #include "RatioReporter.h"
@@ -199,18 +200,20 @@ void Base_RootCommit(benchmark::State& state) {
 
 // ---------------------------------------------------------------- release
 
-// The undo history names n nodes (one committed transaction) and one more,
-// X, in its redo side; X is destroyed and its last handle dropped. X is made
-// and written anew (not timed) before each.
+// The undo history holds n entries (n / 1000 committed transactions, each
+// writing the same 1000 nodes, so that the model keeps its size) and names
+// one more node, X, in its redo side; X is destroyed and its last handle
+// dropped. X is made and written anew (not timed) before each.
+const int64_t kNamedNodes = 1000;
 void Ver_ReleaseNamedInHistory(benchmark::State& state) {
   TRAMEL::initialize();
   NIMBA::Model model = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
   Deviant root = model.getDeviant();
-  {
-    std::vector<TRAMEL::GraphNode> named;
-    for (int64_t i = 0; i < state.range(0); ++i) named.push_back(TRAMEL::GraphNode::create(model));
+  std::vector<TRAMEL::GraphNode> named;
+  for (int64_t i = 0; i < kNamedNodes; ++i) named.push_back(TRAMEL::GraphNode::create(model));
+  for (int64_t step = 0; step < state.range(0) / kNamedNodes; ++step) {
     NIMBA::Transaction t(root);
-    for (const TRAMEL::GraphNode& n : named) n->setPosition(root, Point(1, 1));
+    for (const TRAMEL::GraphNode& n : named) n->setPosition(root, Point(double(step), 1));
     t.commit();
   }
   for (auto _ : state) {
@@ -226,6 +229,7 @@ void Ver_ReleaseNamedInHistory(benchmark::State& state) {
     x = TRAMEL::GraphNode();
     state.SetIterationTime(secondsSince(start));
   }
+  named.clear();
   model->destroyModel();
 }
 void Base_ReleaseNamedInHistory(benchmark::State& state) {
@@ -236,6 +240,38 @@ void Base_ReleaseNamedInHistory(benchmark::State& state) {
     Clock::time_point start = Clock::now();
     objects.erase(x);
     delete x;
+    benchmark::ClobberMemory();
+    state.SetIterationTime(secondsSince(start));
+  }
+}
+
+// ---------------------------------------------------------------- removing a deviant
+
+// A deviant made (not timed) and removed while D others stay.
+void Ver_RemoveDeviant(benchmark::State& state) {
+  DiagramWorld w(0);
+  std::vector<Deviant> others;
+  for (int64_t i = 0; i < state.range(0); ++i) others.push_back(w.model->createDeviant());
+  for (auto _ : state) {
+    Deviant d = w.model->createDeviant();
+    Clock::time_point start = Clock::now();
+    w.model->removeDeviant(d);
+    state.SetIterationTime(secondsSince(start));
+  }
+}
+void Base_RemoveDeviant(benchmark::State& state) {
+  std::unordered_set<PlainNode*> deviants;
+  std::vector<std::unique_ptr<PlainNode> > others;
+  for (int64_t i = 0; i < state.range(0); ++i) {
+    others.emplace_back(new PlainNode());
+    deviants.insert(others.back().get());
+  }
+  for (auto _ : state) {
+    PlainNode* d = new PlainNode();
+    deviants.insert(d);
+    Clock::time_point start = Clock::now();
+    deviants.erase(d);
+    delete d;
     benchmark::ClobberMemory();
     state.SetIterationTime(secondsSince(start));
   }
@@ -289,6 +325,9 @@ int main(int argc, char** argv) {
       .add("RootCommit", Ver_RootCommit, Base_RootCommit, byHand({0, 10, 100, 1000}))
       .add("ReleaseNamedInHistory", Ver_ReleaseNamedInHistory, Base_ReleaseNamedInHistory,
            byHand({1000, 10000, 100000, 1000000}))
+      // a removed deviant's shell stays for its handles: a bounded number of removals
+      .add("RemoveDeviant", Ver_RemoveDeviant, Base_RemoveDeviant,
+           [](bench::Benchmark* b) { b->UseManualTime()->Arg(10)->Arg(1000)->Arg(10000)->Iterations(20000); })
       .add("ChainTopDown", Ver_ChainTopDown, Base_ChainTopDown, [](bench::Benchmark* b) { b->Arg(1000)->Arg(30000); });
   return bench::runWithRatios(argc, argv, pairs, "Versions / plain C++");
 }

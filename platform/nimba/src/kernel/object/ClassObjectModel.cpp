@@ -194,7 +194,8 @@ void refuseContainmentCycle(const NSInterface::ClassObjectIntf* object, const NS
   if (d.isWithinTransaction() && (d.hasUndoStack() || d.getSavedOldStateOfObject(key) != nullptr)) return;
   const ModelImpl* model = d.getImpl()->model;
   if (model == nullptr) return;
-  for (DeviantImpl* impl : model->deviants()) {
+  for (const DeviantImpl& each : model->deviants()) {
+    DeviantImpl* impl = const_cast<DeviantImpl*>(&each);
     if (impl == d.getImpl() || !impl->valid) continue;
     const Deviant other(impl);
     NSInterface::ObjectIntf* state = other.getStateOfObject(key);
