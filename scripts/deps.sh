@@ -6,7 +6,7 @@
 # when missing (as another user it only says so: those tests then skip).
 set -e
 # clang-14 and its sanitizer runtimes build the sanitizer tree of scripts/test.
-need="cmake ninja-build g++ clang-14 libclang-rt-14-dev libboost-dev libgtest-dev libbenchmark-dev valgrind python3 python3-jinja2 pkg-config locales"
+need="cmake ninja-build g++ clang-14 libclang-rt-14-dev libboost-dev libgtest-dev libbenchmark-dev valgrind python3 python3-jinja2 pkg-config locales clang-format"
 test_locale="de_DE.UTF-8"
 
 # Enables the test locale in /etc/locale.gen and generates it, unless the

@@ -10,14 +10,13 @@ namespace KESTO {
 namespace {
 
 NIMBA::IntrospectiveMethods gTypeRecords[TypeIndex::TableSize];
-const NIMBA::IntrospectiveMethods* const kClassTable[TypeIndex::TableSize] = {
-    nullptr,
-    &gTypeRecords[TypeIndex::TextHAlign],
-    &gTypeRecords[TypeIndex::TextVAlign],
-    &gTypeRecords[TypeIndex::InterpretMode],
-    &gTypeRecords[TypeIndex::Color],
-    &gTypeRecords[TypeIndex::Font],
-    nullptr};
+const NIMBA::IntrospectiveMethods* const kClassTable[TypeIndex::TableSize] = {nullptr,
+                                                                              &gTypeRecords[TypeIndex::TextHAlign],
+                                                                              &gTypeRecords[TypeIndex::TextVAlign],
+                                                                              &gTypeRecords[TypeIndex::InterpretMode],
+                                                                              &gTypeRecords[TypeIndex::Color],
+                                                                              &gTypeRecords[TypeIndex::Font],
+                                                                              nullptr};
 NIMBA::NSInterface::PackageIntf* gPackageSlot = nullptr;
 NIMBA::NSInterface::PrimitiveTypeIntf* gTypeSlots[TypeIndex::TableSize] = {};
 

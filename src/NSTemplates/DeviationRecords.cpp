@@ -17,18 +17,14 @@ intf::TestStubModelIntf* DeviationRecordTraits<intf::TestStubModelIntf>::createR
 }
 template class Deviations<intf::TestStubModelIntf>;
 
-intf::FactoryIntf* DeviationRecordTraits<intf::FactoryIntf>::create() {
-  return impl::FactoryDeviantImpl::create();
-}
+intf::FactoryIntf* DeviationRecordTraits<intf::FactoryIntf>::create() { return impl::FactoryDeviantImpl::create(); }
 // The factory has no root-specific record.
 intf::FactoryIntf* DeviationRecordTraits<intf::FactoryIntf>::createRoot(Deviant) {
   return impl::FactoryDeviantImpl::create();
 }
 template class Deviations<intf::FactoryIntf>;
 
-intf::DiagramIntf* DeviationRecordTraits<intf::DiagramIntf>::create() {
-  return impl::DiagramDeviantImpl::create();
-}
+intf::DiagramIntf* DeviationRecordTraits<intf::DiagramIntf>::create() { return impl::DiagramDeviantImpl::create(); }
 intf::DiagramIntf* DeviationRecordTraits<intf::DiagramIntf>::createRoot(Deviant root) {
   return impl::DiagramImpl::createRootDeviation(root);
 }

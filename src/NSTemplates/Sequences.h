@@ -1,7 +1,7 @@
 #pragma once
 // The sequence element names of the package's element types; every
 // container or view of them needs these before it is instantiated.
-#include "TRAMEL/Handles.h"
+#include "TRAMEL/Fwd.h"
 #include "nimba/NIMBA/Sequence.h"
 
 template <>

@@ -10,12 +10,9 @@ namespace RUNE {
 namespace {
 
 NIMBA::IntrospectiveMethods gTypeRecords[TypeIndex::TableSize];
-const NIMBA::IntrospectiveMethods* const kClassTable[TypeIndex::TableSize] = {
-    nullptr,
-    &gTypeRecords[TypeIndex::DPoint],
-    &gTypeRecords[TypeIndex::Path],
-    &gTypeRecords[TypeIndex::DRect],
-    nullptr};
+const NIMBA::IntrospectiveMethods* const kClassTable[TypeIndex::TableSize] = {nullptr, &gTypeRecords[TypeIndex::DPoint],
+                                                                              &gTypeRecords[TypeIndex::Path],
+                                                                              &gTypeRecords[TypeIndex::DRect], nullptr};
 NIMBA::NSInterface::PackageIntf* gPackageSlot = nullptr;
 NIMBA::NSInterface::PrimitiveTypeIntf* gTypeSlots[TypeIndex::TableSize] = {};
 

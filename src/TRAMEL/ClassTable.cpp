@@ -33,8 +33,7 @@ struct LevelsFromTable< ::NIMBA::NSInterface::ClassObjectIntf, Rest> {
 template <class Rest>
 struct LevelsFromTable< ::NIMBA::NSInterface::FactoryObjectIntf, Rest> {
   typedef typename LevelsFromTable< ::NIMBA::NSInterface::ClassObjectIntf,
-                                    typename Prepend< ::NIMBA::NSInterface::FactoryObjectIntf, Rest>::type>::type
-      type;
+                                    typename Prepend< ::NIMBA::NSInterface::FactoryObjectIntf, Rest>::type>::type type;
 };
 
 // Every interface class: a base named by its facts, no data, abstract; its

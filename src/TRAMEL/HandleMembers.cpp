@@ -92,9 +92,7 @@ struct CoreSemanticModelBridgeRequiredValues {
 struct ElementTagRequiredValues {
   static constexpr bool kHoldsBeforeRegistration = true;
   ::NIMBA::String name;
-  void operator()(NSInterface::ElementTagIntf* object, const NIMBA::Deviant& d) const {
-    object->setName(d, name);
-  }
+  void operator()(NSInterface::ElementTagIntf* object, const NIMBA::Deviant& d) const { object->setName(d, name); }
 };
 
 }  // namespace
@@ -141,26 +139,24 @@ TestStubModel TestStubModel::createWithId(const ::NIMBA::Model& model, const ::N
 }
 
 Diagram Diagram::create(const ::NIMBA::Model& model) {
-  return NSImplementation::createObject<Diagram, NSImplementation::DiagramImpl>(
-      model, NSImplementation::NoRequiredValues());
+  return NSImplementation::createObject<Diagram, NSImplementation::DiagramImpl>(model,
+                                                                                NSImplementation::NoRequiredValues());
 }
 
 Diagram Diagram::createWithId(const ::NIMBA::Model& model, const ::NIMBA::Integer& id) {
-  return NSImplementation::createObject<Diagram, NSImplementation::DiagramImpl>(
-      model, id, NSImplementation::NoRequiredValues());
+  return NSImplementation::createObject<Diagram, NSImplementation::DiagramImpl>(model, id,
+                                                                                NSImplementation::NoRequiredValues());
 }
 
 Diagram Diagram::create(::NIMBA::Model model, SemanticModelBridge owner, ::NIMBA::Boolean isVisible) {
   const NSImplementation::DiagramRequiredValues values{owner, isVisible};
-  return NSImplementation::createObject<Diagram, NSImplementation::DiagramImpl>(
-      model, values);
+  return NSImplementation::createObject<Diagram, NSImplementation::DiagramImpl>(model, values);
 }
 
 Diagram Diagram::createWithId(::NIMBA::Model model, const ::NIMBA::Integer& id, SemanticModelBridge owner,
                               ::NIMBA::Boolean isVisible) {
   const NSImplementation::DiagramRequiredValues values{owner, isVisible};
-  return NSImplementation::createObject<Diagram, NSImplementation::DiagramImpl>(
-      model, id, values);
+  return NSImplementation::createObject<Diagram, NSImplementation::DiagramImpl>(model, id, values);
 }
 
 // ---- DiagramElement
@@ -195,15 +191,13 @@ GraphElement GraphElement::createWithId(const ::NIMBA::Model& model, const ::NIM
 
 GraphElement GraphElement::create(::NIMBA::Model model, SemanticModelBridge semanticModel, ::NIMBA::Boolean isVisible) {
   const NSImplementation::GraphElementRequiredValues values{semanticModel, isVisible};
-  return NSImplementation::createObject<GraphElement, NSImplementation::GraphElementImpl>(
-      model, values);
+  return NSImplementation::createObject<GraphElement, NSImplementation::GraphElementImpl>(model, values);
 }
 
 GraphElement GraphElement::createWithId(::NIMBA::Model model, const ::NIMBA::Integer& id,
                                         SemanticModelBridge semanticModel, ::NIMBA::Boolean isVisible) {
   const NSImplementation::GraphElementRequiredValues values{semanticModel, isVisible};
-  return NSImplementation::createObject<GraphElement, NSImplementation::GraphElementImpl>(
-      model, id, values);
+  return NSImplementation::createObject<GraphElement, NSImplementation::GraphElementImpl>(model, id, values);
 }
 
 // ---- GraphEdge
@@ -229,16 +223,14 @@ GraphEdge GraphEdge::createWithId(const ::NIMBA::Model& model, const ::NIMBA::In
 GraphEdge GraphEdge::create(::NIMBA::Model model, GraphElement srcElement, GraphElement dstElement,
                             SemanticModelBridge semanticModel, ::NIMBA::Boolean isVisible) {
   const NSImplementation::GraphEdgeRequiredValues values{srcElement, dstElement, semanticModel, isVisible};
-  return NSImplementation::createObject<GraphEdge, NSImplementation::GraphEdgeImpl>(
-      model, values);
+  return NSImplementation::createObject<GraphEdge, NSImplementation::GraphEdgeImpl>(model, values);
 }
 
 GraphEdge GraphEdge::createWithId(::NIMBA::Model model, const ::NIMBA::Integer& id, GraphElement srcElement,
                                   GraphElement dstElement, SemanticModelBridge semanticModel,
                                   ::NIMBA::Boolean isVisible) {
   const NSImplementation::GraphEdgeRequiredValues values{srcElement, dstElement, semanticModel, isVisible};
-  return NSImplementation::createObject<GraphEdge, NSImplementation::GraphEdgeImpl>(
-      model, id, values);
+  return NSImplementation::createObject<GraphEdge, NSImplementation::GraphEdgeImpl>(model, id, values);
 }
 
 // ---- GraphNode
@@ -263,15 +255,13 @@ GraphNode GraphNode::createWithId(const ::NIMBA::Model& model, const ::NIMBA::In
 
 GraphNode GraphNode::create(::NIMBA::Model model, SemanticModelBridge semanticModel, ::NIMBA::Boolean isVisible) {
   const NSImplementation::GraphNodeRequiredValues values{semanticModel, isVisible};
-  return NSImplementation::createObject<GraphNode, NSImplementation::GraphNodeImpl>(
-      model, values);
+  return NSImplementation::createObject<GraphNode, NSImplementation::GraphNodeImpl>(model, values);
 }
 
 GraphNode GraphNode::createWithId(::NIMBA::Model model, const ::NIMBA::Integer& id, SemanticModelBridge semanticModel,
                                   ::NIMBA::Boolean isVisible) {
   const NSImplementation::GraphNodeRequiredValues values{semanticModel, isVisible};
-  return NSImplementation::createObject<GraphNode, NSImplementation::GraphNodeImpl>(
-      model, id, values);
+  return NSImplementation::createObject<GraphNode, NSImplementation::GraphNodeImpl>(model, id, values);
 }
 
 // ---- TerminalNode
@@ -296,15 +286,13 @@ TerminalNode TerminalNode::createWithId(const ::NIMBA::Model& model, const ::NIM
 
 TerminalNode TerminalNode::create(::NIMBA::Model model, SemanticModelBridge semanticModel, ::NIMBA::Boolean isVisible) {
   const NSImplementation::TerminalNodeRequiredValues values{semanticModel, isVisible};
-  return NSImplementation::createObject<TerminalNode, NSImplementation::TerminalNodeImpl>(
-      model, values);
+  return NSImplementation::createObject<TerminalNode, NSImplementation::TerminalNodeImpl>(model, values);
 }
 
 TerminalNode TerminalNode::createWithId(::NIMBA::Model model, const ::NIMBA::Integer& id,
                                         SemanticModelBridge semanticModel, ::NIMBA::Boolean isVisible) {
   const NSImplementation::TerminalNodeRequiredValues values{semanticModel, isVisible};
-  return NSImplementation::createObject<TerminalNode, NSImplementation::TerminalNodeImpl>(
-      model, id, values);
+  return NSImplementation::createObject<TerminalNode, NSImplementation::TerminalNodeImpl>(model, id, values);
 }
 
 // ---- SemanticModelBridge
@@ -329,15 +317,14 @@ SemanticModelBridge SemanticModelBridge::createWithId(const ::NIMBA::Model& mode
 
 SemanticModelBridge SemanticModelBridge::create(::NIMBA::Model model, ::NIMBA::String presentation) {
   const NSImplementation::SemanticModelBridgeRequiredValues values{presentation};
-  return NSImplementation::createObject<SemanticModelBridge, NSImplementation::SemanticModelBridgeImpl>(
-      model, values);
+  return NSImplementation::createObject<SemanticModelBridge, NSImplementation::SemanticModelBridgeImpl>(model, values);
 }
 
 SemanticModelBridge SemanticModelBridge::createWithId(::NIMBA::Model model, const ::NIMBA::Integer& id,
                                                       ::NIMBA::String presentation) {
   const NSImplementation::SemanticModelBridgeRequiredValues values{presentation};
-  return NSImplementation::createObject<SemanticModelBridge, NSImplementation::SemanticModelBridgeImpl>(
-      model, id, values);
+  return NSImplementation::createObject<SemanticModelBridge, NSImplementation::SemanticModelBridgeImpl>(model, id,
+                                                                                                        values);
 }
 
 // ---- CoreSemanticModelBridge
@@ -362,8 +349,8 @@ CoreSemanticModelBridge CoreSemanticModelBridge::createWithId(const ::NIMBA::Mod
 
 CoreSemanticModelBridge CoreSemanticModelBridge::create(::NIMBA::Model model, ::NIMBA::String presentation) {
   const NSImplementation::CoreSemanticModelBridgeRequiredValues values{presentation};
-  return NSImplementation::createObject<CoreSemanticModelBridge, NSImplementation::CoreSemanticModelBridgeImpl>(
-      model, values);
+  return NSImplementation::createObject<CoreSemanticModelBridge, NSImplementation::CoreSemanticModelBridgeImpl>(model,
+                                                                                                                values);
 }
 
 CoreSemanticModelBridge CoreSemanticModelBridge::createWithId(::NIMBA::Model model, const ::NIMBA::Integer& id,
@@ -395,14 +382,12 @@ ElementTag ElementTag::createWithId(const ::NIMBA::Model& model, const ::NIMBA::
 
 ElementTag ElementTag::create(::NIMBA::Model model, ::NIMBA::String name) {
   const NSImplementation::ElementTagRequiredValues values{name};
-  return NSImplementation::createObject<ElementTag, NSImplementation::ElementTagImpl>(
-      model, values);
+  return NSImplementation::createObject<ElementTag, NSImplementation::ElementTagImpl>(model, values);
 }
 
 ElementTag ElementTag::createWithId(::NIMBA::Model model, const ::NIMBA::Integer& id, ::NIMBA::String name) {
   const NSImplementation::ElementTagRequiredValues values{name};
-  return NSImplementation::createObject<ElementTag, NSImplementation::ElementTagImpl>(
-      model, id, values);
+  return NSImplementation::createObject<ElementTag, NSImplementation::ElementTagImpl>(model, id, values);
 }
 
 }  // namespace TRAMEL

@@ -8,6 +8,7 @@
 #include "nimba/NIMBA/Class.h"
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/Sequence.h"
+#include "TRAMEL/NSImplementation/FactoryCreations.h"
 #include "TRAMEL/TRAMEL.h"
 
 namespace frame_test {
@@ -19,37 +20,7 @@ template <class I, bool = std::is_same<I, FactoryIntf>::value>
 class WithCreations : public I {};
 
 template <class I>
-class WithCreations<I, true> : public I {
- public:
-  TRAMEL::TestStubModel createTestStubModel(NIMBA::Deviant) override { return {}; }
-  TRAMEL::Diagram createDiagram(NIMBA::Deviant) override { return {}; }
-  TRAMEL::Diagram createDiagram(NIMBA::Deviant, TRAMEL::SemanticModelBridge, NIMBA::Boolean) override { return {}; }
-  TRAMEL::GraphElement createGraphElement(NIMBA::Deviant) override { return {}; }
-  TRAMEL::GraphElement createGraphElement(NIMBA::Deviant, TRAMEL::SemanticModelBridge, NIMBA::Boolean) override {
-    return {};
-  }
-  TRAMEL::GraphEdge createGraphEdge(NIMBA::Deviant) override { return {}; }
-  TRAMEL::GraphEdge createGraphEdge(NIMBA::Deviant, TRAMEL::GraphElement, TRAMEL::GraphElement,
-                                    TRAMEL::SemanticModelBridge, NIMBA::Boolean) override {
-    return {};
-  }
-  TRAMEL::GraphNode createGraphNode(NIMBA::Deviant) override { return {}; }
-  TRAMEL::GraphNode createGraphNode(NIMBA::Deviant, TRAMEL::SemanticModelBridge, NIMBA::Boolean) override {
-    return {};
-  }
-  TRAMEL::TerminalNode createTerminalNode(NIMBA::Deviant) override { return {}; }
-  TRAMEL::TerminalNode createTerminalNode(NIMBA::Deviant, TRAMEL::SemanticModelBridge, NIMBA::Boolean) override {
-    return {};
-  }
-  TRAMEL::SemanticModelBridge createSemanticModelBridge(NIMBA::Deviant) override { return {}; }
-  TRAMEL::SemanticModelBridge createSemanticModelBridge(NIMBA::Deviant, NIMBA::String) override { return {}; }
-  TRAMEL::CoreSemanticModelBridge createCoreSemanticModelBridge(NIMBA::Deviant) override { return {}; }
-  TRAMEL::CoreSemanticModelBridge createCoreSemanticModelBridge(NIMBA::Deviant, NIMBA::String) override {
-    return {};
-  }
-  TRAMEL::ElementTag createElementTag(NIMBA::Deviant) override { return {}; }
-  TRAMEL::ElementTag createElementTag(NIMBA::Deviant, NIMBA::String) override { return {}; }
-};
+class WithCreations<I, true> : public TRAMEL::NSImplementation::NullFactoryCreations<I> {};
 
 // Like a state record: keeps every default of the interface class.
 template <class I>

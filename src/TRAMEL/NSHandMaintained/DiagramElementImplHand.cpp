@@ -7,7 +7,10 @@
 
 #include "NSTemplates/Sequences.h"
 #include "TRAMEL/FailureSites.h"
-#include "TRAMEL/Handles.h"
+#include "TRAMEL/Diagram.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/ElementTag.h"
+#include "TRAMEL/GraphElement.h"
 #include "dq/dqsvUString.h"
 
 namespace TRAMEL {

@@ -1,5 +1,5 @@
 // The names of a diagram: constant empty texts; they read nothing.
-#include "TRAMEL/Handles.h"
+#include "TRAMEL/Diagram.h"
 #include "nimba/NIMBA/String.h"
 
 namespace TRAMEL {

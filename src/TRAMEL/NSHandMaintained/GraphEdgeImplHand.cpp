@@ -1,7 +1,8 @@
 // Hand-written edge operations: declared for hosts but not provided, so each
 // refuses as not implemented whatever it is given.
 #include "TRAMEL/FailureSites.h"
-#include "TRAMEL/Handles.h"
+#include "TRAMEL/GraphEdge.h"
+#include "TRAMEL/GraphElement.h"
 
 namespace TRAMEL {
 namespace NSInterface {

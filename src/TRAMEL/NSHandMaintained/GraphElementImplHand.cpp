@@ -1,7 +1,7 @@
 // The derived font of a graph element: declared but not provided. Setting it
 // reads it first, so every operation refuses with the same message.
 #include "TRAMEL/FailureSites.h"
-#include "TRAMEL/Handles.h"
+#include "TRAMEL/GraphElement.h"
 #include "kesto/KESTO/Font.h"
 
 namespace TRAMEL {

@@ -9,9 +9,11 @@
 // in the deviant of the call.
 #include "NSTemplates/Sequences.h"
 #include "TRAMEL/FailureSites.h"
-#include "TRAMEL/Handles.h"
+#include "TRAMEL/GraphEdge.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/NSImplementation/AttributeEquality.h"
+#include "TRAMEL/SemanticModelBridge.h"
 #include "TRAMEL/PropertyIds.h"
-#include "kesto/diagram/Point.h"
 #include "nimba/NIMBA/Asserter.h"
 #include "nimba/NIMBA/ClassObject.h"
 #include "nimba/NIMBA/Sequence.h"
@@ -24,21 +26,6 @@ namespace accessors {
 using NIMBA::Deviant;
 
 using NIMBA::kCrossModelText;
-
-// ---------------------------------------------------------------- equality
-
-// Exact comparisons of attribute values: no tolerance, no normalisation.
-inline bool sameAttribute(const NIMBA::Boolean& a, const NIMBA::Boolean& b) { return a.value() == b.value(); }
-// UTF-16 code units and length; a cached narrow form takes no part.
-inline bool sameAttribute(const NIMBA::String& a, const NIMBA::String& b) { return a.text() == b.text(); }
-// IEEE: a NaN coordinate never compares equal, +0.0 equals -0.0.
-inline bool sameAttribute(const diagram::DPoint& a, const diagram::DPoint& b) { return a.x == b.x && a.y == b.y; }
-inline bool sameAttribute(const diagram::Path& a, const diagram::Path& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (!sameAttribute(a.points()[i], b.points()[i])) return false;
-  return true;
-}
 
 // ---------------------------------------------------------------- handles
 

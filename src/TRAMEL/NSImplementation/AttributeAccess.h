@@ -1,14 +1,15 @@
 #pragma once
-// The record tests of the attribute groups (OwnAttributes.h, generated): an
-// implementation object calls its record's plain getter or setter directly
-// when the record is of the class's own record type, which every record the
-// state table makes is (a record of another class stored through
+// The record tests and the rule of the attribute groups (OwnAttributes.h,
+// generated): an implementation object reads and writes its record's field
+// directly when the record is of the class's own record type, which every
+// record the state table makes is (a record of another class stored through
 // internal_setDeviation is called virtually, as the interface's accessors
 // would).
 #include <typeinfo>
 
 #include "TRAMEL/Export.h"
-#include "TRAMEL/NSImplementation/Accessors.h"
+#include "TRAMEL/NSImplementation/AttributeEquality.h"
+#include "nimba/NIMBA/Deviant.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
@@ -27,6 +28,57 @@ template <class Record, class S>
 inline __attribute__((always_inline)) bool isSurelyOwnRecord(const S* s) {
   return &typeid(*s) == &typeid(Record);
 }
+
+// The rule every stored attribute of an implementation object follows, over
+// the object's pattern Base; OwnAttributes.h names, per attribute, the field
+// of the record (Field, a member pointer into the record's field group), the
+// interface's getter Get and setter Set. A getter answers the read record's
+// value; a setter compares with the current value and takes the write record
+// only for a change. The root's own record is reached inline, and when it is
+// writable with no undo copy due a setter reads and writes its field in one
+// place; every other case takes the object's full lookups (readRecord /
+// writeRecord) out of line, the setter comparing through the getter first. A
+// record of another class (stored through internal_setDeviation) is called
+// through Get and Set, virtually, as the interface's accessors would.
+template <class Base>
+class OwnAttributeRules : public Base {
+ protected:
+  using Base::Base;
+
+  template <class Record, auto Field, auto Get>
+  auto ownGet(NIMBA::Deviant d) const {
+    const auto* s = this->deviations.rootRecordToRead(d, this->fRootDeviant);
+    if (s && isSurelyOwnRecord<Record>(s)) return static_cast<const Record*>(s)->*Field;
+    return ownRead<Record, Field, Get>(d);
+  }
+  template <class Record, auto Field, auto Get, auto Set, class T>
+  void ownSet(NIMBA::Deviant d, const T& value) {
+    auto* s = this->deviations.rootRecordToWrite(d, this->fRootDeviant);
+    if (s && isSurelyOwnRecord<Record>(s)) {
+      T& field = static_cast<Record*>(s)->*Field;
+      if (!accessors::sameAttribute(field, value)) field = value;
+      return;
+    }
+    ownWrite<Record, Field, Get, Set>(d, value);
+  }
+
+ private:
+  template <class Record, auto Field, auto Get>
+  __attribute__((noinline)) auto ownRead(NIMBA::Deviant d) const {
+    const auto* s = this->readRecord(d);
+    if (isOwnRecord<Record>(s)) return static_cast<const Record*>(s)->*Field;
+    return (s->*Get)(d);
+  }
+  template <class Record, auto Field, auto Get, auto Set, class T>
+  __attribute__((noinline)) void ownWrite(NIMBA::Deviant d, const T& value) {
+    if (accessors::sameAttribute(ownGet<Record, Field, Get>(d), value)) return;
+    auto* s = this->writeRecord(d);
+    if (isOwnRecord<Record>(s))
+      static_cast<Record*>(s)->*Field = value;
+    else
+      (s->*Set)(d, value);
+  }
+};
 
 }  // namespace NSImplementation
 }  // namespace TRAMEL

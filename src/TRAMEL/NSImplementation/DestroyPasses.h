@@ -24,7 +24,11 @@
 #include <vector>
 
 #include "NSTemplates/Sequences.h"
-#include "TRAMEL/Handles.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/ElementTag.h"
+#include "TRAMEL/GraphEdge.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/SemanticModelBridge.h"
 #include "TRAMEL/PropertyIds.h"
 #include "nimba/NIMBA/IntrospectiveMethods.h"
 #include "nimba/NIMBA/Model.h"
@@ -376,44 +380,20 @@ struct CollectStereotypes {
 // ------------------------------------------------------- per-class steps
 
 // Unlink: the unlink steps in order; Collect: the composite ends gathered.
+// Each concrete class has its own, generated from the schema's destroy
+// tables; a class without them does not compile.
 template <class Intf>
-struct DestroySteps {
-  // Classes without composite ends or links of their own.
-  typedef StepList<UnlinkStereotypes> Unlink;
-  typedef StepList<CollectStereotypes> Collect;
-};
+struct DestroySteps;
 
-struct GraphElementSteps {
-  typedef StepList<UnlinkContained, UnlinkSemanticModel, UnlinkStereotypes, UnlinkEdges, UnlinkTags> Unlink;
-  typedef StepList<CollectContained, CollectSemanticModel, CollectStereotypes> Collect;
-};
-template <>
-struct DestroySteps<NSInterface::GraphElementIntf> : GraphElementSteps {};
-template <>
-struct DestroySteps<NSInterface::GraphNodeIntf> : GraphElementSteps {};
-template <>
-struct DestroySteps<NSInterface::TerminalNodeIntf> : GraphElementSteps {};
+}  // namespace destroypass
+}  // namespace NSImplementation
+}  // namespace TRAMEL
 
-template <>
-struct DestroySteps<NSInterface::GraphEdgeIntf> {
-  typedef StepList<UnlinkContained, UnlinkSemanticModel, UnlinkStereotypes, UnlinkSrcElement, UnlinkDstElement,
-                   UnlinkEdges, UnlinkTags>
-      Unlink;
-  typedef GraphElementSteps::Collect Collect;
-};
+#include "TRAMEL/NSImplementation/DestroySteps.h"
 
-// A diagram's semantic model is its owner.
-template <>
-struct DestroySteps<NSInterface::DiagramIntf> {
-  typedef StepList<UnlinkOwner, UnlinkOwnedTags, UnlinkContained, UnlinkStereotypes, UnlinkEdges, UnlinkTags> Unlink;
-  typedef StepList<CollectOwner, CollectOwnedTags, CollectContained, CollectStereotypes> Collect;
-};
-
-template <>
-struct DestroySteps<NSInterface::ElementTagIntf> {
-  typedef StepList<UnlinkStereotypes, UnlinkElements> Unlink;
-  typedef StepList<CollectStereotypes> Collect;
-};
+namespace TRAMEL {
+namespace NSImplementation {
+namespace destroypass {
 
 // ------------------------------------------------------------ the passes
 

@@ -5,8 +5,11 @@
 // reference end refuses a value of another model or absent in the deviant
 // before anything changes, its only-forms record the link, and its full
 // forms keep the other end in step through the end's upkeep policy.
-#include "TRAMEL/NSImplementation/Implementations.h"
+#include "TRAMEL/NSImplementation/DiagramImpl.h"
 #include "TRAMEL/NSImplementation/Accessors.h"
+#include "TRAMEL/ElementTag.h"
+#include "TRAMEL/SemanticModelBridge.h"
+#include "TRAMEL/Diagram.h"
 #include "TRAMEL/NSImplementation/ManyValuedEnds.h"
 
 namespace TRAMEL {

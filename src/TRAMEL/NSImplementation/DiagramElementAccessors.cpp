@@ -6,6 +6,10 @@
 // before anything changes, its only-forms record the link, and its full
 // forms keep the other end in step through the end's upkeep policy.
 #include "TRAMEL/NSImplementation/Accessors.h"
+#include "TRAMEL/Diagram.h"
+#include "TRAMEL/ElementTag.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/DiagramElement.h"
 #include "TRAMEL/NSImplementation/ManyValuedEnds.h"
 
 namespace TRAMEL {
@@ -20,7 +24,8 @@ namespace views = ::TRAMEL::NSImplementation::views;
 // or one inside it; the old owner released is the container seen as a
 // GraphElement.
 typedef accessors::RawListEnd<GraphElementIntf, ::TRAMEL::DiagramElement,
-                              &GraphElementIntf::getContainedWithoutAssociation> ContainerUpkeep;
+                              &GraphElementIntf::getContainedWithoutAssociation>
+    ContainerUpkeep;
 bool DiagramElementIntf::hasContainer(::NIMBA::Deviant d) const {
   return ::TRAMEL::castToGraphElement(getContainerNIMBA(d)).isValid();
 }

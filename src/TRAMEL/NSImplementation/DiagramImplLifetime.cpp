@@ -2,7 +2,7 @@
 // The constructor and destructor of DiagramImpl, which holds nothing beyond the
 // shared pattern. Each class's are in a file of their own: they carry the
 // class's virtual members, which the compiler inlines best one class at a time.
-#include "TRAMEL/NSImplementation/Implementations.h"
+#include "TRAMEL/NSImplementation/DiagramImpl.h"
 
 namespace TRAMEL {
 namespace NSImplementation {

@@ -1,6 +1,9 @@
 // The hand-written views of Diagram: what a diagram owns, as NIMBA's containee
 // views. Its stored properties' accessors are generated (DiagramAccessors.cpp).
-#include "TRAMEL/NSImplementation/Implementations.h"
+#include "TRAMEL/Diagram.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/ElementTag.h"
+#include "TRAMEL/SemanticModelBridge.h"
 #include "TRAMEL/NSImplementation/ManyValuedEnds.h"
 
 namespace TRAMEL {

@@ -5,8 +5,10 @@
 // reference end refuses a value of another model or absent in the deviant
 // before anything changes, its only-forms record the link, and its full
 // forms keep the other end in step through the end's upkeep policy.
-#include "TRAMEL/NSImplementation/Implementations.h"
+#include "TRAMEL/NSImplementation/ElementTagImpl.h"
 #include "TRAMEL/NSImplementation/Accessors.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/ElementTag.h"
 #include "TRAMEL/NSImplementation/ManyValuedEnds.h"
 
 namespace TRAMEL {
@@ -28,9 +30,8 @@ void ElementTagIntf::setName(::NIMBA::Deviant d, const ::NIMBA::String& value) {
 // element: the stored list; its association view keeps DiagramElement.tag of
 // each element in step.
 ::NIMBA::Sequence< ::TRAMEL::DiagramElement> ElementTagIntf::getElements(::NIMBA::Deviant d) {
-  ::NIMBA::Sequence< ::TRAMEL::DiagramElement> raw =
-      views::rawView< ::TRAMEL::DiagramElement>(this, d, sIntrospectiveMethods,
-                                                ::TRAMEL::ElementTagPropertyId::ELEMENT);
+  ::NIMBA::Sequence< ::TRAMEL::DiagramElement> raw = views::rawView< ::TRAMEL::DiagramElement>(
+      this, d, sIntrospectiveMethods, ::TRAMEL::ElementTagPropertyId::ELEMENT);
   return views::associationView(this, d, raw, DiagramElementIntf::sIntrospectiveMethods,
                                 ::TRAMEL::DiagramElementPropertyId::TAG);
 }

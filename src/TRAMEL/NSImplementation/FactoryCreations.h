@@ -78,38 +78,26 @@ class FactoryCreations : public Base {
 template <class Base>
 class NullFactoryCreations : public Base {
  public:
-  ::TRAMEL::TestStubModel createTestStubModel(::NIMBA::Deviant) override {
-    return ::TRAMEL::TestStubModel();
-  }
-  ::TRAMEL::Diagram createDiagram(::NIMBA::Deviant) override {
-    return ::TRAMEL::Diagram();
-  }
+  ::TRAMEL::TestStubModel createTestStubModel(::NIMBA::Deviant) override { return ::TRAMEL::TestStubModel(); }
+  ::TRAMEL::Diagram createDiagram(::NIMBA::Deviant) override { return ::TRAMEL::Diagram(); }
   ::TRAMEL::Diagram createDiagram(::NIMBA::Deviant, ::TRAMEL::SemanticModelBridge, ::NIMBA::Boolean) override {
     return ::TRAMEL::Diagram();
   }
-  ::TRAMEL::GraphElement createGraphElement(::NIMBA::Deviant) override {
-    return ::TRAMEL::GraphElement();
-  }
+  ::TRAMEL::GraphElement createGraphElement(::NIMBA::Deviant) override { return ::TRAMEL::GraphElement(); }
   ::TRAMEL::GraphElement createGraphElement(::NIMBA::Deviant, ::TRAMEL::SemanticModelBridge,
                                             ::NIMBA::Boolean) override {
     return ::TRAMEL::GraphElement();
   }
-  ::TRAMEL::GraphEdge createGraphEdge(::NIMBA::Deviant) override {
-    return ::TRAMEL::GraphEdge();
-  }
+  ::TRAMEL::GraphEdge createGraphEdge(::NIMBA::Deviant) override { return ::TRAMEL::GraphEdge(); }
   ::TRAMEL::GraphEdge createGraphEdge(::NIMBA::Deviant, ::TRAMEL::GraphElement, ::TRAMEL::GraphElement,
                                       ::TRAMEL::SemanticModelBridge, ::NIMBA::Boolean) override {
     return ::TRAMEL::GraphEdge();
   }
-  ::TRAMEL::GraphNode createGraphNode(::NIMBA::Deviant) override {
-    return ::TRAMEL::GraphNode();
-  }
+  ::TRAMEL::GraphNode createGraphNode(::NIMBA::Deviant) override { return ::TRAMEL::GraphNode(); }
   ::TRAMEL::GraphNode createGraphNode(::NIMBA::Deviant, ::TRAMEL::SemanticModelBridge, ::NIMBA::Boolean) override {
     return ::TRAMEL::GraphNode();
   }
-  ::TRAMEL::TerminalNode createTerminalNode(::NIMBA::Deviant) override {
-    return ::TRAMEL::TerminalNode();
-  }
+  ::TRAMEL::TerminalNode createTerminalNode(::NIMBA::Deviant) override { return ::TRAMEL::TerminalNode(); }
   ::TRAMEL::TerminalNode createTerminalNode(::NIMBA::Deviant, ::TRAMEL::SemanticModelBridge,
                                             ::NIMBA::Boolean) override {
     return ::TRAMEL::TerminalNode();
@@ -126,12 +114,8 @@ class NullFactoryCreations : public Base {
   ::TRAMEL::CoreSemanticModelBridge createCoreSemanticModelBridge(::NIMBA::Deviant, ::NIMBA::String) override {
     return ::TRAMEL::CoreSemanticModelBridge();
   }
-  ::TRAMEL::ElementTag createElementTag(::NIMBA::Deviant) override {
-    return ::TRAMEL::ElementTag();
-  }
-  ::TRAMEL::ElementTag createElementTag(::NIMBA::Deviant, ::NIMBA::String) override {
-    return ::TRAMEL::ElementTag();
-  }
+  ::TRAMEL::ElementTag createElementTag(::NIMBA::Deviant) override { return ::TRAMEL::ElementTag(); }
+  ::TRAMEL::ElementTag createElementTag(::NIMBA::Deviant, ::NIMBA::String) override { return ::TRAMEL::ElementTag(); }
 };
 
 // The classes that creation by name knows, in this order.

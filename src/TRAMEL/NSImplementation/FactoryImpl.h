@@ -5,7 +5,7 @@
 #include <string>
 
 #include "TRAMEL/MetaRegistry.h"
-#include "TRAMEL/NSImplementation/Implementations.h"
+#include "TRAMEL/NSImplementation/FactoryImplTraits.h"
 #include "nimba/NIMBA/Model.h"
 
 namespace TRAMEL {

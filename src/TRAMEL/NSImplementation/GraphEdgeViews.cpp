@@ -1,7 +1,8 @@
 // The hand-written views of GraphEdge: its anchors, the source and the
 // destination element. Its stored properties' accessors are generated
 // (GraphEdgeAccessors.cpp).
-#include "TRAMEL/NSImplementation/Implementations.h"
+#include "TRAMEL/GraphEdge.h"
+#include "TRAMEL/GraphElement.h"
 #include "TRAMEL/NSImplementation/ManyValuedEnds.h"
 
 namespace TRAMEL {

@@ -5,8 +5,12 @@
 // reference end refuses a value of another model or absent in the deviant
 // before anything changes, its only-forms record the link, and its full
 // forms keep the other end in step through the end's upkeep policy.
-#include "TRAMEL/NSImplementation/Implementations.h"
+#include "TRAMEL/NSImplementation/GraphElementImpl.h"
 #include "TRAMEL/NSImplementation/Accessors.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/GraphEdge.h"
+#include "TRAMEL/SemanticModelBridge.h"
+#include "TRAMEL/GraphElement.h"
 #include "TRAMEL/NSImplementation/ManyValuedEnds.h"
 
 namespace TRAMEL {
@@ -18,9 +22,8 @@ namespace views = ::TRAMEL::NSImplementation::views;
 // contained: the stored list; its association view keeps
 // DiagramElement.container of each element in step.
 ::NIMBA::Sequence< ::TRAMEL::DiagramElement> GraphElementIntf::getContained(::NIMBA::Deviant d) {
-  ::NIMBA::Sequence< ::TRAMEL::DiagramElement> raw =
-      views::rawView< ::TRAMEL::DiagramElement>(this, d, sIntrospectiveMethods,
-                                                ::TRAMEL::GraphElementPropertyId::CONTAINED);
+  ::NIMBA::Sequence< ::TRAMEL::DiagramElement> raw = views::rawView< ::TRAMEL::DiagramElement>(
+      this, d, sIntrospectiveMethods, ::TRAMEL::GraphElementPropertyId::CONTAINED);
   return views::associationView(this, d, raw, DiagramElementIntf::sIntrospectiveMethods,
                                 ::TRAMEL::DiagramElementPropertyId::CONTAINER);
 }

@@ -1,7 +1,10 @@
 // The hand-written views of GraphElement: the out-edge and in-edge views of
 // the edge list, and what an element owns, as NIMBA's containee views. Its
 // stored properties' accessors are generated (GraphElementAccessors.cpp).
-#include "TRAMEL/NSImplementation/Implementations.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/GraphEdge.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/SemanticModelBridge.h"
 #include "TRAMEL/NSImplementation/ManyValuedEnds.h"
 
 namespace TRAMEL {

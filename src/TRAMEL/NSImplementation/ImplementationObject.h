@@ -1,8 +1,9 @@
 #pragma once
-// The one pattern of the ten implementation objects: identity, reference
-// count, root deviant, object id and the routing of every state lookup and
-// deviation operation to the object's state table. A class supplies only its
-// interface, its record class and a traits record (ImplementationTraits).
+// The one pattern of the implementation objects of every concrete class:
+// identity, reference count, root deviant, object id and the routing of every
+// state lookup and deviation operation to the object's state table. A class
+// supplies only its interface, its record class and a traits record
+// (ImplementationTraits).
 #include <cstddef>
 #include <cstdint>
 #include <string>

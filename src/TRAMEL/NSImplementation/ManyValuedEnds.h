@@ -5,7 +5,8 @@
 // combined anchor and containee views. Every call builds fresh views; none is
 // kept in the object or its state.
 #include "NSTemplates/Sequences.h"
-#include "TRAMEL/Handles.h"
+#include "TRAMEL/GraphEdge.h"
+#include "TRAMEL/GraphElement.h"
 #include "nimba/NIMBA/IntrospectiveMethods.h"
 #include "nimba/kernel/containers/sequence/CombinedSequence.h"
 #include "nimba/kernel/containers/sequence/DeviantSequences.h"

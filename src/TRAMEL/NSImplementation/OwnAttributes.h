@@ -3,234 +3,109 @@
 // The stored attributes as an implementation object serves them itself
 // (template tools/templates/OwnAttributes.h.j2): one group a declaring class,
 // which applies when the object's interface Intf is one of that class's. The
-// rules are the interface's accessors' (<X>Accessors.cpp): a getter answers
-// the read record's value; a setter compares with the current value and
-// takes the write record only for a change. What the object saves is the way
-// there: its own state table instead of a virtual state lookup, and the
-// record's plain getter or setter called directly when the record is of the
-// class's own record type Record (AttributeAccess.h). The root's own record
-// is reached inline, and when it is writable with no undo copy due a setter
-// reads and writes it in one place; every other case takes the object's full
-// lookups (readRecord / writeRecord) out of line, a setter comparing through
-// the getter first. setOnly of a point or path is its set: it compares on the
-// read record as well.
+// rules are the interface's accessors' (<X>Accessors.cpp), written once in
+// OwnAttributeRules (AttributeAccess.h) over each attribute's record field,
+// getter and setter. What the object saves is the way there: its own state
+// table instead of a virtual state lookup, and the record's field reached
+// directly when the record is of the class's own record type Record.
+// setOnly of a point or path is its set: it compares on the read record as
+// well.
 #include <type_traits>
 
 #include "TRAMEL/NSImplementation/AttributeAccess.h"
-#include "TRAMEL/NSInterface/DiagramIntf.h"
-#include "TRAMEL/NSInterface/DiagramElementIntf.h"
-#include "TRAMEL/NSInterface/GraphEdgeIntf.h"
-#include "TRAMEL/NSInterface/SemanticModelBridgeIntf.h"
-#include "TRAMEL/NSInterface/ElementTagIntf.h"
+#include "TRAMEL/NSInterface/InterfaceSupport.h"
+#include "nimba/NIMBA/String.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
 
 // Diagram's attributes locked; Base is the object's pattern below.
-template <class Base, class Intf, class Record,
-          bool = std::is_base_of<NSInterface::DiagramIntf, Intf>::value>
+template <class Base, class Intf, class Record, bool = std::is_base_of<NSInterface::DiagramIntf, Intf>::value>
 class DiagramAttributes : public Base {
  protected:
   using Base::Base;
 };
 template <class Base, class Intf, class Record>
 class DiagramAttributes<Base, Intf, Record, true> : public Base {
-  typedef DiagramAttributes AttributesHere;
-
  public:
   // locked
   ::NIMBA::Boolean getLocked(::NIMBA::Deviant d) const override {
-    const auto* s = this->deviations.rootRecordToRead(d, this->fRootDeviant);
-    if (s && isSurelyOwnRecord<Record>(s)) return static_cast<const Record*>(s)->Record::getLocked(d);
-    return readLocked(d);
+    return this->template ownGet<Record, &Record::fLocked, &Intf::getLocked>(d);
   }
   void setLocked(::NIMBA::Deviant d, const ::NIMBA::Boolean& value) override {
-    auto* s = this->deviations.rootRecordToWrite(d, this->fRootDeviant);
-    if (s && isSurelyOwnRecord<Record>(s)) {
-      Record* r = static_cast<Record*>(s);
-      if (!accessors::sameAttribute(r->Record::getLocked(d), value)) r->Record::setLocked(d, value);
-      return;
-    }
-    writeLocked(d, value);
+    this->template ownSet<Record, &Record::fLocked, &Intf::getLocked, &Intf::setLocked>(d, value);
   }
 
  protected:
   using Base::Base;
-
- private:
-  __attribute__((noinline)) ::NIMBA::Boolean readLocked(::NIMBA::Deviant d) const {
-    const auto* s = this->readRecord(d);
-    if (isOwnRecord<Record>(s)) return static_cast<const Record*>(s)->Record::getLocked(d);
-    return s->getLocked(d);
-  }
-  __attribute__((noinline)) void writeLocked(::NIMBA::Deviant d, const ::NIMBA::Boolean& value) {
-    if (accessors::sameAttribute(this->AttributesHere::getLocked(d), value)) return;
-    auto* s = this->writeRecord(d);
-    if (isOwnRecord<Record>(s))
-      static_cast<Record*>(s)->Record::setLocked(d, value);
-    else
-      s->setLocked(d, value);
-  }
 };
 
 // DiagramElement's attributes isVisible, position, size; Base is the object's
 // pattern below.
-template <class Base, class Intf, class Record,
-          bool = std::is_base_of<NSInterface::DiagramElementIntf, Intf>::value>
+template <class Base, class Intf, class Record, bool = std::is_base_of<NSInterface::DiagramElementIntf, Intf>::value>
 class DiagramElementAttributes : public Base {
  protected:
   using Base::Base;
 };
 template <class Base, class Intf, class Record>
 class DiagramElementAttributes<Base, Intf, Record, true> : public Base {
-  typedef DiagramElementAttributes AttributesHere;
-
  public:
   // isVisible
   ::NIMBA::Boolean isVisible(::NIMBA::Deviant d) const override {
-    const auto* s = this->deviations.rootRecordToRead(d, this->fRootDeviant);
-    if (s && isSurelyOwnRecord<Record>(s)) return static_cast<const Record*>(s)->Record::isVisible(d);
-    return readIsVisible(d);
+    return this->template ownGet<Record, &Record::fIsVisible, &Intf::isVisible>(d);
   }
   void setIsVisible(::NIMBA::Deviant d, const ::NIMBA::Boolean& value) override {
-    auto* s = this->deviations.rootRecordToWrite(d, this->fRootDeviant);
-    if (s && isSurelyOwnRecord<Record>(s)) {
-      Record* r = static_cast<Record*>(s);
-      if (!accessors::sameAttribute(r->Record::isVisible(d), value)) r->Record::setIsVisible(d, value);
-      return;
-    }
-    writeIsVisible(d, value);
+    this->template ownSet<Record, &Record::fIsVisible, &Intf::isVisible, &Intf::setIsVisible>(d, value);
   }
 
   // position
   diagram::DPoint getPosition(::NIMBA::Deviant d) const override {
-    const auto* s = this->deviations.rootRecordToRead(d, this->fRootDeviant);
-    if (s && isSurelyOwnRecord<Record>(s)) return static_cast<const Record*>(s)->Record::getPosition(d);
-    return readPosition(d);
+    return this->template ownGet<Record, &Record::fPosition, &Intf::getPosition>(d);
   }
   void setPosition(::NIMBA::Deviant d, const diagram::DPoint& value) override {
-    auto* s = this->deviations.rootRecordToWrite(d, this->fRootDeviant);
-    if (s && isSurelyOwnRecord<Record>(s)) {
-      Record* r = static_cast<Record*>(s);
-      if (!accessors::sameAttribute(r->Record::getPosition(d), value)) r->Record::setPosition(d, value);
-      return;
-    }
-    writePosition(d, value);
+    this->template ownSet<Record, &Record::fPosition, &Intf::getPosition, &Intf::setPosition>(d, value);
   }
   void setOnlyPosition(::NIMBA::Deviant d, const diagram::DPoint& value) override {
-    this->AttributesHere::setPosition(d, value);
+    this->template ownSet<Record, &Record::fPosition, &Intf::getPosition, &Intf::setPosition>(d, value);
   }
 
   // size
   diagram::DPoint getSize(::NIMBA::Deviant d) const override {
-    const auto* s = this->deviations.rootRecordToRead(d, this->fRootDeviant);
-    if (s && isSurelyOwnRecord<Record>(s)) return static_cast<const Record*>(s)->Record::getSize(d);
-    return readSize(d);
+    return this->template ownGet<Record, &Record::fSize, &Intf::getSize>(d);
   }
   void setSize(::NIMBA::Deviant d, const diagram::DPoint& value) override {
-    auto* s = this->deviations.rootRecordToWrite(d, this->fRootDeviant);
-    if (s && isSurelyOwnRecord<Record>(s)) {
-      Record* r = static_cast<Record*>(s);
-      if (!accessors::sameAttribute(r->Record::getSize(d), value)) r->Record::setSize(d, value);
-      return;
-    }
-    writeSize(d, value);
+    this->template ownSet<Record, &Record::fSize, &Intf::getSize, &Intf::setSize>(d, value);
   }
   void setOnlySize(::NIMBA::Deviant d, const diagram::DPoint& value) override {
-    this->AttributesHere::setSize(d, value);
+    this->template ownSet<Record, &Record::fSize, &Intf::getSize, &Intf::setSize>(d, value);
   }
 
  protected:
   using Base::Base;
-
- private:
-  __attribute__((noinline)) ::NIMBA::Boolean readIsVisible(::NIMBA::Deviant d) const {
-    const auto* s = this->readRecord(d);
-    if (isOwnRecord<Record>(s)) return static_cast<const Record*>(s)->Record::isVisible(d);
-    return s->isVisible(d);
-  }
-  __attribute__((noinline)) void writeIsVisible(::NIMBA::Deviant d, const ::NIMBA::Boolean& value) {
-    if (accessors::sameAttribute(this->AttributesHere::isVisible(d), value)) return;
-    auto* s = this->writeRecord(d);
-    if (isOwnRecord<Record>(s))
-      static_cast<Record*>(s)->Record::setIsVisible(d, value);
-    else
-      s->setIsVisible(d, value);
-  }
-  __attribute__((noinline)) diagram::DPoint readPosition(::NIMBA::Deviant d) const {
-    const auto* s = this->readRecord(d);
-    if (isOwnRecord<Record>(s)) return static_cast<const Record*>(s)->Record::getPosition(d);
-    return s->getPosition(d);
-  }
-  __attribute__((noinline)) void writePosition(::NIMBA::Deviant d, const diagram::DPoint& value) {
-    if (accessors::sameAttribute(this->AttributesHere::getPosition(d), value)) return;
-    auto* s = this->writeRecord(d);
-    if (isOwnRecord<Record>(s))
-      static_cast<Record*>(s)->Record::setPosition(d, value);
-    else
-      s->setPosition(d, value);
-  }
-  __attribute__((noinline)) diagram::DPoint readSize(::NIMBA::Deviant d) const {
-    const auto* s = this->readRecord(d);
-    if (isOwnRecord<Record>(s)) return static_cast<const Record*>(s)->Record::getSize(d);
-    return s->getSize(d);
-  }
-  __attribute__((noinline)) void writeSize(::NIMBA::Deviant d, const diagram::DPoint& value) {
-    if (accessors::sameAttribute(this->AttributesHere::getSize(d), value)) return;
-    auto* s = this->writeRecord(d);
-    if (isOwnRecord<Record>(s))
-      static_cast<Record*>(s)->Record::setSize(d, value);
-    else
-      s->setSize(d, value);
-  }
 };
 
 // GraphEdge's attributes path; Base is the object's pattern below.
-template <class Base, class Intf, class Record,
-          bool = std::is_base_of<NSInterface::GraphEdgeIntf, Intf>::value>
+template <class Base, class Intf, class Record, bool = std::is_base_of<NSInterface::GraphEdgeIntf, Intf>::value>
 class GraphEdgeAttributes : public Base {
  protected:
   using Base::Base;
 };
 template <class Base, class Intf, class Record>
 class GraphEdgeAttributes<Base, Intf, Record, true> : public Base {
-  typedef GraphEdgeAttributes AttributesHere;
-
  public:
   // path
   diagram::Path getPath(::NIMBA::Deviant d) const override {
-    const auto* s = this->deviations.rootRecordToRead(d, this->fRootDeviant);
-    if (s && isSurelyOwnRecord<Record>(s)) return static_cast<const Record*>(s)->Record::getPath(d);
-    return readPath(d);
+    return this->template ownGet<Record, &Record::fPath, &Intf::getPath>(d);
   }
   void setPath(::NIMBA::Deviant d, const diagram::Path& value) override {
-    auto* s = this->deviations.rootRecordToWrite(d, this->fRootDeviant);
-    if (s && isSurelyOwnRecord<Record>(s)) {
-      Record* r = static_cast<Record*>(s);
-      if (!accessors::sameAttribute(r->Record::getPath(d), value)) r->Record::setPath(d, value);
-      return;
-    }
-    writePath(d, value);
+    this->template ownSet<Record, &Record::fPath, &Intf::getPath, &Intf::setPath>(d, value);
   }
-  void setOnlyPath(::NIMBA::Deviant d, const diagram::Path& value) override { this->AttributesHere::setPath(d, value); }
+  void setOnlyPath(::NIMBA::Deviant d, const diagram::Path& value) override {
+    this->template ownSet<Record, &Record::fPath, &Intf::getPath, &Intf::setPath>(d, value);
+  }
 
  protected:
   using Base::Base;
-
- private:
-  __attribute__((noinline)) diagram::Path readPath(::NIMBA::Deviant d) const {
-    const auto* s = this->readRecord(d);
-    if (isOwnRecord<Record>(s)) return static_cast<const Record*>(s)->Record::getPath(d);
-    return s->getPath(d);
-  }
-  __attribute__((noinline)) void writePath(::NIMBA::Deviant d, const diagram::Path& value) {
-    if (accessors::sameAttribute(this->AttributesHere::getPath(d), value)) return;
-    auto* s = this->writeRecord(d);
-    if (isOwnRecord<Record>(s))
-      static_cast<Record*>(s)->Record::setPath(d, value);
-    else
-      s->setPath(d, value);
-  }
 };
 
 // SemanticModelBridge's attributes presentation; Base is the object's pattern
@@ -243,96 +118,46 @@ class SemanticModelBridgeAttributes : public Base {
 };
 template <class Base, class Intf, class Record>
 class SemanticModelBridgeAttributes<Base, Intf, Record, true> : public Base {
-  typedef SemanticModelBridgeAttributes AttributesHere;
-
  public:
   // presentation
   ::NIMBA::String getPresentation(::NIMBA::Deviant d) const override {
-    const auto* s = this->deviations.rootRecordToRead(d, this->fRootDeviant);
-    if (s && isSurelyOwnRecord<Record>(s)) return static_cast<const Record*>(s)->Record::getPresentation(d);
-    return readPresentation(d);
+    return this->template ownGet<Record, &Record::fPresentation, &Intf::getPresentation>(d);
   }
   void setPresentation(::NIMBA::Deviant d, const ::NIMBA::String& value) override {
-    auto* s = this->deviations.rootRecordToWrite(d, this->fRootDeviant);
-    if (s && isSurelyOwnRecord<Record>(s)) {
-      Record* r = static_cast<Record*>(s);
-      if (!accessors::sameAttribute(r->Record::getPresentation(d), value)) r->Record::setPresentation(d, value);
-      return;
-    }
-    writePresentation(d, value);
+    this->template ownSet<Record, &Record::fPresentation, &Intf::getPresentation, &Intf::setPresentation>(d, value);
   }
 
  protected:
   using Base::Base;
-
- private:
-  __attribute__((noinline)) ::NIMBA::String readPresentation(::NIMBA::Deviant d) const {
-    const auto* s = this->readRecord(d);
-    if (isOwnRecord<Record>(s)) return static_cast<const Record*>(s)->Record::getPresentation(d);
-    return s->getPresentation(d);
-  }
-  __attribute__((noinline)) void writePresentation(::NIMBA::Deviant d, const ::NIMBA::String& value) {
-    if (accessors::sameAttribute(this->AttributesHere::getPresentation(d), value)) return;
-    auto* s = this->writeRecord(d);
-    if (isOwnRecord<Record>(s))
-      static_cast<Record*>(s)->Record::setPresentation(d, value);
-    else
-      s->setPresentation(d, value);
-  }
 };
 
 // ElementTag's attributes name; Base is the object's pattern below.
-template <class Base, class Intf, class Record,
-          bool = std::is_base_of<NSInterface::ElementTagIntf, Intf>::value>
+template <class Base, class Intf, class Record, bool = std::is_base_of<NSInterface::ElementTagIntf, Intf>::value>
 class ElementTagAttributes : public Base {
  protected:
   using Base::Base;
 };
 template <class Base, class Intf, class Record>
 class ElementTagAttributes<Base, Intf, Record, true> : public Base {
-  typedef ElementTagAttributes AttributesHere;
-
  public:
   // name
   ::NIMBA::String getName(::NIMBA::Deviant d) const override {
-    const auto* s = this->deviations.rootRecordToRead(d, this->fRootDeviant);
-    if (s && isSurelyOwnRecord<Record>(s)) return static_cast<const Record*>(s)->Record::getName(d);
-    return readName(d);
+    return this->template ownGet<Record, &Record::fName, &Intf::getName>(d);
   }
   void setName(::NIMBA::Deviant d, const ::NIMBA::String& value) override {
-    auto* s = this->deviations.rootRecordToWrite(d, this->fRootDeviant);
-    if (s && isSurelyOwnRecord<Record>(s)) {
-      Record* r = static_cast<Record*>(s);
-      if (!accessors::sameAttribute(r->Record::getName(d), value)) r->Record::setName(d, value);
-      return;
-    }
-    writeName(d, value);
+    this->template ownSet<Record, &Record::fName, &Intf::getName, &Intf::setName>(d, value);
   }
 
  protected:
   using Base::Base;
-
- private:
-  __attribute__((noinline)) ::NIMBA::String readName(::NIMBA::Deviant d) const {
-    const auto* s = this->readRecord(d);
-    if (isOwnRecord<Record>(s)) return static_cast<const Record*>(s)->Record::getName(d);
-    return s->getName(d);
-  }
-  __attribute__((noinline)) void writeName(::NIMBA::Deviant d, const ::NIMBA::String& value) {
-    if (accessors::sameAttribute(this->AttributesHere::getName(d), value)) return;
-    auto* s = this->writeRecord(d);
-    if (isOwnRecord<Record>(s))
-      static_cast<Record*>(s)->Record::setName(d, value);
-    else
-      s->setName(d, value);
-  }
 };
 
-// Every group over Base, the first class's lowest; a group that does not
-// apply to Intf adds nothing.
+// Every group over the rules over Base, the first class's lowest; a group
+// that does not apply to Intf adds nothing.
 template <class Base, class Intf, class Record>
 struct OwnAttributesOver {
-  typedef DiagramAttributes<Base, Intf, Record> WithDiagram;
+  typedef OwnAttributeRules<Base> WithRules;
+  typedef DiagramAttributes<WithRules, Intf, Record> WithDiagram;
   typedef DiagramElementAttributes<WithDiagram, Intf, Record> WithDiagramElement;
   typedef GraphEdgeAttributes<WithDiagramElement, Intf, Record> WithGraphEdge;
   typedef SemanticModelBridgeAttributes<WithGraphEdge, Intf, Record> WithSemanticModelBridge;

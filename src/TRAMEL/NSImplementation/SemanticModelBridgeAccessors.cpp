@@ -5,8 +5,11 @@
 // reference end refuses a value of another model or absent in the deviant
 // before anything changes, its only-forms record the link, and its full
 // forms keep the other end in step through the end's upkeep policy.
-#include "TRAMEL/NSImplementation/Implementations.h"
+#include "TRAMEL/NSImplementation/SemanticModelBridgeImpl.h"
 #include "TRAMEL/NSImplementation/Accessors.h"
+#include "TRAMEL/Diagram.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/SemanticModelBridge.h"
 
 namespace TRAMEL {
 namespace NSInterface {

@@ -12,9 +12,7 @@ VisitationDomain::~VisitationDomain() {}
 namespace NSInterface {
 
 TestStubModelIntf::~TestStubModelIntf() {}
-::TRAMEL::TestStubModel TestStubModelIntf::This(::NIMBA::Deviant d) {
-  return ::TRAMEL::TestStubModel(this, d);
-}
+::TRAMEL::TestStubModel TestStubModelIntf::This(::NIMBA::Deviant d) { return ::TRAMEL::TestStubModel(this, d); }
 ::TRAMEL::ImmutableTestStubModel TestStubModelIntf::This(::NIMBA::Deviant d) const {
   return ::TRAMEL::ImmutableTestStubModel(this, d);
 }
@@ -33,18 +31,10 @@ void* TestStubModelIntf::cast(const ::NIMBA::CooperativeVisitor::internal::Class
 }
 
 FactoryIntf::~FactoryIntf() {}
-::TRAMEL::Factory FactoryIntf::This(::NIMBA::Deviant d) {
-  return ::TRAMEL::Factory(this, d);
-}
-::TRAMEL::ImmutableFactory FactoryIntf::This(::NIMBA::Deviant d) const {
-  return ::TRAMEL::ImmutableFactory(this, d);
-}
-FactoryIntf* FactoryIntf::getReadDeviantI(::NIMBA::Deviant, const FactoryIntf*) const {
-  return nullptr;
-}
-FactoryIntf* FactoryIntf::getWriteDeviantI(::NIMBA::Deviant, const FactoryIntf*) const {
-  return nullptr;
-}
+::TRAMEL::Factory FactoryIntf::This(::NIMBA::Deviant d) { return ::TRAMEL::Factory(this, d); }
+::TRAMEL::ImmutableFactory FactoryIntf::This(::NIMBA::Deviant d) const { return ::TRAMEL::ImmutableFactory(this, d); }
+FactoryIntf* FactoryIntf::getReadDeviantI(::NIMBA::Deviant, const FactoryIntf*) const { return nullptr; }
+FactoryIntf* FactoryIntf::getWriteDeviantI(::NIMBA::Deviant, const FactoryIntf*) const { return nullptr; }
 void* FactoryIntf::cast(const ::NIMBA::CooperativeVisitor::internal::ClassInfo& info) const {
   return NSImplementation::casts::castObject(this, info);
 }
@@ -54,18 +44,10 @@ void* FactoryIntf::cast(const ::NIMBA::CooperativeVisitor::internal::ClassInfo& 
 }
 
 DiagramIntf::~DiagramIntf() {}
-::TRAMEL::Diagram DiagramIntf::This(::NIMBA::Deviant d) {
-  return ::TRAMEL::Diagram(this, d);
-}
-::TRAMEL::ImmutableDiagram DiagramIntf::This(::NIMBA::Deviant d) const {
-  return ::TRAMEL::ImmutableDiagram(this, d);
-}
-DiagramIntf* DiagramIntf::getReadDeviantI(::NIMBA::Deviant, const DiagramIntf*) const {
-  return nullptr;
-}
-DiagramIntf* DiagramIntf::getWriteDeviantI(::NIMBA::Deviant, const DiagramIntf*) const {
-  return nullptr;
-}
+::TRAMEL::Diagram DiagramIntf::This(::NIMBA::Deviant d) { return ::TRAMEL::Diagram(this, d); }
+::TRAMEL::ImmutableDiagram DiagramIntf::This(::NIMBA::Deviant d) const { return ::TRAMEL::ImmutableDiagram(this, d); }
+DiagramIntf* DiagramIntf::getReadDeviantI(::NIMBA::Deviant, const DiagramIntf*) const { return nullptr; }
+DiagramIntf* DiagramIntf::getWriteDeviantI(::NIMBA::Deviant, const DiagramIntf*) const { return nullptr; }
 void* DiagramIntf::cast(const ::NIMBA::CooperativeVisitor::internal::ClassInfo& info) const {
   return NSImplementation::casts::castObject(this, info);
 }
@@ -75,9 +57,7 @@ void* DiagramIntf::cast(const ::NIMBA::CooperativeVisitor::internal::ClassInfo& 
 }
 
 DiagramElementIntf::~DiagramElementIntf() {}
-::TRAMEL::DiagramElement DiagramElementIntf::This(::NIMBA::Deviant d) {
-  return ::TRAMEL::DiagramElement(this, d);
-}
+::TRAMEL::DiagramElement DiagramElementIntf::This(::NIMBA::Deviant d) { return ::TRAMEL::DiagramElement(this, d); }
 ::TRAMEL::ImmutableDiagramElement DiagramElementIntf::This(::NIMBA::Deviant d) const {
   return ::TRAMEL::ImmutableDiagramElement(this, d);
 }
@@ -96,15 +76,11 @@ void* DiagramElementIntf::cast(const ::NIMBA::CooperativeVisitor::internal::Clas
 }
 
 GraphElementIntf::~GraphElementIntf() {}
-::TRAMEL::GraphElement GraphElementIntf::This(::NIMBA::Deviant d) {
-  return ::TRAMEL::GraphElement(this, d);
-}
+::TRAMEL::GraphElement GraphElementIntf::This(::NIMBA::Deviant d) { return ::TRAMEL::GraphElement(this, d); }
 ::TRAMEL::ImmutableGraphElement GraphElementIntf::This(::NIMBA::Deviant d) const {
   return ::TRAMEL::ImmutableGraphElement(this, d);
 }
-GraphElementIntf* GraphElementIntf::getReadDeviantI(::NIMBA::Deviant, const GraphElementIntf*) const {
-  return nullptr;
-}
+GraphElementIntf* GraphElementIntf::getReadDeviantI(::NIMBA::Deviant, const GraphElementIntf*) const { return nullptr; }
 GraphElementIntf* GraphElementIntf::getWriteDeviantI(::NIMBA::Deviant, const GraphElementIntf*) const {
   return nullptr;
 }
@@ -117,18 +93,12 @@ void* GraphElementIntf::cast(const ::NIMBA::CooperativeVisitor::internal::ClassI
 }
 
 GraphEdgeIntf::~GraphEdgeIntf() {}
-::TRAMEL::GraphEdge GraphEdgeIntf::This(::NIMBA::Deviant d) {
-  return ::TRAMEL::GraphEdge(this, d);
-}
+::TRAMEL::GraphEdge GraphEdgeIntf::This(::NIMBA::Deviant d) { return ::TRAMEL::GraphEdge(this, d); }
 ::TRAMEL::ImmutableGraphEdge GraphEdgeIntf::This(::NIMBA::Deviant d) const {
   return ::TRAMEL::ImmutableGraphEdge(this, d);
 }
-GraphEdgeIntf* GraphEdgeIntf::getReadDeviantI(::NIMBA::Deviant, const GraphEdgeIntf*) const {
-  return nullptr;
-}
-GraphEdgeIntf* GraphEdgeIntf::getWriteDeviantI(::NIMBA::Deviant, const GraphEdgeIntf*) const {
-  return nullptr;
-}
+GraphEdgeIntf* GraphEdgeIntf::getReadDeviantI(::NIMBA::Deviant, const GraphEdgeIntf*) const { return nullptr; }
+GraphEdgeIntf* GraphEdgeIntf::getWriteDeviantI(::NIMBA::Deviant, const GraphEdgeIntf*) const { return nullptr; }
 void* GraphEdgeIntf::cast(const ::NIMBA::CooperativeVisitor::internal::ClassInfo& info) const {
   return NSImplementation::casts::castObject(this, info);
 }
@@ -138,18 +108,12 @@ void* GraphEdgeIntf::cast(const ::NIMBA::CooperativeVisitor::internal::ClassInfo
 }
 
 GraphNodeIntf::~GraphNodeIntf() {}
-::TRAMEL::GraphNode GraphNodeIntf::This(::NIMBA::Deviant d) {
-  return ::TRAMEL::GraphNode(this, d);
-}
+::TRAMEL::GraphNode GraphNodeIntf::This(::NIMBA::Deviant d) { return ::TRAMEL::GraphNode(this, d); }
 ::TRAMEL::ImmutableGraphNode GraphNodeIntf::This(::NIMBA::Deviant d) const {
   return ::TRAMEL::ImmutableGraphNode(this, d);
 }
-GraphNodeIntf* GraphNodeIntf::getReadDeviantI(::NIMBA::Deviant, const GraphNodeIntf*) const {
-  return nullptr;
-}
-GraphNodeIntf* GraphNodeIntf::getWriteDeviantI(::NIMBA::Deviant, const GraphNodeIntf*) const {
-  return nullptr;
-}
+GraphNodeIntf* GraphNodeIntf::getReadDeviantI(::NIMBA::Deviant, const GraphNodeIntf*) const { return nullptr; }
+GraphNodeIntf* GraphNodeIntf::getWriteDeviantI(::NIMBA::Deviant, const GraphNodeIntf*) const { return nullptr; }
 void* GraphNodeIntf::cast(const ::NIMBA::CooperativeVisitor::internal::ClassInfo& info) const {
   return NSImplementation::casts::castObject(this, info);
 }
@@ -159,15 +123,11 @@ void* GraphNodeIntf::cast(const ::NIMBA::CooperativeVisitor::internal::ClassInfo
 }
 
 TerminalNodeIntf::~TerminalNodeIntf() {}
-::TRAMEL::TerminalNode TerminalNodeIntf::This(::NIMBA::Deviant d) {
-  return ::TRAMEL::TerminalNode(this, d);
-}
+::TRAMEL::TerminalNode TerminalNodeIntf::This(::NIMBA::Deviant d) { return ::TRAMEL::TerminalNode(this, d); }
 ::TRAMEL::ImmutableTerminalNode TerminalNodeIntf::This(::NIMBA::Deviant d) const {
   return ::TRAMEL::ImmutableTerminalNode(this, d);
 }
-TerminalNodeIntf* TerminalNodeIntf::getReadDeviantI(::NIMBA::Deviant, const TerminalNodeIntf*) const {
-  return nullptr;
-}
+TerminalNodeIntf* TerminalNodeIntf::getReadDeviantI(::NIMBA::Deviant, const TerminalNodeIntf*) const { return nullptr; }
 TerminalNodeIntf* TerminalNodeIntf::getWriteDeviantI(::NIMBA::Deviant, const TerminalNodeIntf*) const {
   return nullptr;
 }
@@ -226,18 +186,12 @@ void* CoreSemanticModelBridgeIntf::cast(const ::NIMBA::CooperativeVisitor::inter
 }
 
 ElementTagIntf::~ElementTagIntf() {}
-::TRAMEL::ElementTag ElementTagIntf::This(::NIMBA::Deviant d) {
-  return ::TRAMEL::ElementTag(this, d);
-}
+::TRAMEL::ElementTag ElementTagIntf::This(::NIMBA::Deviant d) { return ::TRAMEL::ElementTag(this, d); }
 ::TRAMEL::ImmutableElementTag ElementTagIntf::This(::NIMBA::Deviant d) const {
   return ::TRAMEL::ImmutableElementTag(this, d);
 }
-ElementTagIntf* ElementTagIntf::getReadDeviantI(::NIMBA::Deviant, const ElementTagIntf*) const {
-  return nullptr;
-}
-ElementTagIntf* ElementTagIntf::getWriteDeviantI(::NIMBA::Deviant, const ElementTagIntf*) const {
-  return nullptr;
-}
+ElementTagIntf* ElementTagIntf::getReadDeviantI(::NIMBA::Deviant, const ElementTagIntf*) const { return nullptr; }
+ElementTagIntf* ElementTagIntf::getWriteDeviantI(::NIMBA::Deviant, const ElementTagIntf*) const { return nullptr; }
 void* ElementTagIntf::cast(const ::NIMBA::CooperativeVisitor::internal::ClassInfo& info) const {
   return NSImplementation::casts::castObject(this, info);
 }

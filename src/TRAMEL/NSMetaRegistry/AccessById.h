@@ -16,7 +16,7 @@
 
 #include "kesto/KESTO/Font.h"
 #include "TRAMEL/FailureSites.h"
-#include "TRAMEL/Handles.h"
+#include "TRAMEL/HandleSupport.h"
 #include "TRAMEL/NSMetaRegistry/Schema.h"
 #include "TRAMEL/PropertyIds.h"
 #include "kesto/KESTO/any.h"

@@ -99,6 +99,8 @@ const PackageIntrospectiveMethods* get_NIMBA_PackageIntrospectiveMethods() {
 const PackageIntrospectiveMethods* get_KESTO_PackageIntrospectiveMethods() {
   return &KESTO::sPackageIntrospectiveMethods;
 }
-const PackageIntrospectiveMethods* get_RUNE_PackageIntrospectiveMethods() { return &RUNE::sPackageIntrospectiveMethods; }
+const PackageIntrospectiveMethods* get_RUNE_PackageIntrospectiveMethods() {
+  return &RUNE::sPackageIntrospectiveMethods;
+}
 
 }  // namespace TRAMEL

@@ -3,7 +3,7 @@
 // of its superclasses serve the inherited ones).
 #include <iterator>
 
-#include "TRAMEL/NSMetaRegistry/ByIdClasses.h"
+#include "TRAMEL/NSMetaRegistry/CoreSemanticModelBridgeById.h"
 
 namespace TRAMEL {
 namespace NSImplementation {

@@ -3,7 +3,7 @@
 // the class's operations by id over them.
 #include <iterator>
 
-#include "TRAMEL/NSMetaRegistry/ByIdClasses.h"
+#include "TRAMEL/NSMetaRegistry/DiagramElementById.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
@@ -40,8 +40,7 @@ const PropertyAccess<DiagramElementIntf> ClassById<DiagramElementIntf>::kPropert
     readOnlyRow<&DiagramElementIntf::getDiagram, &DiagramElementIntf::hasDiagram, &DiagramElementIntf::removeDiagram,
                 &DiagramElementIntf::removeOnlyDiagram>(),
 };
-static_assert(std::size(ClassById<DiagramElementIntf>::kProperties) ==
-                  kOwnCounts[ClassIndex::DiagramElement] + 1,
+static_assert(std::size(ClassById<DiagramElementIntf>::kProperties) == kOwnCounts[ClassIndex::DiagramElement] + 1,
               "one row an own property of DiagramElement");
 
 template struct ByIdOperations<DiagramElementIntf, ClassIndex::DiagramElement>;

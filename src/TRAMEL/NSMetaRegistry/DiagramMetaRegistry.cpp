@@ -3,7 +3,7 @@
 // the class's operations by id over them.
 #include <iterator>
 
-#include "TRAMEL/NSMetaRegistry/ByIdClasses.h"
+#include "TRAMEL/NSMetaRegistry/DiagramById.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
@@ -21,8 +21,7 @@ const PropertyAccess<DiagramIntf> ClassById<DiagramIntf>::kProperties[] = {
     // 3 ownedTag
     manyRow<&DiagramIntf::getOwnedTags, &DiagramIntf::getOwnedTagsWithoutAssociation>(),
 };
-static_assert(std::size(ClassById<DiagramIntf>::kProperties) ==
-                  kOwnCounts[ClassIndex::Diagram] + 1,
+static_assert(std::size(ClassById<DiagramIntf>::kProperties) == kOwnCounts[ClassIndex::Diagram] + 1,
               "one row an own property of Diagram");
 
 template struct ByIdOperations<DiagramIntf, ClassIndex::Diagram>;

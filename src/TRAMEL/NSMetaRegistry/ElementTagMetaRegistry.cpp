@@ -3,7 +3,7 @@
 // the class's operations by id over them.
 #include <iterator>
 
-#include "TRAMEL/NSMetaRegistry/ByIdClasses.h"
+#include "TRAMEL/NSMetaRegistry/ElementTagById.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
@@ -18,8 +18,7 @@ const PropertyAccess<ElementTagIntf> ClassById<ElementTagIntf>::kProperties[] = 
     // 2 element
     manyRow<&ElementTagIntf::getElements, &ElementTagIntf::getElementsWithoutAssociation>(),
 };
-static_assert(std::size(ClassById<ElementTagIntf>::kProperties) ==
-                  kOwnCounts[ClassIndex::ElementTag] + 1,
+static_assert(std::size(ClassById<ElementTagIntf>::kProperties) == kOwnCounts[ClassIndex::ElementTag] + 1,
               "one row an own property of ElementTag");
 
 template struct ByIdOperations<ElementTagIntf, ClassIndex::ElementTag>;

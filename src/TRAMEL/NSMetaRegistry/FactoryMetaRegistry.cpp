@@ -2,7 +2,7 @@
 // Factory declares no properties: its record serves no id.
 #include <iterator>
 
-#include "TRAMEL/NSMetaRegistry/ByIdClasses.h"
+#include "TRAMEL/NSMetaRegistry/FactoryById.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
@@ -13,8 +13,7 @@ using NSInterface::FactoryIntf;
 const PropertyAccess<FactoryIntf> ClassById<FactoryIntf>::kProperties[] = {
     noRow<FactoryIntf>(),  // id 0, refused before the table is read
 };
-static_assert(std::size(ClassById<FactoryIntf>::kProperties) ==
-                  kOwnCounts[ClassIndex::Factory] + 1,
+static_assert(std::size(ClassById<FactoryIntf>::kProperties) == kOwnCounts[ClassIndex::Factory] + 1,
               "one row an own property of Factory");
 
 template struct ByIdOperations<FactoryIntf, ClassIndex::Factory>;

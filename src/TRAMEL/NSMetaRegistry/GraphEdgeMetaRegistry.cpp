@@ -3,7 +3,7 @@
 // the class's operations by id over them.
 #include <iterator>
 
-#include "TRAMEL/NSMetaRegistry/ByIdClasses.h"
+#include "TRAMEL/NSMetaRegistry/GraphEdgeById.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
@@ -25,8 +25,7 @@ const PropertyAccess<GraphEdgeIntf> ClassById<GraphEdgeIntf>::kProperties[] = {
     storedRow<&GraphEdgeIntf::getDstElement, &GraphEdgeIntf::setDstElement, &GraphEdgeIntf::setOnlyDstElement,
               &GraphEdgeIntf::removeDstElement, &GraphEdgeIntf::removeOnlyDstElement>(),
 };
-static_assert(std::size(ClassById<GraphEdgeIntf>::kProperties) ==
-                  kOwnCounts[ClassIndex::GraphEdge] + 1,
+static_assert(std::size(ClassById<GraphEdgeIntf>::kProperties) == kOwnCounts[ClassIndex::GraphEdge] + 1,
               "one row an own property of GraphEdge");
 
 template struct ByIdOperations<GraphEdgeIntf, ClassIndex::GraphEdge>;

@@ -3,7 +3,7 @@
 // the class's operations by id over them.
 #include <iterator>
 
-#include "TRAMEL/NSMetaRegistry/ByIdClasses.h"
+#include "TRAMEL/NSMetaRegistry/GraphElementById.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
@@ -28,8 +28,7 @@ const PropertyAccess<GraphElementIntf> ClassById<GraphElementIntf>::kProperties[
               &GraphElementIntf::setOnlySemanticModel, &GraphElementIntf::removeSemanticModel,
               &GraphElementIntf::removeOnlySemanticModel>(),
 };
-static_assert(std::size(ClassById<GraphElementIntf>::kProperties) ==
-                  kOwnCounts[ClassIndex::GraphElement] + 1,
+static_assert(std::size(ClassById<GraphElementIntf>::kProperties) == kOwnCounts[ClassIndex::GraphElement] + 1,
               "one row an own property of GraphElement");
 
 template struct ByIdOperations<GraphElementIntf, ClassIndex::GraphElement>;

@@ -3,7 +3,7 @@
 // of its superclasses serve the inherited ones).
 #include <iterator>
 
-#include "TRAMEL/NSMetaRegistry/ByIdClasses.h"
+#include "TRAMEL/NSMetaRegistry/GraphNodeById.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
@@ -14,8 +14,7 @@ using NSInterface::GraphNodeIntf;
 const PropertyAccess<GraphNodeIntf> ClassById<GraphNodeIntf>::kProperties[] = {
     noRow<GraphNodeIntf>(),  // id 0, refused before the table is read
 };
-static_assert(std::size(ClassById<GraphNodeIntf>::kProperties) ==
-                  kOwnCounts[ClassIndex::GraphNode] + 1,
+static_assert(std::size(ClassById<GraphNodeIntf>::kProperties) == kOwnCounts[ClassIndex::GraphNode] + 1,
               "one row an own property of GraphNode");
 
 template struct ByIdOperations<GraphNodeIntf, ClassIndex::GraphNode>;

@@ -33,8 +33,7 @@ NIMBA::IntrospectiveMethods* const kRecords[kClassCount + 1] = {
     &NSInterface::TerminalNodeIntf::sIntrospectiveMethods,
     &NSInterface::SemanticModelBridgeIntf::sIntrospectiveMethods,
     &NSInterface::CoreSemanticModelBridgeIntf::sIntrospectiveMethods,
-    &NSInterface::ElementTagIntf::sIntrospectiveMethods
-};
+    &NSInterface::ElementTagIntf::sIntrospectiveMethods};
 
 }  // namespace
 
@@ -98,19 +97,31 @@ void staticCreateTerminalNodeMeta(NIMBA::Factory factory, NIMBA::Package package
 void staticUpdateTerminalNodeMeta(NIMBA::Factory factory) { updateMetaClass(ClassIndex::TerminalNode, factory); }
 void staticDestroyTerminalNodeMeta(NIMBA::Factory, NIMBA::Package) { destroyMetaClass(ClassIndex::TerminalNode); }
 
-NIMBA::NSInterface::ClassIntf** staticGetSemanticModelBridgeMeta() { return metaClassSlot(ClassIndex::SemanticModelBridge); }
+NIMBA::NSInterface::ClassIntf** staticGetSemanticModelBridgeMeta() {
+  return metaClassSlot(ClassIndex::SemanticModelBridge);
+}
 void staticCreateSemanticModelBridgeMeta(NIMBA::Factory factory, NIMBA::Package package) {
   createMetaClass(ClassIndex::SemanticModelBridge, factory, package);
 }
-void staticUpdateSemanticModelBridgeMeta(NIMBA::Factory factory) { updateMetaClass(ClassIndex::SemanticModelBridge, factory); }
-void staticDestroySemanticModelBridgeMeta(NIMBA::Factory, NIMBA::Package) { destroyMetaClass(ClassIndex::SemanticModelBridge); }
+void staticUpdateSemanticModelBridgeMeta(NIMBA::Factory factory) {
+  updateMetaClass(ClassIndex::SemanticModelBridge, factory);
+}
+void staticDestroySemanticModelBridgeMeta(NIMBA::Factory, NIMBA::Package) {
+  destroyMetaClass(ClassIndex::SemanticModelBridge);
+}
 
-NIMBA::NSInterface::ClassIntf** staticGetCoreSemanticModelBridgeMeta() { return metaClassSlot(ClassIndex::CoreSemanticModelBridge); }
+NIMBA::NSInterface::ClassIntf** staticGetCoreSemanticModelBridgeMeta() {
+  return metaClassSlot(ClassIndex::CoreSemanticModelBridge);
+}
 void staticCreateCoreSemanticModelBridgeMeta(NIMBA::Factory factory, NIMBA::Package package) {
   createMetaClass(ClassIndex::CoreSemanticModelBridge, factory, package);
 }
-void staticUpdateCoreSemanticModelBridgeMeta(NIMBA::Factory factory) { updateMetaClass(ClassIndex::CoreSemanticModelBridge, factory); }
-void staticDestroyCoreSemanticModelBridgeMeta(NIMBA::Factory, NIMBA::Package) { destroyMetaClass(ClassIndex::CoreSemanticModelBridge); }
+void staticUpdateCoreSemanticModelBridgeMeta(NIMBA::Factory factory) {
+  updateMetaClass(ClassIndex::CoreSemanticModelBridge, factory);
+}
+void staticDestroyCoreSemanticModelBridgeMeta(NIMBA::Factory, NIMBA::Package) {
+  destroyMetaClass(ClassIndex::CoreSemanticModelBridge);
+}
 
 NIMBA::NSInterface::ClassIntf** staticGetElementTagMeta() { return metaClassSlot(ClassIndex::ElementTag); }
 void staticCreateElementTagMeta(NIMBA::Factory factory, NIMBA::Package package) {

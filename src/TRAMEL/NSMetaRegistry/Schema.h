@@ -59,6 +59,10 @@ struct ClassSchema {
 // The classes by index (entry 0 empty).
 extern const ClassSchema gClasses[kClassCount + 1];
 
+// The class indices in the order the meta classes are made and updated:
+// every class after its superclass.
+extern const std::uint32_t kCreationOrder[kClassCount];
+
 // By class index 1..kClassCount; null outside.
 TRAMEL_EXPORT const ClassSchema* classSchema(std::uint32_t classIndex);
 

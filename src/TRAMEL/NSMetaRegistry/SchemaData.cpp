@@ -131,48 +131,53 @@ NIMBA::MetaPropertyDescription gDescriptions[kPropertyCount] = {
 
 // The declaring class of each description.
 const std::uint32_t kDeclaringClass[kPropertyCount] = {
+    // Diagram
     ClassIndex::Diagram, ClassIndex::Diagram, ClassIndex::Diagram,
+    // DiagramElement
     ClassIndex::DiagramElement, ClassIndex::DiagramElement, ClassIndex::DiagramElement, ClassIndex::DiagramElement,
     ClassIndex::DiagramElement, ClassIndex::DiagramElement, ClassIndex::DiagramElement, ClassIndex::DiagramElement,
     ClassIndex::DiagramElement,
+    // GraphElement
     ClassIndex::GraphElement, ClassIndex::GraphElement, ClassIndex::GraphElement, ClassIndex::GraphElement,
     ClassIndex::GraphElement, ClassIndex::GraphElement,
+    // GraphEdge
     ClassIndex::GraphEdge, ClassIndex::GraphEdge, ClassIndex::GraphEdge, ClassIndex::GraphEdge,
+    // SemanticModelBridge
     ClassIndex::SemanticModelBridge, ClassIndex::SemanticModelBridge, ClassIndex::SemanticModelBridge,
-    ClassIndex::ElementTag, ClassIndex::ElementTag,
-};
+    // ElementTag
+    ClassIndex::ElementTag, ClassIndex::ElementTag};
 
 // Each description's own redefined and subsetted lists: at most one entry,
 // then the terminator.
 const PropertyLists gLists[kPropertyCount] = {
     // Diagram
-    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},  // locked
+    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},                         // locked
     {{kGraphElementSemanticModel, MetaRef{}}, {kNimbaContained, MetaRef{}}},  // owner
-    {{MetaRef{}, MetaRef{}}, {kNimbaContained, MetaRef{}}},  // ownedTag
+    {{MetaRef{}, MetaRef{}}, {kNimbaContained, MetaRef{}}},                   // ownedTag
     // DiagramElement
-    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},  // isVisible
-    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},  // position
-    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},  // absPosition
-    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},  // center
-    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},  // absCenter
-    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},  // size
-    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},  // tag
+    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},        // isVisible
+    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},        // position
+    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},        // absPosition
+    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},        // center
+    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},        // absCenter
+    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},        // size
+    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},        // tag
     {{MetaRef{}, MetaRef{}}, {kNimbaContainer, MetaRef{}}},  // container
-    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},  // diagram
+    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},        // diagram
     // GraphElement
-    {{MetaRef{}, MetaRef{}}, {kNimbaContained, MetaRef{}}},  // contained
-    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},  // edge
+    {{MetaRef{}, MetaRef{}}, {kNimbaContained, MetaRef{}}},    // contained
+    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},          // edge
     {{MetaRef{}, MetaRef{}}, {kGraphElementEdge, MetaRef{}}},  // outEdge
     {{MetaRef{}, MetaRef{}}, {kGraphElementEdge, MetaRef{}}},  // inEdge
-    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},  // font
-    {{MetaRef{}, MetaRef{}}, {kNimbaContained, MetaRef{}}},  // semanticModel
+    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},          // font
+    {{MetaRef{}, MetaRef{}}, {kNimbaContained, MetaRef{}}},    // semanticModel
     // GraphEdge
-    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},  // path
-    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},  // anchorGraphElement
+    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},                     // path
+    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},                     // anchorGraphElement
     {{MetaRef{}, MetaRef{}}, {kGraphEdgeAnchorGraphElement, MetaRef{}}},  // srcElement
     {{MetaRef{}, MetaRef{}}, {kGraphEdgeAnchorGraphElement, MetaRef{}}},  // dstElement
     // SemanticModelBridge
-    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},  // presentation
+    {{MetaRef{}, MetaRef{}}, {MetaRef{}, MetaRef{}}},        // presentation
     {{MetaRef{}, MetaRef{}}, {kNimbaContainer, MetaRef{}}},  // diagram
     {{MetaRef{}, MetaRef{}}, {kNimbaContainer, MetaRef{}}},  // graphElement
     // ElementTag
@@ -184,79 +189,62 @@ NIMBA::MetaPropertyDescription* gPropertyArrays[kPropertyCount + kClassCount] = 
 
 const MetaRef gSuperClasses[kClassCount + 1][2] = {
     {},
-    {kClassObjectClass, MetaRef{}},  // TestStubModel
-    {kFactoryObjectClass, MetaRef{}},  // Factory
-    {kGraphNodeClass, MetaRef{}},  // Diagram
-    {kClassObjectClass, MetaRef{}},  // DiagramElement
-    {kDiagramElementClass, MetaRef{}},  // GraphElement
-    {kGraphElementClass, MetaRef{}},  // GraphEdge
-    {kGraphElementClass, MetaRef{}},  // GraphNode
-    {kGraphNodeClass, MetaRef{}},  // TerminalNode
-    {kClassObjectClass, MetaRef{}},  // SemanticModelBridge
+    {kClassObjectClass, MetaRef{}},          // TestStubModel
+    {kFactoryObjectClass, MetaRef{}},        // Factory
+    {kGraphNodeClass, MetaRef{}},            // Diagram
+    {kClassObjectClass, MetaRef{}},          // DiagramElement
+    {kDiagramElementClass, MetaRef{}},       // GraphElement
+    {kGraphElementClass, MetaRef{}},         // GraphEdge
+    {kGraphElementClass, MetaRef{}},         // GraphNode
+    {kGraphNodeClass, MetaRef{}},            // TerminalNode
+    {kClassObjectClass, MetaRef{}},          // SemanticModelBridge
     {kSemanticModelBridgeClass, MetaRef{}},  // CoreSemanticModelBridge
-    {kClassObjectClass, MetaRef{}},  // ElementTag
+    {kClassObjectClass, MetaRef{}},          // ElementTag
 };
 
 // name, qualified name, abstract, own property count, descriptions, property
 // array, superclass list
 const ClassSchema gClasses[kClassCount + 1] = {
     {},
-    {"TestStubModel", "TRAMEL.TestStubModel", false,
-     kOwnCounts[ClassIndex::TestStubModel],
-     nullptr,
-     &gPropertyArrays[arrayOffset(ClassIndex::TestStubModel)],
-     gSuperClasses[ClassIndex::TestStubModel]},
-    {"Factory", "TRAMEL.Factory", false,
-     kOwnCounts[ClassIndex::Factory],
-     nullptr,
-     &gPropertyArrays[arrayOffset(ClassIndex::Factory)],
-     gSuperClasses[ClassIndex::Factory]},
-    {"Diagram", "TRAMEL.Diagram", false,
-     kOwnCounts[ClassIndex::Diagram],
-     &gDescriptions[countBefore(ClassIndex::Diagram)],
-     &gPropertyArrays[arrayOffset(ClassIndex::Diagram)],
+    {"TestStubModel", "TRAMEL.TestStubModel", false, kOwnCounts[ClassIndex::TestStubModel], nullptr,
+     &gPropertyArrays[arrayOffset(ClassIndex::TestStubModel)], gSuperClasses[ClassIndex::TestStubModel]},
+    {"Factory", "TRAMEL.Factory", false, kOwnCounts[ClassIndex::Factory], nullptr,
+     &gPropertyArrays[arrayOffset(ClassIndex::Factory)], gSuperClasses[ClassIndex::Factory]},
+    {"Diagram", "TRAMEL.Diagram", false, kOwnCounts[ClassIndex::Diagram],
+     &gDescriptions[countBefore(ClassIndex::Diagram)], &gPropertyArrays[arrayOffset(ClassIndex::Diagram)],
      gSuperClasses[ClassIndex::Diagram]},
-    {"DiagramElement", "TRAMEL.DiagramElement", true,
-     kOwnCounts[ClassIndex::DiagramElement],
-     &gDescriptions[countBefore(ClassIndex::DiagramElement)],
-     &gPropertyArrays[arrayOffset(ClassIndex::DiagramElement)],
+    {"DiagramElement", "TRAMEL.DiagramElement", true, kOwnCounts[ClassIndex::DiagramElement],
+     &gDescriptions[countBefore(ClassIndex::DiagramElement)], &gPropertyArrays[arrayOffset(ClassIndex::DiagramElement)],
      gSuperClasses[ClassIndex::DiagramElement]},
-    {"GraphElement", "TRAMEL.GraphElement", false,
-     kOwnCounts[ClassIndex::GraphElement],
-     &gDescriptions[countBefore(ClassIndex::GraphElement)],
-     &gPropertyArrays[arrayOffset(ClassIndex::GraphElement)],
+    {"GraphElement", "TRAMEL.GraphElement", false, kOwnCounts[ClassIndex::GraphElement],
+     &gDescriptions[countBefore(ClassIndex::GraphElement)], &gPropertyArrays[arrayOffset(ClassIndex::GraphElement)],
      gSuperClasses[ClassIndex::GraphElement]},
-    {"GraphEdge", "TRAMEL.GraphEdge", false,
-     kOwnCounts[ClassIndex::GraphEdge],
-     &gDescriptions[countBefore(ClassIndex::GraphEdge)],
-     &gPropertyArrays[arrayOffset(ClassIndex::GraphEdge)],
+    {"GraphEdge", "TRAMEL.GraphEdge", false, kOwnCounts[ClassIndex::GraphEdge],
+     &gDescriptions[countBefore(ClassIndex::GraphEdge)], &gPropertyArrays[arrayOffset(ClassIndex::GraphEdge)],
      gSuperClasses[ClassIndex::GraphEdge]},
-    {"GraphNode", "TRAMEL.GraphNode", false,
-     kOwnCounts[ClassIndex::GraphNode],
-     nullptr,
-     &gPropertyArrays[arrayOffset(ClassIndex::GraphNode)],
-     gSuperClasses[ClassIndex::GraphNode]},
-    {"TerminalNode", "TRAMEL.TerminalNode", false,
-     kOwnCounts[ClassIndex::TerminalNode],
-     nullptr,
-     &gPropertyArrays[arrayOffset(ClassIndex::TerminalNode)],
-     gSuperClasses[ClassIndex::TerminalNode]},
-    {"SemanticModelBridge", "TRAMEL.SemanticModelBridge", false,
-     kOwnCounts[ClassIndex::SemanticModelBridge],
+    {"GraphNode", "TRAMEL.GraphNode", false, kOwnCounts[ClassIndex::GraphNode], nullptr,
+     &gPropertyArrays[arrayOffset(ClassIndex::GraphNode)], gSuperClasses[ClassIndex::GraphNode]},
+    {"TerminalNode", "TRAMEL.TerminalNode", false, kOwnCounts[ClassIndex::TerminalNode], nullptr,
+     &gPropertyArrays[arrayOffset(ClassIndex::TerminalNode)], gSuperClasses[ClassIndex::TerminalNode]},
+    {"SemanticModelBridge", "TRAMEL.SemanticModelBridge", false, kOwnCounts[ClassIndex::SemanticModelBridge],
      &gDescriptions[countBefore(ClassIndex::SemanticModelBridge)],
-     &gPropertyArrays[arrayOffset(ClassIndex::SemanticModelBridge)],
-     gSuperClasses[ClassIndex::SemanticModelBridge]},
+     &gPropertyArrays[arrayOffset(ClassIndex::SemanticModelBridge)], gSuperClasses[ClassIndex::SemanticModelBridge]},
     {"CoreSemanticModelBridge", "TRAMEL.CoreSemanticModelBridge", false,
-     kOwnCounts[ClassIndex::CoreSemanticModelBridge],
-     nullptr,
+     kOwnCounts[ClassIndex::CoreSemanticModelBridge], nullptr,
      &gPropertyArrays[arrayOffset(ClassIndex::CoreSemanticModelBridge)],
      gSuperClasses[ClassIndex::CoreSemanticModelBridge]},
-    {"ElementTag", "TRAMEL.ElementTag", false,
-     kOwnCounts[ClassIndex::ElementTag],
-     &gDescriptions[countBefore(ClassIndex::ElementTag)],
-     &gPropertyArrays[arrayOffset(ClassIndex::ElementTag)],
+    {"ElementTag", "TRAMEL.ElementTag", false, kOwnCounts[ClassIndex::ElementTag],
+     &gDescriptions[countBefore(ClassIndex::ElementTag)], &gPropertyArrays[arrayOffset(ClassIndex::ElementTag)],
      gSuperClasses[ClassIndex::ElementTag]},
 };
+
+// Every class after its superclass.
+const std::uint32_t kCreationOrder[kClassCount] = {ClassIndex::TestStubModel,       ClassIndex::Factory,
+                                                   ClassIndex::DiagramElement,      ClassIndex::GraphElement,
+                                                   ClassIndex::GraphNode,           ClassIndex::Diagram,
+                                                   ClassIndex::GraphEdge,           ClassIndex::TerminalNode,
+                                                   ClassIndex::SemanticModelBridge, ClassIndex::CoreSemanticModelBridge,
+                                                   ClassIndex::ElementTag};
 
 }  // namespace NSImplementation
 }  // namespace TRAMEL

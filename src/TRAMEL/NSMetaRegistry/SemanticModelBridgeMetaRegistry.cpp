@@ -3,7 +3,7 @@
 // the class's operations by id over them.
 #include <iterator>
 
-#include "TRAMEL/NSMetaRegistry/ByIdClasses.h"
+#include "TRAMEL/NSMetaRegistry/SemanticModelBridgeById.h"
 
 namespace TRAMEL {
 namespace NSImplementation {

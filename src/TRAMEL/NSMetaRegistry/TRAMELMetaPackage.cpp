@@ -1,5 +1,5 @@
 // The TRAMEL meta package: its slot and the package-level functions over its
-// eleven meta classes.
+// meta classes, one a class of the schema.
 #include "TRAMEL/NSMetaRegistry/MetaClassLifecycle.h"
 #include "TRAMEL/NSMetaRegistry/PackageFamily.h"
 #include "TRAMEL/NSMetaRegistry/Schema.h"
@@ -9,13 +9,6 @@ namespace NSImplementation {
 namespace {
 
 NIMBA::NSInterface::PackageIntf* gPackageSlot = nullptr;
-
-// Every class after its superclass.
-constexpr std::uint32_t kCreationOrder[kClassCount] = {
-    ClassIndex::TestStubModel, ClassIndex::Factory,      ClassIndex::DiagramElement,
-    ClassIndex::GraphElement,  ClassIndex::GraphNode,    ClassIndex::Diagram,
-    ClassIndex::GraphEdge,     ClassIndex::TerminalNode, ClassIndex::SemanticModelBridge,
-    ClassIndex::CoreSemanticModelBridge, ClassIndex::ElementTag};
 
 void createMembers(const NIMBA::Factory& factory, const NIMBA::Package& package) {
   for (std::uint32_t index : kCreationOrder) createMetaClass(index, factory, package);

@@ -3,7 +3,7 @@
 // of its superclasses serve the inherited ones).
 #include <iterator>
 
-#include "TRAMEL/NSMetaRegistry/ByIdClasses.h"
+#include "TRAMEL/NSMetaRegistry/TerminalNodeById.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
@@ -14,8 +14,7 @@ using NSInterface::TerminalNodeIntf;
 const PropertyAccess<TerminalNodeIntf> ClassById<TerminalNodeIntf>::kProperties[] = {
     noRow<TerminalNodeIntf>(),  // id 0, refused before the table is read
 };
-static_assert(std::size(ClassById<TerminalNodeIntf>::kProperties) ==
-                  kOwnCounts[ClassIndex::TerminalNode] + 1,
+static_assert(std::size(ClassById<TerminalNodeIntf>::kProperties) == kOwnCounts[ClassIndex::TerminalNode] + 1,
               "one row an own property of TerminalNode");
 
 template struct ByIdOperations<TerminalNodeIntf, ClassIndex::TerminalNode>;

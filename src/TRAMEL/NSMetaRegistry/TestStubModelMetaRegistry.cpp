@@ -2,7 +2,7 @@
 // TestStubModel declares no properties: its record serves no id.
 #include <iterator>
 
-#include "TRAMEL/NSMetaRegistry/ByIdClasses.h"
+#include "TRAMEL/NSMetaRegistry/TestStubModelById.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
@@ -13,8 +13,7 @@ using NSInterface::TestStubModelIntf;
 const PropertyAccess<TestStubModelIntf> ClassById<TestStubModelIntf>::kProperties[] = {
     noRow<TestStubModelIntf>(),  // id 0, refused before the table is read
 };
-static_assert(std::size(ClassById<TestStubModelIntf>::kProperties) ==
-                  kOwnCounts[ClassIndex::TestStubModel] + 1,
+static_assert(std::size(ClassById<TestStubModelIntf>::kProperties) == kOwnCounts[ClassIndex::TestStubModel] + 1,
               "one row an own property of TestStubModel");
 
 template struct ByIdOperations<TestStubModelIntf, ClassIndex::TestStubModel>;

@@ -6,24 +6,12 @@
 
 namespace KESTO {
 namespace TypeIndex {
-enum : std::uint32_t {
-  TextHAlign = 1,
-  TextVAlign,
-  InterpretMode,
-  Color,
-  Font,
-  TableSize = Font + 2
-};
+enum : std::uint32_t { TextHAlign = 1, TextVAlign, InterpretMode, Color, Font, TableSize = Font + 2 };
 }
 }  // namespace KESTO
 
 namespace RUNE {
 namespace TypeIndex {
-enum : std::uint32_t {
-  DPoint = 1,
-  Path,
-  DRect,
-  TableSize = DRect + 2
-};
+enum : std::uint32_t { DPoint = 1, Path, DRect, TableSize = DRect + 2 };
 }
 }  // namespace RUNE

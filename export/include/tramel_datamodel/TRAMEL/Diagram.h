@@ -36,9 +36,7 @@ class TRAMEL_EXPORT ImmutableDiagram : public HandleImpl<NSInterface::DiagramInt
 
   const IntfType* operator->() const { return checkedIntf(); }
   const IntfType& operator*() const { return *checkedIntf(); }
-  operator ::NIMBA::ImmutableClassObject() const {
-    return ::NIMBA::handleCast< ::NIMBA::ImmutableClassObject>(*this);
-  }
+  operator ::NIMBA::ImmutableClassObject() const { return ::NIMBA::handleCast< ::NIMBA::ImmutableClassObject>(*this); }
 
   // The class's meta class, whichever handle asks.
   static ::NIMBA::ImmutableClass MetaClass();
@@ -87,5 +85,12 @@ class TRAMEL_EXPORT Diagram : public ImmutableDiagram {
   static Diagram createWithId(::NIMBA::Model model, const ::NIMBA::Integer& id, SemanticModelBridge owner,
                               ::NIMBA::Boolean isVisible);
 };
+
+// Any handle, TRAMEL's or NIMBA's, viewed as a Diagram in the source's deviant
+// (setDeviant rule); empty with the null deviant when it is not one.
+template <class From>
+Diagram castToDiagram(const From& from) {
+  return ::NIMBA::handleCast<Diagram>(from);
+}
 
 }  // namespace TRAMEL

@@ -36,9 +36,7 @@ class TRAMEL_EXPORT ImmutableDiagramElement : public HandleImpl<NSInterface::Dia
 
   const IntfType* operator->() const { return checkedIntf(); }
   const IntfType& operator*() const { return *checkedIntf(); }
-  operator ::NIMBA::ImmutableClassObject() const {
-    return ::NIMBA::handleCast< ::NIMBA::ImmutableClassObject>(*this);
-  }
+  operator ::NIMBA::ImmutableClassObject() const { return ::NIMBA::handleCast< ::NIMBA::ImmutableClassObject>(*this); }
 
   // The class's meta class, whichever handle asks.
   static ::NIMBA::ImmutableClass MetaClass();
@@ -80,5 +78,12 @@ class TRAMEL_EXPORT DiagramElement : public ImmutableDiagramElement {
   IntfType& operator*() const { return *checkedIntf(); }
   operator ::NIMBA::ClassObject() const { return ::NIMBA::handleCast< ::NIMBA::ClassObject>(*this); }
 };
+
+// Any handle, TRAMEL's or NIMBA's, viewed as a DiagramElement in the source's deviant
+// (setDeviant rule); empty with the null deviant when it is not one.
+template <class From>
+DiagramElement castToDiagramElement(const From& from) {
+  return ::NIMBA::handleCast<DiagramElement>(from);
+}
 
 }  // namespace TRAMEL

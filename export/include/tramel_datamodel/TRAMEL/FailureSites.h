@@ -154,16 +154,16 @@ struct SemanticModelBridgeSites {
   static constexpr FailureSite kHandle{"export/include/tramel_datamodel/TRAMEL/SemanticModelBridge_h", 92};
   static constexpr FailureSite kLumo{"export/include/tramel_datamodel/TRAMEL/NSInterface/SemanticModelBridgeIntf", 105};
   static constexpr FailureSite kRelease{"TRAMEL/NSImplementation/SemanticModelBridgeImpl", 278};
-  static constexpr FailureSite kRecordHasObjectId{
-      "TRAMEL/NSImplementation/NSDeviant/SemanticModelBridgeDeviantImpl", 350};
-  static constexpr FailureSite kRecordRemoveObjectId{
-      "TRAMEL/NSImplementation/NSDeviant/SemanticModelBridgeDeviantImpl", 359};
-  static constexpr FailureSite kRecordSetObjectId{
-      "TRAMEL/NSImplementation/NSDeviant/SemanticModelBridgeDeviantImpl", 368};
-  static constexpr FailureSite kRecordGetObjectId{
-      "TRAMEL/NSImplementation/NSDeviant/SemanticModelBridgeDeviantImpl", 376};
-  static constexpr FailureSite kRecordRootDeviation{
-      "TRAMEL/NSImplementation/NSDeviant/SemanticModelBridgeDeviantImpl", 60};
+  static constexpr FailureSite kRecordHasObjectId{"TRAMEL/NSImplementation/NSDeviant/SemanticModelBridgeDeviantImpl",
+                                                  350};
+  static constexpr FailureSite kRecordRemoveObjectId{"TRAMEL/NSImplementation/NSDeviant/SemanticModelBridgeDeviantImpl",
+                                                     359};
+  static constexpr FailureSite kRecordSetObjectId{"TRAMEL/NSImplementation/NSDeviant/SemanticModelBridgeDeviantImpl",
+                                                  368};
+  static constexpr FailureSite kRecordGetObjectId{"TRAMEL/NSImplementation/NSDeviant/SemanticModelBridgeDeviantImpl",
+                                                  376};
+  static constexpr FailureSite kRecordRootDeviation{"TRAMEL/NSImplementation/NSDeviant/SemanticModelBridgeDeviantImpl",
+                                                    60};
   static constexpr FailureSite kMetaUpdate{"TRAMEL/NSMetaRegistry/SemanticModelBridgeMetaRegistry", 112};
   static constexpr FailureSite kById{"TRAMEL/NSMetaRegistry/SemanticModelBridgeMetaRegistry", 4};
   static constexpr FailureSite kDiagramSet{"TRAMEL/NSImplementation/SemanticModelBridgeImpl", 458};
@@ -175,8 +175,8 @@ struct SemanticModelBridgeSites {
 // CoreSemanticModelBridge
 struct CoreSemanticModelBridgeSites {
   static constexpr FailureSite kHandle{"export/include/tramel_datamodel/TRAMEL/CoreSemanticModelBridge_h", 92};
-  static constexpr FailureSite kLumo{
-      "export/include/tramel_datamodel/TRAMEL/NSInterface/CoreSemanticModelBridgeIntf", 105};
+  static constexpr FailureSite kLumo{"export/include/tramel_datamodel/TRAMEL/NSInterface/CoreSemanticModelBridgeIntf",
+                                     105};
   static constexpr FailureSite kRelease{"TRAMEL/NSImplementation/CoreSemanticModelBridgeImpl", 278};
   static constexpr FailureSite kRecordHasObjectId{
       "TRAMEL/NSImplementation/NSDeviant/CoreSemanticModelBridgeDeviantImpl", 350};

@@ -209,7 +209,8 @@ struct InterfaceList {};
 typedef InterfaceList<NSInterface::TestStubModelIntf, NSInterface::FactoryIntf, NSInterface::DiagramIntf,
                       NSInterface::DiagramElementIntf, NSInterface::GraphElementIntf, NSInterface::GraphEdgeIntf,
                       NSInterface::GraphNodeIntf, NSInterface::TerminalNodeIntf, NSInterface::SemanticModelBridgeIntf,
-                      NSInterface::CoreSemanticModelBridgeIntf, NSInterface::ElementTagIntf> PackageInterfaces;
+                      NSInterface::CoreSemanticModelBridgeIntf, NSInterface::ElementTagIntf>
+    PackageInterfaces;
 
 template <class... I, class F>
 void forEachInterface(InterfaceList<I...>, F&& visit) {

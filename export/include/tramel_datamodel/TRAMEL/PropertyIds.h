@@ -38,13 +38,7 @@ constexpr std::uint32_t kPropertyCount = 27;
 // share property names) and reached as TRAMEL::XPropertyId::NAME.
 
 namespace DiagramPropertyIds {
-enum DiagramPropertyId : unsigned int {
-  NO_PROPERTY = 0,
-  LOCKED = 1,
-  OWNER = 2,
-  OWNED_TAG = 3,
-  END_OF_PROPERTIES
-};
+enum DiagramPropertyId : unsigned int { NO_PROPERTY = 0, LOCKED = 1, OWNER = 2, OWNED_TAG = 3, END_OF_PROPERTIES };
 }  // namespace DiagramPropertyIds
 using DiagramPropertyIds::DiagramPropertyId;
 
@@ -103,12 +97,7 @@ enum SemanticModelBridgePropertyId : unsigned int {
 using SemanticModelBridgePropertyIds::SemanticModelBridgePropertyId;
 
 namespace ElementTagPropertyIds {
-enum ElementTagPropertyId : unsigned int {
-  NO_PROPERTY = 0,
-  NAME = 1,
-  ELEMENT = 2,
-  END_OF_PROPERTIES
-};
+enum ElementTagPropertyId : unsigned int { NO_PROPERTY = 0, NAME = 1, ELEMENT = 2, END_OF_PROPERTIES };
 }  // namespace ElementTagPropertyIds
 using ElementTagPropertyIds::ElementTagPropertyId;
 

@@ -36,9 +36,7 @@ class TRAMEL_EXPORT ImmutableTestStubModel : public HandleImpl<NSInterface::Test
 
   const IntfType* operator->() const { return checkedIntf(); }
   const IntfType& operator*() const { return *checkedIntf(); }
-  operator ::NIMBA::ImmutableClassObject() const {
-    return ::NIMBA::handleCast< ::NIMBA::ImmutableClassObject>(*this);
-  }
+  operator ::NIMBA::ImmutableClassObject() const { return ::NIMBA::handleCast< ::NIMBA::ImmutableClassObject>(*this); }
 
   // The class's meta class, whichever handle asks.
   static ::NIMBA::ImmutableClass MetaClass();

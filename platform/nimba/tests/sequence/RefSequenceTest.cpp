@@ -50,17 +50,19 @@ TEST_F(RefSequence, NewSequenceIsEmptyAndBeginEqualsEnd) {
 
 // An iterator has no element at the end and no step past either end.
 TEST_F(RefSequence, IteratorsRefuseTheEndPositionAndStepsPastTheEnds) {
-  const char* tail = "nimba/kernel/containers/sequence/multi_index/MultiIndexCommon";
+  // Each refusal at its own line of the iterator.
+  const std::string tail = "nimba/kernel/containers/sequence/multi_index/MultiIndexCommon";
+  const std::string deref = tail + ":72", next = tail + ":77", previous = tail + ":82";
   SmartPtr<IteratorIntf> atEnd(seq.generic_end(d));
-  expectFailure([&] { atEnd->generic_deref(d); }, "sequence index out of bounds", tail);
-  expectFailure([&] { atEnd->generic_next(); }, "sequence index out of bounds", tail);
-  expectFailure([&] { atEnd->generic_previous(); }, "sequence index out of bounds", tail);  // empty: end is begin
+  expectFailure([&] { atEnd->generic_deref(d); }, "sequence index out of bounds", deref);
+  expectFailure([&] { atEnd->generic_next(); }, "sequence index out of bounds", next);
+  expectFailure([&] { atEnd->generic_previous(); }, "sequence index out of bounds", previous);  // empty: end is begin
   fill();
   SmartPtr<IteratorIntf> last(seq.generic_end(d));
   last->generic_previous();
   EXPECT_EQ(&c, last->generic_deref(d).object());
   last->generic_next();
-  expectFailure([&] { last->generic_deref(d); }, "sequence index out of bounds", tail);
+  expectFailure([&] { last->generic_deref(d); }, "sequence index out of bounds", deref);
   EXPECT_EQ(counts(), (std::vector<int>{1, 1, 1, 0}));
 }
 

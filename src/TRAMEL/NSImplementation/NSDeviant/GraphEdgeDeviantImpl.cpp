@@ -3,7 +3,7 @@
 // one unit a stored property, the class's own first, then its superclasses',
 // then NIMBA's values (the units and the direct copy in RecordCopy.h).
 #include "TRAMEL/NSImplementation/NSDeviant/RecordCopy.h"
-#include "TRAMEL/NSImplementation/NSDeviant/Records.h"
+#include "TRAMEL/NSImplementation/NSDeviant/GraphEdgeRecord.h"
 
 namespace TRAMEL {
 namespace NSInterface {

@@ -8,13 +8,15 @@
 // reverse order of declaration. Value fields store copies; a reference field
 // holds one counted reference while set; a list is the record's own (made
 // when first handed out), handed out bound to the deviant.
+#include "NSTemplates/Sequences.h"
 #include "TRAMEL/NSImplementation/NSDeviant/RecordSupport.h"
-#include "TRAMEL/NSInterface/DiagramIntf.h"
-#include "TRAMEL/NSInterface/DiagramElementIntf.h"
-#include "TRAMEL/NSInterface/ElementTagIntf.h"
-#include "TRAMEL/NSInterface/GraphEdgeIntf.h"
-#include "TRAMEL/NSInterface/GraphElementIntf.h"
-#include "TRAMEL/NSInterface/SemanticModelBridgeIntf.h"
+#include "TRAMEL/NSInterface/InterfaceSupport.h"
+#include "nimba/NIMBA/String.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/ElementTag.h"
+#include "TRAMEL/GraphEdge.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/SemanticModelBridge.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
@@ -44,8 +46,13 @@ class DiagramFields : public Base {
     copy::listField(fOwnedTags, o.fOwnedTags, td, sd);
   }
 
- private:
+  // The value fields are read and written directly by the object's own
+  // attribute rules (OwnAttributes.h), when the record is of the object's
+  // record type.
+ public:
   ::NIMBA::Boolean fLocked;
+
+ private:
   NIMBA::CountedPtr<NSInterface::SemanticModelBridgeIntf> fOwner;
   RecordList< ::TRAMEL::ElementTag> fOwnedTags;
 };
@@ -72,10 +79,15 @@ class DiagramElementFields : public Base {
     copy::listField(fTags, o.fTags, td, sd);
   }
 
- private:
+  // The value fields are read and written directly by the object's own
+  // attribute rules (OwnAttributes.h), when the record is of the object's
+  // record type.
+ public:
   ::NIMBA::Boolean fIsVisible;
   diagram::DPoint fPosition;
   diagram::DPoint fSize;
+
+ private:
   RecordList< ::TRAMEL::ElementTag> fTags;
 };
 
@@ -155,8 +167,13 @@ class GraphEdgeFields : public Base {
     fDstElement = o.fDstElement;
   }
 
- private:
+  // The value fields are read and written directly by the object's own
+  // attribute rules (OwnAttributes.h), when the record is of the object's
+  // record type.
+ public:
   diagram::Path fPath;
+
+ private:
   NIMBA::CountedPtr<NSInterface::GraphElementIntf> fSrcElement;
   NIMBA::CountedPtr<NSInterface::GraphElementIntf> fDstElement;
 };
@@ -175,7 +192,10 @@ class SemanticModelBridgeFields : public Base {
     fPresentation = o.fPresentation;
   }
 
- private:
+  // The value fields are read and written directly by the object's own
+  // attribute rules (OwnAttributes.h), when the record is of the object's
+  // record type.
+ public:
   ::NIMBA::String fPresentation;
 };
 
@@ -197,8 +217,13 @@ class ElementTagFields : public Base {
     copy::listField(fElements, o.fElements, td, sd);
   }
 
- private:
+  // The value fields are read and written directly by the object's own
+  // attribute rules (OwnAttributes.h), when the record is of the object's
+  // record type.
+ public:
   ::NIMBA::String fName;
+
+ private:
   RecordList< ::TRAMEL::DiagramElement> fElements;
 };
 

@@ -40,9 +40,7 @@ class TRAMEL_EXPORT DiagramElementIntf : public ClassObjectIntf {
   // No state records, so nothing to copy.
   void internal_deviationAssign(::NIMBA::Deviant, ::NIMBA::NSInterface::ObjectIntf*, ::NIMBA::Deviant) override {}
   ::NIMBA::Deviant getRootDeviant() const override { return ::NIMBA::Deviant(); }
-  const char* getLumoName(bool) const override {
-    sites::fail(sites::DiagramElementSites::kLumo, "Internal Error");
-  }
+  const char* getLumoName(bool) const override { sites::fail(sites::DiagramElementSites::kLumo, "Internal Error"); }
 
   using SuperIntf::getReadDeviantI;
   using SuperIntf::getWriteDeviantI;

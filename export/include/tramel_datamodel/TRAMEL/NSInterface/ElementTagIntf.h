@@ -40,9 +40,7 @@ class TRAMEL_EXPORT ElementTagIntf : public ClassObjectIntf {
   void internal_deviationAssign(::NIMBA::Deviant target, ::NIMBA::NSInterface::ObjectIntf* source,
                                 ::NIMBA::Deviant sourceDeviant) override;
   ::NIMBA::Deviant getRootDeviant() const override { return ::NIMBA::Deviant(); }
-  const char* getLumoName(bool) const override {
-    sites::fail(sites::ElementTagSites::kLumo, "Internal Error");
-  }
+  const char* getLumoName(bool) const override { sites::fail(sites::ElementTagSites::kLumo, "Internal Error"); }
 
   using SuperIntf::getReadDeviantI;
   using SuperIntf::getWriteDeviantI;

@@ -44,9 +44,7 @@ class TRAMEL_EXPORT GraphElementIntf : public DiagramElementIntf {
   void internal_deviationAssign(::NIMBA::Deviant target, ::NIMBA::NSInterface::ObjectIntf* source,
                                 ::NIMBA::Deviant sourceDeviant) override;
   ::NIMBA::Deviant getRootDeviant() const override { return ::NIMBA::Deviant(); }
-  const char* getLumoName(bool) const override {
-    sites::fail(sites::GraphElementSites::kLumo, "Internal Error");
-  }
+  const char* getLumoName(bool) const override { sites::fail(sites::GraphElementSites::kLumo, "Internal Error"); }
 
   using SuperIntf::getReadDeviantI;
   using SuperIntf::getWriteDeviantI;

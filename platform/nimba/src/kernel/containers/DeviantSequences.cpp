@@ -53,7 +53,7 @@ ClassObjectIntf* writeRecordOf(ClassObjectIntf* object, const Deviant& d) {
 }
 
 void refuseOtherModel(const Deviant& d, const Ref& element) {
-  if (d.isInDifferentModel(element.deviant(), nullptr, 0)) fail(kDeviantSequencePath, __LINE__, kCrossModelText);
+  if (d.isInDifferentModel(element.deviant(), nullptr, 0)) fail(kDeviantSequencePath, 56, kCrossModelText);
 }
 
 void refuseUnlinkableElement(const Deviant& d, const Ref& element) {

@@ -49,7 +49,7 @@ bool hasOne(const NSInterface::ClassObjectIntf* object, Deviant d, unsigned int 
 // An object of another kind than the end's is refused; only a null object
 // empties the end.
 void refuseForeign(const Object& value, bool converted) {
-  if (!value.isNull() && !converted) fail(kClassObjectPath, __LINE__, "illegal value: an object of another class");
+  if (!value.isNull() && !converted) fail(kClassObjectPath, 45, "illegal value: an object of another class");
 }
 
 void setContainer(NSInterface::ClassObjectIntf* object, Deviant d, unsigned int id, const Object& value, bool only) {

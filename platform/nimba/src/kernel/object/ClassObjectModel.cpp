@@ -114,12 +114,12 @@ void ClassObjectIntf::setContainerNIMBA(Deviant d, const ClassObject& container)
   ClassObjectIntf* c = container.getIntf();
   if (c != nullptr && lookupDeviant(this, d).isInDifferentModel(c->getRootDeviant(), &sIntrospectiveMethods,
                                                                 CLASS_OBJECT_CONTAINER))
-    fail(kObjectModelPath, __LINE__, kCrossModelText);
+    fail(kObjectModelPath, 115, kCrossModelText);
   // A container that does not exist in the deviant of the call could not
   // list this object there.
   const Deviant in = lookupDeviant(this, d);
-  if (c != nullptr && in.isValid() && !c->deviant_isValid(in)) fail(kObjectModelPath, __LINE__, kAbsentValueText);
-  refuseContainmentCycle(this, container.getIntf(), in, kObjectModelPath, __LINE__);
+  if (c != nullptr && in.isValid() && !c->deviant_isValid(in)) fail(kObjectModelPath, 119, kAbsentValueText);
+  refuseContainmentCycle(this, container.getIntf(), in, kObjectModelPath, 120);
   if (ClassObjectIntf* w = writeRecord(this, d)) w->setContainerNIMBA(d, container);
 }
 

@@ -69,17 +69,17 @@ class IndexIterator : public VisitChain<IteratorProxy, IndexIterator<Owner, Cont
 
   Generic::Ref generic_deref(const Deviant& d) const override {
     checkAlive();
-    if (fPosition == fContainer->end()) fail(kIteratorPath, __LINE__, kIndexOutOfBoundsText);
+    if (fPosition == fContainer->end()) fail(kIteratorPath, 72, kIndexOutOfBoundsText);
     return Owner::refOf(*fPosition, d);
   }
   void generic_next() override {
     checkAlive();
-    if (fPosition == fContainer->end()) fail(kIteratorPath, __LINE__, kIndexOutOfBoundsText);
+    if (fPosition == fContainer->end()) fail(kIteratorPath, 77, kIndexOutOfBoundsText);
     ++fPosition;
   }
   void generic_previous() override {
     checkAlive();
-    if (fPosition == fContainer->begin()) fail(kIteratorPath, __LINE__, kIndexOutOfBoundsText);
+    if (fPosition == fContainer->begin()) fail(kIteratorPath, 82, kIndexOutOfBoundsText);
     --fPosition;
   }
   Generic::IteratorIntf* generic_clone() const override { return new IndexIterator(fPosition, *fContainer, fAlive); }
