@@ -76,14 +76,13 @@ void DeviantImpl::detachObject(ClassObjectIntf* object, std::vector<ObjectIntf*>
   }
   auto named = historyEntries.find(object);
   if (named == historyEntries.end()) return;
-  std::vector<SavedState*> entries;
-  entries.swap(named->second);
+  const NamedEntries entries = std::move(named->second);
   historyEntries.erase(named);
-  for (SavedState* entry : entries) {
-    if (entry->object != object) continue;  // set aside by an undo step under way
+  entries.forEach([&](SavedState* entry) {
+    if (entry->object != object) return;  // set aside by an undo step under way
     out.push_back(entry->state);
     *entry = SavedState{nullptr, nullptr};
-  }
+  });
 }
 
 void DeviantImpl::pushCommitted(TransactionRecord&& record) {
@@ -92,16 +91,15 @@ void DeviantImpl::pushCommitted(TransactionRecord&& record) {
   record.states.erase(std::remove_if(record.states.begin(), record.states.end(), blank), record.states.end());
   if (record.states.empty()) return;
   undoStack.push_back(std::move(record));
-  for (SavedState& s : undoStack.back().states) historyEntries[s.object].push_back(&s);
+  for (SavedState& s : undoStack.back().states) historyEntries[s.object].add(&s);
 }
 
 void DeviantImpl::unindex(TransactionRecord& record) {
   for (SavedState& s : record.states) {
     auto at = s.object ? historyEntries.find(s.object) : historyEntries.end();
     if (at == historyEntries.end()) continue;
-    std::vector<SavedState*>& entries = at->second;
-    entries.erase(std::remove(entries.begin(), entries.end(), &s), entries.end());
-    if (entries.empty()) historyEntries.erase(at);
+    at->second.dropIf([&](const SavedState* entry) { return entry == &s; });
+    if (at->second.empty()) historyEntries.erase(at);
   }
 }
 
@@ -123,10 +121,8 @@ void DeviantImpl::discardHistory(std::vector<TransactionRecord>& history) {
   for (ClassObjectIntf* object : named) {
     auto at = historyEntries.find(object);
     if (at == historyEntries.end()) continue;
-    std::vector<SavedState*>& entries = at->second;
-    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const SavedState* e) { return e->object == nullptr; }),
-                  entries.end());
-    if (entries.empty()) historyEntries.erase(at);
+    at->second.dropIf([](const SavedState* entry) { return entry->object == nullptr; });
+    if (at->second.empty()) historyEntries.erase(at);
   }
   history.clear();
   releaseStates(out);  // after the history is consistent: releases may free objects

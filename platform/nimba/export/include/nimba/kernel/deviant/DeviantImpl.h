@@ -5,6 +5,7 @@
 // per-object state lookups) are inline: every property read and write asks
 // them, and a call into the library for each would cost more than the
 // lookup itself.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
@@ -36,6 +37,34 @@ struct SavedState {
 struct TransactionRecord {
   std::vector<SavedState> states;
   uint64_t modelWrites = 0;
+};
+
+// The history entries naming one object: the first in place (most objects
+// have one), any others in a vector.
+struct NamedEntries {
+  SavedState* first = nullptr;
+  std::vector<SavedState*> more;
+
+  void add(SavedState* entry) {
+    if (first == nullptr)
+      first = entry;
+    else
+      more.push_back(entry);
+  }
+  bool empty() const { return first == nullptr; }
+  template <class F>
+  void forEach(F f) const {
+    if (first != nullptr) f(first);
+    for (SavedState* entry : more) f(entry);
+  }
+  // Drops the entries drop answers true for.
+  template <class F>
+  void dropIf(F drop) {
+    more.erase(std::remove_if(more.begin(), more.end(), drop), more.end());
+    if (first == nullptr || !drop(first)) return;
+    first = more.empty() ? nullptr : more.back();
+    if (!more.empty()) more.pop_back();
+  }
 };
 
 class DeviantImpl {
@@ -82,7 +111,7 @@ class DeviantImpl {
   // model finds its entries without a walk of the history. An entry stays
   // where it is while its record moves between the stacks (the record's
   // vector of states moves, its elements do not).
-  std::unordered_map<NSInterface::ClassObjectIntf*, std::vector<SavedState*> > historyEntries;
+  std::unordered_map<NSInterface::ClassObjectIntf*, NamedEntries> historyEntries;
 
   // While undo or redo puts a saved state of `exchanging` back, the state it
   // replaces is handed over here (Deviant::takeReplacedState) instead of
