@@ -45,7 +45,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
                     ours.time / plain.time);
       for (const auto& counter : ours.counters) {
         auto other = plain.counters.find(counter.first);
-        if (other == plain.counters.end() || other->second <= 0) continue;
+        if (other == plain.counters.end()) continue;
+        if (other->second <= 0) {
+          // A count the baseline never makes (allocations, say): no ratio.
+          std::printf("  %-40s %12.1f    vs %12.1f\n", (name + " " + counter.first).c_str(), counter.second,
+                      other->second);
+          continue;
+        }
         std::printf("  %-40s %12.1f    vs %12.1f     ratio %8.2f\n", (name + " " + counter.first).c_str(),
                     counter.second, other->second, counter.second / other->second);
       }

@@ -1,12 +1,14 @@
 // What a host pays through the public API against plain C++ doing the same
 // work with structs, std::vector and std::unordered_map/set: transactions that
 // create objects in models of growing size, undo and redo, creation in the
-// root, typed and reflective access, the first write in a second deviant,
-// rewiring an edge, adding to long lists, and the memory of one node. Each
-// pair runs in the same process; the ratios are printed at the end.
+// root, destroying a diagram's child, typed and reflective access, the first
+// write in a second deviant, rewiring an edge, adding to long lists, and the
+// memory of one node. Each pair runs in the same process; the ratios are
+// printed at the end.
 #include <benchmark/benchmark.h>
 
 #include "BenchModel.h"
+#include "CountedAllocations.h"
 #include "RatioReporter.h"
 
 #include <malloc.h>
@@ -26,27 +28,6 @@
 #include "nimba/NIMBA/IntrospectiveMethods.h"
 #include "nimba/NIMBA/Transaction.h"
 #include "nimba/NIMBA/ValueObject.h"
-
-// Every allocation of the process through operator new is counted, so that
-// the memory rows can tell how many blocks one object costs.
-namespace {
-size_t gAllocations = 0;
-}
-namespace {
-// Out of line, so that the compiler does not pair a new-expression with free.
-__attribute__((noinline)) void* counted(size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((noinline)) void uncounted(void* p) noexcept { std::free(p); }
-}  // namespace
-void* operator new(size_t size) { return counted(size); }
-void* operator new[](size_t size) { return counted(size); }
-void operator delete(void* p) noexcept { uncounted(p); }
-void operator delete[](void* p) noexcept { uncounted(p); }
-void operator delete(void* p, size_t) noexcept { uncounted(p); }
-void operator delete[](void* p, size_t) noexcept { uncounted(p); }
 
 namespace {
 
@@ -264,6 +245,62 @@ void Base_CreateRoot(benchmark::State& state) {
   delete m;
 }
 
+// One child of a diagram of 1 000 destroyed in the root outside a
+// transaction; (not timed) a new child takes its place. The children are
+// taken from all over the list.
+constexpr size_t kDiagramChildren = 1000;
+size_t nextVictim(size_t k) { return (k + 337) % kDiagramChildren; }
+void Api_DestroyChild(benchmark::State& state) {
+  Nodes m(0);
+  TRAMEL::CoreSemanticModelBridge owner = TRAMEL::CoreSemanticModelBridge::create(m.model, "Class diagram");
+  TRAMEL::Diagram diagram = TRAMEL::Diagram::create(m.model, owner, true);
+  const TRAMEL::GraphElement container = TRAMEL::castToGraphElement(diagram);
+  auto child = [&] {
+    TRAMEL::GraphNode n = TRAMEL::GraphNode::create(m.model);
+    n->setContainer(m.root, container);
+    return n;
+  };
+  std::vector<TRAMEL::GraphNode> children;
+  for (size_t i = 0; i < kDiagramChildren; ++i) children.push_back(child());
+  size_t k = 0;
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    children[k]->destroy(m.root);
+    state.SetIterationTime(secondsSince(start));
+    children[k] = child();
+    k = nextVictim(k);
+  }
+}
+void Base_DestroyChild(benchmark::State& state) {
+  PlainModel m(0);
+  PlainNode* diagram = m.create();
+  auto child = [&] {
+    PlainNode* n = m.create();
+    n->container = diagram;
+    diagram->contained.push_back(n);
+    return n;
+  };
+  std::vector<PlainNode*> children;
+  for (size_t i = 0; i < kDiagramChildren; ++i) children.push_back(child());
+  m.objects.clear();  // the id table alone finds the model's objects here
+  size_t k = 0;
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    PlainNode* victim = children[k];
+    std::vector<PlainNode*>& siblings = victim->container->contained;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), victim));
+    m.ids.erase(victim->id);
+    delete victim;
+    benchmark::ClobberMemory();
+    state.SetIterationTime(secondsSince(start));
+    children[k] = child();
+    m.objects.clear();
+    k = nextVictim(k);
+  }
+  for (PlainNode* c : children) delete c;
+  delete diagram;
+}
+
 // Typed access, the first write in a deviant, reflective access and
 // rewiring an edge are measured in access_bench.cpp.
 
@@ -352,10 +389,10 @@ void Base_AddToRefList(benchmark::State& state) {
 // makes), as counters; the time is that of the whole run.
 constexpr int kMemoryObjects = 100000;
 struct Heap {
-  Heap() : bytes(mallinfo2().uordblks), blocks(gAllocations) {}
+  Heap() : bytes(mallinfo2().uordblks), blocks(bench::gAllocations) {}
   void report(benchmark::State& state) const {
     state.counters["bytes_per_object"] = double(mallinfo2().uordblks - bytes) / kMemoryObjects;
-    state.counters["allocations_per_object"] = double(gAllocations - blocks) / kMemoryObjects;
+    state.counters["allocations_per_object"] = double(bench::gAllocations - blocks) / kMemoryObjects;
   }
   size_t bytes;
   size_t blocks;
@@ -489,6 +526,7 @@ int main(int argc, char** argv) {
            [](bench::Benchmark* b) { b->UseManualTime()->Arg(100000)->Iterations(20); })
       .add("UndoRedo", Api_UndoRedo, Base_UndoRedo, [](bench::Benchmark* b) { b->Arg(1000); })
       .add("CreateRoot", Api_CreateRoot, Base_CreateRoot)
+      .add("DestroyChild", Api_DestroyChild, Base_DestroyChild, byHand({}))
       .add("AddChild", Api_AddChild, Base_AddChild, byHand({100000}))
       .add("AddToRefList", Api_AddToRefList, Base_AddToRefList, byHand({100000}))
       .add("DestroyChain", Api_DestroyChain, Base_DestroyChain, [](bench::Benchmark* b) { b->Arg(1000)->Arg(10000); })

@@ -9,36 +9,17 @@
 // chain).
 #include <benchmark/benchmark.h>
 
+#include "CountedAllocations.h"
 #include "RatioReporter.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <unordered_set>
 #include <vector>
 
 #include "TRAMEL/Handles.h"
 #include "TRAMEL/TRAMEL.h"
 #include "nimba/NIMBA/Transaction.h"
-
-// Every allocation through operator new is counted in bytes, so that a row
-// can tell what one undo step keeps.
-namespace {
-size_t gBytes = 0;
-__attribute__((noinline)) void* counted(size_t size) {
-  gBytes += size;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((noinline)) void uncounted(void* p) noexcept { std::free(p); }
-}  // namespace
-void* operator new(size_t size) { return counted(size); }
-void* operator new[](size_t size) { return counted(size); }
-void operator delete(void* p) noexcept { uncounted(p); }
-void operator delete[](void* p) noexcept { uncounted(p); }
-void operator delete(void* p, size_t) noexcept { uncounted(p); }
-void operator delete[](void* p, size_t) noexcept { uncounted(p); }
 
 namespace {
 
@@ -97,9 +78,9 @@ void Ver_SetPositionInTxn(benchmark::State& state) {
     x += 1;
     NIMBA::Transaction t(w.root);
     Clock::time_point start = Clock::now();
-    const size_t before = gBytes;
+    const size_t before = bench::gAllocatedBytes;
     w.diagram->setPosition(w.root, Point(x, x));
-    bytes = gBytes - before;
+    bytes = bench::gAllocatedBytes - before;
     state.SetIterationTime(secondsSince(start));
     t.rollback();
   }
@@ -114,11 +95,11 @@ void Base_SetPositionInTxn(benchmark::State& state) {
   for (auto _ : state) {
     x += 1;
     Clock::time_point start = Clock::now();
-    const size_t before = gBytes;
+    const size_t before = bench::gAllocatedBytes;
     std::unique_ptr<PlainNode> saved(new PlainNode(diagram));  // the undo step
     diagram.position = Point(x, x);
     benchmark::ClobberMemory();
-    bytes = gBytes - before;
+    bytes = bench::gAllocatedBytes - before;
     state.SetIterationTime(secondsSince(start));
     diagram = *saved;
   }

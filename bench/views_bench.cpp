@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchModel.h"
+#include "PlainModel.h"
 #include "RatioReporter.h"
 
 #include <algorithm>
@@ -23,21 +24,9 @@ using namespace TRAMEL::NSImplementation;
 using bench::makeObject;
 using bench::World;
 
-// The baseline's objects: plain structs with vectors of pointers.
-struct PlainNode;
-struct PlainEdge {
-  PlainNode* src = nullptr;
-  PlainNode* dst = nullptr;
-};
-struct PlainTag {
-  std::vector<PlainNode*> elements;
-};
-struct PlainNode {
-  std::vector<PlainTag*> tags;
-  std::vector<PlainEdge*> edges;
-  std::vector<PlainNode*> contained;
-  PlainNode* owner = nullptr;
-};
+using bench::PlainEdge;
+using bench::PlainNode;
+using bench::PlainTag;
 
 void View_ReadTags(benchmark::State& state) {
   World w;
@@ -143,12 +132,12 @@ void Base_Containees(benchmark::State& state) {
   PlainNode dg, owner;
   PlainTag tag;
   for (PlainNode& n : nodes) dg.contained.push_back(&n);
-  dg.owner = &owner;
+  dg.container = &owner;
   dg.tags.push_back(&tag);
   for (auto _ : state) {
     size_t seen = 0;
     for (PlainNode* n : dg.contained) seen += n != nullptr;
-    seen += dg.owner != nullptr;
+    seen += dg.container != nullptr;
     for (PlainTag* t : dg.tags) seen += t != nullptr;
     benchmark::DoNotOptimize(seen);
   }

@@ -236,6 +236,12 @@ std::vector<Entry> entries() {
        [](S s, V v) { s.diagram->getContainedWithoutAssociation(s.d).push_back(v.node); }},
       {"getEdges.size", kReads | kList, [](S s, V) { s.node->getEdges(s.d).size(); }},
       {"getOutEdges.size", kReads | kList, [](S s, V) { s.node->getOutEdges(s.d).size(); }},
+      {"getOutEdges.contains", kReads | kList, [](S s, V) { s.node->getOutEdges(s.d).contains(s.edge); }},
+      {"getOutEdges.at", kReads | kList, [](S s, V) { s.node->getOutEdges(s.d).at(0); }},
+      {"getInEdgesWithoutAssociation.iterate", kReads | kList,
+       [](S s, V) {
+         for (TRAMEL::GraphEdge e : s.node->getInEdgesWithoutAssociation(s.d)) (void)e;
+       }},
       {"getOutEdges.push_back", kWrites | kTakesValue | kList,
        [](S s, V v) { s.node->getOutEdges(s.d).push_back(v.edge); }},
       {"getInEdges.push_back", kWrites | kTakesValue | kList,

@@ -33,6 +33,51 @@ TEST_F(ManyTest, EdgeViewsFilterTheEdgeListByIdentityOfTheEnd) {
   EXPECT_EQ(members(aOther->getOutEdgesWithoutAssociation(other)), expected(loop, ab));
 }
 
+// contains, size and at of the edge views answer what a walk of the view
+// shows, in the root (where an edge's stored end is read directly) and in a
+// deviant that has changed the edges (where the accessors answer), for every
+// kind of element: shown, in the list for its other end, not in the list,
+// absent in the deviant, and no edge at all (through the reflective view).
+TEST_F(ManyTest, EdgeViewQueriesAnswerWhatTheViewShows) {
+  TRAMEL::GraphNode a = node(root), b = node(root);
+  TRAMEL::GraphEdge loop = edge(root), ab = edge(root), ba = edge(root), apart = edge(root);
+  TRAMEL::GraphEdge gone = make<TRAMEL::GraphEdge>(root);
+  loop->setSrcElement(root, a);
+  loop->setDstElement(root, a);
+  ab->setSrcElement(root, a);
+  ab->setDstElement(root, b);
+  ba->setSrcElement(root, b);
+  ba->setDstElement(root, a);
+  gone->setSrcElement(root, a);
+  gone->setDstElement(root, b);
+  Deviant draft = other;
+  gone->destroy(draft);  // still a's out-edge in the root only
+  ab->setSrcElement(draft, b);  // in the draft b -> b
+
+  struct Case {
+    Deviant d;
+    std::vector<TRAMEL::GraphEdge> out, in;
+  };
+  for (const Case& c : {Case{root, {loop, ab, gone}, {loop, ba}}, Case{draft, {loop}, {loop, ba}}}) {
+    for (bool outgoing : {true, false}) {
+      Sequence<TRAMEL::GraphEdge> view =
+          outgoing ? a->getOutEdgesWithoutAssociation(c.d) : a->getInEdgesWithoutAssociation(c.d);
+      const std::vector<TRAMEL::GraphEdge>& shown = outgoing ? c.out : c.in;
+      SCOPED_TRACE(std::string(outgoing ? "out" : "in") + " in deviant " + std::to_string(c.d.getDeviantId()));
+      EXPECT_EQ(view.size(), shown.size());
+      for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(view.at(int(i)).getIntf(), shown[i].getIntf());
+      int index = 0;
+      for (const TRAMEL::GraphEdge& e : {loop, ab, ba, apart, gone}) {
+        const bool held = std::any_of(shown.begin(), shown.end(),
+                                      [&](const TRAMEL::GraphEdge& s) { return s.getIntf() == e.getIntf(); });
+        EXPECT_EQ(view.contains(TRAMEL::GraphEdge(e.getIntf(), c.d)), held) << "edge " << index++;
+      }
+      Sequence<NIMBA::Object> objects(view.getIntf(), c.d);
+      EXPECT_FALSE(objects.contains(NIMBA::Object(b.getIntf(), c.d)));
+    }
+  }
+}
+
 TEST_F(ManyTest, EdgesAddedThroughEdgeViewsLandInTheEdgeListOnce) {
   TRAMEL::GraphNode a = node(root);
   TRAMEL::GraphEdge loop = edge(root);

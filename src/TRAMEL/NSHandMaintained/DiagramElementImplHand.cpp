@@ -3,7 +3,8 @@
 // Nothing here is stored: every derived point is recomputed on each call, and
 // setting one writes only this element's position.
 #include <string>
-#include <vector>
+
+#include <boost/container/small_vector.hpp>
 
 #include "NSTemplates/Sequences.h"
 #include "TRAMEL/FailureSites.h"
@@ -142,8 +143,10 @@ void DiagramElementIntf::setOnlyAbsCenter(::NIMBA::Deviant d, const diagram::DPo
 // element has no container valid in that deviant; the positions are then
 // summed from the top down, exactly as the nested sums a.x + p.x would be.
 
+// The positions are kept on the stack for chains of usual depth, so that a
+// read allocates nothing.
 diagram::DPoint DiagramElementIntf::getAbsPosition(::NIMBA::Deviant d) const {
-  std::vector<Point> positions(1, getPosition(d));
+  boost::container::small_vector<Point, 16> positions(1, getPosition(d));
   CycleGuard guard(this);
   DiagramElement up = containerOf(*this, d);
   while (up.isValid()) {

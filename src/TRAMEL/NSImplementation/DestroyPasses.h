@@ -206,6 +206,7 @@ void gatherIfValid(const Part& part, Collected& out) {
 }
 template <class T>
 void gatherEach(const NIMBA::Sequence<T>& parts, Collected& out) {
+  if (parts.empty()) return;
   for (const T& part : snapshot(parts)) out.push_back(asClassObject(part));
 }
 
@@ -264,6 +265,7 @@ void withdrawAndClear(const NIMBA::Sequence<T>& list, const NIMBA::Introspective
 template <class T, class Me, class OppositeList>
 void cutEach(const NIMBA::Sequence<T>& list, const Me& me, OppositeList oppositeOf,
              const NIMBA::IntrospectiveMethods* end, int propertyId, const Deviant& d) {
+  if (list.empty()) return;
   for (const T& other : snapshot(list)) {
     if (valid(other)) oppositeOf(other).remove(me);
   }
@@ -276,6 +278,7 @@ struct UnlinkEdges {
   template <class Intf>
   static void run(Intf* self, Intf* w, const Deviant& d) {
     NIMBA::Sequence<GraphEdge> edges = w->getEdges(d);
+    if (edges.empty()) return;
     GraphElement me = self->This(d);
     for (const GraphEdge& e : snapshot(edges)) {
       if (!valid(e)) continue;
@@ -330,6 +333,7 @@ typedef UnlinkEdgeEnd<false> UnlinkDstElement;
 
 template <class T>
 void collectAndClear(const NIMBA::Sequence<T>& list, Collected& parts) {
+  if (list.empty()) return;
   for (T part : NIMBA::SequenceForEachRange<T>(list)) { parts.push_back(asClassObject(part)); }
   list.clear();
 }
@@ -394,6 +398,20 @@ struct DestroySteps;
 namespace TRAMEL {
 namespace NSImplementation {
 namespace destroypass {
+
+// The object leaves its container's containee view. A diagram element in a
+// graph element can be only in its contained list (the view's other parts
+// hold stereotypes, bridges and tags), so it leaves that list directly
+// without the view being built; anything else leaves through the view.
+inline void leaveContainer(const NIMBA::ClassObject& container, const NIMBA::ClassObject& own, const Deviant& d) {
+  const GraphElement graph = castToGraphElement(container);
+  const DiagramElement element = castToDiagramElement(own);
+  if (!graph.isNull() && !element.isNull()) {
+    graph->getContainedWithoutAssociation(d).remove(element);
+    return;
+  }
+  container->getContaineeNIMBAsWithoutAssociation(d).remove(own);
+}
 
 // ------------------------------------------------------------ the passes
 
@@ -534,7 +552,7 @@ struct Passes {
     } else {
       NIMBA::ClassObject container = w->getContainerNIMBA(d);
       if (valid(container)) {
-        container->getContaineeNIMBAsWithoutAssociation(d).remove(own);
+        leaveContainer(container, own, d);
         d.removeReferred(container.getDeviant(), &NIMBA::NSInterface::ClassObjectIntf::sIntrospectiveMethods,
                          NIMBA::CLASS_OBJECT_CONTAINER);
         w->setContainerNIMBA(d, NIMBA::ClassObject());

@@ -50,6 +50,12 @@ class ImplementationFields : public Intf {
   explicit ImplementationFields(int32_t initialObjectId)
       : deviations(this), fRootDeviant(), fObjectId(initialObjectId), fRefCount(0), fPassMarks(0) {}
 
+ public:
+  // The root's record when d reads it without a step of the state table's
+  // own (see Deviations::rootRecordToRead); null in every other case.
+  Intf* plainRootRecord(const NIMBA::Deviant& d) const { return deviations.rootRecordToRead(d, fRootDeviant); }
+
+ protected:
   // The record to read (write) in d, from the state table, which is handed
   // the root deviant it would otherwise ask the object for; an object absent
   // in d is refused.

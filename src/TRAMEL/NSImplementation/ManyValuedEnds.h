@@ -8,6 +8,7 @@
 #include "TRAMEL/GraphEdge.h"
 #include "TRAMEL/GraphElement.h"
 #include "nimba/NIMBA/IntrospectiveMethods.h"
+#include "nimba/NIMBA/SmallBlocks.h"
 #include "nimba/kernel/containers/sequence/CombinedSequence.h"
 #include "nimba/kernel/containers/sequence/DeviantSequences.h"
 
@@ -78,6 +79,9 @@ NIMBA::Sequence<NIMBA::ClassObject> containees(NIMBA::Deviant d, NIMBA::Sequence
 // object.
 struct EdgeFilterClosure {
   ImmutableGraphElement self;
+  // Made with each edge view: from NIMBA's per-thread pool of small blocks.
+  static void* operator new(size_t size) { return NIMBA::small_blocks::allocate(size); }
+  static void operator delete(void* block, size_t size) noexcept { NIMBA::small_blocks::release(block, size); }
 };
 TRAMEL_EXPORT void destroyEdgeFilterClosure(void* closure);
 TRAMEL_EXPORT extern const NIMBA::filtered_sequence_internal::FilterPolicy outEdgeFilter;

@@ -14,6 +14,9 @@ class TRAMEL_EXPORT ImmutableCoreSemanticModelBridge : public HandleImpl<NSInter
   ImmutableCoreSemanticModelBridge() {}
   ImmutableCoreSemanticModelBridge(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
   ImmutableCoreSemanticModelBridge(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
+  ImmutableCoreSemanticModelBridge(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d,
+                                   ::NIMBA::CastObjectTag tag)
+      : Impl(object, d, tag) {}
   ImmutableCoreSemanticModelBridge(const ImmutableCoreSemanticModelBridge& other) : Impl(other) {}
   ImmutableCoreSemanticModelBridge(ImmutableCoreSemanticModelBridge&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as CoreSemanticModelBridge.
@@ -49,6 +52,8 @@ class TRAMEL_EXPORT CoreSemanticModelBridge : public ImmutableCoreSemanticModelB
   CoreSemanticModelBridge(IntfType* intf, ::NIMBA::Deviant d) : ImmutableCoreSemanticModelBridge(intf, d) {}
   CoreSemanticModelBridge(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made)
       : ImmutableCoreSemanticModelBridge(intf, d, made) {}
+  CoreSemanticModelBridge(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
+      : ImmutableCoreSemanticModelBridge(object, d, tag) {}
   CoreSemanticModelBridge(const CoreSemanticModelBridge& other) : ImmutableCoreSemanticModelBridge(other) {}
   CoreSemanticModelBridge(CoreSemanticModelBridge&& other) noexcept
       : ImmutableCoreSemanticModelBridge(std::move(other)) {}

@@ -14,6 +14,8 @@ class TRAMEL_EXPORT ImmutableDiagram : public HandleImpl<NSInterface::DiagramInt
   ImmutableDiagram() {}
   ImmutableDiagram(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
   ImmutableDiagram(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
+  ImmutableDiagram(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
+      : Impl(object, d, tag) {}
   ImmutableDiagram(const ImmutableDiagram& other) : Impl(other) {}
   ImmutableDiagram(ImmutableDiagram&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as Diagram.
@@ -48,6 +50,8 @@ class TRAMEL_EXPORT Diagram : public ImmutableDiagram {
   Diagram() {}
   Diagram(IntfType* intf, ::NIMBA::Deviant d) : ImmutableDiagram(intf, d) {}
   Diagram(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : ImmutableDiagram(intf, d, made) {}
+  Diagram(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
+      : ImmutableDiagram(object, d, tag) {}
   Diagram(const Diagram& other) : ImmutableDiagram(other) {}
   Diagram(Diagram&& other) noexcept : ImmutableDiagram(std::move(other)) {}
   // A mutable handle of a subclass, viewed as Diagram.

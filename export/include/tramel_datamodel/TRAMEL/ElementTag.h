@@ -14,6 +14,8 @@ class TRAMEL_EXPORT ImmutableElementTag : public HandleImpl<NSInterface::Element
   ImmutableElementTag() {}
   ImmutableElementTag(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
   ImmutableElementTag(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
+  ImmutableElementTag(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
+      : Impl(object, d, tag) {}
   ImmutableElementTag(const ImmutableElementTag& other) : Impl(other) {}
   ImmutableElementTag(ImmutableElementTag&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as ElementTag.
@@ -48,6 +50,8 @@ class TRAMEL_EXPORT ElementTag : public ImmutableElementTag {
   ElementTag() {}
   ElementTag(IntfType* intf, ::NIMBA::Deviant d) : ImmutableElementTag(intf, d) {}
   ElementTag(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : ImmutableElementTag(intf, d, made) {}
+  ElementTag(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
+      : ImmutableElementTag(object, d, tag) {}
   ElementTag(const ElementTag& other) : ImmutableElementTag(other) {}
   ElementTag(ElementTag&& other) noexcept : ImmutableElementTag(std::move(other)) {}
   // A mutable handle of a subclass, viewed as ElementTag.

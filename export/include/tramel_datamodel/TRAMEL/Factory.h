@@ -14,6 +14,8 @@ class TRAMEL_EXPORT ImmutableFactory : public HandleImpl<NSInterface::FactoryInt
   ImmutableFactory() {}
   ImmutableFactory(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
   ImmutableFactory(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
+  ImmutableFactory(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
+      : Impl(object, d, tag) {}
   ImmutableFactory(const ImmutableFactory& other) : Impl(other) {}
   ImmutableFactory(ImmutableFactory&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as Factory.
@@ -48,6 +50,8 @@ class TRAMEL_EXPORT Factory : public ImmutableFactory {
   Factory() {}
   Factory(IntfType* intf, ::NIMBA::Deviant d) : ImmutableFactory(intf, d) {}
   Factory(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : ImmutableFactory(intf, d, made) {}
+  Factory(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
+      : ImmutableFactory(object, d, tag) {}
   Factory(const Factory& other) : ImmutableFactory(other) {}
   Factory(Factory&& other) noexcept : ImmutableFactory(std::move(other)) {}
   // A mutable handle of a subclass, viewed as Factory.

@@ -14,6 +14,8 @@ class TRAMEL_EXPORT ImmutableGraphEdge : public HandleImpl<NSInterface::GraphEdg
   ImmutableGraphEdge() {}
   ImmutableGraphEdge(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
   ImmutableGraphEdge(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
+  ImmutableGraphEdge(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
+      : Impl(object, d, tag) {}
   ImmutableGraphEdge(const ImmutableGraphEdge& other) : Impl(other) {}
   ImmutableGraphEdge(ImmutableGraphEdge&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as GraphEdge.
@@ -48,6 +50,8 @@ class TRAMEL_EXPORT GraphEdge : public ImmutableGraphEdge {
   GraphEdge() {}
   GraphEdge(IntfType* intf, ::NIMBA::Deviant d) : ImmutableGraphEdge(intf, d) {}
   GraphEdge(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : ImmutableGraphEdge(intf, d, made) {}
+  GraphEdge(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
+      : ImmutableGraphEdge(object, d, tag) {}
   GraphEdge(const GraphEdge& other) : ImmutableGraphEdge(other) {}
   GraphEdge(GraphEdge&& other) noexcept : ImmutableGraphEdge(std::move(other)) {}
   // A mutable handle of a subclass, viewed as GraphEdge.

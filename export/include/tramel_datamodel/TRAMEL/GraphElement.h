@@ -14,6 +14,8 @@ class TRAMEL_EXPORT ImmutableGraphElement : public HandleImpl<NSInterface::Graph
   ImmutableGraphElement() {}
   ImmutableGraphElement(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
   ImmutableGraphElement(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
+  ImmutableGraphElement(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
+      : Impl(object, d, tag) {}
   ImmutableGraphElement(const ImmutableGraphElement& other) : Impl(other) {}
   ImmutableGraphElement(ImmutableGraphElement&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as GraphElement.
@@ -48,6 +50,8 @@ class TRAMEL_EXPORT GraphElement : public ImmutableGraphElement {
   GraphElement() {}
   GraphElement(IntfType* intf, ::NIMBA::Deviant d) : ImmutableGraphElement(intf, d) {}
   GraphElement(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : ImmutableGraphElement(intf, d, made) {}
+  GraphElement(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
+      : ImmutableGraphElement(object, d, tag) {}
   GraphElement(const GraphElement& other) : ImmutableGraphElement(other) {}
   GraphElement(GraphElement&& other) noexcept : ImmutableGraphElement(std::move(other)) {}
   // A mutable handle of a subclass, viewed as GraphElement.

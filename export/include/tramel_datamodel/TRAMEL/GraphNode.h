@@ -14,6 +14,8 @@ class TRAMEL_EXPORT ImmutableGraphNode : public HandleImpl<NSInterface::GraphNod
   ImmutableGraphNode() {}
   ImmutableGraphNode(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
   ImmutableGraphNode(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
+  ImmutableGraphNode(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
+      : Impl(object, d, tag) {}
   ImmutableGraphNode(const ImmutableGraphNode& other) : Impl(other) {}
   ImmutableGraphNode(ImmutableGraphNode&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as GraphNode.
@@ -48,6 +50,8 @@ class TRAMEL_EXPORT GraphNode : public ImmutableGraphNode {
   GraphNode() {}
   GraphNode(IntfType* intf, ::NIMBA::Deviant d) : ImmutableGraphNode(intf, d) {}
   GraphNode(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : ImmutableGraphNode(intf, d, made) {}
+  GraphNode(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
+      : ImmutableGraphNode(object, d, tag) {}
   GraphNode(const GraphNode& other) : ImmutableGraphNode(other) {}
   GraphNode(GraphNode&& other) noexcept : ImmutableGraphNode(std::move(other)) {}
   // A mutable handle of a subclass, viewed as GraphNode.

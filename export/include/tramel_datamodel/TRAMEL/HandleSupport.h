@@ -53,6 +53,15 @@ class HandleImpl : public ::NIMBA::HandleBase<I> {
     setDeviant(d);
   }
 
+  // The same for an object of any level, viewed as I by the one cast (see
+  // NIMBA::CastObjectTag).
+  HandleImpl(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag)
+      : Base(object ? static_cast<I*>(object->cast(::NIMBA::CooperativeVisitor::internal::GetClassInfo<I>()))
+                    : nullptr,
+             ::NIMBA::Deviant()) {
+    setDeviant(d);
+  }
+
   // Takes a reference on an object just made in d (see MadeObjectTag).
   HandleImpl(I* intf, ::NIMBA::Deviant d, MadeObjectTag) : Base(intf, d) {}
 

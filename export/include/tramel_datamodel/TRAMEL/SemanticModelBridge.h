@@ -14,6 +14,8 @@ class TRAMEL_EXPORT ImmutableSemanticModelBridge : public HandleImpl<NSInterface
   ImmutableSemanticModelBridge() {}
   ImmutableSemanticModelBridge(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
   ImmutableSemanticModelBridge(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
+  ImmutableSemanticModelBridge(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
+      : Impl(object, d, tag) {}
   ImmutableSemanticModelBridge(const ImmutableSemanticModelBridge& other) : Impl(other) {}
   ImmutableSemanticModelBridge(ImmutableSemanticModelBridge&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as SemanticModelBridge.
@@ -49,6 +51,8 @@ class TRAMEL_EXPORT SemanticModelBridge : public ImmutableSemanticModelBridge {
   SemanticModelBridge(IntfType* intf, ::NIMBA::Deviant d) : ImmutableSemanticModelBridge(intf, d) {}
   SemanticModelBridge(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made)
       : ImmutableSemanticModelBridge(intf, d, made) {}
+  SemanticModelBridge(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
+      : ImmutableSemanticModelBridge(object, d, tag) {}
   SemanticModelBridge(const SemanticModelBridge& other) : ImmutableSemanticModelBridge(other) {}
   SemanticModelBridge(SemanticModelBridge&& other) noexcept : ImmutableSemanticModelBridge(std::move(other)) {}
   // A mutable handle of a subclass, viewed as SemanticModelBridge.

@@ -14,6 +14,8 @@ class TRAMEL_EXPORT ImmutableTerminalNode : public HandleImpl<NSInterface::Termi
   ImmutableTerminalNode() {}
   ImmutableTerminalNode(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
   ImmutableTerminalNode(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
+  ImmutableTerminalNode(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
+      : Impl(object, d, tag) {}
   ImmutableTerminalNode(const ImmutableTerminalNode& other) : Impl(other) {}
   ImmutableTerminalNode(ImmutableTerminalNode&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as TerminalNode.
@@ -48,6 +50,8 @@ class TRAMEL_EXPORT TerminalNode : public ImmutableTerminalNode {
   TerminalNode() {}
   TerminalNode(IntfType* intf, ::NIMBA::Deviant d) : ImmutableTerminalNode(intf, d) {}
   TerminalNode(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : ImmutableTerminalNode(intf, d, made) {}
+  TerminalNode(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
+      : ImmutableTerminalNode(object, d, tag) {}
   TerminalNode(const TerminalNode& other) : ImmutableTerminalNode(other) {}
   TerminalNode(TerminalNode&& other) noexcept : ImmutableTerminalNode(std::move(other)) {}
   // A mutable handle of a subclass, viewed as TerminalNode.

@@ -14,6 +14,8 @@ class TRAMEL_EXPORT ImmutableTestStubModel : public HandleImpl<NSInterface::Test
   ImmutableTestStubModel() {}
   ImmutableTestStubModel(const IntfType* intf, ::NIMBA::Deviant d) : Impl(intf, d) {}
   ImmutableTestStubModel(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
+  ImmutableTestStubModel(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
+      : Impl(object, d, tag) {}
   ImmutableTestStubModel(const ImmutableTestStubModel& other) : Impl(other) {}
   ImmutableTestStubModel(ImmutableTestStubModel&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as TestStubModel.
@@ -48,6 +50,8 @@ class TRAMEL_EXPORT TestStubModel : public ImmutableTestStubModel {
   TestStubModel() {}
   TestStubModel(IntfType* intf, ::NIMBA::Deviant d) : ImmutableTestStubModel(intf, d) {}
   TestStubModel(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : ImmutableTestStubModel(intf, d, made) {}
+  TestStubModel(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
+      : ImmutableTestStubModel(object, d, tag) {}
   TestStubModel(const TestStubModel& other) : ImmutableTestStubModel(other) {}
   TestStubModel(TestStubModel&& other) noexcept : ImmutableTestStubModel(std::move(other)) {}
   // A mutable handle of a subclass, viewed as TestStubModel.

@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "kesto/KESTO/EnumType.h"
 #include "kesto/KESTO/Font.h"
@@ -219,6 +221,40 @@ TEST_F(ValueObjectTest, CagerHoldsWhatIsMadeInsideIt) {
     EXPECT_EQ(outer.size(), 0u);
   }
   EXPECT_FALSE(Cager::isActive());
+}
+
+// Value objects reuse the blocks of dropped ones: a value made after others
+// were dropped never shares a block with one still held, also when values
+// cross threads (made in one, dropped in another, which then makes its own).
+TEST_F(ValueObjectTest, ReusedBlocksNeverHoldTwoLiveValues) {
+  static const ValueTypeName sType("TEST.DPoint");
+  auto make = [](int i) { return ValueObjectFactory::createObject(sType, diagram::DPoint(i, -i)); };
+  auto expectHeld = [](const std::vector<Object>& values, int first) {
+    for (size_t i = 0; i < values.size(); ++i)
+      ASSERT_EQ(cast<diagram::DPoint>(values[i]), diagram::DPoint(first + int(i), -(first + int(i))));
+  };
+  std::vector<Object> kept, dropped;
+  for (int i = 0; i < 200; ++i) (i % 2 ? kept : dropped).push_back(make(i));
+  dropped.clear();
+  std::vector<Object> again;
+  for (int i = 0; i < 100; ++i) again.push_back(make(1000 + i));
+  for (size_t i = 0; i < kept.size(); ++i)
+    ASSERT_EQ(cast<diagram::DPoint>(kept[i]), diagram::DPoint(2 * int(i) + 1, -(2 * int(i) + 1)));
+  expectHeld(again, 1000);
+
+  std::vector<Object> made;
+  std::thread maker([&] {
+    for (int i = 0; i < 100; ++i) made.push_back(make(i));
+  });
+  maker.join();
+  std::vector<Object> remade;
+  std::thread dropper([&] {
+    made.clear();
+    for (int i = 0; i < 100; ++i) remade.push_back(make(500 + i));
+  });
+  dropper.join();
+  expectHeld(remade, 500);
+  expectHeld(again, 1000);
 }
 
 TEST(KestoTypes, EnumerationsAndDescriptions) {

@@ -33,6 +33,9 @@ class DiagramFields : public Base {
   ::TRAMEL::SemanticModelBridge getOwner(NIMBA::Deviant d) const override {
     return ::TRAMEL::SemanticModelBridge(fOwner.get(), d);
   }
+  // The object held, read without a handle (the edge views test an edge's
+  // end this way).
+  const NSInterface::SemanticModelBridgeIntf* storedOwner() const { return fOwner.get(); }
   NIMBA::Sequence< ::TRAMEL::ElementTag> getOwnedTags(NIMBA::Deviant d) override {
     return embeddedSequence(fOwnedTags, d);
   }
@@ -105,6 +108,9 @@ class GraphElementFields : public Base {
   ::TRAMEL::SemanticModelBridge getSemanticModel(NIMBA::Deviant d) const override {
     return ::TRAMEL::SemanticModelBridge(fSemanticModel.get(), d);
   }
+  // The object held, read without a handle (the edge views test an edge's
+  // end this way).
+  const NSInterface::SemanticModelBridgeIntf* storedSemanticModel() const { return fSemanticModel.get(); }
 
   // The stored values of o's record, the groups above first, each list
   // assigned as the list unit of the copy does it.
@@ -153,10 +159,16 @@ class GraphEdgeFields : public Base {
   ::TRAMEL::GraphElement getSrcElement(NIMBA::Deviant d) const override {
     return ::TRAMEL::GraphElement(fSrcElement.get(), d);
   }
+  // The object held, read without a handle (the edge views test an edge's
+  // end this way).
+  const NSInterface::GraphElementIntf* storedSrcElement() const { return fSrcElement.get(); }
   void setDstElement(NIMBA::Deviant, const ::TRAMEL::GraphElement& h) override { fDstElement = h.getIntf(); }
   ::TRAMEL::GraphElement getDstElement(NIMBA::Deviant d) const override {
     return ::TRAMEL::GraphElement(fDstElement.get(), d);
   }
+  // The object held, read without a handle (the edge views test an edge's
+  // end this way).
+  const NSInterface::GraphElementIntf* storedDstElement() const { return fDstElement.get(); }
 
   // The stored values of o's record, the groups above first, each list
   // assigned as the list unit of the copy does it.

@@ -15,7 +15,8 @@ void destroyEmptyClosure(void* closure) { delete static_cast<EmptyClosure*>(clos
 namespace {
 
 // A position of a filtered view: the inner position of an element the view
-// shows, or the inner end. Keeps the view alive.
+// shows, or the inner end. Keeps the view alive. The view's end needs no
+// second inner end to stop at: it has none (and is at the end).
 class FilteredIterator
     : public VisitChain<IteratorProxy, FilteredIterator, IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf> {
  public:
@@ -27,7 +28,7 @@ class FilteredIterator
   void settle() {
     fShown = Ref();
     if (fOwner->getPolicy()->flag & kDropsNone) return;
-    while (!fAt->generic_equals(fEnd.get())) {
+    while (!atEnd()) {
       fShown = fOwner->toView(fAt->generic_deref(fDeviant));
       if (!fShown.isNull()) return;
       fAt->generic_next();
@@ -35,20 +36,26 @@ class FilteredIterator
   }
   Ref generic_deref(const Deviant& d) const override {
     if (fOwner->getPolicy()->flag & kDropsNone) {
-      if (fAt->generic_equals(fEnd.get())) fail(kFilteredSequencePath, 44, kIndexOutOfBoundsText);
+      if (atEnd()) fail(kFilteredSequencePath, 44, kIndexOutOfBoundsText);
       return fAt->generic_deref(d);
     }
     if (fShown.isNull()) fail(kFilteredSequencePath, 44, kIndexOutOfBoundsText);
     return fShown.boundTo(d);
   }
+  ReferenceCountingIntf* generic_peek(const Deviant& d) const override {
+    if (fOwner->getPolicy()->flag & kDropsNone) return atEnd() ? nullptr : fAt->generic_peek(d);
+    // A converted element that is no object reference is read through deref.
+    return fShown.manager() == &Generic::manageObjectRef ? fShown.object() : nullptr;
+  }
   void generic_next() override {
-    if (fAt->generic_equals(fEnd.get())) return;
+    if (atEnd()) return;
     fAt->generic_next();
     settle();
   }
   void generic_previous() override {}
   IteratorIntf* generic_clone() const override {
-    FilteredIterator* copy = new FilteredIterator(fOwner.get(), fAt->generic_clone(), fEnd->generic_clone(), fDeviant);
+    FilteredIterator* copy =
+        new FilteredIterator(fOwner.get(), fAt->generic_clone(), fEnd ? fEnd->generic_clone() : nullptr, fDeviant);
     copy->fShown = fShown;
     return copy;
   }
@@ -59,6 +66,8 @@ class FilteredIterator
   IteratorIntf* inner() const { return fAt.get(); }
 
  private:
+  bool atEnd() const { return !fEnd || fAt->generic_equals(fEnd.get()); }
+
   SmartPtr<GenericFilteredSequence> fOwner;
   SmartPtr<IteratorIntf> fAt;
   SmartPtr<IteratorIntf> fEnd;
@@ -94,25 +103,45 @@ IteratorIntf* GenericFilteredSequence::generic_begin(const Deviant& d) const {
 }
 
 IteratorIntf* GenericFilteredSequence::generic_end(const Deviant& d) const {
-  return new FilteredIterator(this, fInner->generic_end(d), fInner->generic_end(d), d);
+  return new FilteredIterator(this, fInner->generic_end(d), nullptr, d);
 }
+
+namespace {
+// Calls shown(element) for each inner element in d the view shows, in order,
+// until it answers true.
+template <class Shown>
+void walkShown(const GenericFilteredSequence& view, const Deviant& d, Shown shown) {
+  SmartPtr<IteratorIntf> at(view.getInner()->generic_begin(d));
+  SmartPtr<IteratorIntf> end(view.getInner()->generic_end(d));
+  for (; !at->generic_equals(end.get()); at->generic_next()) {
+    Ref element = view.toView(at->generic_deref(d));
+    if (!element.isNull() && shown(element)) return;
+  }
+}
+}  // namespace
 
 uint32_t GenericFilteredSequence::generic_size(const Deviant& d) const {
   if (fPolicy->flag & kDropsNone) return fInner->generic_size(d);
-  // A walk of the view's own positions (elementsOf asks for the size first).
   uint32_t count = 0;
-  SmartPtr<IteratorIntf> at(generic_begin(d));
-  SmartPtr<IteratorIntf> end(generic_end(d));
-  for (; !at->generic_equals(end.get()); at->generic_next()) ++count;
+  walkShown(*this, d, [&](const Ref&) {
+    ++count;
+    return false;
+  });
   return count;
 }
 
 Ref GenericFilteredSequence::generic_at(const Deviant& d, int index) const {
   if (fPolicy->flag & kDropsNone) return fInner->generic_at(d, index);
   if (index < 0) fail(kFilteredSequencePath, 120, kIndexNegativeText);
-  std::vector<Ref> shown = Generic::elementsOf(this, d);
-  if (static_cast<size_t>(index) >= shown.size()) fail(kFilteredSequencePath, 122, kIndexOutOfBoundsText);
-  return shown[index];
+  Ref found;
+  int seen = 0;
+  walkShown(*this, d, [&](const Ref& element) {
+    if (seen++ != index) return false;
+    found = element.boundTo(d);
+    return true;
+  });
+  if (found.isNull()) fail(kFilteredSequencePath, 122, kIndexOutOfBoundsText);
+  return found;
 }
 
 // A view that drops elements stops at its first shown one.
@@ -145,9 +174,9 @@ bool GenericFilteredSequence::generic_contains(const Deviant& d, Ref ref) const 
     Ref inner = toInner(ref);
     return !inner.isNull() && fInner->generic_contains(d, inner);
   }
-  for (const Ref& element : Generic::elementsOf(this, d))
-    if (sameElement(element, ref)) return true;
-  return false;
+  bool held = false;
+  walkShown(*this, d, [&](const Ref& element) { return held = sameElement(element, ref); });
+  return held;
 }
 
 int GenericFilteredSequence::innerIndexOf(const Deviant& d, int index) const {
@@ -234,7 +263,7 @@ GenericFilteredSequence* makeFilteredSequence(SequenceIntf* part, const Deviant&
     throw;
   }
   try {
-    filtered->update_begin_end_cache(partDeviant);
+    filtered->getInner()->generic_empty(partDeviant);  // refuses a part that cannot be read there
   } catch (...) {
     delete filtered;  // count 0; frees the closure
     throw;

@@ -4,6 +4,8 @@
 #include "nimba/kernel/containers/sequence/SequenceIntf.h"
 #include "nimba/kernel/containers/sequence/SequenceProxy.h"
 
+#include "../SmallBlockPool.h"
+
 namespace NIMBA {
 namespace Generic {
 
@@ -16,6 +18,13 @@ void manageObjectRef(ReferenceCountingIntf* object, bool add) {
 }
 
 IteratorIntf::~IteratorIntf() {}
+
+ReferenceCountingIntf* IteratorIntf::generic_peek(const Deviant&) const { return nullptr; }
+
+void* IteratorIntf::operator new(size_t size) { return small_blocks::allocateInline(size); }
+void IteratorIntf::operator delete(void* block, size_t size) noexcept { small_blocks::releaseInline(block, size); }
+void* SequenceIntf::operator new(size_t size) { return small_blocks::allocateInline(size); }
+void SequenceIntf::operator delete(void* block, size_t size) noexcept { small_blocks::releaseInline(block, size); }
 
 bool SequenceIntf::specialized_equal(const Deviant&, const SequenceIntf*, const Deviant&, bool&) const {
   return false;

@@ -166,6 +166,17 @@ class PropertyImpl : public VisitChain<MetaObject<NSInterface::PropertyIntf>, Pr
   ClassImpl* fOwner;
 };
 
+// What a name designates in a class for reflective access, resolved once per
+// state of the classes: the property and what serves it (the declaring
+// class's record, null while that class is not completed, and the id).
+struct PropertySlot {
+  PropertyImpl* property;
+  const IntrospectiveMethods* record;
+  unsigned int id;
+  bool multi;
+  bool derived;
+};
+
 class ClassImpl
     : public VisitChain<TypeBase<NSInterface::ClassIntf>, ClassImpl, NSInterface::ClassIntf, NSInterface::TypeIntf,
                         NSInterface::ClassObjectIntf, NSInterface::ObjectIntf, ReferenceCountingIntf> {
@@ -185,6 +196,8 @@ class ClassImpl
   std::vector<ImmutableProperty> getOwnProperties(Deviant d) const override;
   std::vector<ImmutableClass> getSuperClasses(Deviant d) const override;
   ImmutableProperty findProperty(Deviant d, const String& name) const override;
+  // The slot of findProperty's property; null when there is none.
+  const PropertySlot* findSlot(const String& name) const;
   bool conformsTo(Deviant d, const ImmutableClass& other) const override;
   void destroy(Deviant d) override;
 
@@ -207,11 +220,11 @@ class ClassImpl
   // (the first of a name wins), built for one state of the classes.
   struct NameIndex {
     unsigned long generation;
-    std::unordered_map<std::u16string, PropertyImpl*> byName;
+    std::unordered_map<std::u16string, PropertySlot> byName;
   };
   static void classesChanged();
   const NameIndex& nameIndex() const;
-  void indexInto(std::unordered_map<std::u16string, PropertyImpl*>& byName) const;
+  void indexInto(std::unordered_map<std::u16string, PropertySlot>& byName) const;
 
   bool fAbstract;
   const IntrospectiveMethods* fRecord;

@@ -138,8 +138,13 @@ std::mutex& nameIndexLock() {
 
 void ClassImpl::classesChanged() { sClassesGeneration.fetch_add(1, std::memory_order_release); }
 
-void ClassImpl::indexInto(std::unordered_map<std::u16string, PropertyImpl*>& byName) const {
-  for (PropertyImpl* p : fProperties) byName.emplace(p->getName(Deviant()).text(), p);
+void ClassImpl::indexInto(std::unordered_map<std::u16string, PropertySlot>& byName) const {
+  for (PropertyImpl* p : fProperties) {
+    const MetaPropertyDescription* description = p->getDescription();
+    const bool derived = description != nullptr && (description->fFlags & PROPERTY_DERIVED) != 0;
+    byName.emplace(p->getName(Deviant()).text(),
+                   PropertySlot{p, p->getDeclaringRecord(), p->getPropertyId(Deviant()), p->isMultiValued(Deviant()), derived});
+  }
   for (ClassImpl* c : fSuperClasses) c->indexInto(byName);
 }
 
@@ -162,7 +167,13 @@ const ClassImpl::NameIndex& ClassImpl::nameIndex() const {
 ImmutableProperty ClassImpl::findProperty(Deviant d, const String& name) const {
   const NameIndex& index = nameIndex();
   auto found = index.byName.find(name.text());
-  return found == index.byName.end() ? ImmutableProperty() : ImmutableProperty(found->second, d);
+  return found == index.byName.end() ? ImmutableProperty() : ImmutableProperty(found->second.property, d);
+}
+
+const PropertySlot* ClassImpl::findSlot(const String& name) const {
+  const NameIndex& index = nameIndex();
+  auto found = index.byName.find(name.text());
+  return found == index.byName.end() ? nullptr : &found->second;
 }
 
 bool ClassImpl::conformsTo(Deviant d, const ImmutableClass& other) const {

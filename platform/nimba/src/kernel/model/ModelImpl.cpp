@@ -240,7 +240,8 @@ void refuseObjectOfAnotherModel(const ModelImpl* model, ClassObjectIntf* object)
 
 // A position in one version of an object list: the version's elements (kept
 // while the iterator lives) and an index. Every position at or past the end
-// is the end.
+// is the end. The path to the node last read is kept, so that reading the
+// next position steps from there instead of descending from the root.
 class ObjectListIterator : public VisitChain<IteratorProxy, ObjectListIterator, IteratorProxy, Generic::IteratorIntf,
                                              ReferenceCountingIntf> {
  public:
@@ -250,7 +251,7 @@ class ObjectListIterator : public VisitChain<IteratorProxy, ObjectListIterator, 
   ~ObjectListIterator() override { ObjectList::Order::release(fRoot); }
 
   Generic::Ref generic_deref(const Deviant& d) const override {
-    const ObjectList::Node* n = ObjectList::Order::at(fRoot, fIndex);
+    const ObjectList::Node* n = node();
     if (n == nullptr) fail(kRefsPath, 170, kIndexOutOfBoundsText);
     return Generic::Ref(n->value, d, &Generic::manageObjectRef, nullptr);
   }
@@ -273,8 +274,23 @@ class ObjectListIterator : public VisitChain<IteratorProxy, ObjectListIterator, 
  private:
   bool atEnd() const { return fIndex >= ObjectList::Order::countOf(fRoot); }
 
+  // The node at fIndex: the kept path's, one step on from it, or found anew.
+  const ObjectList::Node* node() const {
+    if (fPathIndex != fIndex) {
+      const bool stepOn = fPathIndex + 1 == fIndex && fPath.current() != nullptr;
+      if (stepOn)
+        fPath.next();
+      else
+        fPath.seek(fRoot, fIndex);
+      fPathIndex = fIndex;
+    }
+    return fPath.current();
+  }
+
   const ObjectList::Node* fRoot;
   size_t fIndex;
+  mutable shared_tree::TreePath<ObjectList::Node> fPath;
+  mutable size_t fPathIndex = static_cast<size_t>(-1);  // where fPath leads; none at first
 };
 
 // A list of the model's state seen through the model: every operation runs on

@@ -29,26 +29,22 @@ ImmutableClass ObjectIntf::getMetaType(Deviant) const {
 #include "nimba/NIMBA/TypeInfoRegistry.h"
 #include "nimba/NIMBA/ValueObject.h"
 
+#include "../meta/MetaObjects.h"
+
 namespace NIMBA {
 namespace {
 
 const char* const kReflectivePath = "nimba/kernel/object/ClassObjectReflective";
 
-// The property a name designates for an object: its meta class's own or an
-// inherited one. Refused when the object has no meta class or no such property.
-ImmutableProperty propertyByName(const NSInterface::ClassObjectIntf* object, const String& name) {
-  ImmutableClass meta = object->getMetaClass();
-  if (meta.isNull()) {
-    std::string message = "the object has no meta class; property \"" + name.narrow() + "\" cannot be reached";
-    fail(kReflectivePath, 30, message.c_str());
-  }
-  ImmutableProperty property = meta->findProperty(meta.getDeviant(), name);
-  if (property.isNull()) {
-    std::string message = meta->getQualifiedName(meta.getDeviant()).narrow() + " has no property \"" +
-                          name.narrow() + "\"";
-    fail(kReflectivePath, 37, message.c_str());
-  }
-  return property;
+[[noreturn]] void refuseNoMetaClass(const String& name) {
+  std::string message = "the object has no meta class; property \"" + name.narrow() + "\" cannot be reached";
+  fail(kReflectivePath, 30, message.c_str());
+}
+
+[[noreturn]] void refuseNoProperty(const ImmutableClass& meta, const String& name) {
+  std::string message =
+      meta->getQualifiedName(meta.getDeviant()).narrow() + " has no property \"" + name.narrow() + "\"";
+  fail(kReflectivePath, 37, message.c_str());
 }
 
 // The record and id that serve a property, checked once for every operation.
@@ -59,15 +55,16 @@ struct Served {
   bool derived;
 };
 
+[[noreturn]] void refuseIncomplete(const String& propertyName) {
+  std::string message = "property \"" + propertyName.narrow() + "\" belongs to a meta class that is not completed";
+  fail(kReflectivePath, 52, message.c_str());
+}
+
 Served serve(const NSInterface::ClassObjectIntf* object, const ImmutableProperty& property) {
   if (property.isNull()) fail("src/nimba/export/include/nimba/NIMBA/Property_h", 84, kNullRefText);
   Deviant pd = property.getDeviant();
   const IntrospectiveMethods* record = property->getDeclaringRecord();
-  if (record == nullptr) {
-    std::string message = "property \"" + property->getName(pd).narrow() +
-                          "\" belongs to a meta class that is not completed";
-    fail(kReflectivePath, 52, message.c_str());
-  }
+  if (record == nullptr) refuseIncomplete(property->getName(pd));
   // The object must be an instance of the declaring class.
   ImmutableClass meta = object->getMetaClass();
   ImmutableClass declaring = property->getDeclaringClass(pd);
@@ -78,6 +75,25 @@ Served serve(const NSInterface::ClassObjectIntf* object, const ImmutableProperty
   const MetaPropertyDescription* description = property->getDescription();
   const bool derived = description != nullptr && (description->fFlags & PROPERTY_DERIVED) != 0;
   return Served{record, property->getPropertyId(pd), property->isMultiValued(pd), derived};
+}
+
+// The property a name designates for an object (its meta class's own or an
+// inherited one) and what serves it. A class of the registry answers from its
+// table of names, resolved once; as the property is found in the object's own
+// class, it needs no check that the object is an instance of it. Refused when
+// the object has no meta class or no such property, then as serve refuses.
+Served serveByName(const NSInterface::ClassObjectIntf* object, const String& name) {
+  ImmutableClass meta = object->getMetaClass();
+  if (meta.isNull()) refuseNoMetaClass(name);
+  if (const meta::ClassImpl* registered = visitorCast<meta::ClassImpl>(meta.getIntf())) {
+    const meta::PropertySlot* slot = registered->findSlot(name);
+    if (slot == nullptr) refuseNoProperty(meta, name);
+    if (slot->record == nullptr) refuseIncomplete(slot->property->getName(Deviant()));
+    return Served{slot->record, slot->id, slot->multi, slot->derived};
+  }
+  ImmutableProperty property = meta->findProperty(meta.getDeviant(), name);
+  if (property.isNull()) refuseNoProperty(meta, name);
+  return serve(object, property);
 }
 
 template <class Fn>
@@ -117,94 +133,114 @@ void removeValue(NSInterface::ClassObjectIntf* object, Deviant d, const Served& 
             only ? "removeOnlySingleValued" : "removeSingleValued")(object, d, s.id);
 }
 
-}  // namespace
+// The operations on a property once it is served, whether it was given or
+// named.
 
-namespace NSInterface {
-
-Sequence<Object> ClassObjectIntf::get(Deviant d, const ImmutableProperty& property) const {
-  Served s = serve(this, property);
-  ClassObjectIntf* self = const_cast<ClassObjectIntf*>(this);
+Sequence<Object> getServed(const NSInterface::ClassObjectIntf* object, Deviant d, const Served& s) {
+  NSInterface::ClassObjectIntf* self = const_cast<NSInterface::ClassObjectIntf*>(object);
   if (s.multi) return sequenceOf(self, d, s, false);
   // A single value as a sequence of at most one element. A derived value is
   // computed, not stored, so its has-query answers false: read it directly.
   Sequence<Object> one = MakeVectorSequence<Object>(d);
-  if (s.derived || operation(s.record->fHasSingleValued, "hasSingleValued")(this, d, s.id)) {
-    Object value = operation(s.record->fGetSingleValued, "getSingleValued")(this, d, s.id);
+  if (s.derived || operation(s.record->fHasSingleValued, "hasSingleValued")(object, d, s.id)) {
+    Object value = operation(s.record->fGetSingleValued, "getSingleValued")(object, d, s.id);
     if (!value.isNull()) one.push_back(value);
   }
   return one;
 }
 
-Object ClassObjectIntf::getOne(Deviant d, const ImmutableProperty& property) const {
-  Served s = serve(this, property);
+Object getOneServed(const NSInterface::ClassObjectIntf* object, Deviant d, const Served& s) {
   if (s.multi) {
-    Sequence<Object> seq = sequenceOf(const_cast<ClassObjectIntf*>(this), d, s, false);
+    Sequence<Object> seq = sequenceOf(const_cast<NSInterface::ClassObjectIntf*>(object), d, s, false);
     return seq.empty() ? Object(nullptr, d) : seq.front();
   }
-  return operation(s.record->fGetSingleValued, "getSingleValued")(this, d, s.id);
+  return operation(s.record->fGetSingleValued, "getSingleValued")(object, d, s.id);
 }
 
+bool hasServed(const NSInterface::ClassObjectIntf* object, Deviant d, const Served& s) {
+  if (s.multi) return !sequenceOf(const_cast<NSInterface::ClassObjectIntf*>(object), d, s, false).empty();
+  return operation(s.record->fHasSingleValued, "hasSingleValued")(object, d, s.id);
+}
+
+void setOrAddServed(NSInterface::ClassObjectIntf* object, Deviant d, const Served& s, const Object& value) {
+  if (s.multi) return sequenceOf(object, d, s, false).push_back(value);
+  operation(s.record->fSetSingleValued, "setSingleValued")(object, d, s.id, value);
+}
+
+void setOrAddOnlyServed(NSInterface::ClassObjectIntf* object, Deviant d, const Served& s, const Object& value) {
+  if (s.multi) return sequenceOf(object, d, s, true).push_back(value);
+  operation(s.record->fSetOnlySingleValued, "setOnlySingleValued")(object, d, s.id, value);
+}
+
+void removeAllServed(NSInterface::ClassObjectIntf* object, Deviant d, const Served& s) {
+  if (s.multi) return sequenceOf(object, d, s, false).clear();
+  operation(s.record->fRemoveSingleValued, "removeSingleValued")(object, d, s.id);
+}
+
+void removeOneServed(NSInterface::ClassObjectIntf* object, Deviant d, const Served& s) {
+  if (s.multi) fail(kReflectivePath, 160, "removeOne needs a single-valued property; use remove with the value");
+  operation(s.record->fRemoveSingleValued, "removeSingleValued")(object, d, s.id);
+}
+
+void removeOneOnlyServed(NSInterface::ClassObjectIntf* object, Deviant d, const Served& s) {
+  if (s.multi) fail(kReflectivePath, 166, "removeOneOnly needs a single-valued property; use removeOnly with the value");
+  operation(s.record->fRemoveOnlySingleValued, "removeOnlySingleValued")(object, d, s.id);
+}
+
+}  // namespace
+
+namespace NSInterface {
+
+Sequence<Object> ClassObjectIntf::get(Deviant d, const ImmutableProperty& property) const {
+  return getServed(this, d, serve(this, property));
+}
+Object ClassObjectIntf::getOne(Deviant d, const ImmutableProperty& property) const {
+  return getOneServed(this, d, serve(this, property));
+}
 bool ClassObjectIntf::has(Deviant d, const ImmutableProperty& property) const {
-  Served s = serve(this, property);
-  if (s.multi) return !sequenceOf(const_cast<ClassObjectIntf*>(this), d, s, false).empty();
-  return operation(s.record->fHasSingleValued, "hasSingleValued")(this, d, s.id);
+  return hasServed(this, d, serve(this, property));
 }
-
 void ClassObjectIntf::setOrAdd(Deviant d, const ImmutableProperty& property, Object value) {
-  Served s = serve(this, property);
-  if (s.multi) return sequenceOf(this, d, s, false).push_back(value);
-  operation(s.record->fSetSingleValued, "setSingleValued")(this, d, s.id, value);
+  setOrAddServed(this, d, serve(this, property), value);
 }
-
 void ClassObjectIntf::setOrAddOnly(Deviant d, const ImmutableProperty& property, Object value) {
-  Served s = serve(this, property);
-  if (s.multi) return sequenceOf(this, d, s, true).push_back(value);
-  operation(s.record->fSetOnlySingleValued, "setOnlySingleValued")(this, d, s.id, value);
+  setOrAddOnlyServed(this, d, serve(this, property), value);
 }
-
 void ClassObjectIntf::remove(Deviant d, const ImmutableProperty& property, Object value) {
   removeValue(this, d, serve(this, property), value, false);
 }
-
 void ClassObjectIntf::remove(Deviant d, const ImmutableProperty& property) {
-  Served s = serve(this, property);
-  if (s.multi) return sequenceOf(this, d, s, false).clear();
-  operation(s.record->fRemoveSingleValued, "removeSingleValued")(this, d, s.id);
+  removeAllServed(this, d, serve(this, property));
 }
-
 void ClassObjectIntf::removeOnly(Deviant d, const ImmutableProperty& property, Object value) {
   removeValue(this, d, serve(this, property), value, true);
 }
-
 void ClassObjectIntf::removeOne(Deviant d, const ImmutableProperty& property) {
-  Served s = serve(this, property);
-  if (s.multi) fail(kReflectivePath, 160, "removeOne needs a single-valued property; use remove with the value");
-  operation(s.record->fRemoveSingleValued, "removeSingleValued")(this, d, s.id);
+  removeOneServed(this, d, serve(this, property));
 }
-
 void ClassObjectIntf::removeOneOnly(Deviant d, const ImmutableProperty& property) {
-  Served s = serve(this, property);
-  if (s.multi) fail(kReflectivePath, 166, "removeOneOnly needs a single-valued property; use removeOnly with the value");
-  operation(s.record->fRemoveOnlySingleValued, "removeOnlySingleValued")(this, d, s.id);
+  removeOneOnlyServed(this, d, serve(this, property));
 }
 
-// By name: the property found in the object's meta class, then as above.
-Sequence<Object> ClassObjectIntf::get(Deviant d, String name) const { return get(d, propertyByName(this, name)); }
-Object ClassObjectIntf::getOne(Deviant d, String name) const { return getOne(d, propertyByName(this, name)); }
-bool ClassObjectIntf::has(Deviant d, String name) const { return has(d, propertyByName(this, name)); }
+// By name: the property found through the object's meta class, then as above.
+Sequence<Object> ClassObjectIntf::get(Deviant d, String name) const { return getServed(this, d, serveByName(this, name)); }
+Object ClassObjectIntf::getOne(Deviant d, String name) const { return getOneServed(this, d, serveByName(this, name)); }
+bool ClassObjectIntf::has(Deviant d, String name) const { return hasServed(this, d, serveByName(this, name)); }
 void ClassObjectIntf::setOrAdd(Deviant d, String name, Object value) {
-  setOrAdd(d, propertyByName(this, name), value);
+  setOrAddServed(this, d, serveByName(this, name), value);
 }
 void ClassObjectIntf::setOrAddOnly(Deviant d, String name, Object value) {
-  setOrAddOnly(d, propertyByName(this, name), value);
+  setOrAddOnlyServed(this, d, serveByName(this, name), value);
 }
-void ClassObjectIntf::remove(Deviant d, String name, Object value) { remove(d, propertyByName(this, name), value); }
-void ClassObjectIntf::remove(Deviant d, String name) { remove(d, propertyByName(this, name)); }
+void ClassObjectIntf::remove(Deviant d, String name, Object value) {
+  removeValue(this, d, serveByName(this, name), value, false);
+}
+void ClassObjectIntf::remove(Deviant d, String name) { removeAllServed(this, d, serveByName(this, name)); }
 void ClassObjectIntf::removeOnly(Deviant d, String name, Object value) {
-  removeOnly(d, propertyByName(this, name), value);
+  removeValue(this, d, serveByName(this, name), value, true);
 }
-void ClassObjectIntf::removeOne(Deviant d, String name) { removeOne(d, propertyByName(this, name)); }
-void ClassObjectIntf::removeOneOnly(Deviant d, String name) { removeOneOnly(d, propertyByName(this, name)); }
+void ClassObjectIntf::removeOne(Deviant d, String name) { removeOneServed(this, d, serveByName(this, name)); }
+void ClassObjectIntf::removeOneOnly(Deviant d, String name) { removeOneOnlyServed(this, d, serveByName(this, name)); }
 
 // Values from text.
 

@@ -1,6 +1,8 @@
 // Value objects: a registered value type's value boxed as an object.
 #include "nimba/NIMBA/ValueObject.h"
 
+#include "../SmallBlockPool.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <map>
@@ -109,6 +111,9 @@ thread_local Cager* tInnermost = nullptr;
 }  // namespace
 
 namespace value_internal {
+
+void* ValueObjectBase::operator new(size_t size) { return small_blocks::allocateInline(size); }
+void ValueObjectBase::operator delete(void* block, size_t size) noexcept { small_blocks::releaseInline(block, size); }
 
 // A value has no associations, contents or deviations: it is its own record
 // in every deviant. Values are shared across threads, so the count is atomic.

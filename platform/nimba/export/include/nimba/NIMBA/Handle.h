@@ -7,6 +7,13 @@
 
 namespace NIMBA {
 
+// Asks a handle class for its constructor (ReferenceCountingIntf*, Deviant,
+// CastObjectTag): the object of any level viewed as the handle's interface
+// by one cast of the handle's own (an object of another class leaves it
+// empty). Sequences make their handle elements so; a handle class without it
+// is given the object cast beforehand.
+struct CastObjectTag {};
+
 // A counted reference to an interface object and the deviant it acts in.
 // The reference is a CountedPtr: copying takes one, assignment counts the new
 // object before it releases the old, a move hands it over and leaves the

@@ -74,6 +74,11 @@ class NIMBA_EXPORT ValueObjectBase
   const std::string& getTypeName() const override;
   const KESTO::TypeInfo& getTypeInfo() const override;
 
+  // Value objects are made and dropped at every reflective read: their
+  // blocks come from and go back to NIMBA's per-thread pool of small blocks.
+  static void* operator new(size_t size);
+  static void operator delete(void* block, size_t size) noexcept;
+
  private:
   const Described* fType;
 };

@@ -39,7 +39,8 @@ class NIMBA_EXPORT GenericFilteredSequence : public VisitChain<SequenceProxy, Ge
 
   // The positions the view was built on: inner's begin and end in d, each
   // replacing (and deleting) the one cached before. Reads start afresh from
-  // the inner sequence, so the view follows later edits of it.
+  // the inner sequence, so the view follows later edits of it; a view is made
+  // without them.
   void update_begin_end_cache(const Deviant& d);
 
   Generic::SequenceIntf* getInner() const { return fInner.get(); }
@@ -116,9 +117,9 @@ const FilterPolicy* partPolicy() {
   return &policy;
 }
 
-// A filtered view over the part's sequence in the part's deviant, its begin
-// and end cached; count 0. A part without a sequence is refused; the closure
-// is freed through the policy when anything fails.
+// A filtered view over the part's sequence in the part's deviant; count 0.
+// A part without a sequence is refused, and so is one that cannot be read in
+// that deviant; the closure is freed through the policy when anything fails.
 NIMBA_EXPORT GenericFilteredSequence* makeFilteredSequence(Generic::SequenceIntf* part, const Deviant& partDeviant,
                                                            const FilterPolicy* policy, void* closure);
 template <class P>

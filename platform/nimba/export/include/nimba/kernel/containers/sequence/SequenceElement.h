@@ -2,6 +2,7 @@
 #include <string>
 #include <type_traits>
 
+#include "nimba/NIMBA/Handle.h"
 #include "nimba/kernel/containers/sequence/SequenceIntf.h"
 
 namespace NIMBA {
@@ -66,7 +67,13 @@ struct SequenceElement<H, std::enable_if_t<IsHandleElement<H>::value> > {
   };
   // A handle on ref's object bound to d; empty (keeping d) when the object is
   // not of H's interface.
-  static H fromRef(const Generic::Ref& ref, const Deviant& d) { return H(visitorCast<Intf>(ref.object()), d); }
+  static H fromRef(const Generic::Ref& ref, const Deviant& d) { return fromObject(ref.object(), d); }
+  static H fromObject(ReferenceCountingIntf* object, const Deviant& d) {
+    if constexpr (std::is_constructible<H, ReferenceCountingIntf*, const Deviant&, CastObjectTag>::value)
+      return H(object, d, CastObjectTag());
+    else
+      return H(visitorCast<Intf>(object), d);
+  }
 };
 
 // The registered names of the sequences of T are Space ".SequenceOf" Name and

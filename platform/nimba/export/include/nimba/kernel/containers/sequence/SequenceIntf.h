@@ -209,6 +209,11 @@ class NIMBA_EXPORT IteratorIntf : public VisitChain<ReferenceCountingIntf, Itera
  public:
   ~IteratorIntf() override;
 
+  // Positions are made and dropped at every read: their blocks come from
+  // NIMBA's per-thread pool of small blocks.
+  static void* operator new(size_t size);
+  static void operator delete(void* block, size_t size) noexcept;
+
   // The element at this position, bound to d.
   virtual Ref generic_deref(const Deviant& d) const = 0;
   virtual void generic_next() = 0;
@@ -217,6 +222,10 @@ class NIMBA_EXPORT IteratorIntf : public VisitChain<ReferenceCountingIntf, Itera
   virtual IteratorIntf* generic_clone() const = 0;
   // Same position of the same sequence.
   virtual bool generic_equals(const IteratorIntf* other) const = 0;
+  // The object at this position, uncounted (the position's sequence holds
+  // it), refused as generic_deref refuses; null when the element is not an
+  // object the iterator holds as itself (generic_deref answers then).
+  virtual ReferenceCountingIntf* generic_peek(const Deviant& d) const;
 };
 
 // NIMBA's generic sequence. Operations that answer an IteratorIntf* return a
@@ -224,6 +233,11 @@ class NIMBA_EXPORT IteratorIntf : public VisitChain<ReferenceCountingIntf, Itera
 class NIMBA_EXPORT SequenceIntf : public VisitChain<ReferenceCountingIntf, SequenceIntf, ReferenceCountingIntf> {
  public:
   ~SequenceIntf() override {}
+
+  // Views are made and dropped at every read: their blocks come from NIMBA's
+  // per-thread pool of small blocks.
+  static void* operator new(size_t size);
+  static void operator delete(void* block, size_t size) noexcept;
 
   virtual Ref generic_at(const Deviant& d, int index) const = 0;
   virtual Ref generic_front(const Deviant& d) const = 0;

@@ -35,8 +35,16 @@ class Iterator {
   }
   Iterator& operator=(Iterator&& other) noexcept = default;
 
-  // The element, bound to this handle's deviant.
-  T operator*() const { return SequenceElement<T>::fromRef(checked()->generic_deref(fDeviant), fDeviant); }
+  // The element, bound to this handle's deviant: an object the position
+  // holds as itself is read without a counted Ref.
+  T operator*() const {
+    Generic::IteratorIntf* at = checked();
+    if constexpr (IsHandleElement<T>::value) {
+      if (ReferenceCountingIntf* object = at->generic_peek(fDeviant))
+        return SequenceElement<T>::fromObject(object, fDeviant);
+    }
+    return SequenceElement<T>::fromRef(at->generic_deref(fDeviant), fDeviant);
+  }
   Iterator& operator++() {
     checked()->generic_next();
     return *this;

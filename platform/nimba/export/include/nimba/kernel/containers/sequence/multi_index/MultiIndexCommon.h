@@ -1,4 +1,6 @@
 #pragma once
+#include <type_traits>
+#include <typeinfo>
 #include <boost/smart_ptr/intrusive_ptr.hpp>
 #include <boost/smart_ptr/intrusive_ref_counter.hpp>
 #include <memory>
@@ -67,10 +69,23 @@ class IndexIterator : public VisitChain<IteratorProxy, IndexIterator<Owner, Cont
   IndexIterator(Position position, const Container& container, LifeHandle alive)
       : fPosition(position), fContainer(&container), fAlive(std::move(alive)) {}
 
+  // The lines reported are those these checks have always named.
   Generic::Ref generic_deref(const Deviant& d) const override {
     checkAlive();
     if (fPosition == fContainer->end()) fail(kIteratorPath, 72, kIndexOutOfBoundsText);
     return Owner::refOf(*fPosition, d);
+  }
+  // A list of objects holds each as itself.
+  ReferenceCountingIntf* generic_peek(const Deviant&) const override {
+    typedef typename Container::value_type Element;
+    if constexpr (std::is_same<Element, const NSInterface::ClassObjectIntf*>::value) {
+      checkAlive();
+      if (fPosition == fContainer->end()) fail(kIteratorPath, 72, kIndexOutOfBoundsText);
+      Element element = *fPosition;
+      return const_cast<ReferenceCountingIntf*>(static_cast<const ReferenceCountingIntf*>(element));
+    } else {
+      return nullptr;
+    }
   }
   void generic_next() override {
     checkAlive();
@@ -85,8 +100,12 @@ class IndexIterator : public VisitChain<IteratorProxy, IndexIterator<Owner, Cont
   Generic::IteratorIntf* generic_clone() const override { return new IndexIterator(fPosition, *fContainer, fAlive); }
   // False for a null iterator or one of another kind of container. Only the
   // positions are compared (no node is read), so a held end still compares.
+  // An iterator of the same class (what a loop compares with its end) is
+  // told by its type alone, without the visitor's cast.
   bool generic_equals(const Generic::IteratorIntf* other) const override {
-    const IndexIterator* same = visitorCast<IndexIterator>(other);
+    const IndexIterator* same = other != nullptr && typeid(*other) == typeid(IndexIterator)
+                                    ? static_cast<const IndexIterator*>(other)
+                                    : visitorCast<IndexIterator>(other);
     return same != nullptr && same->fPosition == fPosition;
   }
 

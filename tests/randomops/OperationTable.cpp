@@ -1,19 +1,15 @@
-// Model-based random-operation test: random calls on the library, in the root
-// and in up to three deviants, inside transactions that commit, roll back or
-// nest, with undo and redo and with undo information switched off and on,
-// each mirrored on the plain reference model of ReferenceModel.h; after every
-// step the library must read exactly as the reference in every deviant.
-//
-// TRAMEL_RANDOM_STEPS (default 5000) and TRAMEL_RANDOM_SEED (default 1) set
-// the amount and the seed. A mismatch prints the seed, the run, the step and
-// the operations of the run, which replay it.
-#include <gtest/gtest.h>
+// The operation table shared by the random-operation test and the fuzz
+// target (OperationTable.h): each row draws its arguments from the choices,
+// calls the library and applies the same to the reference model; a step runs
+// one row and compares the two in every deviant.
+#include "OperationTable.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
-#include <random>
 #include <sstream>
 
 #include "ReferenceModel.h"
@@ -37,7 +33,18 @@ typedef NIMBA::NSInterface::ClassObjectIntf ObjectKey;
 
 // Operations that reach a fault being mended elsewhere run only once it is
 // mended: one switch per fault family.
-enum Fault { kNoFault, kAbsentObject, kCycle, kWrongClass, kLoopEdge, kCrossModelList, kRefusedListAdd, kFaultCount };
+enum Fault {
+  kNoFault,
+  kAbsentObject,
+  kCycle,
+  kWrongClass,
+  kLoopEdge,
+  kCrossModelList,
+  kRefusedListAdd,
+  kRemovedModelWrite,
+  kReadsThatWrite,
+  kFaultCount
+};
 constexpr bool kMended[kFaultCount] = {
     true,   // kNoFault
     true,   // kAbsentObject: objects absent in a deviant, used or given as a value
@@ -46,13 +53,29 @@ constexpr bool kMended[kFaultCount] = {
     true,   // kLoopEdge: edges whose source is their destination (or themselves)
     true,   // kCrossModelList: links across models through the list views
     true,   // kRefusedListAdd: a list-view add that the opposite end refuses writes nothing
+    true,   // kRemovedModelWrite: the model's own state written through a removed deviant
+    true,   // kReadsThatWrite: views taken in a read-only deviant write nothing
 };
 
 // ---------------------------------------------------------------- the library side
 
 // The sequences a host keeps across later steps: which kind, of which
-// object, taken in which deviant.
-enum KeptKind { kKeptToolInfos, kKeptRawToolInfos, kKeptStereotypes, kKeptContainees, kKeptRawContainees, kKeptKinds };
+// object, taken in which deviant. The typed views of an element's tags and
+// a tag's elements are also edited through; the model's object list is of
+// the model (object 0).
+enum KeptKind {
+  kKeptToolInfos,
+  kKeptRawToolInfos,
+  kKeptStereotypes,
+  kKeptContainees,
+  kKeptRawContainees,
+  kKeptContained,
+  kKeptTags,
+  kKeptElements,
+  kKeptOutEdges,
+  kKeptObjects,
+  kKeptKinds
+};
 constexpr int kKeptSlots = 3;
 struct KeptSpec {
   int kind = -1;
@@ -60,9 +83,13 @@ struct KeptSpec {
   int x = 0;
 };
 struct KeptSequence {
+  int kind = -1;
   NIMBA::Sequence<NIMBA::ExternalToolInfo> toolInfos;
   NIMBA::Sequence<NIMBA::StereotypeObject> stereotypes;
-  NIMBA::Sequence<NIMBA::ClassObject> containees;
+  NIMBA::Sequence<NIMBA::ClassObject> containees;  // also the model's objects
+  NIMBA::Sequence<TRAMEL::DiagramElement> elements;  // also an element's contained
+  NIMBA::Sequence<TRAMEL::ElementTag> tags;
+  NIMBA::Sequence<TRAMEL::GraphEdge> edges;
 };
 
 
@@ -138,27 +165,12 @@ struct Args {
   std::string expect;  // what a kept sequence is to read
 };
 
-
-class Rng {
- public:
-  explicit Rng(uint64_t seed) : fGen(seed) {}
-  int below(int n) { return n <= 0 ? 0 : static_cast<int>(fGen() % static_cast<uint64_t>(n)); }
-  bool chance(int percent) { return below(100) < percent; }
-  template <class T>
-  const T& among(const std::vector<T>& v) {
-    return v[below(static_cast<int>(v.size()))];
-  }
-
- private:
-  std::mt19937_64 fGen;
-};
-
 struct World {
   Reference ref;
   Library lib;
-  Rng rng;
+  Choices& rng;
   KeptSpec kept[kKeptSlots];
-  explicit World(uint64_t seed) : rng(seed) {}
+  explicit World(Choices& choices) : rng(choices) {}
   // Objects made by the long-list rows, which do not count against the cap
   // of the other creations.
   size_t bulk = 0;
@@ -315,7 +327,7 @@ diagram::Path toLib(const std::vector<Pt>& path) {
   return out;
 }
 
-Cls randomClass(Rng& rng) {
+Cls randomClass(Choices& rng) {
   static const Cls all[] = {Cls::GraphElement, Cls::GraphNode, Cls::Diagram,    Cls::TerminalNode, Cls::GraphEdge,
                             Cls::ElementTag,   Cls::Bridge,    Cls::CoreBridge, Cls::Stub};
   return all[rng.below(9)];
@@ -387,7 +399,7 @@ void reflect(const Args& a, const NIMBA::IntrospectiveMethods& record, unsigned 
   if (a.text == u"name") return byName(name, self, d, a.form, value);
   byId(record, id, self, d, a.form, value);
 }
-const char16_t* reflectiveForm(Rng& rng) {
+const char16_t* reflectiveForm(Choices& rng) {
   int draw = rng.below(10);
   return draw < 1 ? u"id" : draw < 2 ? u"name" : u"";
 }
@@ -475,22 +487,42 @@ Ids containeesOf(const Rec& r) {
   return out;
 }
 std::string showIds(const Ids& l);
-// What a kept sequence of this kind reads of r, as readKept answers it.
-std::string keptReading(int kind, const Rec& r) {
+// What a kept sequence of this kind reads of x in d, as readKept answers it.
+std::string keptReading(const Reference& ref, int kind, int d, int x) {
+  const Rec& r = *ref.read(d, x);
   switch (kind) {
     case kKeptToolInfos:
     case kKeptRawToolInfos: return show(r.toolInfos);
     case kKeptStereotypes: return "[]";
+    case kKeptContained: return showIds(r.contained);
+    case kKeptTags: return showIds(r.tags);
+    case kKeptElements: return showIds(r.elements);
+    case kKeptOutEdges: {
+      Ids outs;  // an edge absent in d has no ends there
+      for (int e : r.edges)
+        if (ref.exists(d, e) && ref.read(d, e)->src == x) outs.push_back(e);
+      return showIds(outs);
+    }
+    case kKeptObjects: return showIds(r.objects);
     default: return showIds(containeesOf(r));
   }
 }
-std::string readKept(const Library& l, const KeptSpec& spec, const KeptSequence& kept) {
-  switch (spec.kind) {
+std::string readKept(const Library& l, const KeptSequence& kept) {
+  switch (kept.kind) {
     case kKeptToolInfos:
     case kKeptRawToolInfos: return show(textsOf(kept.toolInfos));
     case kKeptStereotypes: return kept.stereotypes.size() == 0 ? "[]" : "stereotypes";
+    case kKeptContained:
+    case kKeptElements: return showIds(l.idsOf(kept.elements));
+    case kKeptTags: return showIds(l.idsOf(kept.tags));
+    case kKeptOutEdges: return showIds(l.idsOf(kept.edges));
     default: return showIds(l.idsOf(kept.containees));
   }
+}
+// Whether the kept sequence's object is there to read: the model in a live
+// deviant, an object where it exists.
+bool keptObjectThere(const Reference& ref, const KeptSpec& spec) {
+  return spec.kind == kKeptObjects ? ref.devs[spec.d].alive : ref.exists(spec.d, spec.x);
 }
 
 std::vector<Op> operations() {
@@ -600,6 +632,51 @@ std::vector<Op> operations() {
                    l.ids[o.getIntf()] = a.x;
                  },
                  [](Reference& r, const Args& a) { return r.begin(a.d), r.create(a.d, a.cls), r.rollback(a.d), true; }});
+  // An object made, then the last undone transaction redone or the open
+  // one rolled back (form 0 redo, 1 rollback); with undo information off
+  // nothing saves the object, so it stays.
+  ops.push_back({"createThenReplay", kNoFault, 3,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.cls = randomClass(w.rng);
+                   a.x = w.ref.nextId;
+                   a.form = w.rng.below(2);
+                   const bool replays = a.form == 0 ? w.ref.canRedo(a.d) : !w.lib.open[a.d].empty();
+                   return replays && !w.ref.devs[a.d].readOnly && w.roomForObjects();
+                 },
+                 [](Library& l, const Args& a) {
+                   NIMBA::ClassObject o = createIn(l, a.d, a.cls, false);
+                   l.objects[a.x] = o;
+                   l.ids[o.getIntf()] = a.x;
+                   if (a.form == 0) return l.devs[a.d].redo();
+                   l.open[a.d].back()->rollback();
+                   l.open[a.d].pop_back();
+                 },
+                 [](Reference& r, const Args& a) {
+                   r.create(a.d, a.cls);
+                   if (a.form == 0) return r.redo(a.d), true;
+                   return r.rollback(a.d), true;
+                 }});
+  // An object destroyed, then the last transaction undone or the open one
+  // rolled back (form 0 undo, 1 rollback).
+  ops.push_back({"destroyThenReplay", kNoFault, 3,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.form = w.rng.below(2);
+                   const bool replays = a.form == 0 ? w.ref.canUndo(a.d) : !w.lib.open[a.d].empty();
+                   return replays && !w.ref.devs[a.d].readOnly && (a.x = w.pickObject(a.d, anyClass)) != 0;
+                 },
+                 [](Library& l, const Args& a) {
+                   l.objects.at(a.x)->destroy(l.devs[a.d]);
+                   if (a.form == 0) return l.devs[a.d].undo();
+                   l.open[a.d].back()->rollback();
+                   l.open[a.d].pop_back();
+                 },
+                 [](Reference& r, const Args& a) {
+                   r.destroy(a.d, a.x);
+                   if (a.form == 0) return r.undo(a.d), true;
+                   return r.rollback(a.d), true;
+                 }});
 
   // ---- creation and destruction
   ops.push_back({"create", kNoFault, 12,
@@ -1061,29 +1138,46 @@ std::vector<Op> operations() {
                    a.which = w.rng.below(kKeptSlots);
                    a.form = w.rng.below(kKeptKinds);
                    a.d = w.pickDeviant();
-                   a.x = w.pickObject(a.d, a.form >= kKeptContainees ? graphElement : anyClass);
+                   if (a.form == kKeptObjects) {
+                     w.kept[a.which] = KeptSpec{a.form, a.d, kModel};
+                     return true;
+                   }
+                   a.x = w.pickObject(a.d, a.form == kKeptElements ? tagClass
+                                           : a.form >= kKeptContainees ? graphElement
+                                                                       : anyClass);
                    if (a.x == 0) return false;
                    w.kept[a.which] = KeptSpec{a.form, a.d, a.x};
                    return true;
                  },
                  [](Library& l, const Args& a) {
                    Deviant d = l.devs[a.d];
-                   const NIMBA::ClassObject& o = l.objects.at(a.x);
                    KeptSequence& k = l.kept[a.which];
                    k = KeptSequence();
+                   k.kind = a.form;
+                   if (a.form == kKeptObjects) {
+                     k.containees = l.model->getObjects(d);
+                     return;
+                   }
+                   const NIMBA::ClassObject& o = l.objects.at(a.x);
                    switch (a.form) {
                      case kKeptToolInfos: k.toolInfos = o->getExternalToolInfos(d); break;
                      case kKeptRawToolInfos: k.toolInfos = o->getExternalToolInfosWithoutAssociation(d); break;
                      case kKeptStereotypes: k.stereotypes = o->getAppliedStereotypeInstances(d); break;
                      case kKeptContainees: k.containees = o->getContaineeNIMBAs(d); break;
-                     default: k.containees = o->getContaineeNIMBAsWithoutAssociation(d); break;
+                     case kKeptRawContainees: k.containees = o->getContaineeNIMBAsWithoutAssociation(d); break;
+                     case kKeptContained: k.elements = l.as<TRAMEL::GraphElement>(a.x, a.d)->getContained(d); break;
+                     case kKeptTags: k.tags = l.as<TRAMEL::DiagramElement>(a.x, a.d)->getTags(d); break;
+                     case kKeptElements: k.elements = l.as<TRAMEL::ElementTag>(a.x, a.d)->getElements(d); break;
+                     default: k.edges = l.as<TRAMEL::GraphElement>(a.x, a.d)->getOutEdges(d); break;
                    }
                  },
                  [](Reference&, const Args&) { return true; }});
-  // ---- a kept sequence used: form 0 read, 1 a tool info pushed. Refused
-  // where its object no longer exists in its deviant (destroyed, its
-  // creation undone or rolled back, the deviant removed); else it reads and
-  // writes the object as it is now, whatever records came and went since.
+  // ---- a kept sequence used: form 0 read, 1 a tool info pushed (through a
+  // kept tags or elements view: a member pushed), 2 a member removed
+  // through a kept tags or elements view. Refused where its object no
+  // longer exists in its deviant (destroyed, its creation undone or rolled
+  // back, the deviant removed); else it reads and writes the object as it
+  // is now, whatever records came and went since.
   ops.push_back({"useKept", kNoFault, 6,
                  [](World& w, Args& a) {
                    a.which = w.rng.below(kKeptSlots);
@@ -1091,21 +1185,45 @@ std::vector<Op> operations() {
                    if (spec.kind < 0) return false;
                    a.d = spec.d;
                    a.x = spec.x;
-                   a.form = spec.kind <= kKeptRawToolInfos && w.rng.chance(40) ? 1 : 0;
+                   a.which = a.which * kKeptKinds + spec.kind;  // the slot and its kind
+                   const bool members = spec.kind == kKeptTags || spec.kind == kKeptElements;
+                   a.form = spec.kind <= kKeptRawToolInfos && w.rng.chance(40) ? 1
+                            : members && w.rng.chance(50)                     ? 1 + w.rng.below(2)
+                                                                              : 0;
                    a.cls = static_cast<Cls>(w.rng.below(3));  // the tool info pushed
-                   a.expect = w.ref.exists(a.d, a.x) ? keptReading(spec.kind, *w.ref.read(a.d, a.x)) : "refused";
+                   if (members && a.form != 0) {
+                     // a member of d, sometimes one absent in d (refused when pushed)
+                     bool (*memberClass)(Cls) = spec.kind == kKeptTags ? tagClass : diagramElement;
+                     a.v = Val{w.pickObject(a.d, memberClass), a.d};
+                     if (w.rng.chance(15)) a.v.id = w.pickAbsent(a.d, memberClass);
+                     if (a.v.id == 0) return false;
+                   }
+                   a.expect = keptObjectThere(w.ref, spec) ? keptReading(w.ref, spec.kind, a.d, a.x) : "refused";
                    return true;
                  },
                  [](Library& l, const Args& a) {
-                   KeptSequence& k = l.kept[a.which];
+                   KeptSequence& k = l.kept[a.which / kKeptKinds];
+                   if (k.kind == kKeptTags && a.form != 0) {
+                     TRAMEL::ElementTag member = l.val<TRAMEL::ElementTag>(a.v);
+                     return a.form == 1 ? k.tags.push_back(member) : static_cast<void>(k.tags.remove(member));
+                   }
+                   if (k.kind == kKeptElements && a.form != 0) {
+                     TRAMEL::DiagramElement member = l.val<TRAMEL::DiagramElement>(a.v);
+                     return a.form == 1 ? k.elements.push_back(member) : static_cast<void>(k.elements.remove(member));
+                   }
                    if (a.form == 1) return k.toolInfos.push_back(kToolInfos[static_cast<int>(a.cls)]);
-                   KeptSpec spec{k.toolInfos.isValid() ? kKeptToolInfos : k.stereotypes.isValid() ? kKeptStereotypes : kKeptContainees,
-                                 a.d, a.x};
-                   const std::string got = readKept(l, spec, k);
+                   const std::string got = readKept(l, k);
                    if (got != a.expect) throw std::runtime_error("a kept sequence read " + got + ", expected " + a.expect);
                  },
                  [](Reference& r, const Args& a) {
-                   if (!r.exists(a.d, a.x)) return false;
+                   const int kind = a.which % kKeptKinds;
+                   if (!keptObjectThere(r, KeptSpec{kind, a.d, a.x})) return false;
+                   if (kind == kKeptTags || kind == kKeptElements) {
+                     Reference::List list = kind == kKeptTags ? Reference::List::Tags : Reference::List::Elements;
+                     if (a.form == 1) return r.listAdd(a.d, a.x, list, a.v.id, true);
+                     if (a.form == 2) r.listRemove(a.d, a.x, list, a.v.id, true);
+                     return true;
+                   }
                    if (a.form == 1) {
                      std::vector<std::string>& infos = r.write(a.d, a.x).toolInfos;
                      const std::string text = textOf(kToolInfos[static_cast<int>(a.cls)]);
@@ -1306,6 +1424,74 @@ std::vector<Op> operations() {
                    }
                  },
                  [](Reference&, const Args&) { return false; }});
+  // ---- every write of the model's own state, and creation, destruction and
+  // an object's write, through a removed deviant: refused, whether or not it
+  // would change anything
+  ops.push_back({"removedDeviantWrite", kRemovedModelWrite, 4,
+                 [](World& w, Args& a) {
+                   std::vector<int> removed;
+                   for (size_t i = 1; i < w.ref.devs.size(); ++i)
+                     if (!w.ref.devs[i].alive) removed.push_back(static_cast<int>(i));
+                   if (removed.empty()) return false;
+                   a.d = w.rng.among(removed);
+                   a.which = w.rng.below(12);
+                   a.x = w.pickObject(0, anyClass);
+                   a.cls = randomClass(w.rng);
+                   a.form = w.rng.below(2);
+                   a.v = Val{w.pickObject(0, graphElement), a.d};
+                   return a.x != 0 || a.which == 2 || a.which == 3 || a.which == 5 || a.which == 9;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   NIMBA::ClassObject x = a.x == 0 ? NIMBA::ClassObject() : valueObject(l, Val{a.x, 0});
+                   switch (a.which) {
+                     case 0: return static_cast<void>(l.model->removeObject(d, x));
+                     case 1: return l.model->appendObject(d, x);
+                     case 2: return l.model->setUri(d, NIMBA::String("file:removed"));
+                     case 3: return l.model->removeUri(d);
+                     case 4: return static_cast<void>(l.model->getObjects(d).remove(x));
+                     case 5: return l.model->getObjects(d).clear();
+                     case 6: return l.model->getObjects(d).push_back(x);
+                     case 7: return l.model->getObjectsWithoutAssociation(d).push_back(x);
+                     case 8: return l.model->bindObjectId(d, x, NIMBA::Integer(4321));
+                     case 9: return static_cast<void>(createIn(l, a.d, a.cls, a.form == 1));
+                     case 10: return l.objects.at(a.x)->destroy(d);
+                     default: return writeSomething(l, a.x, a.d, a.v);
+                   }
+                 },
+                 [](Reference&, const Args&) { return false; }});
+  // ---- views and reads in a read-only deviant: they take no record there,
+  // so the deviant goes on reading the root's later writes
+  ops.push_back({"readOnlyViews", kReadsThatWrite, 4,
+                 [](World& w, Args& a) {
+                   std::vector<int> readOnly;
+                   for (int d : w.aliveDeviants())
+                     if (d != 0 && w.ref.devs[d].readOnly) readOnly.push_back(d);
+                   if (readOnly.empty()) return false;
+                   a.d = w.rng.among(readOnly);
+                   a.x = w.pickObject(a.d, anyClass);
+                   return a.x != 0;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   NIMBA::ClassObject o(l.objects.at(a.x).getIntf(), d);
+                   auto read = [](const auto& seq) { (void)NIMBA::toVector(seq).size(); };
+                   read(o->getExternalToolInfos(d));
+                   read(o->getAppliedStereotypeInstances(d));
+                   read(o->getContaineeNIMBAs(d));
+                   if (TRAMEL::GraphElement g = l.as<TRAMEL::GraphElement>(a.x, a.d); g.getIntf()) {
+                     read(g->getContained(d));
+                     read(g->getTags(d));
+                     read(g->getEdges(d));
+                     read(g->getOutEdges(d));
+                     read(g->getInEdges(d));
+                   }
+                   if (TRAMEL::Diagram g = l.as<TRAMEL::Diagram>(a.x, a.d); g.getIntf()) read(g->getOwnedTags(d));
+                   if (TRAMEL::GraphEdge e = l.as<TRAMEL::GraphEdge>(a.x, a.d); e.getIntf())
+                     read(e->getAnchorGraphElements(d));
+                   if (TRAMEL::ElementTag t = l.as<TRAMEL::ElementTag>(a.x, a.d); t.getIntf()) read(t->getElements(d));
+                 },
+                 [](Reference&, const Args&) { return true; }});
   return ops;
 }
 
@@ -1502,100 +1688,98 @@ std::string describe(const Op& op, const Args& a) {
   return o.str();
 }
 
-long envNumber(const char* name, long fallback) {
-  const char* text = std::getenv(name);
-  return text && *text ? std::strtol(text, nullptr, 10) : fallback;
-}
+}  // namespace
 
-// Runs `steps` random operations on a fresh model; "" or the failure report.
-std::string run(uint64_t seed, int steps) {
-  World w(seed);
+struct Session::State {
+  World w;
   std::vector<Op> ops = operations();
-  int total = 0;
-  for (const Op& op : ops)
-    if (kMended[op.fault]) total += op.weight;
+  int total = 0;  // the weight of the rows that run
+  int steps = 0;
   std::vector<std::string> log;
-  auto report = [&](int step, const std::string& what) {
+  explicit State(Choices& choices) : w(choices) {
+    for (const Op& op : ops)
+      if (kMended[op.fault]) total += op.weight;
+  }
+  std::string report(int step, const std::string& what) const {
     std::ostringstream o;
-    o << "seed " << seed << ", step " << step << ": " << what << "\noperations of this run:\n";
+    o << "step " << step << ": " << what << "\noperations of this run:\n";
     for (size_t i = 0; i < log.size(); ++i) o << "  " << i << ": " << log[i] << "\n";
     return o.str();
-  };
-  for (int step = 0; step < steps; ++step) {
-    int draw = w.rng.below(total);
-    const Op* op = nullptr;
-    for (const Op& candidate : ops) {
-      if (!kMended[candidate.fault]) continue;
-      if ((draw -= candidate.weight) < 0) {
-        op = &candidate;
-        break;
-      }
-    }
-    Args a;
-    if (!op->pick(w, a)) continue;
-    Reference trial = w.ref;
-    bool accepted = op->ref(trial, a);
-    const bool writeRefused = trial.writeRefused;  // the call writes in a read-only deviant
-    if (writeRefused) accepted = false;
-    // A container link that would close a ring is refused: in the deviant of
-    // the call, or (a link in the root that the others see at once: outside a
-    // transaction, or in one without undo information that saved nothing of
-    // the object) in a deviant that still reads the object from the root.
-    const bool ringRefused = accepted && writesContainers(*op) && unsupported(trial) != nullptr;
-    if (ringRefused) accepted = false;
-    if (accepted) {
-      if (const char* why = unsupported(trial)) {
-        if (std::getenv("TRAMEL_RANDOM_STATS")) {
-          bool here = hasCycle(trial, a.d, !kMended[kCycle]);
-          stats()[std::string("skipped: ") + why + (here ? " (in the deviant of the call) " : " (elsewhere) ") + op->name]++;
-        }
-        continue;
-      }
-    }
-    log.push_back(describe(*op, a));
-    if (std::getenv("TRAMEL_RANDOM_STATS")) {
-      stats()[std::string(op->name) + (accepted ? "" : " (refused)")]++;
-      const Dev& of = w.ref.devs[a.d];
-      if (of.alive && !of.keepsUndo)
-        stats()[std::string(op->name) + (of.depth > 0 ? " without undo, in a transaction" : " without undo")]++;
-    }
-    std::string thrown;
-    bool threw = false;
-    try {
-      op->lib(w.lib, a);
-    } catch (const NIMBA::Exception& e) {
-      threw = true;
-      thrown = e.getText();
-    } catch (const std::exception& e) {
-      return report(step, std::string("the library threw ") + e.what());
-    }
-    if (accepted && threw) return report(step, "the library refused: " + thrown);
-    if (!accepted && !threw) return report(step, "the library accepted a call to be refused");
-    // A refused commit still changes what it refuses with (a nested rollback
-    // is answered); a refused write changes nothing.
-    if (!writeRefused && !ringRefused) w.ref = std::move(trial);
-    std::string diff;
-    try {
-      diff = difference(w.lib, w.ref);
-    } catch (const NIMBA::Exception& e) {
-      diff = "a read refused: " + e.getText();
-    }
-    if (!diff.empty()) return report(step, diff);
   }
-  return "";
-}
+  std::string step(int step);
+};
 
-TEST(RandomOperations, LibraryReadsAsTheReferenceAfterEveryStep) {
-  const long steps = envNumber("TRAMEL_RANDOM_STEPS", 5000);
-  const long seed = envNumber("TRAMEL_RANDOM_SEED", 1);
-  const int perRun = 300;  // a fresh model every perRun steps keeps the models small
-  for (long done = 0, runIndex = 0; done < steps; done += perRun, ++runIndex) {
-    std::string failure = run(static_cast<uint64_t>(seed) * 1000 + runIndex, static_cast<int>(std::min<long>(perRun, steps - done)));
-    if (!failure.empty()) FAIL() << failure << "replay with TRAMEL_RANDOM_SEED=" << seed;
-  }
+Session::Session(Choices& choices) : fState(new State(choices)) {}
+Session::~Session() = default;
+
+std::string Session::step() { return fState->step(fState->steps++); }
+
+void Session::printStats() {
   if (std::getenv("TRAMEL_RANDOM_STATS"))
     for (auto& c : stats()) std::printf("%6d %s\n", c.second, c.first.c_str());
 }
 
-}  // namespace
+std::string Session::State::step(int step) {
+  int draw = w.rng.below(total);
+  const Op* op = nullptr;
+  for (const Op& candidate : ops) {
+    if (!kMended[candidate.fault]) continue;
+    if ((draw -= candidate.weight) < 0) {
+      op = &candidate;
+      break;
+    }
+  }
+  Args a;
+  if (!op->pick(w, a)) return "";
+  Reference trial = w.ref;
+  bool accepted = op->ref(trial, a);
+  const bool writeRefused = trial.writeRefused;  // the call writes in a read-only deviant
+  if (writeRefused) accepted = false;
+  // A container link that would close a ring is refused: in the deviant of
+  // the call, or (a link in the root that the others see at once: outside a
+  // transaction, or in one without undo information that saved nothing of
+  // the object) in a deviant that still reads the object from the root.
+  const bool ringRefused = accepted && writesContainers(*op) && unsupported(trial) != nullptr;
+  if (ringRefused) accepted = false;
+  if (accepted) {
+    if (const char* why = unsupported(trial)) {
+      if (std::getenv("TRAMEL_RANDOM_STATS")) {
+        bool here = hasCycle(trial, a.d, !kMended[kCycle]);
+        stats()[std::string("skipped: ") + why + (here ? " (in the deviant of the call) " : " (elsewhere) ") + op->name]++;
+      }
+      return "";
+    }
+  }
+  log.push_back(describe(*op, a));
+  if (std::getenv("TRAMEL_RANDOM_STATS")) {
+    stats()[std::string(op->name) + (accepted ? "" : " (refused)")]++;
+    const Dev& of = w.ref.devs[a.d];
+    if (of.alive && !of.keepsUndo)
+      stats()[std::string(op->name) + (of.depth > 0 ? " without undo, in a transaction" : " without undo")]++;
+  }
+  std::string thrown;
+  bool threw = false;
+  try {
+    op->lib(w.lib, a);
+  } catch (const NIMBA::Exception& e) {
+    threw = true;
+    thrown = e.getText();
+  } catch (const std::exception& e) {
+    return report(step, std::string("the library threw ") + e.what());
+  }
+  if (accepted && threw) return report(step, "the library refused: " + thrown);
+  if (!accepted && !threw) return report(step, "the library accepted a call to be refused");
+  // A refused commit still changes what it refuses with (a nested rollback
+  // is answered); a refused write changes nothing.
+  if (!writeRefused && !ringRefused) w.ref = std::move(trial);
+  std::string diff;
+  try {
+    diff = difference(w.lib, w.ref);
+  } catch (const NIMBA::Exception& e) {
+    diff = "a read refused: " + e.getText();
+  }
+  if (!diff.empty()) return report(step, diff);
+  return "";
+}
+
 }  // namespace randomops
