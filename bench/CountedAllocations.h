@@ -1,6 +1,7 @@
-// Counts every allocation the program makes through operator new, so that a
-// benchmark can tell how many blocks an operation costs. It replaces the
-// global operators: include it in one source file of a benchmark program.
+// Counts every allocation the program makes through operator new, and its
+// bytes, so that a benchmark can tell how many blocks an operation costs. It
+// replaces the global operators: include it in one source file of a benchmark
+// program.
 #pragma once
 
 #include <cstddef>
@@ -9,9 +10,11 @@
 
 namespace bench {
 inline size_t gAllocations = 0;
+inline size_t gAllocatedBytes = 0;
 // Out of line, so that the compiler does not pair a new-expression with free.
 __attribute__((noinline)) inline void* countedAllocation(size_t size) {
   ++gAllocations;
+  gAllocatedBytes += size;
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }

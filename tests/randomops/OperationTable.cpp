@@ -171,6 +171,10 @@ struct World {
   Choices& rng;
   KeptSpec kept[kKeptSlots];
   explicit World(Choices& choices) : rng(choices) {}
+  // Objects made by the long-list rows, which do not count against the cap
+  // of the other creations.
+  size_t bulk = 0;
+  bool roomForObjects() const { return ref.classes.size() - bulk < 45; }
 
   std::vector<int> aliveDeviants() const {
     std::vector<int> out;
@@ -602,7 +606,7 @@ std::vector<Op> operations() {
                    a.d = w.pickDeviant();
                    a.cls = randomClass(w.rng);
                    a.x = w.ref.nextId;
-                   return w.ref.canUndo(a.d) && !w.ref.devs[a.d].readOnly && w.ref.classes.size() < 45;
+                   return w.ref.canUndo(a.d) && !w.ref.devs[a.d].readOnly && w.roomForObjects();
                  },
                  [](Library& l, const Args& a) {
                    NIMBA::ClassObject o = createIn(l, a.d, a.cls, false);
@@ -619,7 +623,7 @@ std::vector<Op> operations() {
                    a.cls = randomClass(w.rng);
                    a.x = w.ref.nextId;
                    return !w.lib.open[a.d].empty() && w.lib.open[a.d].size() < 3 && !w.ref.devs[a.d].readOnly &&
-                          w.ref.classes.size() < 45;
+                          w.roomForObjects();
                  },
                  [](Library& l, const Args& a) {
                    NIMBA::Transaction inner(l.devs[a.d]);
@@ -638,7 +642,7 @@ std::vector<Op> operations() {
                    a.x = w.ref.nextId;
                    a.form = w.rng.below(2);
                    const bool replays = a.form == 0 ? w.ref.canRedo(a.d) : !w.lib.open[a.d].empty();
-                   return replays && !w.ref.devs[a.d].readOnly && w.ref.classes.size() < 45;
+                   return replays && !w.ref.devs[a.d].readOnly && w.roomForObjects();
                  },
                  [](Library& l, const Args& a) {
                    NIMBA::ClassObject o = createIn(l, a.d, a.cls, false);
@@ -681,7 +685,7 @@ std::vector<Op> operations() {
                    a.cls = randomClass(w.rng);
                    a.form = a.d == 0 && w.rng.chance(25);  // 1: through the factory, by class name
                    a.x = w.ref.nextId;
-                   return w.ref.classes.size() < 45;
+                   return w.roomForObjects();
                  },
                  [](Library& l, const Args& a) {
                    NIMBA::ClassObject o = createIn(l, a.d, a.cls, a.form == 1);
@@ -689,6 +693,35 @@ std::vector<Op> operations() {
                    l.ids[o.getIntf()] = a.x;
                  },
                  [](Reference& r, const Args& a) { return r.create(a.d, a.cls), true; }});
+  // A long list: a few hundred tags made in d, each added to the tags of one
+  // element there, so that lists much longer than the rest are shared, edited
+  // and put back in the root and in deviants while others fall back.
+  ops.push_back({"longTagList", kNoFault, 1,
+                 [](World& w, Args& a) {
+                   a.d = w.pickDeviant();
+                   a.v = Val{w.pickObject(a.d, diagramElement), a.d};
+                   a.x = w.ref.nextId;
+                   a.form = 150 + w.rng.below(150);
+                   if (a.v.id == 0 || w.ref.devs[a.d].readOnly || w.bulk > 300) return false;
+                   w.bulk += static_cast<size_t>(a.form);
+                   return true;
+                 },
+                 [](Library& l, const Args& a) {
+                   Deviant d = l.devs[a.d];
+                   TRAMEL::DiagramElement owner = l.as<TRAMEL::DiagramElement>(a.v.id, a.d);
+                   NIMBA::Sequence<TRAMEL::ElementTag> tags = owner->getTags(d);
+                   for (int i = 0; i < a.form; ++i) {
+                     TRAMEL::ElementTag tag = TRAMEL::ElementTag::create(l.model.inDeviant(d));
+                     NIMBA::ClassObject o(NIMBA::visitorCast<ObjectKey>(tag.getIntf()), Deviant());
+                     l.objects[a.x + i] = o;
+                     l.ids[o.getIntf()] = a.x + i;
+                     tags.push_back(tag);
+                   }
+                 },
+                 [](Reference& r, const Args& a) {
+                   for (int i = 0; i < a.form; ++i) r.listAdd(a.d, a.v.id, Reference::List::Tags, r.create(a.d, Cls::ElementTag), true);
+                   return true;
+                 }});
   // the long forms: the required values set through the ordinary setters
   ops.push_back({"createWithValues", kNoFault, 5,
                  [](World& w, Args& a) {
@@ -700,7 +733,7 @@ std::vector<Op> operations() {
                    a.form = w.pickValue(a.d, bridgeClass).id;    // an edge's semantic model, bound to d
                    a.pt.y = w.rng.below(2);
                    a.text = kTexts[w.rng.below(4)];
-                   return a.cls != Cls::Stub && w.ref.classes.size() < 45;
+                   return a.cls != Cls::Stub && w.roomForObjects();
                  },
                  [](Library& l, const Args& a) {
                    NIMBA::Model m = l.model.inDeviant(l.devs[a.d]);

@@ -139,6 +139,29 @@ TEST_F(ContainmentCycleTest, ARootLinkClosesNoRingInADeviantThatReadsTheRoot) {
   EXPECT_EQ(b->getContainer(d), TRAMEL::GraphElement(a));
 }
 
+// Only a deviant that reads the chain above the new container otherwise than
+// the root (its own state of an object on it, here the second one up) can see
+// a ring the root does not; deviants holding nothing of the chain, or only
+// other objects, read the root's and do not hide it or add one.
+TEST_F(ContainmentCycleTest, ARootLinkIsCheckedWhereADeviantReadsTheChainAboveOtherwise) {
+  TRAMEL::GraphNode a = node(root), b = node(root), c = node(root), unrelated = node(root);
+  b->setContainer(root, c);
+  const Deviant quiet = model->createDeviant();
+  const Deviant busy = model->createDeviant();
+  unrelated->setPosition(busy, Point(1, 1));
+  const Deviant d = model->createDeviant();
+  c->setOnlyContainer(d, TRAMEL::GraphNode(a.getIntf(), d));  // in d: b in c in a
+  const Deviant later = model->createDeviant();
+  EXPECT_NE(std::string::npos, thrownText([&] { a->setContainer(root, b); }).find("cannot be contained in itself"));
+  EXPECT_TRUE(a->getContainer(root).isNull());
+  EXPECT_TRUE(a->getContainer(quiet).isNull());
+  model->removeDeviant(d);
+  a->setContainer(root, b);
+  for (const Deviant& each : {root, quiet, busy, later}) EXPECT_EQ(a->getContainer(each), TRAMEL::GraphElement(b));
+  // A ring the root's own chain closes is refused whoever reads it.
+  EXPECT_NE(std::string::npos, thrownText([&] { c->setContainer(root, a); }).find("cannot be contained in itself"));
+}
+
 // A root without undo information writes in place inside a transaction too:
 // a deviant that reads a from the root sees the link at once, unless the
 // transaction saved a's state before undo was switched off (the deviant then

@@ -141,12 +141,21 @@ TEST_F(RecordCopyTest, ListsAreAssignedInTheSourcesOrderWhenTheyDiffer) {
     EXPECT_EQ(a.getIntf(), copied.at(0).getIntf());
     EXPECT_EQ(b.getIntf(), copied.at(1).getIntf());
   }
-  EXPECT_EQ(3, a.getIntf()->numRef());
-  EXPECT_EQ(3, b.getIntf()->numRef());
+  // The copy shares the source's list, which holds one count on each of its
+  // elements however many records share it.
+  EXPECT_EQ(2, a.getIntf()->numRef());
+  EXPECT_EQ(2, b.getIntf()->numRef());
   EXPECT_EQ(1, c.getIntf()->numRef());
   // Equal lists: nothing is written.
   copyInto(target, source, root);
+  EXPECT_EQ(2, a.getIntf()->numRef());
+  // A change in the copy makes its own list, counting each element again;
+  // the source keeps its two.
+  target->getContained(root).push_back(c);
   EXPECT_EQ(3, a.getIntf()->numRef());
+  EXPECT_EQ(3, b.getIntf()->numRef());
+  EXPECT_EQ(2, c.getIntf()->numRef());
+  EXPECT_EQ(2u, source->getContained(root).size());
   delete target;
   delete source;
   EXPECT_EQ(1, a.getIntf()->numRef());

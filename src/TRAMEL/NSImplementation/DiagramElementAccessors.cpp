@@ -56,7 +56,7 @@ void DiagramElementIntf::setOnlyContainer(::NIMBA::Deviant d, const ::TRAMEL::Gr
     ::TRAMEL::GraphElement current = getReadDeviantI(d, this)->getContainer(d);
     if (current.isValid() && accessors::sameObject(current, v)) return;
   }
-  ::NIMBA::refuseContainmentCycle(this, accessors::asClassObject(v).getIntf(), d, site.path, site.line);
+  const ::NIMBA::CheckedContainment checked(this, accessors::asClassObject(v).getIntf(), d, site.path, site.line);
   ::TRAMEL::GraphElement old = ::TRAMEL::castToGraphElement(getContainerNIMBA(d));
   if (old.isValid() && accessors::asClassObject(old).getIntf() != accessors::asClassObject(v).getIntf())
     ContainerUpkeep::release(*this, d, old);

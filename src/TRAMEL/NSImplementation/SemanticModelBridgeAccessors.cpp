@@ -51,7 +51,7 @@ void SemanticModelBridgeIntf::setOnlyDiagram(::NIMBA::Deviant d, const ::TRAMEL:
     ::TRAMEL::Diagram current = getReadDeviantI(d, this)->getDiagram(d);
     if (current.isValid() && accessors::sameObject(current, v)) return;
   }
-  ::NIMBA::refuseContainmentCycle(this, accessors::asClassObject(v).getIntf(), d, site.path, site.line);
+  const ::NIMBA::CheckedContainment checked(this, accessors::asClassObject(v).getIntf(), d, site.path, site.line);
   ::TRAMEL::GraphElement old = ::TRAMEL::castToGraphElement(getContainerNIMBA(d));
   if (old.isValid() && accessors::asClassObject(old).getIntf() != accessors::asClassObject(v).getIntf())
     DiagramUpkeep::release(*this, d, old);
@@ -94,7 +94,7 @@ void SemanticModelBridgeIntf::setOnlyGraphElement(::NIMBA::Deviant d, const ::TR
     ::TRAMEL::GraphElement current = getReadDeviantI(d, this)->getGraphElement(d);
     if (current.isValid() && accessors::sameObject(current, v)) return;
   }
-  ::NIMBA::refuseContainmentCycle(this, accessors::asClassObject(v).getIntf(), d, site.path, site.line);
+  const ::NIMBA::CheckedContainment checked(this, accessors::asClassObject(v).getIntf(), d, site.path, site.line);
   ::TRAMEL::GraphElement old = ::TRAMEL::castToGraphElement(getContainerNIMBA(d));
   if (old.isValid() && accessors::asClassObject(old).getIntf() != accessors::asClassObject(v).getIntf())
     GraphElementUpkeep::release(*this, d, old);

@@ -341,6 +341,26 @@ TEST_F(DeviantTest, RemovedDeviantIsRefused) {
   EXPECT_EQ(0, a.value());
 }
 
+TEST_F(DeviantTest, RemovingADeviantKeepsTheOthersInTheirOrder) {
+  Deviant second = model->createDeviant();
+  Deviant third = model->createDeviant();
+  Deviant fourth = model->createDeviant();
+  auto all = [&] {
+    std::vector<Deviant> out;
+    root.getAllDeviants(out);
+    return out;
+  };
+  model->removeDeviant(third);
+  EXPECT_EQ((std::vector<Deviant>{root, side, second, fourth}), all());
+  model->removeDeviant(side);
+  EXPECT_EQ((std::vector<Deviant>{root, second, fourth}), all());
+  Deviant fifth = model->createDeviant();
+  EXPECT_EQ((std::vector<Deviant>{root, second, fourth, fifth}), all());
+  model->removeDeviant(fifth);
+  model->removeDeviant(second);
+  EXPECT_EQ((std::vector<Deviant>{root, fourth}), all());
+}
+
 TEST_F(DeviantTest, ReadOnlyDeviantRefusesWrites) {
   TestObject a = TestObject::create(model);
   side.setReadOnly(true);
@@ -395,6 +415,41 @@ TEST_F(DeviantTest, ObjectFreedWhileTheUndoStoreHoldsItsRecords) {
   EXPECT_EQ(std::vector<int>({keep.id()}), idsIn(root));
   root.redo();
   root.redo();
+  EXPECT_EQ(std::vector<int>({keep.id()}), idsIn(root));
+}
+
+// The history entries naming an object are found through their index: each
+// step naming it, on the undo and the redo side, lets it go, and the steps
+// that remain replay and drop cleanly.
+TEST_F(DeviantTest, ObjectFreedWhileManyStepsOfBothHistoriesNameIt) {
+  TestObject keep = TestObject::create(model);
+  {
+    TestObject a = TestObject::create(model);
+    for (int step = 1; step <= 4; ++step) {
+      Transaction t(root);
+      a.setValue(step);
+      keep.setValue(step);
+      t.commit();
+    }
+    root.undo();  // the last step names a on the redo side
+    a.destroy();
+  }
+  EXPECT_EQ(1, TestCounters::liveObjects());
+  EXPECT_EQ(3, keep.value());
+  root.undo();
+  root.undo();
+  EXPECT_EQ(1, keep.value());
+  root.redo();
+  root.redo();
+  root.redo();
+  EXPECT_EQ(4, keep.value());
+  {
+    Transaction t(root);  // a new step drops what is left to redo
+    keep.setValue(9);
+    t.commit();
+  }
+  root.clearUndoHistory();
+  EXPECT_EQ(9, keep.value());
   EXPECT_EQ(std::vector<int>({keep.id()}), idsIn(root));
 }
 

@@ -358,18 +358,26 @@ TEST_F(RefSequence, SpecializedAssignCopiesOrderAndCounts) {
   EXPECT_TRUE(handled);
   EXPECT_GE(lowest, 1);
   EXPECT_EQ(order(), (std::vector<const void*>{&e, &b}));
-  EXPECT_EQ(counts(), (std::vector<int>{0, 2, 0, 2}));
+  // Both share source's container, which holds one count on each element.
+  EXPECT_EQ(counts(), (std::vector<int>{0, 1, 0, 1}));
 
   seq.specialized_assign(d, &seq, d, handled);  // to itself: nothing changes
   seq.generic_assign(d, &seq, d);
   EXPECT_EQ(order(), (std::vector<const void*>{&e, &b}));
-  EXPECT_EQ(counts(), (std::vector<int>{0, 2, 0, 2}));
+  EXPECT_EQ(counts(), (std::vector<int>{0, 1, 0, 1}));
+
+  // A change makes seq's own container: each element is counted for it too.
+  seq.generic_push_back(d, refTo(&a));
+  EXPECT_EQ(order(), (std::vector<const void*>{&e, &b, &a}));
+  EXPECT_EQ(counts(), (std::vector<int>{1, 2, 0, 2}));
+  EXPECT_EQ(source.generic_size(d), 2u);
 
   CountingSequence never;  // no container
   seq.specialized_assign(d, &never, d, handled);
   EXPECT_TRUE(seq.generic_empty(d));
   EXPECT_EQ(counts(), (std::vector<int>{0, 1, 0, 1}));
   source.generic_clear(d);
+  EXPECT_EQ(counts(), (std::vector<int>{0, 0, 0, 0}));
 }
 
 TEST(RefSequenceNames, FourNamesByTheTwoFlags) {

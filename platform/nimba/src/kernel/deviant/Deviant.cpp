@@ -32,28 +32,33 @@ void releaseStates(std::vector<ObjectIntf*>& states) {
 
 // ---------------------------------------------------------------- DeviantImpl
 
+namespace {
+typedef boost::intrusive::list<
+    DeviantImpl, boost::intrusive::member_hook<DeviantImpl, boost::intrusive::list_member_hook<>, &DeviantImpl::livePlace> >
+    LiveDeviants;
+// The live deviants of every model, for DeviantRegistry::retract.
+LiveDeviants& liveDeviants() {
+  static LiveDeviants* all = new LiveDeviants();
+  return *all;
+}
+}  // namespace
+
 DeviantImpl::DeviantImpl(ModelImpl* m, DeviantImpl* r, int i) : model(m), root(r ? r : this), id(i) {
   refreshPlainAccess();
-  live().push_back(this);
-}
-
-std::vector<DeviantImpl*>& DeviantImpl::live() {
-  static std::vector<DeviantImpl*>* all = new std::vector<DeviantImpl*>();
-  return *all;
+  liveDeviants().push_back(*this);
 }
 
 void DeviantImpl::retire() {
   valid = false;
   refreshPlainAccess();
-  std::vector<DeviantImpl*>& all = live();
-  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+  if (livePlace.is_linked()) liveDeviants().erase(liveDeviants().iterator_to(*this));
   // The shell stays for the handles that may still name it; its storage goes.
   states.release();
   decltype(saved)().swap(saved);
   decltype(savedIndex)().swap(savedIndex);
   decltype(undoStack)().swap(undoStack);
   decltype(redoStack)().swap(redoStack);
-  decltype(historyCount)().swap(historyCount);
+  decltype(historyEntries)().swap(historyEntries);
   static std::vector<DeviantImpl*>* retired = new std::vector<DeviantImpl*>();
   retired->push_back(this);
 }
@@ -69,18 +74,15 @@ void DeviantImpl::detachObject(ClassObjectIntf* object, std::vector<ObjectIntf*>
     entry = SavedState{nullptr, nullptr};
     savedIndex.erase(at);
   }
-  auto counted = historyCount.find(object);
-  if (counted == historyCount.end()) return;
-  historyCount.erase(counted);
-  for (std::vector<TransactionRecord>* history : {&undoStack, &redoStack}) {
-    for (TransactionRecord& record : *history) {
-      for (SavedState& entry : record.states) {
-        if (entry.object != object) continue;
-        out.push_back(entry.state);
-        entry = SavedState{nullptr, nullptr};
-      }
-    }
-  }
+  auto named = historyEntries.find(object);
+  if (named == historyEntries.end()) return;
+  const NamedEntries entries = std::move(named->second);
+  historyEntries.erase(named);
+  entries.forEach([&](SavedState* entry) {
+    if (entry->object != object) return;  // set aside by an undo step under way
+    out.push_back(entry->state);
+    *entry = SavedState{nullptr, nullptr};
+  });
 }
 
 void DeviantImpl::pushCommitted(TransactionRecord&& record) {
@@ -88,19 +90,39 @@ void DeviantImpl::pushCommitted(TransactionRecord&& record) {
   auto blank = [](const SavedState& s) { return s.object == nullptr; };
   record.states.erase(std::remove_if(record.states.begin(), record.states.end(), blank), record.states.end());
   if (record.states.empty()) return;
-  for (const SavedState& s : record.states) ++historyCount[s.object];
   undoStack.push_back(std::move(record));
+  for (SavedState& s : undoStack.back().states) historyEntries[s.object].add(&s);
+}
+
+void DeviantImpl::unindex(TransactionRecord& record) {
+  for (SavedState& s : record.states) {
+    auto at = s.object ? historyEntries.find(s.object) : historyEntries.end();
+    if (at == historyEntries.end()) continue;
+    at->second.dropIf([&](const SavedState* entry) { return entry == &s; });
+    if (at->second.empty()) historyEntries.erase(at);
+  }
 }
 
 void DeviantImpl::discardHistory(std::vector<TransactionRecord>& history) {
+  // The entries going are blanked first; then each object they named drops
+  // its blanked entries from the index in one pass.
   std::vector<ObjectIntf*> out;
+  std::vector<ClassObjectIntf*> named;
   for (TransactionRecord& r : history) {
     for (SavedState& s : r.states) {
       out.push_back(s.state);
       if (s.object == nullptr) continue;
-      auto counted = historyCount.find(s.object);
-      if (counted != historyCount.end() && --counted->second <= 0) historyCount.erase(counted);
+      named.push_back(s.object);
+      s.object = nullptr;
     }
+  }
+  std::sort(named.begin(), named.end());
+  named.erase(std::unique(named.begin(), named.end()), named.end());
+  for (ClassObjectIntf* object : named) {
+    auto at = historyEntries.find(object);
+    if (at == historyEntries.end()) continue;
+    at->second.dropIf([](const SavedState* entry) { return entry->object == nullptr; });
+    if (at->second.empty()) historyEntries.erase(at);
   }
   history.clear();
   releaseStates(out);  // after the history is consistent: releases may free objects
@@ -117,7 +139,7 @@ void DeviantImpl::detachAll(std::vector<ObjectIntf*>& out) {
       for (SavedState& s : record.states) out.push_back(s.state);
     history->clear();
   }
-  historyCount.clear();
+  historyEntries.clear();
   depth = 0;
   rolledBackInside = false;
   refreshPlainAccess();
@@ -132,8 +154,8 @@ Model Deviant::getModel() const {
 
 void Deviant::getAllDeviants(std::vector<Deviant>& out) const {
   if (fImpl == nullptr || fImpl->model == nullptr) return;
-  for (DeviantImpl* d : fImpl->model->deviants())
-    if (d->valid) out.push_back(Deviant(d));
+  for (const DeviantImpl& d : fImpl->model->deviants())
+    if (d.valid) out.push_back(Deviant(const_cast<DeviantImpl*>(&d)));
 }
 
 void Deviant::setReadOnly(bool readOnly) const {
@@ -226,7 +248,8 @@ void DeviantRegistry::retract(ReferenceCountingIntf* object) {
   // longer be called, so its states are deleted directly.
   ClassObjectIntf* key = reinterpret_cast<ClassObjectIntf*>(object);
   std::vector<ObjectIntf*> out;
-  std::vector<DeviantImpl*> all = DeviantImpl::live();
+  std::vector<DeviantImpl*> all;
+  for (DeviantImpl& d : liveDeviants()) all.push_back(&d);
   for (DeviantImpl* d : all) {
     d->detachObject(key, out);
     if (d->model && d->id == 0) d->model->removeMember(key);

@@ -118,14 +118,9 @@ void swapRecord(const Deviant& d, TransactionRecord& record) {
   releaseStates(old);
 }
 
-// Undo and redo alike: the last record of one history is swapped back in and
-// moves to the other. Moving states frees nothing; only handing copies to the
-// deviants that fall back to the root, or a model state put back in part, may
-// release states, so only then are the objects held meanwhile.
-void replayLast(const Deviant& d, std::vector<TransactionRecord>& from, std::vector<TransactionRecord>& to) {
+// The steps of replayLast once the record is out of its history.
+void replayRecord(const Deviant& d, TransactionRecord& record, std::vector<TransactionRecord>& to) {
   DeviantImpl* impl = d.getImpl();
-  TransactionRecord record = std::move(from.back());
-  from.pop_back();
   if (hasFallbackDeviants(impl) || impl->modelWrites != record.modelWrites) {
     Pins pins(record.states);  // released once the record is stored again
     // Deviants that fall back to the root keep what they saw before.
@@ -139,6 +134,22 @@ void replayLast(const Deviant& d, std::vector<TransactionRecord>& from, std::vec
   }
   swapStates(d, record);
   to.push_back(std::move(record));
+}
+
+// Undo and redo alike: the last record of one history is swapped back in and
+// moves to the other. Moving states frees nothing; only handing copies to the
+// deviants that fall back to the root, or a model state put back in part, may
+// release states, so only then are the objects held meanwhile.
+void replayLast(const Deviant& d, std::vector<TransactionRecord>& from, std::vector<TransactionRecord>& to) {
+  DeviantImpl* impl = d.getImpl();
+  TransactionRecord record = std::move(from.back());
+  from.pop_back();
+  try {
+    replayRecord(d, record, to);
+  } catch (...) {
+    impl->unindex(record);  // the record goes: its entries must not stay named
+    throw;
+  }
 }
 
 }  // namespace

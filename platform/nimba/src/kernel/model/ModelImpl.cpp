@@ -75,7 +75,7 @@ std::vector<std::pair<uint32_t, MemberTable::Object*> > MemberTable::members() c
 
 ModelImpl::ModelImpl() : fStates(this) {
   DeviantImpl* root = new DeviantImpl(this, nullptr, 0);
-  fDeviants.push_back(root);
+  fDeviants.push_back(*root);
   fStates.createDeviation(Deviant(root));
 }
 
@@ -111,7 +111,7 @@ void ModelImpl::removeMember(ClassObjectIntf* object) {
 
 void ModelImpl::purgeObject(ClassObjectIntf* object) {
   std::vector<ObjectIntf*> out;
-  for (DeviantImpl* d : fDeviants) d->detachObject(object, out);
+  for (DeviantImpl& d : fDeviants) d.detachObject(object, out);
   releaseStates(out);
 }
 
@@ -529,7 +529,7 @@ String ModelImpl::getUri(Deviant d) const {
 Deviant ModelImpl::createDeviant() {
   if (fDestroyed) fail(kModelPath, 170, "cannot open a deviant of a destroyed model");
   DeviantImpl* d = new DeviantImpl(this, rootImpl(), fNextDeviantId++);
-  fDeviants.push_back(d);
+  fDeviants.push_back(*d);
   return Deviant(d);
 }
 
@@ -541,7 +541,7 @@ void ModelImpl::removeDeviant(const Deviant& d) {
   std::vector<ObjectIntf*> out;
   impl->detachAll(out);
   impl->retire();
-  fDeviants.erase(std::remove(fDeviants.begin(), fDeviants.end(), impl), fDeviants.end());
+  fDeviants.erase(fDeviants.iterator_to(*impl));
   impl->model = nullptr;
   // The shell stays: handles on it answer isValid() == false.
   ++fRefCount;
@@ -567,10 +567,10 @@ void ModelImpl::destroyModel() {
   fDestroyed = true;
   fMembers.clear();
   std::vector<ObjectIntf*> out;
-  for (DeviantImpl* d : fDeviants) {
-    d->detachAll(out);
-    d->retire();
-    d->model = nullptr;
+  for (DeviantImpl& d : fDeviants) {
+    d.detachAll(out);
+    d.retire();
+    d.model = nullptr;
   }
   fDeviants.clear();
   fStates.markModelDestroyed();  // drops the object list of the root

@@ -97,8 +97,10 @@ class ModelImpl : public NSInterface::ModelIntf {
   ~ModelImpl() override;
 
   // --- the deviant machinery
-  DeviantImpl* rootImpl() const { return fDeviants.empty() ? nullptr : fDeviants.front(); }
-  const std::vector<DeviantImpl*>& deviants() const { return fDeviants; }
+  DeviantImpl* rootImpl() const {
+    return fDeviants.empty() ? nullptr : const_cast<DeviantImpl*>(&fDeviants.front());
+  }
+  const DeviantList& deviants() const { return fDeviants; }
   void addMember(NSInterface::ClassObjectIntf* object);
   void removeMember(NSInterface::ClassObjectIntf* object);
   bool isMember(const NSInterface::ClassObjectIntf* object) const { return fMembers.contains(object); }
@@ -204,7 +206,7 @@ class ModelImpl : public NSInterface::ModelIntf {
 
  private:
   Deviations<ModelState, ModelStateTraits> fStates;
-  std::vector<DeviantImpl*> fDeviants;  // the root first
+  DeviantList fDeviants;  // the root first
   MemberTable fMembers;
   MemberLabels fLabels{fMembers};
   uint32_t fSerial = 0;

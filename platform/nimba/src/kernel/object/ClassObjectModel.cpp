@@ -2,6 +2,8 @@
 // object. On an implementation object they reach the state record of the
 // deviant and call the record's operation; state records override the ones
 // that read or write their own fields.
+#include <vector>
+
 #include "nimba/NIMBA/Asserter.h"
 #include "nimba/NIMBA/ClassObject.h"
 #include "nimba/NIMBA/IntrospectiveMethods.h"
@@ -164,42 +166,93 @@ namespace {
 // already form a ring above (written by hand into the records) do not keep
 // it going: a marker moved to the walk's position at every power of two
 // steps is met again once the walk goes round.
+// chain, when given, receives every object the walk read: those it went
+// through and the one where it stopped.
 void refuseRingIn(const NSInterface::ClassObjectIntf* object, const NSInterface::ClassObjectIntf* container,
-                  const Deviant& d, const char* path, int line) {
+                  const Deviant& d, const char* path, int line,
+                  std::vector<const NSInterface::ClassObjectIntf*>* chain = nullptr) {
   const NSInterface::ClassObjectIntf* marker = nullptr;
   size_t steps = 0, nextMove = 1;
-  for (const NSInterface::ClassObjectIntf* at = container; at != nullptr && at != marker && at->deviant_isValid(d);
-       at = at->getContainerNIMBA(d).getIntf()) {
+  const NSInterface::ClassObjectIntf* at = container;
+  for (; at != nullptr && at != marker && at->deviant_isValid(d); at = at->getContainerNIMBA(d).getIntf()) {
     if (at == object) fail(path, line, kContainmentCycleText);
+    if (chain != nullptr) chain->push_back(at);
     if (++steps == nextMove) {
       marker = at;
       steps = 0;
       nextMove *= 2;
     }
   }
+  if (chain != nullptr && at != nullptr) chain->push_back(at);
+}
+
+// Whether other, falling back to the root for the chain's objects, reads the
+// chain as the root does: it holds no state of its own for any of them.
+bool readsTheRootsChain(const DeviantImpl& other, const std::vector<const NSInterface::ClassObjectIntf*>& chain) {
+  if (other.states.empty()) return true;
+  for (const NSInterface::ClassObjectIntf* at : chain) {
+    NSInterface::ObjectIntf* own = other.stateOf(const_cast<NSInterface::ClassObjectIntf*>(at));
+    if (own != nullptr && own != Deviant::FallbackToRoot) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
 // A write in the root is seen at once by every deviant that still reads the
 // object's state from the root, so the link must close no ring there either;
-// only those deviants are walked. They read the root's saved state instead
-// while its transaction holds one for the object or is about to save one
-// (undo information kept): then the write is not theirs to see.
+// only those deviants are walked, and of them only those that read the chain
+// above the container otherwise than the root does: a deviant holding no
+// state of its own for any object on it reads the root's chain, which has
+// just passed (unless the root's open transaction saved one of them: the
+// others read the saved state then). They read the root's saved state of the
+// object itself while its transaction holds one or is about to save one (undo
+// information kept): then the write is not theirs to see.
 void refuseContainmentCycle(const NSInterface::ClassObjectIntf* object, const NSInterface::ClassObjectIntf* container,
                             const Deviant& d, const char* path, int line) {
-  refuseRingIn(object, container, d, path, line);
-  if (container == nullptr || d.getDeviantId() != 0) return;
+  if (CheckedContainment::covers(object, container, d)) return;
+  const ModelImpl* model = d.getDeviantId() == 0 && container != nullptr ? d.getImpl()->model : nullptr;
+  if (model == nullptr || model->deviants().size() < 2) return refuseRingIn(object, container, d, path, line);
+  std::vector<const NSInterface::ClassObjectIntf*> chain;
+  refuseRingIn(object, container, d, path, line, &chain);
   NSInterface::ClassObjectIntf* key = const_cast<NSInterface::ClassObjectIntf*>(object);
   if (d.isWithinTransaction() && (d.hasUndoStack() || d.getSavedOldStateOfObject(key) != nullptr)) return;
-  const ModelImpl* model = d.getImpl()->model;
-  if (model == nullptr) return;
-  for (DeviantImpl* impl : model->deviants()) {
+  bool savedOnChain = false;
+  if (d.isWithinTransaction())
+    for (const NSInterface::ClassObjectIntf* at : chain)
+      savedOnChain = savedOnChain || d.getSavedOldStateOfObject(const_cast<NSInterface::ClassObjectIntf*>(at)) != nullptr;
+  for (const DeviantImpl& each : model->deviants()) {
+    DeviantImpl* impl = const_cast<DeviantImpl*>(&each);
     if (impl == d.getImpl() || !impl->valid) continue;
     const Deviant other(impl);
     NSInterface::ObjectIntf* state = other.getStateOfObject(key);
-    if (state == nullptr || state == Deviant::FallbackToRoot) refuseRingIn(object, container, other, path, line);
+    if (state != nullptr && state != Deviant::FallbackToRoot) continue;
+    if (!savedOnChain && readsTheRootsChain(each, chain)) continue;
+    refuseRingIn(object, container, other, path, line);
   }
+}
+
+namespace {
+thread_local CheckedContainment* tCheckedContainment = nullptr;
+}  // namespace
+
+CheckedContainment::CheckedContainment(const NSInterface::ClassObjectIntf* object,
+                                       const NSInterface::ClassObjectIntf* container, const Deviant& d,
+                                       const char* path, int line)
+    : fObject(object), fContainer(container), fDeviant(d.getImpl()), fOuter(tCheckedContainment) {
+  refuseContainmentCycle(object, container, d, path, line);
+  tCheckedContainment = this;
+}
+
+CheckedContainment::~CheckedContainment() {
+  if (tCheckedContainment == this) tCheckedContainment = fOuter;
+}
+
+bool CheckedContainment::covers(const NSInterface::ClassObjectIntf* object,
+                                const NSInterface::ClassObjectIntf* container, const Deviant& d) {
+  for (const CheckedContainment* at = tCheckedContainment; at != nullptr; at = at->fOuter)
+    if (at->fObject == object && at->fContainer == container && at->fDeviant == d.getImpl()) return true;
+  return false;
 }
 
 }  // namespace NIMBA

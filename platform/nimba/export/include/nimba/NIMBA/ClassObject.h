@@ -64,6 +64,29 @@ NIMBA_EXPORT void refuseContainmentCycle(const NSInterface::ClassObjectIntf* obj
                                          const NSInterface::ClassObjectIntf* container, const Deviant& d,
                                          const char* path, int line);
 
+// The ring check of one container write, made once: refuses as
+// refuseContainmentCycle does and, while it lives, spares the container write
+// of the same object, container and deviant the same check (a setter checks
+// before it lets go of the old container, which changes no container link).
+class NIMBA_EXPORT CheckedContainment {
+ public:
+  CheckedContainment(const NSInterface::ClassObjectIntf* object, const NSInterface::ClassObjectIntf* container,
+                     const Deviant& d, const char* path, int line);
+  ~CheckedContainment();
+  CheckedContainment(const CheckedContainment&) = delete;
+  CheckedContainment& operator=(const CheckedContainment&) = delete;
+
+  // Whether a check of this link in d has passed and is still in scope.
+  static bool covers(const NSInterface::ClassObjectIntf* object, const NSInterface::ClassObjectIntf* container,
+                     const Deviant& d);
+
+ private:
+  const NSInterface::ClassObjectIntf* fObject;
+  const NSInterface::ClassObjectIntf* fContainer;
+  const DeviantImpl* fDeviant;
+  CheckedContainment* fOuter;
+};
+
 // A handle viewed as another level through the cooperative visitor; empty
 // with the null deviant when the object is not of that class.
 template <class To, class From>

@@ -5,10 +5,13 @@
 // per-object state lookups) are inline: every property read and write asks
 // them, and a call into the library for each would cost more than the
 // lookup itself.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
+
+#include <boost/intrusive/list.hpp>
 
 #include "nimba/NIMBA/Fwd.h"
 #include "nimba/kernel/deviant/StateMap.h"
@@ -36,9 +39,42 @@ struct TransactionRecord {
   uint64_t modelWrites = 0;
 };
 
+// The history entries naming one object: the first in place (most objects
+// have one), any others in a vector.
+struct NamedEntries {
+  SavedState* first = nullptr;
+  std::vector<SavedState*> more;
+
+  void add(SavedState* entry) {
+    if (first == nullptr)
+      first = entry;
+    else
+      more.push_back(entry);
+  }
+  bool empty() const { return first == nullptr; }
+  template <class F>
+  void forEach(F f) const {
+    if (first != nullptr) f(first);
+    for (SavedState* entry : more) f(entry);
+  }
+  // Drops the entries drop answers true for.
+  template <class F>
+  void dropIf(F drop) {
+    more.erase(std::remove_if(more.begin(), more.end(), drop), more.end());
+    if (first == nullptr || !drop(first)) return;
+    first = more.empty() ? nullptr : more.back();
+    if (!more.empty()) more.pop_back();
+  }
+};
+
 class DeviantImpl {
  public:
   DeviantImpl(ModelImpl* model, DeviantImpl* root, int id);
+
+  // Places in its model's list of deviants and in the list of the live
+  // deviants of every model: leaving either takes constant time.
+  boost::intrusive::list_member_hook<> modelPlace;
+  boost::intrusive::list_member_hook<> livePlace;
 
   ModelImpl* model;   // null once the model is destroyed
   DeviantImpl* root;  // the model's root deviant (this one for the root)
@@ -71,9 +107,11 @@ class DeviantImpl {
   std::unordered_map<NSInterface::ClassObjectIntf*, size_t> savedIndex;
   std::vector<TransactionRecord> undoStack;
   std::vector<TransactionRecord> redoStack;
-  // How many history entries name each object, so that an object leaving
-  // the model is looked for in the history only when it is there.
-  std::unordered_map<NSInterface::ClassObjectIntf*, int> historyCount;
+  // The history entries naming each object, so that an object leaving the
+  // model finds its entries without a walk of the history. An entry stays
+  // where it is while its record moves between the stacks (the record's
+  // vector of states moves, its elements do not).
+  std::unordered_map<NSInterface::ClassObjectIntf*, NamedEntries> historyEntries;
 
   // While undo or redo puts a saved state of `exchanging` back, the state it
   // replaces is handed over here (Deviant::takeReplacedState) instead of
@@ -84,6 +122,8 @@ class DeviantImpl {
 
   // A committed transaction goes on the undo stack (the redo steps go).
   void pushCommitted(TransactionRecord&& record);
+  // Takes the entries of a record that leaves the history out of the index.
+  void unindex(TransactionRecord& record);
   // Deletes the states of every record of `history` and empties it.
   void discardHistory(std::vector<TransactionRecord>& history);
 
@@ -106,10 +146,13 @@ class DeviantImpl {
   // Takes every state out (the deviant holds nothing afterwards).
   void detachAll(std::vector<NSInterface::ObjectIntf*>& out);
 
-  // Live deviants of every model, for DeviantRegistry::retract.
-  static std::vector<DeviantImpl*>& live();
   void retire();  // invalid from now on; leaves the live list
 };
+
+// The deviants of a model in the order they were made, the root first.
+typedef boost::intrusive::list<
+    DeviantImpl, boost::intrusive::member_hook<DeviantImpl, boost::intrusive::list_member_hook<>, &DeviantImpl::modelPlace> >
+    DeviantList;
 
 // Deletes the records among `states` (markers and null are skipped).
 void releaseStates(std::vector<NSInterface::ObjectIntf*>& states);

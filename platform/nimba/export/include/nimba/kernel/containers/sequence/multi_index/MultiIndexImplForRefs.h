@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,10 +52,14 @@ void releaseAll(const Range& objects) {
   if (first) std::rethrow_exception(first);
 }
 
-// An ordered list of distinct objects holding one count on each: positional
-// access through a random-access index, membership and uniqueness through an
-// ordered index on the object pointer. The container is made on first use.
-// The sequence itself is not counted: it lives as long as its holder.
+// An ordered list of distinct objects: positional access through a
+// random-access index, membership and uniqueness through an ordered index on
+// the object pointer. The container is made on first use and is shared by
+// the lists assigned from one another (a record and its copies): it holds one
+// count on each element however many lists share it, and a list copies it
+// only when it changes while shared, so a copy costs the same whatever the
+// list holds. The sequence itself is not counted: it lives as long as its
+// holder.
 template <bool Unique, class KeyExtractor>
 class MultiIndexImplForRefs
     : public VisitChain<Uncounted<Generic::SequenceIntf>, MultiIndexImplForRefs<Unique, KeyExtractor>,
@@ -70,7 +75,7 @@ class MultiIndexImplForRefs
   typedef NSInterface::ClassObjectIntf* (*KeyOf)(const ReferenceCountingIntf*);
   typedef IndexIterator<MultiIndexImplForRefs, Container> Iterator;
 
-  explicit MultiIndexImplForRefs(KeyOf keyOf) : fContainer(nullptr), fKeyOf(keyOf) {}
+  explicit MultiIndexImplForRefs(KeyOf keyOf) : fShared(nullptr), fKeyOf(keyOf) {}
   MultiIndexImplForRefs(const MultiIndexImplForRefs&) = delete;
   MultiIndexImplForRefs& operator=(const MultiIndexImplForRefs&) = delete;
 
@@ -80,7 +85,7 @@ class MultiIndexImplForRefs
   // A list never used (most of a record's) has no container and goes inline.
   ~MultiIndexImplForRefs() override {
     fLife.end();
-    if (fContainer != nullptr) releaseContainer();
+    if (fShared != nullptr) releaseContainer();
   }
 
   // The Ref of a stored element bound to d, holding its own count.
@@ -107,32 +112,41 @@ class MultiIndexImplForRefs
   Generic::IteratorIntf* generic_end(const Deviant&) const override { return new Iterator(container().end(), container(), fLife.token()); }
 
   void generic_clear(const Deviant&) override {
-    if (fContainer == nullptr || fContainer->empty()) return;
-    std::vector<Element> held(fContainer->begin(), fContainer->end());
-    fContainer->clear();
+    if (isEmpty()) return;
+    if (fShared->sharers > 1) {  // the others keep the container and its counts
+      --fShared->sharers;
+      fShared = nullptr;
+      fLife.end();
+      return;
+    }
+    Container& c = fShared->items;
+    std::vector<Element> held(c.begin(), c.end());
+    c.clear();
     fLife.end();
     releaseAll(held);
   }
   uint32_t generic_size(const Deviant&) const override {
-    return fContainer ? static_cast<uint32_t>(fContainer->size()) : 0;
+    return fShared ? static_cast<uint32_t>(fShared->items.size()) : 0;
   }
   bool generic_empty(const Deviant&) const override { return isEmpty(); }
   // The same without a virtual call (a record's copy asks it of every list).
-  bool isEmpty() const { return fContainer == nullptr || fContainer->empty(); }
+  bool isEmpty() const { return fShared == nullptr || fShared->items.empty(); }
 
   void generic_insert(const Deviant&, int index, Generic::Ref ref) override {
     Container& c = container();
     checkSequenceIndex(kRefsPath, index, static_cast<uint32_t>(c.size()), true);
-    enter(c.begin() + index, fKeyOf(ref.object()));
+    enter(static_cast<size_t>(index), fKeyOf(ref.object()));
   }
   Generic::IteratorIntf* generic_insert(const Deviant&, Generic::IteratorIntf* position, Generic::Ref ref) override {
-    typename Container::iterator at = Iterator::positionOf(position, kRefsPath);
+    size_t at = indexOf(Iterator::positionOf(position, kRefsPath));
     return new Iterator(enter(at, fKeyOf(ref.object())), container(), fLife.token());
   }
   Generic::IteratorIntf* generic_erase(const Deviant&, Generic::IteratorIntf* position) override {
-    Container& c = container();
-    typename Container::iterator at = Iterator::positionOf(position, kRefsPath);
-    if (at == c.end()) fail(kRefsPath, 170, kIndexOutOfBoundsText);
+    typename Container::iterator found = Iterator::positionOf(position, kRefsPath);
+    if (found == container().end()) fail(kRefsPath, 170, kIndexOutOfBoundsText);
+    const size_t index = indexOf(found);
+    Container& c = writable();
+    typename Container::iterator at = c.begin() + index;
     Element object = *at;
     typename Container::iterator next = c.erase(at);
     fLife.end();
@@ -142,11 +156,11 @@ class MultiIndexImplForRefs
   }
   Generic::IteratorIntf* generic_erase(const Deviant&, Generic::IteratorIntf* first,
                                        Generic::IteratorIntf* last) override {
-    Container& c = container();
-    typename Container::iterator from = Iterator::positionOf(first, kRefsPath);
-    typename Container::iterator to = Iterator::positionOf(last, kRefsPath);
-    std::vector<Element> held(from, to);
-    typename Container::iterator next = c.erase(from, to);
+    const size_t fromIndex = indexOf(Iterator::positionOf(first, kRefsPath));
+    const size_t toIndex = indexOf(Iterator::positionOf(last, kRefsPath));
+    std::vector<Element> held(container().begin() + fromIndex, container().begin() + toIndex);
+    Container& c = held.empty() ? container() : writable();
+    typename Container::iterator next = c.erase(c.begin() + fromIndex, c.begin() + toIndex);
     fLife.end();
     Generic::IteratorIntf* result = new Iterator(next, container(), fLife.token());
     try {
@@ -160,27 +174,25 @@ class MultiIndexImplForRefs
   void generic_erase(const Deviant&, int index) override {
     Container& c = container();
     checkSequenceIndex(kRefsPath, index, static_cast<uint32_t>(c.size()), false);
-    eraseAt(c.begin() + index);
+    eraseAt(static_cast<size_t>(index));
   }
   void generic_pop_back(const Deviant&) override {
     Container& c = container();
     checkSequenceNotEmpty(kRefsPath, static_cast<uint32_t>(c.size()));
-    eraseAt(c.end() - 1);
+    eraseAt(c.size() - 1);
   }
   void generic_pop_front(const Deviant&) override {
     Container& c = container();
     checkSequenceNotEmpty(kRefsPath, static_cast<uint32_t>(c.size()));
-    eraseAt(c.begin());
+    eraseAt(0);
   }
   void generic_push_back(const Deviant&, Generic::Ref ref) override {
     Element key = fKeyOf(ref.object());
-    Container& c = container();
-    enter(c.end(), key);
+    enter(container().size(), key);
   }
   void generic_push_front(const Deviant&, Generic::Ref ref) override {
     Element key = fKeyOf(ref.object());
-    Container& c = container();
-    enter(c.begin(), key);
+    enter(0, key);
   }
   // An element present anywhere (at index or elsewhere) changes nothing;
   // otherwise it takes the place of the element at index.
@@ -189,11 +201,12 @@ class MultiIndexImplForRefs
     checkSequenceIndex(kRefsPath, index, static_cast<uint32_t>(c.size()), false);
     Element key = fKeyOf(ref.object());
     if (c.template get<1>().find(key) != c.template get<1>().end()) return;
-    typename Container::iterator at = c.begin() + index;
+    Container& w = writable();
+    typename Container::iterator at = w.begin() + index;
     Element old = *at;
     NSInterface::ClassObjectIntf* fresh = const_cast<NSInterface::ClassObjectIntf*>(key);
     fresh->incRef();
-    if (!c.replace(at, key)) {
+    if (!w.replace(at, key)) {
       fresh->decRef();
       return;
     }
@@ -208,10 +221,7 @@ class MultiIndexImplForRefs
   uint32_t generic_remove(const Deviant&, Generic::Ref ref) override {
     typename ByObject::iterator at;
     if (!findHeld(ref.object(), at)) return 0;
-    Element key = *at;
-    fContainer->template get<1>().erase(at);
-    fLife.end();
-    release(key);
+    eraseAt(indexOf(fShared->items.template project<0>(at)));
     return 1;
   }
 
@@ -222,65 +232,106 @@ class MultiIndexImplForRefs
     const MultiIndexImplForRefs* refs = visitorCast<MultiIndexImplForRefs>(other);
     if (refs == nullptr) return false;
     handled = true;
-    if (refs->fContainer == fContainer) return true;
-    size_t size = fContainer ? fContainer->size() : 0;
-    size_t otherSize = refs->fContainer ? refs->fContainer->size() : 0;
+    if (refs->fShared == fShared) return true;
+    size_t size = fShared ? fShared->items.size() : 0;
+    size_t otherSize = refs->fShared ? refs->fShared->items.size() : 0;
     if (size != otherSize) return false;
-    return size == 0 || std::equal(fContainer->begin(), fContainer->end(), refs->fContainer->begin());
+    return size == 0 || std::equal(fShared->items.begin(), fShared->items.end(), refs->fShared->items.begin());
   }
   // From another reference sequence: this one ends with other's elements in
-  // other's order and a count on each. The new elements are counted before the
-  // old ones are released, so an element in both never drops to 0. Assigning
-  // a sequence to itself changes nothing.
+  // other's order, sharing other's container (and its counts) until either
+  // changes. The container taken is held before the old one is let go, so an
+  // element in both never drops to 0. Assigning a sequence to itself, or one
+  // that already shares this one's container, changes nothing.
   void specialized_assign(const Deviant&, const Generic::SequenceIntf* other, const Deviant&,
                           bool& handled) override {
     const MultiIndexImplForRefs* refs = visitorCast<MultiIndexImplForRefs>(other);
     if (refs == nullptr) return;
     handled = true;
-    if (refs == this) return;
-    Container& c = container();
-    Container fresh;
-    if (refs->fContainer != nullptr) fresh = *refs->fContainer;
+    if (refs == this || refs->fShared == fShared) return;
+    Shared* taken = refs->isEmpty() ? nullptr : refs->fShared;
+    if (taken != nullptr) ++taken->sharers;
+    Shared* old = fShared;
+    fShared = taken;
+    fLife.end();  // the iterators point into the container let go
+    if (old != nullptr) letGo(old);
+  }
+
+ protected:
+  // The container as it reads, made empty on first use; it may be shared, so
+  // a change goes through writable().
+  Container& container() const {
+    if (fShared == nullptr) fShared = new Shared();
+    return fShared->items;
+  }
+
+ private:
+  // A container with the number of lists that share it; it holds one count
+  // on each of its elements.
+  struct Shared {
+    Container items;
+    size_t sharers = 1;
+  };
+
+  // The container to change: this list's own, copied from the shared one
+  // first when others share it (each element counted for the copy). The
+  // iterators made so far point into the container left to the others.
+  Container& writable() {
+    if (fShared == nullptr) return container();
+    if (fShared->sharers == 1) return fShared->items;
+    std::unique_ptr<Shared> own(new Shared{fShared->items, 1});
     size_t counted = 0;
     try {
-      for (Element object : fresh) {
+      for (Element object : own->items) {
         const_cast<NSInterface::ClassObjectIntf*>(object)->incRef();
         ++counted;
       }
     } catch (...) {
-      for (Element object : fresh) {
+      for (Element object : own->items) {
         if (counted-- == 0) break;
         const_cast<NSInterface::ClassObjectIntf*>(object)->decRef();
       }
       throw;
     }
-    c.swap(fresh);
-    fLife.end();  // the iterators point into the nodes now in fresh
-    releaseAll(fresh);
+    --fShared->sharers;
+    fShared = own.release();
+    fLife.end();
+    return fShared->items;
+  }
+  // The position of an element of the container as it reads, as an index.
+  size_t indexOf(typename Container::iterator at) const { return static_cast<size_t>(at - container().begin()); }
+
+  // One list less shares the container; the last one releases its elements.
+  static void letGo(Shared* shared) {
+    if (--shared->sharers > 0) return;
+    std::vector<Element> held(shared->items.begin(), shared->items.end());
+    delete shared;
+    releaseAll(held);
   }
 
- protected:
-  // The container, made empty on first use.
-  Container& container() const {
-    if (fContainer == nullptr) fContainer = new Container();
-    return *fContainer;
-  }
-
- private:
   __attribute__((noinline)) void releaseContainer() noexcept {
-    Container* container = fContainer;
-    fContainer = nullptr;
-    std::vector<Element> held(container->begin(), container->end());
-    delete container;
-    for (Element object : held) {
-      try {
-        NSInterface::ClassObjectIntf* o = const_cast<NSInterface::ClassObjectIntf*>(object);
-        if (o->numRef() > 0) o->decRef();
-      } catch (...) {
-        // Go on with the others.
+    Shared* shared = fShared;
+    fShared = nullptr;
+    if (--shared->sharers == 0) {
+      std::vector<Element> held(shared->items.begin(), shared->items.end());
+      delete shared;
+      for (Element object : held) {
+        try {
+          NSInterface::ClassObjectIntf* o = const_cast<NSInterface::ClassObjectIntf*>(object);
+          if (o->numRef() > 0) o->decRef();
+        } catch (...) {
+          // Go on with the others.
+        }
       }
     }
-    delete fContainer;  // made again by a release that reached back here
+    if (fShared != nullptr) {  // made again by a release that reached back here
+      Shared* again = fShared;
+      fShared = nullptr;
+      try {
+        letGo(again);
+      } catch (...) {
+      }
+    }
   }
 
   typedef typename Container::template nth_index<1>::type ByObject;
@@ -299,36 +350,41 @@ class MultiIndexImplForRefs
   // key, which refuses a null object or one that is not of the element type,
   // and is looked up by that key when it differs from the address.
   bool findHeld(const ReferenceCountingIntf* object, typename ByObject::iterator& at) const {
-    if (fContainer != nullptr && object != nullptr) {
-      at = fContainer->template get<1>().find(object, ByCountedLevel());
-      if (at != fContainer->template get<1>().end()) return true;
+    if (fShared != nullptr && object != nullptr) {
+      at = fShared->items.template get<1>().find(object, ByCountedLevel());
+      if (at != fShared->items.template get<1>().end()) return true;
     }
     Element key = fKeyOf(object);
-    if (fContainer == nullptr || static_cast<const ReferenceCountingIntf*>(key) == object) return false;
-    at = fContainer->template get<1>().find(key);
-    return at != fContainer->template get<1>().end();
+    if (fShared == nullptr || static_cast<const ReferenceCountingIntf*>(key) == object) return false;
+    at = fShared->items.template get<1>().find(key);
+    return at != fShared->items.template get<1>().end();
   }
 
-  // Puts key before at unless it is present; answers the position of the
-  // element inserted or of the one found.
-  typename Container::iterator enter(typename Container::iterator at, Element key) {
-    Container& c = container();
-    auto& byObject = c.template get<1>();
-    auto found = byObject.find(key);
-    if (found != byObject.end()) return c.template project<0>(found);
+  // Puts key before the element at index unless it is present; answers the
+  // position of the element inserted or of the one found.
+  typename Container::iterator enter(size_t index, Element key) {
+    {
+      Container& c = container();
+      auto& byObject = c.template get<1>();
+      auto found = byObject.find(key);
+      if (found != byObject.end()) return c.template project<0>(found);
+    }
+    Container& c = writable();
     NSInterface::ClassObjectIntf* object = const_cast<NSInterface::ClassObjectIntf*>(key);
     object->incRef();
     try {
-      return c.insert(at, key).first;
+      return c.insert(c.begin() + index, key).first;
     } catch (...) {
       object->decRef();
       throw;
     }
   }
-  // Takes the element at out of the container, then releases it.
-  void eraseAt(typename Container::iterator at) {
+  // Takes the element at index out of the container, then releases it.
+  void eraseAt(size_t index) {
+    Container& c = writable();
+    typename Container::iterator at = c.begin() + index;
     Element object = *at;
-    fContainer->erase(at);
+    c.erase(at);
     fLife.end();
     release(object);
   }
@@ -343,7 +399,7 @@ class MultiIndexImplForRefs
     }
   }
 
-  mutable Container* fContainer;
+  mutable Shared* fShared;
   ContainerLife fLife;
   KeyOf fKeyOf;
 };
