@@ -35,9 +35,7 @@ using NIMBA::Deviant;
 using Clock = std::chrono::steady_clock;
 typedef diagram::PointTemplate<double> Point;
 
-double secondsSince(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double secondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // ---------------------------------------------------------------- plain side
 

@@ -25,7 +25,6 @@
 #include "nimba/NIMBA/MetaIntf.h"
 #include "nimba/NIMBA/Sequence.h"
 
-
 namespace {
 
 using NIMBA::Deviant;
@@ -315,7 +314,7 @@ __attribute__((noinline)) const std::vector<void*>* plainList(const PlainNode* o
 }
 void Base_AllByName(benchmark::State& state) {
   const std::unordered_map<std::string, unsigned> byName = {
-      {"position", kPosition}, {"size", kSize},   {"container", kContainer}, {"absPosition", kAbsPosition},
+      {"position", kPosition},   {"size", kSize}, {"container", kContainer}, {"absPosition", kAbsPosition},
       {"contained", kContained}, {"tags", kTags}, {"edges", kEdges}};
   std::vector<std::string> names;
   for (const auto& entry : byName) names.push_back(entry.first);
@@ -354,8 +353,7 @@ int main(int argc, char** argv) {
   pairs.add("DiagramChildren", Read_DiagramChildren, Base_DiagramChildren, sizes)
       .add("OutEdges", Read_OutEdges, Base_OutEdges, sizes)
       .add("Tags", Read_Tags, Base_Tags, [](bench::Benchmark* b) { b->Arg(10); })
-      .add("DrawingPass", Read_DrawingPass, Base_DrawingPass,
-           [](bench::Benchmark* b) { b->Arg(10000); })
+      .add("DrawingPass", Read_DrawingPass, Base_DrawingPass, [](bench::Benchmark* b) { b->Arg(10000); })
       .add("AllByName", Read_AllByName, Base_AllByName, [](bench::Benchmark* b) { b->Arg(1000); });
   return bench::runWithRatios(argc, argv, pairs, "Reading / plain C++");
 }

@@ -44,7 +44,8 @@ struct PlainNode {
 
 // A model with a diagram holding n graph nodes.
 struct DiagramWorld {
-  explicit DiagramWorld(size_t n) : model(NIMBA::NSInterface::ModelIntf::createNewEmptyModel()), root(model.getDeviant()) {
+  explicit DiagramWorld(size_t n)
+      : model(NIMBA::NSInterface::ModelIntf::createNewEmptyModel()), root(model.getDeviant()) {
     TRAMEL::initialize();
     diagram = TRAMEL::Diagram::create(model);
     TRAMEL::GraphElement container = TRAMEL::castToGraphElement(diagram);

@@ -43,13 +43,9 @@ bool step(const char* what, const std::function<void()>& body) {
   }
 }
 
-ClassObjectIntf* classObjectOf(const NIMBA::Object& o) {
-  return NIMBA::visitorCast<ClassObjectIntf>(o.getIntf());
-}
+ClassObjectIntf* classObjectOf(const NIMBA::Object& o) { return NIMBA::visitorCast<ClassObjectIntf>(o.getIntf()); }
 
-NIMBA::Object asObject(const NIMBA::ClassObject& o) {
-  return NIMBA::Object(o.getIntf(), o.getDeviant());
-}
+NIMBA::Object asObject(const NIMBA::ClassObject& o) { return NIMBA::Object(o.getIntf(), o.getDeviant()); }
 
 // "Diagram #3" for a model object.
 std::string nameOf(const ClassObjectIntf* o, NIMBA::Deviant d) {
@@ -65,14 +61,14 @@ std::string nameOf(const ClassObjectIntf* o, NIMBA::Deviant d) {
 std::string textOf(const NIMBA::Object& value, NIMBA::Deviant d) {
   if (value.isNull()) return "none";
   if (const ClassObjectIntf* o = classObjectOf(value)) return nameOf(o, d);
-  if (NIMBA::NSInterface::ValueObjectIntf* v =
-          NIMBA::visitorCast<NIMBA::NSInterface::ValueObjectIntf>(value.getIntf()))
+  if (NIMBA::NSInterface::ValueObjectIntf* v = NIMBA::visitorCast<NIMBA::NSInterface::ValueObjectIntf>(value.getIntf()))
     return "\"" + NIMBA::ImmutableValueObject(v, value.getDeviant()).toString().narrow() + "\"";
   return "?";
 }
 
 // The package's own properties of a class, superclasses' first.
-void collectProperties(const NIMBA::ImmutableClass& cls, NIMBA::Deviant md, std::vector<NIMBA::ImmutableProperty>& out) {
+void collectProperties(const NIMBA::ImmutableClass& cls, NIMBA::Deviant md,
+                       std::vector<NIMBA::ImmutableProperty>& out) {
   if (cls.isNull()) return;
   const std::string qualified = cls->getQualifiedName(md).narrow();
   if (qualified.compare(0, 7, "TRAMEL.") != 0) return;

@@ -16,9 +16,7 @@ namespace NSImplementation {
 
 // The writability check on the creating deviant, while the deviant
 // assertions are on.
-inline void assertWritable(const NIMBA::Deviant& d) {
-  NIMBA::DeviantAssertions::assertWritableIfEnabled(d, nullptr);
-}
+inline void assertWritable(const NIMBA::Deviant& d) { NIMBA::DeviantAssertions::assertWritableIfEnabled(d, nullptr); }
 
 // The model's interface; an empty model handle is refused by the handle's
 // own null-reference check.

@@ -103,9 +103,9 @@ struct MetaSlots {
 };
 
 NIMBA::NSInterface::PackageIntf** packageSlot(int i) {
-  return i == 0 ? staticGetTRAMELMetaPackage()
-                : i == 1 ? KESTO::NSImplementation::staticGetKESTOMetaPackage()
-                         : RUNE::NSImplementation::staticGetRUNEMetaPackage();
+  return i == 0   ? staticGetTRAMELMetaPackage()
+         : i == 1 ? KESTO::NSImplementation::staticGetKESTOMetaPackage()
+                  : RUNE::NSImplementation::staticGetRUNEMetaPackage();
 }
 
 // The record of the i-th value type in its package's class table.

@@ -98,7 +98,10 @@ struct World {
       for (const auto& o : objects) {
         ClassObjectIntf* x = o.second;
         NIMBA::NSInterface::ObjectIntf* own = x->internal_getDeviation(d);
-        out << o.first << (Deviant::isRecord(own) ? " own" : own == nullptr ? " none" : " marker")
+        out << o.first
+            << (Deviant::isRecord(own) ? " own"
+                : own == nullptr       ? " none"
+                                       : " marker")
             << (model->containsObject(d, x) ? " listed" : "");
         if (x->deviant_isValid(d)) {
           if (auto* e = NIMBA::visitorCast<NSInterface::DiagramElementIntf>(x))
@@ -163,7 +166,9 @@ std::function<ClassObjectIntf*(World&)> the(H World::*x) {
 
 const NIMBA::IntrospectiveMethods& elementRecord() { return NSInterface::DiagramElementIntf::sIntrospectiveMethods; }
 const NIMBA::IntrospectiveMethods& edgeRecord() { return NSInterface::GraphEdgeIntf::sIntrospectiveMethods; }
-NIMBA::Object point(double x, double y) { return NIMBA::ValueObjectFactory::create("RUNE.DPoint", KESTO::any(Point(x, y))); }
+NIMBA::Object point(double x, double y) {
+  return NIMBA::ValueObjectFactory::create("RUNE.DPoint", KESTO::any(Point(x, y)));
+}
 
 const std::vector<Case>& cases() {
   static const std::vector<Case> all = {
@@ -174,25 +179,31 @@ const std::vector<Case>& cases() {
       {"IsVisible", destroyIn2(&World::e), [](World& w) { w.e->isVisible(w.d2); }, the(&World::e)},
       {"TagName", destroyIn2(&World::t), [](World& w) { w.t->getName(w.d2); }, the(&World::t)},
       {"SetTagName", destroyIn2(&World::t), [](World& w) { w.t->setName(w.d2, NIMBA::String("u")); }, the(&World::t)},
-      {"DiagramLocked", destroyIn2(&World::diagram), [](World& w) { w.diagram->getLocked(w.d2); }, the(&World::diagram)},
+      {"DiagramLocked", destroyIn2(&World::diagram), [](World& w) { w.diagram->getLocked(w.d2); },
+       the(&World::diagram)},
       {"EdgePath", destroyIn2(&World::e), [](World& w) { w.e->getPath(w.d2); }, the(&World::e)},
-      {"Presentation", destroyIn2(&World::bridge), [](World& w) { w.bridge->getPresentation(w.d2); }, the(&World::bridge)},
-      {"EdgesSize", destroyIn2(&World::a), [](World& w) { w.a->getEdgesWithoutAssociation(w.d2).size(); }, the(&World::a)},
+      {"Presentation", destroyIn2(&World::bridge), [](World& w) { w.bridge->getPresentation(w.d2); },
+       the(&World::bridge)},
+      {"EdgesSize", destroyIn2(&World::a), [](World& w) { w.a->getEdgesWithoutAssociation(w.d2).size(); },
+       the(&World::a)},
       {"OutEdgesSize", destroyIn2(&World::a), [](World& w) { w.a->getOutEdges(w.d2).size(); }, the(&World::a)},
-      {"InEdgesSize", destroyIn2(&World::b), [](World& w) { w.b->getInEdgesWithoutAssociation(w.d2).size(); }, the(&World::b)},
+      {"InEdgesSize", destroyIn2(&World::b), [](World& w) { w.b->getInEdgesWithoutAssociation(w.d2).size(); },
+       the(&World::b)},
       {"OutEdgesPush", destroyIn2(&World::a), [](World& w) { w.a->getOutEdges(w.d2).push_back(w.e); }, the(&World::a)},
       {"TagsSize", destroyIn2(&World::a), [](World& w) { w.a->getTags(w.d2).size(); }, the(&World::a)},
       {"TagsPush", destroyIn2(&World::f), [](World& w) { w.f->getTags(w.d2).push_back(w.t); }, the(&World::f)},
       {"ElementsSize", destroyIn2(&World::t), [](World& w) { w.t->getElements(w.d2).size(); }, the(&World::t)},
       {"ContainedSize", destroyIn2(&World::a), [](World& w) { w.a->getContained(w.d2).size(); }, the(&World::a)},
-      {"ContainedPush", destroyIn2(&World::a), [](World& w) { w.a->getContained(w.d2).push_back(w.f); }, the(&World::a)},
+      {"ContainedPush", destroyIn2(&World::a), [](World& w) { w.a->getContained(w.d2).push_back(w.f); },
+       the(&World::a)},
       {"Containees", destroyIn2(&World::a), [](World& w) { w.a->getContaineeNIMBAs(w.d2).size(); }, the(&World::a)},
       {"Anchors", destroyIn2(&World::e), [](World& w) { w.e->getAnchorGraphElements(w.d2).size(); }, the(&World::e)},
-      {"JoinTagsDestroyedIn2", destroyIn2(&World::a), [](World& w) { w.a->joinTags(w.d2, NIMBA::String(" ")); }, the(&World::a)},
+      {"JoinTagsDestroyedIn2", destroyIn2(&World::a), [](World& w) { w.a->joinTags(w.d2, NIMBA::String(" ")); },
+       the(&World::a)},
       {"JoinTagsDestroyedInRoot", destroyInRoot(&World::f), [](World& w) { w.f->joinTags(w.root, NIMBA::String(" ")); },
        the(&World::f)},
-      {"JoinTagsWithATagDestroyedInRoot", destroyInRoot(&World::t), [](World& w) { w.a->joinTags(w.d2, NIMBA::String(" ")); },
-       the(&World::t)},
+      {"JoinTagsWithATagDestroyedInRoot", destroyInRoot(&World::t),
+       [](World& w) { w.a->joinTags(w.d2, NIMBA::String(" ")); }, the(&World::t)},
       {"Uri", destroyIn2(&World::a), [](World& w) { key(w.a)->getUri(w.d2); }, the(&World::a)},
       {"SetUri", destroyIn2(&World::a), [](World& w) { key(w.a)->setUri(w.d2, NIMBA::String("u")); }, the(&World::a)},
       {"ModelOf", destroyIn2(&World::a), [](World& w) { key(w.a)->getModelNIMBA(w.d2); }, the(&World::a)},
@@ -212,40 +223,49 @@ const std::vector<Case>& cases() {
       {"SetCenter", destroyIn2(&World::c), [](World& w) { w.c->setCenter(w.d2, Point(7, 7)); }, the(&World::c)},
       {"Diagram", destroyIn2(&World::c), [](World& w) { w.c->getDiagram(w.d2); }, the(&World::c)},
       {"GetById", destroyIn2(&World::a),
-       [](World& w) { elementRecord().fGetSingleValued(key(w.a), w.d2, DiagramElementPropertyId::POSITION); }, the(&World::a)},
+       [](World& w) { elementRecord().fGetSingleValued(key(w.a), w.d2, DiagramElementPropertyId::POSITION); },
+       the(&World::a)},
       {"SetById", destroyIn2(&World::a),
-       [](World& w) { elementRecord().fSetSingleValued(key(w.a), w.d2, DiagramElementPropertyId::POSITION, point(9, 9)); },
+       [](World& w) {
+         elementRecord().fSetSingleValued(key(w.a), w.d2, DiagramElementPropertyId::POSITION, point(9, 9));
+       },
        the(&World::a)},
       {"TagsById", destroyIn2(&World::a),
        [](World& w) { elementRecord().fGetMultiValued(key(w.a), w.d2, DiagramElementPropertyId::TAG, false).size(); },
        the(&World::a)},
-      {"GetByName", destroyIn2(&World::a), [](World& w) { key(w.a)->getOne(w.d2, NIMBA::String("position")); }, the(&World::a)},
-      {"SetByName", destroyIn2(&World::a), [](World& w) { key(w.a)->setOrAdd(w.d2, NIMBA::String("position"), point(9, 9)); },
+      {"GetByName", destroyIn2(&World::a), [](World& w) { key(w.a)->getOne(w.d2, NIMBA::String("position")); },
        the(&World::a)},
+      {"SetByName", destroyIn2(&World::a),
+       [](World& w) { key(w.a)->setOrAdd(w.d2, NIMBA::String("position"), point(9, 9)); }, the(&World::a)},
       // Destroyed in the root: d2, without a record of its own, sees it
       // absent too, and a refused write must not give it one.
       {"SetPositionFallingBack", destroyInRoot(&World::f), [](World& w) { w.f->setPosition(w.d2, Point(9, 9)); },
        the(&World::f)},
-      {"OutEdgesFallingBack", destroyInRoot(&World::b), [](World& w) { w.b->getOutEdges(w.d2).size(); }, the(&World::b)},
+      {"OutEdgesFallingBack", destroyInRoot(&World::b), [](World& w) { w.b->getOutEdges(w.d2).size(); },
+       the(&World::b)},
       // The value is valid in its handle's deviant (the root) but absent in
       // the deviant of the call.
       {"SetSrcElementToAbsent", destroyIn2(&World::f), [](World& w) { w.e->setSrcElement(w.d2, w.f); }, the(&World::f)},
       {"SetOnlyDstElementToAbsent", destroyIn2(&World::f), [](World& w) { w.e->setOnlyDstElement(w.d2, w.f); },
        the(&World::f)},
       {"SetContainerToAbsent", destroyIn2(&World::f), [](World& w) { w.b->setContainer(w.d2, w.f); }, the(&World::f)},
-      {"SetOnlyContainerToAbsent", destroyIn2(&World::f), [](World& w) { w.b->setOnlyContainer(w.d2, w.f); }, the(&World::f)},
+      {"SetOnlyContainerToAbsent", destroyIn2(&World::f), [](World& w) { w.b->setOnlyContainer(w.d2, w.f); },
+       the(&World::f)},
       {"SetSemanticModelToAbsent", destroyIn2(&World::bridge), [](World& w) { w.f->setSemanticModel(w.d2, w.bridge); },
        the(&World::bridge)},
       {"BridgeDiagramToAbsent", destroyIn2(&World::diagram), [](World& w) { w.bridge->setDiagram(w.d2, w.diagram); },
        the(&World::diagram)},
-      {"PushAbsentContained", destroyIn2(&World::f), [](World& w) { w.b->getContained(w.d2).push_back(w.f); }, the(&World::f)},
+      {"PushAbsentContained", destroyIn2(&World::f), [](World& w) { w.b->getContained(w.d2).push_back(w.f); },
+       the(&World::f)},
       {"PushAbsentTag", destroyIn2(&World::t), [](World& w) { w.b->getTags(w.d2).push_back(w.t); }, the(&World::t)},
-      {"PushAbsentElement", destroyIn2(&World::f), [](World& w) { w.t->getElements(w.d2).push_back(w.f); }, the(&World::f)},
+      {"PushAbsentElement", destroyIn2(&World::f), [](World& w) { w.t->getElements(w.d2).push_back(w.f); },
+       the(&World::f)},
       {"PushAbsentRawTag", destroyIn2(&World::t), [](World& w) { w.b->getTagsWithoutAssociation(w.d2).push_back(w.t); },
        the(&World::t)},
       {"InsertAbsentRawContained", destroyIn2(&World::f),
        [](World& w) { w.b->getContainedWithoutAssociation(w.d2).insert(0, w.f); }, the(&World::f)},
-      {"PushAbsentOutEdge", destroyIn2(&World::e), [](World& w) { w.f->getOutEdges(w.d2).push_back(w.e); }, the(&World::e)},
+      {"PushAbsentOutEdge", destroyIn2(&World::e), [](World& w) { w.f->getOutEdges(w.d2).push_back(w.e); },
+       the(&World::e)},
       {"SetSrcByIdToAbsent", destroyIn2(&World::f),
        [](World& w) { edgeRecord().fSetSingleValued(key(w.e), w.d2, GraphEdgePropertyId::SRC_ELEMENT, asObject(w.f)); },
        the(&World::f)},
@@ -288,8 +308,8 @@ std::string caseName(const ::testing::TestParamInfo<AbsentObjectTest::ParamType>
 
 INSTANTIATE_TEST_SUITE_P(Calls, AbsentObjectTest,
                          ::testing::Combine(::testing::Range<size_t>(0, cases().size()),
-                                            ::testing::Values(Assertions::On, Assertions::Off,
-                                                              Assertions::RefuseAbsent, Assertions::InTransaction)),
+                                            ::testing::Values(Assertions::On, Assertions::Off, Assertions::RefuseAbsent,
+                                                              Assertions::InTransaction)),
                          caseName);
 
 // What the refusals say: the object absent at the state lookup, a value

@@ -144,13 +144,13 @@ Values linkedValuesOf(const Cast& c) { return {c.node2, c.edge, c.tag, c.bridge,
 
 enum Use : unsigned {
   kReads = 0,
-  kWrites = 1,        // refused in a read-only deviant
-  kTakesValue = 2,    // a bad value can be passed
-  kList = 4,          // goes through a list view
-  kUnimplemented = 8, // declared, not provided: any failure will do
-  kById = 16,         // reached through an introspection record: an empty subject is an illegal object
-  kCreates = 32,      // creation: nothing to be absent
-  kConstant = 64,     // a constant answer or a no-op that looks nothing up: only an empty handle is bad
+  kWrites = 1,             // refused in a read-only deviant
+  kTakesValue = 2,         // a bad value can be passed
+  kList = 4,               // goes through a list view
+  kUnimplemented = 8,      // declared, not provided: any failure will do
+  kById = 16,              // reached through an introspection record: an empty subject is an illegal object
+  kCreates = 32,           // creation: nothing to be absent
+  kConstant = 64,          // a constant answer or a no-op that looks nothing up: only an empty handle is bad
   kQuietWhenAbsent = 128,  // does nothing for an object absent in the deviant
   kContainerWrite = 256,   // NIMBA's own write of the container
 };
@@ -549,153 +549,152 @@ std::vector<Row> handRows() {
   auto none = [](W) {};
   std::vector<Row> rows;
   // Containment cycles: itself, a child, a grandchild, in any deviant.
-  rows.push_back(Row{"setContainer to itself", cycle, nimba(), none, [](W w) { w.main.node->setContainer(w.root, w.main.node); }});
-  rows.push_back(Row{"setContainer to a child", cycle, nimba(), none, [](W w) { w.main.node->setContainer(w.root, w.main.child); }});
+  rows.push_back(
+      Row{"setContainer to itself", cycle, nimba(), none, [](W w) { w.main.node->setContainer(w.root, w.main.node); }});
+  rows.push_back(Row{"setContainer to a child", cycle, nimba(), none,
+                     [](W w) { w.main.node->setContainer(w.root, w.main.child); }});
   rows.push_back(Row{"setContainer to a grandchild", cycle, nimba(), none,
-       [](W w) { w.main.node->setContainer(w.root, w.main.grandchild); }});
+                     [](W w) { w.main.node->setContainer(w.root, w.main.grandchild); }});
   rows.push_back(Row{"setContainer to a grandchild in d2", cycle, nimba(), none,
-       [](W w) { w.main.node->setContainer(w.d2, w.main.grandchild); }});
+                     [](W w) { w.main.node->setContainer(w.d2, w.main.grandchild); }});
   rows.push_back(Row{"setOnlyContainer to a grandchild", cycle, nimba(), none,
-       [](W w) { w.main.node->setOnlyContainer(w.root, w.main.grandchild); }});
+                     [](W w) { w.main.node->setOnlyContainer(w.root, w.main.grandchild); }});
   rows.push_back(Row{"setContainerNIMBA to a child", cycle, nimba(), none,
-       [](W w) { w.main.node->setContainerNIMBA(w.root, asClassObject(w.main.child)); }});
+                     [](W w) { w.main.node->setContainerNIMBA(w.root, asClassObject(w.main.child)); }});
   rows.push_back(Row{"getContained.push_back of an ancestor", cycle, nimba(), none,
-       [](W w) { w.main.grandchild->getContained(w.root).push_back(w.main.node); }});
+                     [](W w) { w.main.grandchild->getContained(w.root).push_back(w.main.node); }});
   rows.push_back(Row{"getContained.push_back of itself", cycle, nimba(), none,
-       [](W w) { w.main.node->getContained(w.root).push_back(w.main.node); }});
+                     [](W w) { w.main.node->getContained(w.root).push_back(w.main.node); }});
   rows.push_back(Row{"getContained.insert of an ancestor in d2", cycle, nimba(), none,
-       [](W w) { w.main.child->getContained(w.d2).insert(0, w.main.node); }});
+                     [](W w) { w.main.child->getContained(w.d2).insert(0, w.main.node); }});
   rows.push_back(Row{"getContainedWithoutAssociation.push_back of an ancestor", Fault::RawListCycle, nimba(), none,
-       [](W w) { w.main.grandchild->getContainedWithoutAssociation(w.root).push_back(w.main.diagram); }});
-  rows.push_back(Row{"byId setSingleValued container to a grandchild", cycle, nimba(), none,
-       [](W w) {
-         rec<NSInterface::DiagramElementIntf>().fSetSingleValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::CONTAINER,
-                                              asObject(w.main.grandchild));
-       }});
-  rows.push_back(Row{"byId setOnlySingleValued container to itself", cycle, nimba(), none,
-       [](W w) {
-         rec<NSInterface::DiagramElementIntf>().fSetOnlySingleValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::CONTAINER,
-                                                  asObject(w.main.node));
-       }});
-  rows.push_back(Row{"byId getMultiValued contained.push_back of an ancestor", cycle, nimba(), none,
-       [](W w) {
-         rec<NSInterface::GraphElementIntf>()
-             .fGetMultiValued(objectOf(w.main.child), w.root, GraphElementPropertyId::CONTAINED, true)
-             .push_back(asObject(w.main.node));
-       }});
+                     [](W w) { w.main.grandchild->getContainedWithoutAssociation(w.root).push_back(w.main.diagram); }});
+  rows.push_back(Row{"byId setSingleValued container to a grandchild", cycle, nimba(), none, [](W w) {
+                       rec<NSInterface::DiagramElementIntf>().fSetSingleValued(objectOf(w.main.node), w.root,
+                                                                               DiagramElementPropertyId::CONTAINER,
+                                                                               asObject(w.main.grandchild));
+                     }});
+  rows.push_back(Row{"byId setOnlySingleValued container to itself", cycle, nimba(), none, [](W w) {
+                       rec<NSInterface::DiagramElementIntf>().fSetOnlySingleValued(
+                           objectOf(w.main.node), w.root, DiagramElementPropertyId::CONTAINER, asObject(w.main.node));
+                     }});
+  rows.push_back(Row{"byId getMultiValued contained.push_back of an ancestor", cycle, nimba(), none, [](W w) {
+                       rec<NSInterface::GraphElementIntf>()
+                           .fGetMultiValued(objectOf(w.main.child), w.root, GraphElementPropertyId::CONTAINED, true)
+                           .push_back(asObject(w.main.node));
+                     }});
   rows.push_back(Row{"setOrAdd container to a child", cycle, nimba(), none,
-       [](W w) { asClassObject(w.main.node)->setOrAdd(w.root, "container", asObject(w.main.child)); }});
-  rows.push_back(Row{"setOrAdd contained of an ancestor", cycle, nimba(), none,
-       [](W w) { asClassObject(w.main.grandchild)->setOrAdd(w.root, "contained", asObject(w.main.node)); }});
+                     [](W w) { asClassObject(w.main.node)->setOrAdd(w.root, "container", asObject(w.main.child)); }});
+  rows.push_back(Row{"setOrAdd contained of an ancestor", cycle, nimba(), none, [](W w) {
+                       asClassObject(w.main.grandchild)->setOrAdd(w.root, "contained", asObject(w.main.node));
+                     }});
   // Reflective setters given an object of the wrong class.
-  rows.push_back(Row{"byId setSingleValued srcElement to a tag", wrongClass, nimba(), none,
-       [](W w) {
-         rec<NSInterface::GraphEdgeIntf>().fSetSingleValued(objectOf(w.main.edge), w.root, GraphEdgePropertyId::SRC_ELEMENT,
-                                         asObject(w.main.tag));
-       }});
-  rows.push_back(Row{"byId setOnlySingleValued dstElement to a bridge", wrongClass, nimba(), none,
-       [](W w) {
-         rec<NSInterface::GraphEdgeIntf>().fSetOnlySingleValued(objectOf(w.main.edge), w.root, GraphEdgePropertyId::DST_ELEMENT,
-                                             asObject(w.main.bridge));
-       }});
-  rows.push_back(Row{"byId setSingleValued container to a tag", wrongClass, nimba(), none,
-       [](W w) {
-         rec<NSInterface::DiagramElementIntf>().fSetSingleValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::CONTAINER,
-                                              asObject(w.main.tag));
-       }});
-  rows.push_back(Row{"byId setSingleValued owner to a node", wrongClass, nimba(), none,
-       [](W w) {
-         rec<NSInterface::DiagramIntf>().fSetSingleValued(objectOf(w.main.diagram), w.root, DiagramPropertyId::OWNER,
-                                       asObject(w.main.node2));
-       }});
-  rows.push_back(Row{"byId setSingleValued semanticModel to a tag", wrongClass, nimba(), none,
-       [](W w) {
-         rec<NSInterface::GraphElementIntf>().fSetSingleValued(objectOf(w.main.node), w.root, GraphElementPropertyId::SEMANTIC_MODEL,
-                                            asObject(w.main.tag));
-       }});
-  rows.push_back(Row{"byId setSingleValued diagram of a bridge to a node", wrongClass, nimba(), none,
-       [](W w) {
-         rec<NSInterface::SemanticModelBridgeIntf>().fSetSingleValued(objectOf(w.main.owner), w.root, SemanticModelBridgePropertyId::DIAGRAM,
-                                                   asObject(w.main.node));
-       }});
-  rows.push_back(Row{"byId setSingleValued graphElement to a tag", wrongClass, nimba(), none,
-       [](W w) {
-         rec<NSInterface::SemanticModelBridgeIntf>().fSetSingleValued(objectOf(w.main.bridge), w.root,
-                                                   SemanticModelBridgePropertyId::GRAPH_ELEMENT, asObject(w.main.tag));
-       }});
+  rows.push_back(Row{"byId setSingleValued srcElement to a tag", wrongClass, nimba(), none, [](W w) {
+                       rec<NSInterface::GraphEdgeIntf>().fSetSingleValued(
+                           objectOf(w.main.edge), w.root, GraphEdgePropertyId::SRC_ELEMENT, asObject(w.main.tag));
+                     }});
+  rows.push_back(Row{"byId setOnlySingleValued dstElement to a bridge", wrongClass, nimba(), none, [](W w) {
+                       rec<NSInterface::GraphEdgeIntf>().fSetOnlySingleValued(
+                           objectOf(w.main.edge), w.root, GraphEdgePropertyId::DST_ELEMENT, asObject(w.main.bridge));
+                     }});
+  rows.push_back(Row{"byId setSingleValued container to a tag", wrongClass, nimba(), none, [](W w) {
+                       rec<NSInterface::DiagramElementIntf>().fSetSingleValued(
+                           objectOf(w.main.node), w.root, DiagramElementPropertyId::CONTAINER, asObject(w.main.tag));
+                     }});
+  rows.push_back(Row{"byId setSingleValued owner to a node", wrongClass, nimba(), none, [](W w) {
+                       rec<NSInterface::DiagramIntf>().fSetSingleValued(
+                           objectOf(w.main.diagram), w.root, DiagramPropertyId::OWNER, asObject(w.main.node2));
+                     }});
+  rows.push_back(Row{"byId setSingleValued semanticModel to a tag", wrongClass, nimba(), none, [](W w) {
+                       rec<NSInterface::GraphElementIntf>().fSetSingleValued(
+                           objectOf(w.main.node), w.root, GraphElementPropertyId::SEMANTIC_MODEL, asObject(w.main.tag));
+                     }});
+  rows.push_back(Row{"byId setSingleValued diagram of a bridge to a node", wrongClass, nimba(), none, [](W w) {
+                       rec<NSInterface::SemanticModelBridgeIntf>().fSetSingleValued(
+                           objectOf(w.main.owner), w.root, SemanticModelBridgePropertyId::DIAGRAM,
+                           asObject(w.main.node));
+                     }});
+  rows.push_back(Row{"byId setSingleValued graphElement to a tag", wrongClass, nimba(), none, [](W w) {
+                       rec<NSInterface::SemanticModelBridgeIntf>().fSetSingleValued(
+                           objectOf(w.main.bridge), w.root, SemanticModelBridgePropertyId::GRAPH_ELEMENT,
+                           asObject(w.main.tag));
+                     }});
   rows.push_back(Row{"setOrAdd srcElement to a tag", wrongClass, nimba(), none,
-       [](W w) { asClassObject(w.main.edge)->setOrAdd(w.root, "srcElement", asObject(w.main.tag)); }});
-  rows.push_back(Row{"setOrAddOnly container to a bridge", wrongClass, nimba(), none,
-       [](W w) { asClassObject(w.main.node)->setOrAddOnly(w.root, "container", asObject(w.main.bridge)); }});
-  rows.push_back(Row{"byId getMultiValued tag.push_back of a node", Fault::None, nimba(), none,
-       [](W w) {
-         rec<NSInterface::DiagramElementIntf>()
-             .fGetMultiValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::TAG, true)
-             .push_back(asObject(w.main.node2));
-       }});
+                     [](W w) { asClassObject(w.main.edge)->setOrAdd(w.root, "srcElement", asObject(w.main.tag)); }});
+  rows.push_back(Row{"setOrAddOnly container to a bridge", wrongClass, nimba(), none, [](W w) {
+                       asClassObject(w.main.node)->setOrAddOnly(w.root, "container", asObject(w.main.bridge));
+                     }});
+  rows.push_back(Row{"byId getMultiValued tag.push_back of a node", Fault::None, nimba(), none, [](W w) {
+                       rec<NSInterface::DiagramElementIntf>()
+                           .fGetMultiValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::TAG, true)
+                           .push_back(asObject(w.main.node2));
+                     }});
   rows.push_back(Row{"setOrAdd tag of a node", Fault::None, nimba(), none,
-       [](W w) { asClassObject(w.main.node)->setOrAdd(w.root, "tag", asObject(w.main.node2)); }});
+                     [](W w) { asClassObject(w.main.node)->setOrAdd(w.root, "tag", asObject(w.main.node2)); }});
   // Reflective setters given a value of the wrong type.
-  rows.push_back(Row{"byId setSingleValued position to a boxed font", Fault::None, badAnyCast(), none,
-       [](W w) {
-         rec<NSInterface::DiagramElementIntf>().fSetSingleValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::POSITION,
-                                              NIMBA::ValueObjectFactory::create("KESTO.Font", KESTO::any(KESTO::Font("Sans", 9))));
-       }});
-  rows.push_back(Row{"byId setSingleValued path to a boxed point", Fault::None, badAnyCast(), none,
-       [](W w) {
-         rec<NSInterface::GraphEdgeIntf>().fSetSingleValued(objectOf(w.main.edge), w.root, GraphEdgePropertyId::PATH, boxedPoint(Point(1, 1)));
-       }});
-  rows.push_back(Row{"byId setOnlySingleValued size to a string", Fault::None, badAnyCast(), none,
-       [](W w) {
-         rec<NSInterface::DiagramElementIntf>().fSetOnlySingleValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::SIZE,
-                                                  NIMBA::String("1,2"));
-       }});
+  rows.push_back(Row{"byId setSingleValued position to a boxed font", Fault::None, badAnyCast(), none, [](W w) {
+                       rec<NSInterface::DiagramElementIntf>().fSetSingleValued(
+                           objectOf(w.main.node), w.root, DiagramElementPropertyId::POSITION,
+                           NIMBA::ValueObjectFactory::create("KESTO.Font", KESTO::any(KESTO::Font("Sans", 9))));
+                     }});
+  rows.push_back(Row{"byId setSingleValued path to a boxed point", Fault::None, badAnyCast(), none, [](W w) {
+                       rec<NSInterface::GraphEdgeIntf>().fSetSingleValued(
+                           objectOf(w.main.edge), w.root, GraphEdgePropertyId::PATH, boxedPoint(Point(1, 1)));
+                     }});
+  rows.push_back(Row{"byId setOnlySingleValued size to a string", Fault::None, badAnyCast(), none, [](W w) {
+                       rec<NSInterface::DiagramElementIntf>().fSetOnlySingleValued(
+                           objectOf(w.main.node), w.root, DiagramElementPropertyId::SIZE, NIMBA::String("1,2"));
+                     }});
   rows.push_back(Row{"byId setSingleValued position to a model object", Fault::None,
-       nimba({"Internal assertion without a message detected! Please fix me asap"}), none,
-       [](W w) {
-         rec<NSInterface::DiagramElementIntf>().fSetSingleValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::POSITION,
-                                              asObject(w.main.node2));
-       }});
+                     nimba({"Internal assertion without a message detected! Please fix me asap"}), none, [](W w) {
+                       rec<NSInterface::DiagramElementIntf>().fSetSingleValued(
+                           objectOf(w.main.node), w.root, DiagramElementPropertyId::POSITION, asObject(w.main.node2));
+                     }});
   rows.push_back(Row{"setOrAdd size to a string", Fault::None, badAnyCast(), none,
-       [](W w) { asClassObject(w.main.node)->setOrAdd(w.root, "size", NIMBA::String("big")); }});
+                     [](W w) { asClassObject(w.main.node)->setOrAdd(w.root, "size", NIMBA::String("big")); }});
   rows.push_back(Row{"setOrAdd path to a boxed point", Fault::None, badAnyCast(), none,
-       [](W w) { asClassObject(w.main.edge)->setOrAdd(w.root, "path", boxedPoint(Point(1, 1))); }});
+                     [](W w) { asClassObject(w.main.edge)->setOrAdd(w.root, "path", boxedPoint(Point(1, 1))); }});
   // Illegal property ids and names.
-  rows.push_back(Row{"byId getSingleValued id 0", Fault::None, nimba(), none,
-       [](W w) { rec<NSInterface::GraphEdgeIntf>().fGetSingleValued(objectOf(w.main.edge), w.root, 0); }});
+  rows.push_back(Row{"byId getSingleValued id 0", Fault::None, nimba(), none, [](W w) {
+                       rec<NSInterface::GraphEdgeIntf>().fGetSingleValued(objectOf(w.main.edge), w.root, 0);
+                     }});
   rows.push_back(Row{"byId setSingleValued id past the last", Fault::None,
-       nimba({"TRAMEL.GraphEdge::setSingleValued on illegal property with id 5"}), none,
-       [](W w) { rec<NSInterface::GraphEdgeIntf>().fSetSingleValued(objectOf(w.main.edge), w.root, 5, asObject(w.main.node)); }});
+                     nimba({"TRAMEL.GraphEdge::setSingleValued on illegal property with id 5"}), none, [](W w) {
+                       rec<NSInterface::GraphEdgeIntf>().fSetSingleValued(objectOf(w.main.edge), w.root, 5,
+                                                                          asObject(w.main.node));
+                     }});
   rows.push_back(Row{"byId setSingleValued read-only diagram", Fault::None,
-       nimba({"TRAMEL.DiagramElement::setSingleValued on illegal property with id 9"}), none,
-       [](W w) {
-         rec<NSInterface::DiagramElementIntf>().fSetSingleValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::DIAGRAM,
-                                              asObject(w.main.diagram));
-       }});
+                     nimba({"TRAMEL.DiagramElement::setSingleValued on illegal property with id 9"}), none, [](W w) {
+                       rec<NSInterface::DiagramElementIntf>().fSetSingleValued(
+                           objectOf(w.main.node), w.root, DiagramElementPropertyId::DIAGRAM, asObject(w.main.diagram));
+                     }});
   rows.push_back(Row{"byId setSingleValued many-valued tag", Fault::None,
-       nimba({"TRAMEL.DiagramElement::setSingleValued on illegal property with id 7"}), none,
-       [](W w) {
-         rec<NSInterface::DiagramElementIntf>().fSetSingleValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::TAG,
-                                              asObject(w.main.tag));
-       }});
-  rows.push_back(Row{"byId removeSingleValued id 1000", Fault::None, nimba(), none,
-       [](W w) { rec<NSInterface::ElementTagIntf>().fRemoveSingleValued(objectOf(w.main.tag), w.root, 1000); }});
-  rows.push_back(Row{"byId getMultiValued single-valued name, then used", Fault::None, nimba({kNullSequence}), none,
-       [](W w) {
-         rec<NSInterface::ElementTagIntf>().fGetMultiValued(objectOf(w.main.tag), w.root, ElementTagPropertyId::NAME, true).size();
-       }});
-  rows.push_back(Row{"byId setSingleValued of another class's record", Fault::None, nimba({kIllegalObject}), none,
-       [](W w) {
-         rec<NSInterface::ElementTagIntf>().fSetSingleValued(objectOf(w.main.node), w.root, ElementTagPropertyId::NAME, NIMBA::String("x"));
-       }});
+                     nimba({"TRAMEL.DiagramElement::setSingleValued on illegal property with id 7"}), none, [](W w) {
+                       rec<NSInterface::DiagramElementIntf>().fSetSingleValued(
+                           objectOf(w.main.node), w.root, DiagramElementPropertyId::TAG, asObject(w.main.tag));
+                     }});
+  rows.push_back(Row{"byId removeSingleValued id 1000", Fault::None, nimba(), none, [](W w) {
+                       rec<NSInterface::ElementTagIntf>().fRemoveSingleValued(objectOf(w.main.tag), w.root, 1000);
+                     }});
+  rows.push_back(
+      Row{"byId getMultiValued single-valued name, then used", Fault::None, nimba({kNullSequence}), none, [](W w) {
+            rec<NSInterface::ElementTagIntf>()
+                .fGetMultiValued(objectOf(w.main.tag), w.root, ElementTagPropertyId::NAME, true)
+                .size();
+          }});
+  rows.push_back(
+      Row{"byId setSingleValued of another class's record", Fault::None, nimba({kIllegalObject}), none, [](W w) {
+            rec<NSInterface::ElementTagIntf>().fSetSingleValued(objectOf(w.main.node), w.root,
+                                                                ElementTagPropertyId::NAME, NIMBA::String("x"));
+          }});
   rows.push_back(Row{"setOrAdd unknown name", Fault::None, nimba(), none,
-       [](W w) { asClassObject(w.main.node)->setOrAdd(w.root, "noSuchProperty", NIMBA::String("x")); }});
+                     [](W w) { asClassObject(w.main.node)->setOrAdd(w.root, "noSuchProperty", NIMBA::String("x")); }});
   rows.push_back(Row{"getOne unknown name", Fault::None, nimba(), none,
-       [](W w) { asClassObject(w.main.tag)->getOne(w.root, "position"); }});
+                     [](W w) { asClassObject(w.main.tag)->getOne(w.root, "position"); }});
   rows.push_back(Row{"removeOne many-valued tag", Fault::None, nimba(), none,
-       [](W w) { asClassObject(w.main.node)->removeOne(w.root, "tag"); }});
+                     [](W w) { asClassObject(w.main.node)->removeOne(w.root, "tag"); }});
   rows.push_back(Row{"setOrAdd derived diagram", Fault::None, nimba(), none,
-       [](W w) { asClassObject(w.main.node)->setOrAdd(w.root, "diagram", asObject(w.main.diagram)); }});
+                     [](W w) { asClassObject(w.main.node)->setOrAdd(w.root, "diagram", asObject(w.main.diagram)); }});
   // Loop edges given bad input; those whose source was set alone first are
   // written half-way by the destination setter until that is mended.
   for (bool sourceAlone : {false, true}) {
@@ -706,7 +705,8 @@ std::vector<Row> handRows() {
                        [](W w) { w.loop->setDstElement(w.root, w.foreign.node); }});
     rows.push_back(Row{made + "setSrcElement in a read-only deviant", fault, nimba({kReadOnly}), prepare,
                        [](W w) { w.loop->setSrcElement(w.readOnly, w.main.node2); }});
-    rows.push_back(Row{made + "pushed to another node's out-edges in a read-only deviant", fault, nimba({kReadOnly}), prepare,
+    rows.push_back(Row{made + "pushed to another node's out-edges in a read-only deviant", fault, nimba({kReadOnly}),
+                       prepare,
                        [](W w) { w.main.node2->getOutEdgesWithoutAssociation(w.readOnly).push_back(w.loop); }});
     rows.push_back(Row{made + "pushed to the out-edges of another model",
                        sourceAlone ? Fault::LoopEdge : Fault::CrossModelList, nimba({kCrossModel}), prepare,
@@ -715,10 +715,9 @@ std::vector<Row> handRows() {
   // Whole lists and the model's own object list given objects of another model.
   rows.push_back(Row{"getTags.assign from another model", Fault::AssignHalfWay, nimba({kCrossModel}), none,
                      [](W w) { w.main.node->getTags(w.root).assign(w.foreign.node->getTags(w.other.getDeviant())); }});
-  rows.push_back(Row{"getContained.assign from another model", Fault::AssignHalfWay, nimba({kCrossModel}), none,
-                     [](W w) {
-                       w.main.node->getContained(w.root).assign(w.foreign.diagram->getContained(w.other.getDeviant()));
-                     }});
+  rows.push_back(Row{
+      "getContained.assign from another model", Fault::AssignHalfWay, nimba({kCrossModel}), none,
+      [](W w) { w.main.node->getContained(w.root).assign(w.foreign.diagram->getContained(w.other.getDeviant())); }});
   rows.push_back(Row{"model appendObject of another model's object", Fault::ModelObjectList, nimba(), none,
                      [](W w) { w.model->appendObject(w.root, w.foreign.freeNode); }});
   rows.push_back(Row{"model getObjects.push_back of another model's object", Fault::ModelObjectList, nimba(), none,
@@ -754,8 +753,8 @@ std::vector<Row> handRows() {
   auto bindLargestId = [](W w) { GraphNode::createWithId(w.model, INT32_MAX); };
   rows.push_back(Row{"create after createWithId at INT32_MAX", Fault::None, nimba({kNoIdLeft}), bindLargestId,
                      [](W w) { GraphNode::create(w.model); }});
-  rows.push_back(Row{"factory create after createWithId at INT32_MAX", Fault::None, nimba({kNoIdLeft}),
-                     bindLargestId, [](W w) { w.factory->createGraphEdge(w.root); }});
+  rows.push_back(Row{"factory create after createWithId at INT32_MAX", Fault::None, nimba({kNoIdLeft}), bindLargestId,
+                     [](W w) { w.factory->createGraphEdge(w.root); }});
   rows.push_back(Row{"model getNextObjectId after createWithId at INT32_MAX", Fault::None, nimba({kNoIdLeft}),
                      bindLargestId, [](W w) { w.model->getNextObjectId(w.root); }});
   // NIMBA's root class record given a null object, for each of its operations.
@@ -771,7 +770,8 @@ std::vector<Row> handRows() {
        [](Record r, W w) {
          r.fSetOnlySingleValued(nullptr, w.root, NIMBA::CLASS_OBJECT_CONTAINER, asObject(w.main.diagram));
        }},
-      {"removeSingleValued", [](Record r, W w) { r.fRemoveSingleValued(nullptr, w.root, NIMBA::CLASS_OBJECT_CONTAINER); }},
+      {"removeSingleValued",
+       [](Record r, W w) { r.fRemoveSingleValued(nullptr, w.root, NIMBA::CLASS_OBJECT_CONTAINER); }},
       {"removeOnlySingleValued",
        [](Record r, W w) { r.fRemoveOnlySingleValued(nullptr, w.root, NIMBA::CLASS_OBJECT_CONTAINER); }},
       {"getMultiValued",
@@ -824,8 +824,8 @@ std::vector<Row> handRows() {
                      [](W w) { w.kept.containees.remove(asClassObject(w.main.node2)); }});
   rows.push_back(Row{"kept tool infos of a removed deviant, size", Fault::None, removedDeviant, keptOfRemoved,
                      [](W w) { w.kept.toolInfos.size(); }});
-  rows.push_back(Row{"kept tool infos of a removed deviant, clear", Fault::None, nimba({kDeviantRemoved, kWriteRemoved}),
-                     keptOfRemoved, [](W w) { w.kept.toolInfos.clear(); }});
+  rows.push_back(Row{"kept tool infos of a removed deviant, clear", Fault::None,
+                     nimba({kDeviantRemoved, kWriteRemoved}), keptOfRemoved, [](W w) { w.kept.toolInfos.clear(); }});
   rows.push_back(Row{"kept tool info iterator of a removed deviant, moved", Fault::None, deadIterator, keptOfRemoved,
                      [](W w) { ++w.kept.toolInfo; }});
   rows.push_back(Row{"kept containees of a removed deviant, begin", Fault::None, removedDeviant, keptOfRemoved,
@@ -834,52 +834,55 @@ std::vector<Row> handRows() {
                      [](W w) { w.kept.stereotypes.size(); }});
   rows.push_back(Row{"tool infos taken in a read-only deviant, push_back", Fault::None, nimba({kReadOnly}),
                      keptInReadOnly, [info](W w) { w.kept.toolInfos.push_back(info); }});
-  rows.push_back(Row{"stereotypes taken in a read-only deviant, clear", Fault::None, nimba({kReadOnly}),
-                     keptInReadOnly, [](W w) { w.kept.stereotypes.clear(); }});
+  rows.push_back(Row{"stereotypes taken in a read-only deviant, clear", Fault::None, nimba({kReadOnly}), keptInReadOnly,
+                     [](W w) { w.kept.stereotypes.clear(); }});
   rows.push_back(Row{"containees taken in a read-only deviant, remove", Fault::None, nimba({kReadOnly}),
                      [](W w) { w.kept.containees = w.main.node->getContaineeNIMBAs(w.readOnly); },
                      [](W w) { w.kept.containees.remove(asClassObject(w.main.child)); }});
   // Deviants, transactions and undo.
-  rows.push_back(Row{"removeDeviant of the root", Fault::None, nimba(), none, [](W w) { w.model->removeDeviant(w.root); }});
+  rows.push_back(
+      Row{"removeDeviant of the root", Fault::None, nimba(), none, [](W w) { w.model->removeDeviant(w.root); }});
   rows.push_back(Row{"removeDeviant of a removed deviant", Fault::None, nimba(), none,
-       [](W w) { w.model->removeDeviant(w.removed); }});
+                     [](W w) { w.model->removeDeviant(w.removed); }});
   rows.push_back(Row{"removeDeviant of another model's deviant", Fault::None, nimba(), none,
-       [](W w) { w.model->removeDeviant(w.other.getDeviant()); }});
+                     [](W w) { w.model->removeDeviant(w.other.getDeviant()); }});
   rows.push_back(Row{"removeDeviant of the null deviant", Fault::None, nimba(), none,
-       [](W w) { w.model->removeDeviant(Deviant()); }});
-  rows.push_back(Row{"createDeviant of a destroyed model", Fault::None, nimba(), none, [](W w) { w.dead->createDeviant(); }});
+                     [](W w) { w.model->removeDeviant(Deviant()); }});
+  rows.push_back(
+      Row{"createDeviant of a destroyed model", Fault::None, nimba(), none, [](W w) { w.dead->createDeviant(); }});
   rows.push_back(Row{"Transaction on a removed deviant", Fault::None, nimba(), none,
-       [](W w) { NIMBA::Transaction t(w.removed); }});
+                     [](W w) { NIMBA::Transaction t(w.removed); }});
   rows.push_back(Row{"Transaction on an empty model handle", Fault::None, nimba({kNullRef}), none,
-       [](W) { NIMBA::Transaction t{Model()}; }});
-  rows.push_back(Row{"Transaction on the null deviant", Fault::None, nimba(), none, [](W) { NIMBA::Transaction t{Deviant()}; }});
+                     [](W) { NIMBA::Transaction t{Model()}; }});
+  rows.push_back(
+      Row{"Transaction on the null deviant", Fault::None, nimba(), none, [](W) { NIMBA::Transaction t{Deviant()}; }});
   rows.push_back(Row{"commitTransaction outside a transaction", Fault::None, nimba(), none,
-       [](W w) { w.root.commitTransaction(); }});
+                     [](W w) { w.root.commitTransaction(); }});
   rows.push_back(Row{"rollbackTransaction outside a transaction", Fault::None, nimba(), none,
-       [](W w) { w.d2.rollbackTransaction(); }});
+                     [](W w) { w.d2.rollbackTransaction(); }});
   rows.push_back(Row{"undo with nothing to undo", Fault::None, nimba(), none, [](W w) { w.d2.undo(); }});
   rows.push_back(Row{"redo with nothing to redo", Fault::None, nimba(), none, [](W w) { w.root.redo(); }});
   rows.push_back(Row{"undo in a removed deviant", Fault::None, nimba(), none, [](W w) { w.removed.undo(); }});
   rows.push_back(Row{"undo in a read-only deviant", Fault::None, nimba(),
-       [](W w) {
-         w.readOnly.setReadOnly(false);
-         {
-           NIMBA::Transaction t(w.readOnly);
-           w.main.node->setPosition(w.readOnly, Point(9, 9));
-           t.commit();
-         }
-         w.readOnly.setReadOnly(true);
-       },
-       [](W w) { w.readOnly.undo(); }});
+                     [](W w) {
+                       w.readOnly.setReadOnly(false);
+                       {
+                         NIMBA::Transaction t(w.readOnly);
+                         w.main.node->setPosition(w.readOnly, Point(9, 9));
+                         t.commit();
+                       }
+                       w.readOnly.setReadOnly(true);
+                     },
+                     [](W w) { w.readOnly.undo(); }});
   rows.push_back(Row{"undo in a destroyed model", Fault::None, nimba(), none, [](W w) { w.dead.getDeviant().undo(); }});
-  rows.push_back(Row{"setReadOnly on a removed deviant", Fault::None, nimba(), none,
-       [](W w) { w.removed.setReadOnly(false); }});
+  rows.push_back(
+      Row{"setReadOnly on a removed deviant", Fault::None, nimba(), none, [](W w) { w.removed.setReadOnly(false); }});
   rows.push_back(Row{"setHasUndoStack on a removed deviant", Fault::None, nimba(), none,
-       [](W w) { w.removed.setHasUndoStack(false); }});
+                     [](W w) { w.removed.setHasUndoStack(false); }});
   rows.push_back(Row{"setHasUndoStack on the null deviant", Fault::None, nimba(), none,
-       [](W) { Deviant().setHasUndoStack(false); }});
+                     [](W) { Deviant().setHasUndoStack(false); }});
   rows.push_back(Row{"setHasUndoStack in a destroyed model", Fault::None, nimba(), none,
-       [](W w) { w.dead.getDeviant().setHasUndoStack(false); }});
+                     [](W w) { w.dead.getDeviant().setHasUndoStack(false); }});
   return rows;
 }
 
@@ -899,8 +902,8 @@ void addIndexRows(std::vector<Row>& rows, const std::string& name, std::function
   rows.push_back(Row{name + " insert past the end", Fault::None, outside, none,
                      [=](W w) { view(w).insert(size(w) + 1, value(w)); }});
   rows.push_back(Row{name + " set at -1", Fault::None, negative, none, [=](W w) { view(w).set(-1, value(w)); }});
-  rows.push_back(Row{name + " set at the end", Fault::None, outside, none,
-                     [=](W w) { view(w).set(size(w), value(w)); }});
+  rows.push_back(
+      Row{name + " set at the end", Fault::None, outside, none, [=](W w) { view(w).set(size(w), value(w)); }});
   rows.push_back(Row{name + " at -1", Fault::None, negative, none, [=](W w) { view(w).at(-1); }});
   rows.push_back(Row{name + " at the end", Fault::None, outside, none, [=](W w) { view(w).at(size(w)); }});
   rows.push_back(Row{name + " erase at -1", Fault::None, negative, none, [=](W w) { view(w).erase(-1); }});
@@ -909,8 +912,8 @@ void addIndexRows(std::vector<Row>& rows, const std::string& name, std::function
   rows.push_back(Row{name + " back when empty", Fault::None, empty, none, [=](W w) { emptyView(w).back(); }});
   rows.push_back(Row{name + " pop_back when empty", Fault::None, empty, none, [=](W w) { emptyView(w).pop_back(); }});
   rows.push_back(Row{name + " pop_front when empty", Fault::None, empty, none, [=](W w) { emptyView(w).pop_front(); }});
-  rows.push_back(Row{name + " end iterator dereferenced", Fault::IteratorAtEnd, nimba(), none,
-                     [=](W w) { *view(w).end(); }});
+  rows.push_back(
+      Row{name + " end iterator dereferenced", Fault::IteratorAtEnd, nimba(), none, [=](W w) { *view(w).end(); }});
   rows.push_back(Row{name + " begin of an empty list dereferenced", Fault::IteratorAtEnd, nimba(), none,
                      [=](W w) { *emptyView(w).begin(); }});
 }
@@ -952,10 +955,12 @@ std::vector<Row> indexRows() {
   addIndexRows<NIMBA::Object>(
       rows, "byId getMultiValued tag",
       [](World& w) {
-        return rec<NSInterface::DiagramElementIntf>().fGetMultiValued(objectOf(w.main.node), w.root, DiagramElementPropertyId::TAG, true);
+        return rec<NSInterface::DiagramElementIntf>().fGetMultiValued(objectOf(w.main.node), w.root,
+                                                                      DiagramElementPropertyId::TAG, true);
       },
       [](World& w) {
-        return rec<NSInterface::DiagramElementIntf>().fGetMultiValued(objectOf(w.main.freeNode), w.root, DiagramElementPropertyId::TAG, true);
+        return rec<NSInterface::DiagramElementIntf>().fGetMultiValued(objectOf(w.main.freeNode), w.root,
+                                                                      DiagramElementPropertyId::TAG, true);
       },
       [](World& w) { return asObject(w.main.freeTag); });
   return rows;

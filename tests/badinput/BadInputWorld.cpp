@@ -7,11 +7,11 @@ namespace badinput {
 using namespace TRAMEL;
 
 std::vector<std::pair<std::string, NIMBA::ClassObject> > Cast::named(const std::string& p) const {
-  return {{p + "owner", owner},       {p + "diagram", diagram},   {p + "node", node},
-          {p + "node2", node2},       {p + "child", child},       {p + "grandchild", grandchild},
-          {p + "terminal", terminal}, {p + "edge", edge},         {p + "tag", tag},
-          {p + "bridge", bridge},     {p + "freeNode", freeNode}, {p + "freeEdge", freeEdge},
-          {p + "freeTag", freeTag},   {p + "freeBridge", freeBridge}};
+  return {
+      {p + "owner", owner},     {p + "diagram", diagram},       {p + "node", node},         {p + "node2", node2},
+      {p + "child", child},     {p + "grandchild", grandchild}, {p + "terminal", terminal}, {p + "edge", edge},
+      {p + "tag", tag},         {p + "bridge", bridge},         {p + "freeNode", freeNode}, {p + "freeEdge", freeEdge},
+      {p + "freeTag", freeTag}, {p + "freeBridge", freeBridge}};
 }
 
 Cast makeCast(const Model& m) {
@@ -197,7 +197,8 @@ std::string snapshot(const World& w) {
     const char* prefix = c == &w.main ? "" : c == &w.ghosts ? "ghost." : c == &w.foreign ? "foreign." : "gone.";
     for (const auto& o : c->named(prefix)) names.byObject[o.second.getIntf()] = o.first;
   }
-  if (w.loop.getIntf()) names.byObject[NIMBA::visitorCast<NIMBA::NSInterface::ClassObjectIntf>(w.loop.getIntf())] = "loop";
+  if (w.loop.getIntf())
+    names.byObject[NIMBA::visitorCast<NIMBA::NSInterface::ClassObjectIntf>(w.loop.getIntf())] = "loop";
   std::ostringstream out;
   describeModel(out, names, w.model, "model");
   describeModel(out, names, w.other, "other");

@@ -28,15 +28,15 @@ typedef diagram::PointTemplate<double> Point;
 
 // The objects of one model that the rows use.
 struct Cast {
-  TRAMEL::CoreSemanticModelBridge owner;   // the diagram's owner
+  TRAMEL::CoreSemanticModelBridge owner;  // the diagram's owner
   TRAMEL::Diagram diagram;
-  TRAMEL::GraphNode node, node2;           // in the diagram
-  TRAMEL::GraphNode child, grandchild;     // node > child > grandchild
-  TRAMEL::TerminalNode terminal;           // in the diagram
-  TRAMEL::GraphEdge edge;                  // node -> node2
-  TRAMEL::ElementTag tag;                  // on node
-  TRAMEL::SemanticModelBridge bridge;      // node's semantic model
-  TRAMEL::GraphNode freeNode;              // linked to nothing
+  TRAMEL::GraphNode node, node2;        // in the diagram
+  TRAMEL::GraphNode child, grandchild;  // node > child > grandchild
+  TRAMEL::TerminalNode terminal;        // in the diagram
+  TRAMEL::GraphEdge edge;               // node -> node2
+  TRAMEL::ElementTag tag;               // on node
+  TRAMEL::SemanticModelBridge bridge;   // node's semantic model
+  TRAMEL::GraphNode freeNode;           // linked to nothing
   TRAMEL::GraphEdge freeEdge;
   TRAMEL::ElementTag freeTag;
   TRAMEL::SemanticModelBridge freeBridge;
@@ -62,10 +62,10 @@ struct World {
 
   Model model, other, dead;
   Deviant root, d2, readOnly, removed;
-  Cast main;    // present everywhere
-  Cast ghosts;  // of the same model, destroyed in d2 (present in the root)
-  Cast foreign; // of the other model
-  Cast gone;    // of the destroyed model
+  Cast main;     // present everywhere
+  Cast ghosts;   // of the same model, destroyed in d2 (present in the root)
+  Cast foreign;  // of the other model
+  Cast gone;     // of the destroyed model
   TRAMEL::Factory factory, deadFactory;
   TRAMEL::GraphEdge loop;  // made by makeLoop
   Kept kept;

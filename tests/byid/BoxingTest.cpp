@@ -76,8 +76,8 @@ TEST_F(BoxingTest, APointFromAnythingButABoxedPointIsRefusedAndChangesNothing) {
 TEST_F(BoxingTest, ReferencesOfAnotherClassUnboxToAnEmptyHandle) {
   TRAMEL::ElementTag t = tag(root);
   TRAMEL::GraphEdge anEdge = edge(root);
-  TRAMEL::GraphElement fromTag = byid::Unbox<TRAMEL::GraphElement>::from(NIMBA::Object(
-      NIMBA::visitorCast<NIMBA::NSInterface::ObjectIntf>(t.getIntf()), other));
+  TRAMEL::GraphElement fromTag = byid::Unbox<TRAMEL::GraphElement>::from(
+      NIMBA::Object(NIMBA::visitorCast<NIMBA::NSInterface::ObjectIntf>(t.getIntf()), other));
   // The handle constructors make every empty handle with the null deviant.
   EXPECT_TRUE(fromTag.isNull());
   EXPECT_TRUE(fromTag.getDeviant().isNull());

@@ -25,8 +25,8 @@ using NIMBA::NSInterface::ClassObjectIntf;
 typedef diagram::PointTemplate<double> Point;
 
 using tramel_test::classObject;
-using tramel_test::makeObject;
 using tramel_test::failureText;
+using tramel_test::makeObject;
 using tramel_test::thrownText;
 
 // A handle as the generic object NIMBA hands to the records.

@@ -16,30 +16,22 @@ struct Operation {
 std::vector<Operation> allOperations() {
   NIMBA::Object value;
   return {
-      {"getSingleValued",
-       [](const NIMBA::IntrospectiveMethods& r, ClassObjectIntf* o, Deviant d, unsigned id) { r.fGetSingleValued(o, d, id); }},
-      {"hasSingleValued",
-       [](const NIMBA::IntrospectiveMethods& r, ClassObjectIntf* o, Deviant d, unsigned id) { r.fHasSingleValued(o, d, id); }},
-      {"setSingleValued",
-       [value](const NIMBA::IntrospectiveMethods& r, ClassObjectIntf* o, Deviant d, unsigned id) {
-         r.fSetSingleValued(o, d, id, value);
-       }},
-      {"setOnlySingleValued",
-       [value](const NIMBA::IntrospectiveMethods& r, ClassObjectIntf* o, Deviant d, unsigned id) {
-         r.fSetOnlySingleValued(o, d, id, value);
-       }},
-      {"removeSingleValued",
-       [](const NIMBA::IntrospectiveMethods& r, ClassObjectIntf* o, Deviant d, unsigned id) { r.fRemoveSingleValued(o, d, id); }},
-      {"removeOnlySingleValued",
-       [](const NIMBA::IntrospectiveMethods& r, ClassObjectIntf* o, Deviant d, unsigned id) {
-         r.fRemoveOnlySingleValued(o, d, id);
-       }},
-      {"getMultiValued",
-       [](const NIMBA::IntrospectiveMethods& r, ClassObjectIntf* o, Deviant d, unsigned id) { r.fGetMultiValued(o, d, id, true); }},
-      {"getOnlyMultiValued",
-       [](const NIMBA::IntrospectiveMethods& r, ClassObjectIntf* o, Deviant d, unsigned id) {
-         r.fGetOnlyMultiValued(o, d, id, false);
-       }},
+      {"getSingleValued", [](const NIMBA::IntrospectiveMethods& r, ClassObjectIntf* o, Deviant d,
+                             unsigned id) { r.fGetSingleValued(o, d, id); }},
+      {"hasSingleValued", [](const NIMBA::IntrospectiveMethods& r, ClassObjectIntf* o, Deviant d,
+                             unsigned id) { r.fHasSingleValued(o, d, id); }},
+      {"setSingleValued", [value](const NIMBA::IntrospectiveMethods& r, ClassObjectIntf* o, Deviant d,
+                                  unsigned id) { r.fSetSingleValued(o, d, id, value); }},
+      {"setOnlySingleValued", [value](const NIMBA::IntrospectiveMethods& r, ClassObjectIntf* o, Deviant d,
+                                      unsigned id) { r.fSetOnlySingleValued(o, d, id, value); }},
+      {"removeSingleValued", [](const NIMBA::IntrospectiveMethods& r, ClassObjectIntf* o, Deviant d,
+                                unsigned id) { r.fRemoveSingleValued(o, d, id); }},
+      {"removeOnlySingleValued", [](const NIMBA::IntrospectiveMethods& r, ClassObjectIntf* o, Deviant d,
+                                    unsigned id) { r.fRemoveOnlySingleValued(o, d, id); }},
+      {"getMultiValued", [](const NIMBA::IntrospectiveMethods& r, ClassObjectIntf* o, Deviant d,
+                            unsigned id) { r.fGetMultiValued(o, d, id, true); }},
+      {"getOnlyMultiValued", [](const NIMBA::IntrospectiveMethods& r, ClassObjectIntf* o, Deviant d,
+                                unsigned id) { r.fGetOnlyMultiValued(o, d, id, false); }},
   };
 }
 
@@ -64,14 +56,21 @@ class ChecksTest : public ByIdTest {
     keep.push_back(bridge(root));
     keep.push_back(coreBridge(root));
     keep.push_back(tag(root));
-    const char* names[] = {"TestStubModel", "Factory",  "Diagram",      "DiagramElement",
-                           "GraphElement",  "GraphEdge", "GraphNode",    "TerminalNode",
-                           "SemanticModelBridge", "CoreSemanticModelBridge", "ElementTag"};
-    const NIMBA::IntrospectiveMethods* records[] = {
-        &BYID_RECORD(TestStubModel), &BYID_RECORD(Factory),      &BYID_RECORD(Diagram),
-        &BYID_RECORD(DiagramElement), &BYID_RECORD(GraphElement), &BYID_RECORD(GraphEdge),
-        &BYID_RECORD(GraphNode),     &BYID_RECORD(TerminalNode), &BYID_RECORD(SemanticModelBridge),
-        &BYID_RECORD(CoreSemanticModelBridge), &BYID_RECORD(ElementTag)};
+    const char* names[] = {
+        "TestStubModel", "Factory",   "Diagram",      "DiagramElement",      "GraphElement",
+        "GraphEdge",     "GraphNode", "TerminalNode", "SemanticModelBridge", "CoreSemanticModelBridge",
+        "ElementTag"};
+    const NIMBA::IntrospectiveMethods* records[] = {&BYID_RECORD(TestStubModel),
+                                                    &BYID_RECORD(Factory),
+                                                    &BYID_RECORD(Diagram),
+                                                    &BYID_RECORD(DiagramElement),
+                                                    &BYID_RECORD(GraphElement),
+                                                    &BYID_RECORD(GraphEdge),
+                                                    &BYID_RECORD(GraphNode),
+                                                    &BYID_RECORD(TerminalNode),
+                                                    &BYID_RECORD(SemanticModelBridge),
+                                                    &BYID_RECORD(CoreSemanticModelBridge),
+                                                    &BYID_RECORD(ElementTag)};
     std::vector<Subject> out;
     for (size_t i = 0; i < keep.size(); ++i) out.push_back({names[i], records[i], keep[i].getIntf()});
     return out;
@@ -152,28 +151,28 @@ TEST_F(ChecksTest, UnservedIdsFailWithTheOperationsMessage) {
     const char* operation;
     unsigned int id;
   } cases[] = {
-      {"DiagramElement", &BYID_RECORD(DiagramElement), classObject(n), "getSingleValued", 7},      // tag: many
-      {"DiagramElement", &BYID_RECORD(DiagramElement), classObject(n), "setSingleValued", 9},      // diagram: read-only
+      {"DiagramElement", &BYID_RECORD(DiagramElement), classObject(n), "getSingleValued", 7},  // tag: many
+      {"DiagramElement", &BYID_RECORD(DiagramElement), classObject(n), "setSingleValued", 9},  // diagram: read-only
       {"DiagramElement", &BYID_RECORD(DiagramElement), classObject(n), "setOnlySingleValued", 9},
-      {"DiagramElement", &BYID_RECORD(DiagramElement), classObject(n), "removeSingleValued", 3},   // derived
+      {"DiagramElement", &BYID_RECORD(DiagramElement), classObject(n), "removeSingleValued", 3},  // derived
       {"DiagramElement", &BYID_RECORD(DiagramElement), classObject(n), "removeOnlySingleValued", 5},
       {"DiagramElement", &BYID_RECORD(DiagramElement), classObject(n), "removeOnlySingleValued", 1},  // isVisible
       {"DiagramElement", &BYID_RECORD(DiagramElement), classObject(n), "setOnlySingleValued", 1},
-      {"DiagramElement", &BYID_RECORD(DiagramElement), classObject(n), "getSingleValued", 10},     // past the last
+      {"DiagramElement", &BYID_RECORD(DiagramElement), classObject(n), "getSingleValued", 10},  // past the last
       {"DiagramElement", &BYID_RECORD(DiagramElement), classObject(n), "removeSingleValued", 1000},
-      {"Diagram", &BYID_RECORD(Diagram), classObject(dg), "setOnlySingleValued", 1},               // locked
-      {"Diagram", &BYID_RECORD(Diagram), classObject(dg), "getSingleValued", 3},                   // ownedTag
+      {"Diagram", &BYID_RECORD(Diagram), classObject(dg), "setOnlySingleValued", 1},  // locked
+      {"Diagram", &BYID_RECORD(Diagram), classObject(dg), "getSingleValued", 3},      // ownedTag
       {"Diagram", &BYID_RECORD(Diagram), classObject(dg), "setSingleValued", 4},
-      {"ElementTag", &BYID_RECORD(ElementTag), classObject(t), "setOnlySingleValued", 1},          // name
+      {"ElementTag", &BYID_RECORD(ElementTag), classObject(t), "setOnlySingleValued", 1},  // name
       {"ElementTag", &BYID_RECORD(ElementTag), classObject(t), "removeOnlySingleValued", 1},
       {"ElementTag", &BYID_RECORD(ElementTag), classObject(t), "setOnlySingleValued", 2},
       {"ElementTag", &BYID_RECORD(ElementTag), classObject(t), "removeOnlySingleValued", 2},
-      {"GraphElement", &BYID_RECORD(GraphElement), classObject(n), "removeSingleValued", 5},       // font: derived
-      {"GraphElement", &BYID_RECORD(GraphElement), classObject(n), "getSingleValued", 1},          // contained
-      {"GraphNode", &BYID_RECORD(GraphNode), classObject(n), "getSingleValued", 6},                // inherited
+      {"GraphElement", &BYID_RECORD(GraphElement), classObject(n), "removeSingleValued", 5},  // font: derived
+      {"GraphElement", &BYID_RECORD(GraphElement), classObject(n), "getSingleValued", 1},     // contained
+      {"GraphNode", &BYID_RECORD(GraphNode), classObject(n), "getSingleValued", 6},           // inherited
       {"GraphNode", &BYID_RECORD(GraphNode), classObject(n), "setSingleValued", 1},
-      {"GraphEdge", &BYID_RECORD(GraphEdge), classObject(e), "setSingleValued", 2},                // anchors
-      {"GraphEdge", &BYID_RECORD(GraphEdge), classObject(e), "getSingleValued", 6},                // GraphElement's 6
+      {"GraphEdge", &BYID_RECORD(GraphEdge), classObject(e), "setSingleValued", 2},  // anchors
+      {"GraphEdge", &BYID_RECORD(GraphEdge), classObject(e), "getSingleValued", 6},  // GraphElement's 6
       {"SemanticModelBridge", &BYID_RECORD(SemanticModelBridge), classObject(b), "setOnlySingleValued", 1},
       {"SemanticModelBridge", &BYID_RECORD(SemanticModelBridge), classObject(b), "removeOnlySingleValued", 1},
       {"CoreSemanticModelBridge", &BYID_RECORD(CoreSemanticModelBridge), classObject(cb), "getSingleValued", 1},
@@ -198,7 +197,8 @@ TEST_F(ChecksTest, HasAnswersConstantsForStoredAndDerivedPropertiesAndFalseForUn
   struct Case {
     unsigned int id;
     bool answer;
-  } cases[] = {{1, true}, {2, true}, {6, true}, {3, false}, {4, false}, {5, false}, {7, false}, {10, false}, {1000, false}};
+  } cases[] = {{1, true},  {2, true},  {6, true},   {3, false},   {4, false},
+               {5, false}, {7, false}, {10, false}, {1000, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
     EXPECT_EQ(c.answer, BYID_RECORD(DiagramElement).fHasSingleValued(classObject(n), root, c.id));
@@ -221,7 +221,9 @@ TEST_F(ChecksTest, HasAnswersConstantsForStoredAndDerivedPropertiesAndFalseForUn
   } classCases[] = {
       {"Diagram", BYID_RECORD(Diagram), classObject(dg), {{1, true}, {2, true} /* owner: required */, {3, false}}},
       {"ElementTag", BYID_RECORD(ElementTag), classObject(t), {{1, true}, {2, false}}},
-      {"GraphElement", BYID_RECORD(GraphElement), classObject(n),
+      {"GraphElement",
+       BYID_RECORD(GraphElement),
+       classObject(n),
        {{1, false}, {2, false}, {3, false}, {4, false}, {5, false}, {6, true}}},
       {"GraphEdge", BYID_RECORD(GraphEdge), classObject(e), {{1, true}, {2, false}, {3, true}, {4, true}}},
   };

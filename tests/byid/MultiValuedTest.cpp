@@ -9,9 +9,7 @@ namespace {
 
 class MultiValuedTest : public ByIdTest {
  protected:
-  static bool emptyResult(const NIMBA::Sequence<NIMBA::Object>& s) {
-    return s.isNull() && s.getDeviant() == Deviant();
-  }
+  static bool emptyResult(const NIMBA::Sequence<NIMBA::Object>& s) { return s.isNull() && s.getDeviant() == Deviant(); }
   template <class T>
   static std::vector<ClassObjectIntf*> members(const NIMBA::Sequence<T>& s) {
     std::vector<ClassObjectIntf*> out;
@@ -49,7 +47,8 @@ TEST_F(MultiValuedTest, OnAStateRecordTheResultIsTheRecordsOwnList) {
   ASSERT_NE(nullptr, state);
   ClassObjectIntf* record = NIMBA::visitorCast<ClassObjectIntf>(state);
   ASSERT_NE(nullptr, record);
-  TRAMEL::NSInterface::DiagramElementIntf* asElement = NIMBA::visitorCast<TRAMEL::NSInterface::DiagramElementIntf>(record);
+  TRAMEL::NSInterface::DiagramElementIntf* asElement =
+      NIMBA::visitorCast<TRAMEL::NSInterface::DiagramElementIntf>(record);
   NIMBA::Generic::SequenceIntf* own = asElement->getTags(root).getIntf();
   ASSERT_NE(nullptr, own);
   ASSERT_EQ(own, asElement->getTags(root).getIntf());
@@ -115,10 +114,10 @@ TEST_F(MultiValuedTest, OtherIdsGiveTheEmptyResultWithoutFailure) {
   TRAMEL::GraphNode child = node(root);
   child->setContainer(root, n);
   for (auto fn : {&NIMBA::IntrospectiveMethods::fGetMultiValued, &NIMBA::IntrospectiveMethods::fGetOnlyMultiValued}) {
-    EXPECT_TRUE(emptyResult((BYID_RECORD(DiagramElement).*fn)(classObject(n), root, 1, false)));   // single-valued
-    EXPECT_TRUE(emptyResult((BYID_RECORD(DiagramElement).*fn)(classObject(n), root, 10, true)));   // no such id
+    EXPECT_TRUE(emptyResult((BYID_RECORD(DiagramElement).*fn)(classObject(n), root, 1, false)));  // single-valued
+    EXPECT_TRUE(emptyResult((BYID_RECORD(DiagramElement).*fn)(classObject(n), root, 10, true)));  // no such id
     EXPECT_TRUE(emptyResult((BYID_RECORD(GraphElement).*fn)(classObject(n), root, 6, false)));
-    EXPECT_TRUE(emptyResult((BYID_RECORD(GraphNode).*fn)(classObject(n), root, 1, false)));        // inherited id
+    EXPECT_TRUE(emptyResult((BYID_RECORD(GraphNode).*fn)(classObject(n), root, 1, false)));  // inherited id
     EXPECT_TRUE(emptyResult((BYID_RECORD(SemanticModelBridge).*fn)(classObject(b), root, 3, false)));
     EXPECT_TRUE(emptyResult((BYID_RECORD(TestStubModel).*fn)(classObject(s), root, 1, false)));
     // The declaring class's record serves the same id for the subclass object.

@@ -84,7 +84,8 @@ TEST_F(ReflectiveTest, ManyValuedPropertiesByName) {
   classObject(n)->setOrAddOnly(root, name("tag"), asObject(alone));
   EXPECT_EQ((std::vector<ClassObjectIntf*>{classObject(linked), classObject(alone)}),
             objectMembers(classObject(n)->get(root, name("tag"))));
-  EXPECT_EQ(std::vector<ClassObjectIntf*>{classObject(n)}, objectMembers(classObject(linked)->get(root, name("element"))));
+  EXPECT_EQ(std::vector<ClassObjectIntf*>{classObject(n)},
+            objectMembers(classObject(linked)->get(root, name("element"))));
   EXPECT_TRUE(objectMembers(classObject(alone)->get(root, name("element"))).empty());
   classObject(n)->remove(root, name("tag"), asObject(linked));
   EXPECT_EQ(std::vector<ClassObjectIntf*>{classObject(alone)}, objectMembers(classObject(n)->get(root, name("tag"))));

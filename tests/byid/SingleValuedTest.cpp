@@ -51,7 +51,8 @@ TEST_F(SingleValuedTest, AttributesRoundTripThroughTheirAccessorsInTheDeviantGiv
 
   BYID_RECORD(ElementTag).fSetSingleValued(classObject(t), root, 1, NIMBA::String("urgent"));
   EXPECT_EQ(NIMBA::String("urgent"), t->getName(root));
-  EXPECT_EQ(NIMBA::String("urgent"), NIMBA::objectTo<NIMBA::String>(get(BYID_RECORD(ElementTag), classObject(t), root, 1)));
+  EXPECT_EQ(NIMBA::String("urgent"),
+            NIMBA::objectTo<NIMBA::String>(get(BYID_RECORD(ElementTag), classObject(t), root, 1)));
 
   BYID_RECORD(SemanticModelBridge).fSetSingleValued(classObject(b), root, 1, NIMBA::String("uml"));
   EXPECT_EQ(NIMBA::String("uml"), b->getPresentation(root));
@@ -111,7 +112,10 @@ TEST_F(SingleValuedTest, DerivedPointsUseTheDerivedAccessors) {
     EXPECT_EQ(typed->getPosition(root), byId->getPosition(root));
     EXPECT_NE(Point(), byId->getPosition(root));
     Point read = NIMBA::cast<Point>(get(BYID_RECORD(DiagramElement), classObject(byId), root, id));
-    EXPECT_EQ(id == 3 ? typed->getAbsPosition(root) : id == 4 ? typed->getCenter(root) : typed->getAbsCenter(root), read);
+    EXPECT_EQ(id == 3   ? typed->getAbsPosition(root)
+              : id == 4 ? typed->getCenter(root)
+                        : typed->getAbsCenter(root),
+              read);
   }
 }
 

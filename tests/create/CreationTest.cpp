@@ -128,8 +128,9 @@ TEST_F(CreateTest, ReadOnlyDeviantIsRefusedBeforeAnythingIsMade) {
   root.setReadOnly(true);
   const std::string text = thrownText([&] { TRAMEL::GraphEdge::create(model); });
   EXPECT_NE(std::string::npos, text.find("cannot write in a read-only deviant")) << text;
-  EXPECT_NE(std::string::npos, thrownText([&] { TRAMEL::GraphEdge::createWithId(model, 77); })
-                                   .find("cannot write in a read-only deviant"));
+  EXPECT_NE(std::string::npos, thrownText([&] {
+                                 TRAMEL::GraphEdge::createWithId(model, 77);
+                               }).find("cannot write in a read-only deviant"));
   root.setReadOnly(false);
   EXPECT_TRUE(objects(root).empty());
   // create refused before it drew an id.

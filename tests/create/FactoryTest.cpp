@@ -66,9 +66,10 @@ TEST_F(FactoryTest, DefaultConstructionIsRefused) {
 
 TEST_F(FactoryTest, ObjectKindTableHoldsThePlainAndQualifiedNames) {
   const FactoryImpl::ObjectKindMap& kinds = FactoryImpl::getObjectKindMap();
-  const std::vector<std::string> names = {"TestStubModel", "Diagram", "GraphElement", "GraphEdge", "GraphNode",
-                                          "TerminalNode", "SemanticModelBridge", "CoreSemanticModelBridge",
-                                          "ElementTag"};
+  const std::vector<std::string> names = {
+      "TestStubModel", "Diagram",      "GraphElement",        "GraphEdge",
+      "GraphNode",     "TerminalNode", "SemanticModelBridge", "CoreSemanticModelBridge",
+      "ElementTag"};
   ASSERT_EQ(18u, kinds.size());
   for (size_t kind = 0; kind < names.size(); ++kind) {
     EXPECT_EQ(static_cast<int>(kind), kinds.at(names[kind]));
@@ -80,8 +81,9 @@ TEST_F(FactoryTest, ObjectKindTableHoldsThePlainAndQualifiedNames) {
 }
 
 TEST_F(FactoryTest, EveryClassNameCreatesItsClassBare) {
-  const char* names[] = {"TestStubModel", "Diagram", "GraphElement", "GraphEdge", "GraphNode",
-                         "TerminalNode", "SemanticModelBridge", "CoreSemanticModelBridge", "ElementTag"};
+  const char* names[] = {"TestStubModel", "Diagram",      "GraphElement",        "GraphEdge",
+                         "GraphNode",     "TerminalNode", "SemanticModelBridge", "CoreSemanticModelBridge",
+                         "ElementTag"};
   size_t count = 0;
   for (const char* name : names) {
     for (const std::string& asked : {std::string(name), "TRAMEL." + std::string(name)}) {
@@ -193,9 +195,9 @@ TEST_F(FactoryTest, CreationByClassMakesEachClassInTheFactorysModel) {
       factory->createElementTag(root)->getLumoName(false),
   };
   const std::vector<std::string> expected = {
-      "TRAMEL.TestStubModel",       "TRAMEL.Diagram",      "TRAMEL.GraphElement",
-      "TRAMEL.GraphEdge",           "TRAMEL.GraphNode",    "TRAMEL.TerminalNode",
-      "TRAMEL.SemanticModelBridge", "TRAMEL.CoreSemanticModelBridge", "TRAMEL.ElementTag"};
+      "TRAMEL.TestStubModel", "TRAMEL.Diagram",      "TRAMEL.GraphElement",        "TRAMEL.GraphEdge",
+      "TRAMEL.GraphNode",     "TRAMEL.TerminalNode", "TRAMEL.SemanticModelBridge", "TRAMEL.CoreSemanticModelBridge",
+      "TRAMEL.ElementTag"};
   EXPECT_EQ(expected, made);
   EXPECT_EQ(9u, objects(root).size());
 }

@@ -29,17 +29,17 @@ TEST(ExampleHost, BuildsAndPrintsTheDiagram) {
   while (fgets(buffer, sizeof buffer, out)) text += buffer;
   EXPECT_EQ(0, pclose(out)) << text;
 
-  for (const char* expected : {
-           "factory: made\n", "built: 6 objects\n", "objects: 6\n",
-           // The registered package with its classes and the type names.
-           "meta package: TRAMEL (", "  class TRAMEL.DiagramElement (abstract)\n", "    3 srcElement\n",
-           "type names: 129\n",
-           // The bridge owns the diagram, which contains the nodes, the edge
-           // and the tag.
-           "    presentation = \"Class diagram\"\n", "    owner = CoreSemanticModelBridge #",
-           "    contained = [GraphNode #", "    position = \"220,40\"\n", "    srcElement = GraphNode #",
-           "    dstElement = GraphNode #", "    name = \"reviewed\"\n", "    element = [GraphNode #",
-           "containment:\n  Diagram #", "\n    GraphEdge #", "\n    ElementTag #"}) {
+  for (const char* expected :
+       {"factory: made\n", "built: 6 objects\n", "objects: 6\n",
+        // The registered package with its classes and the type names.
+        "meta package: TRAMEL (", "  class TRAMEL.DiagramElement (abstract)\n", "    3 srcElement\n",
+        "type names: 129\n",
+        // The bridge owns the diagram, which contains the nodes, the edge
+        // and the tag.
+        "    presentation = \"Class diagram\"\n", "    owner = CoreSemanticModelBridge #",
+        "    contained = [GraphNode #", "    position = \"220,40\"\n", "    srcElement = GraphNode #",
+        "    dstElement = GraphNode #", "    name = \"reviewed\"\n", "    element = [GraphNode #",
+        "containment:\n  Diagram #", "\n    GraphEdge #", "\n    ElementTag #"}) {
     EXPECT_NE(std::string::npos, text.find(expected)) << expected << "\n" << text;
   }
   // Objects are shown with the ids the model gave them.

@@ -53,8 +53,8 @@ TEST_F(LongFormTest, EmptyBridgeLeavesTheElementWithoutSemanticModel) {
   ASSERT_TRUE(element.isValid());
   EXPECT_FALSE(element->hasSemanticModel(root));
   EXPECT_TRUE(element->isVisible(root).value());
-  TRAMEL::GraphEdge edge =
-      TRAMEL::GraphEdge::create(model, TRAMEL::GraphElement(), TRAMEL::GraphElement(), TRAMEL::SemanticModelBridge(), false);
+  TRAMEL::GraphEdge edge = TRAMEL::GraphEdge::create(model, TRAMEL::GraphElement(), TRAMEL::GraphElement(),
+                                                     TRAMEL::SemanticModelBridge(), false);
   ASSERT_TRUE(edge.isValid());
   EXPECT_FALSE(edge->hasSrcElement(root));
   EXPECT_FALSE(edge->hasDstElement(root));
@@ -111,8 +111,8 @@ TEST_F(LongFormTest, CrossModelEndIsRefusedAndLeavesNoEdge) {
   TRAMEL::GraphNode foreign = TRAMEL::GraphNode::create(other);
   TRAMEL::GraphNode local = TRAMEL::GraphNode::create(model);
   TRAMEL::SemanticModelBridge b = bridge();
-  const std::string text = thrownText(
-      [&] { TRAMEL::GraphEdge::create(model, local, foreign, b, NIMBA::Boolean(true)); });
+  const std::string text =
+      thrownText([&] { TRAMEL::GraphEdge::create(model, local, foreign, b, NIMBA::Boolean(true)); });
   EXPECT_NE(std::string::npos, text.find("Cross-model bi-directional associations are currently disallowed!")) << text;
   // The source link made before the refusal is cut again and the edge has
   // left the model's objects.

@@ -32,8 +32,8 @@ inline std::vector<std::string>& callLog() {
 
 // An applied stereotype instance: counted, absent in the deviants it was
 // destroyed in, optionally failing one of its passes.
-class FakeStereotype : public NIMBA::SelfCounted<NIMBA::PlainObject<NIMBA::NSInterface::StereotypeObjectIntf,
-                                                                    NIMBA::PlainKind::Part>> {
+class FakeStereotype
+    : public NIMBA::SelfCounted<NIMBA::PlainObject<NIMBA::NSInterface::StereotypeObjectIntf, NIMBA::PlainKind::Part>> {
   typedef NIMBA::CooperativeVisitor::internal::ChainCast<FakeStereotype, NIMBA::NSInterface::StereotypeObjectIntf,
                                                          ClassObjectIntf, ObjectIntf, NIMBA::ReferenceCountingIntf>
       Cast;
@@ -147,6 +147,5 @@ class DestroyTest : public tramel_test::ModelTest {
     return h.getIntf()->deviant_isValid(d);
   }
 };
-
 
 }  // namespace destroytest

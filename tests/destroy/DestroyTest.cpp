@@ -44,9 +44,9 @@ TEST_F(DestroyTest, AnAbsentObjectIsLeftAlone) {
 TEST_F(DestroyTest, TheObjectLeavesTheObjectListAndIsAbsentInThatDeviantOnly) {
   ElementTag t = make<ElementTag>(root);
   state(t, root)->setName(root, NIMBA::String(u"root name"));
-  Deviant own = model->createDeviant();    // holds a record of its own
-  Deviant shares = model->createDeviant(); // reads the root's
-  Deviant other = model->createDeviant();  // where it is destroyed first
+  Deviant own = model->createDeviant();     // holds a record of its own
+  Deviant shares = model->createDeviant();  // reads the root's
+  Deviant other = model->createDeviant();   // where it is destroyed first
   state(t, own)->setName(own, NIMBA::String(u"own name"));
 
   t->destroy(other);
@@ -108,7 +108,7 @@ class DiagramTreeTest : public DestroyTest {
     stereotype(diagram, root, "diagram");
   }
   std::vector<ClassObjectIntf*> all() const {
-    return {diagram.getIntf(), owner.getIntf(), tag1.getIntf(), tag2.getIntf(),
+    return {diagram.getIntf(), owner.getIntf(), tag1.getIntf(),  tag2.getIntf(),
             node1.getIntf(),   node2.getIntf(), inner.getIntf(), bridge1.getIntf()};
   }
   // The log entries of one kind ("unlink:" or "destroy:"), kind dropped.
@@ -195,8 +195,8 @@ TEST_F(DestroyTest, BothPassesWalkABranchingTreeDepthFirst) {
   for (const std::string& name : order) expected.push_back("unlink:" + name);
   for (const std::string& name : order) expected.push_back("destroy:" + name);
   EXPECT_EQ(expected, callLog());
-  for (ClassObjectIntf* o : {top.getIntf(), left.getIntf(), right.getIntf(), leftA.getIntf(), leftB.getIntf(),
-                             rightA.getIntf()})
+  for (ClassObjectIntf* o :
+       {top.getIntf(), left.getIntf(), right.getIntf(), leftA.getIntf(), leftB.getIntf(), rightA.getIntf()})
     EXPECT_FALSE(o->deviant_isValid(root));
   EXPECT_TRUE(valid(tag, root));
   EXPECT_TRUE(tag->getElementsWithoutAssociation(root).empty());
@@ -370,8 +370,8 @@ TEST_F(DestroyTest, StereotypeInstancesAreLetGoWithTheObject) {
   EXPECT_EQ(2, FakeStereotype::live());
   const int held = stub.getIntf()->numRef();
   stub->destroy(root);
-  EXPECT_EQ(0, FakeStereotype::live());              // the stereotype list let them go
-  EXPECT_EQ(held - 1, stub.getIntf()->numRef());     // the object list let go
+  EXPECT_EQ(0, FakeStereotype::live());           // the stereotype list let them go
+  EXPECT_EQ(held - 1, stub.getIntf()->numRef());  // the object list let go
 }
 
 }  // namespace
@@ -413,9 +413,11 @@ class LinkedWorldTest : public DestroyTest {
     EXPECT_EQ(owner, diagram->getOwner(root));
     EXPECT_EQ(TRAMEL::Diagram(diagram), owner->getDiagram(root));
     EXPECT_EQ((std::vector<ElementTag>{owned}), NIMBA::toVector(diagram->getOwnedTagsWithoutAssociation(root)));
-    EXPECT_EQ((std::vector<TRAMEL::DiagramElement>{inside}), NIMBA::toVector(diagram->getContainedWithoutAssociation(root)));
+    EXPECT_EQ((std::vector<TRAMEL::DiagramElement>{inside}),
+              NIMBA::toVector(diagram->getContainedWithoutAssociation(root)));
     EXPECT_EQ(GraphElement(diagram), inside->getContainer(root));
-    EXPECT_EQ((std::vector<TRAMEL::DiagramElement>{inside}), NIMBA::toVector(loose->getElementsWithoutAssociation(root)));
+    EXPECT_EQ((std::vector<TRAMEL::DiagramElement>{inside}),
+              NIMBA::toVector(loose->getElementsWithoutAssociation(root)));
     EXPECT_EQ(GraphElement(inside), edge->getSrcElement(root));
     EXPECT_EQ((std::vector<GraphEdge>{edge}), NIMBA::toVector(inside->getOutEdgesWithoutAssociation(root)));
   }

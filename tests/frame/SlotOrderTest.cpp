@@ -44,11 +44,11 @@ using NIMBA::NSInterface::ObjectIntf;
 
 TEST(SlotOrder, NimbaBaseOperationsComeFirst) {
   EXPECT_EQ(S(&NIMBA::ReferenceCountingIntf::incRef), 2);
-  expectConsecutive("reference counting and visitor",
-                    {S(&DiagramIntf::incRef), S(&DiagramIntf::decRef), S(&DiagramIntf::numRef),
-                     S(&DiagramIntf::getListOfReferences), S(&DiagramIntf::getVisitMethod), S(&DiagramIntf::cast),
-                     S(&DiagramIntf::unlinkAssociations), S(&DiagramIntf::destroyWithContents),
-                     S(&DiagramIntf::destroy), S(&DiagramIntf::deviant_isValid)});
+  expectConsecutive(
+      "reference counting and visitor",
+      {S(&DiagramIntf::incRef), S(&DiagramIntf::decRef), S(&DiagramIntf::numRef), S(&DiagramIntf::getListOfReferences),
+       S(&DiagramIntf::getVisitMethod), S(&DiagramIntf::cast), S(&DiagramIntf::unlinkAssociations),
+       S(&DiagramIntf::destroyWithContents), S(&DiagramIntf::destroy), S(&DiagramIntf::deviant_isValid)});
   expectConsecutive("deviation operations",
                     {S(&DiagramIntf::internal_destroyDeviation), S(&DiagramIntf::internal_deviationAssign),
                      S(&DiagramIntf::getRootDeviant), S(&DiagramIntf::getLumoName)});
@@ -65,14 +65,28 @@ TEST(SlotOrder, RootClassesStartWithGetObjectSize) {
 
 TEST(SlotOrder, OwnOperationsInTableOrder) {
   typedef DiagramElementIntf DE;
-  expectConsecutive(
-      "DiagramElementIntf",
-      {S(&DE::getObjectSize), S(&DE::joinTags), S(&DE::setAllTagsTo), S(&DE::setAbsPosition),
-       S(&DE::getAbsPosition), S(&DE::setOnlyAbsPosition), S(&DE::setCenter), S(&DE::getCenter),
-       S(&DE::setOnlyCenter), S(&DE::setAbsCenter), S(&DE::getAbsCenter), S(&DE::setOnlyAbsCenter),
-       VALUE6(DE, Container), S(&DE::hasDiagram), S(&DE::removeDiagram), S(&DE::getDiagram),
-       S(&DE::removeOnlyDiagram), VALUE4(DE, IsVisible, isVisible), VALUE6(DE, Position), VALUE6(DE, Size),
-       MANY(DE, Tags), PAIR(DE, DE)});
+  expectConsecutive("DiagramElementIntf", {S(&DE::getObjectSize),
+                                           S(&DE::joinTags),
+                                           S(&DE::setAllTagsTo),
+                                           S(&DE::setAbsPosition),
+                                           S(&DE::getAbsPosition),
+                                           S(&DE::setOnlyAbsPosition),
+                                           S(&DE::setCenter),
+                                           S(&DE::getCenter),
+                                           S(&DE::setOnlyCenter),
+                                           S(&DE::setAbsCenter),
+                                           S(&DE::getAbsCenter),
+                                           S(&DE::setOnlyAbsCenter),
+                                           VALUE6(DE, Container),
+                                           S(&DE::hasDiagram),
+                                           S(&DE::removeDiagram),
+                                           S(&DE::getDiagram),
+                                           S(&DE::removeOnlyDiagram),
+                                           VALUE4(DE, IsVisible, isVisible),
+                                           VALUE6(DE, Position),
+                                           VALUE6(DE, Size),
+                                           MANY(DE, Tags),
+                                           PAIR(DE, DE)});
 
   typedef GraphElementIntf GE;
   expectConsecutive("GraphElementIntf", {WRITE(DE, DE), MANY(GE, OutEdges), MANY(GE, InEdges), S(&GE::setFont),
@@ -90,9 +104,9 @@ TEST(SlotOrder, OwnOperationsInTableOrder) {
                     {WRITE(GraphNodeIntf, GraphNodeIntf), PAIR(TerminalNodeIntf, TerminalNodeIntf)});
 
   typedef GraphEdgeIntf E;
-  expectConsecutive("GraphEdgeIntf", {WRITE(GE, GE), S(&E::connect), S(&E::disconnect), S(&E::route),
-                                      MANY(E, AnchorGraphElements), VALUE6(E, Path), VALUE6(E, SrcElement),
-                                      VALUE6(E, DstElement), PAIR(E, E)});
+  expectConsecutive("GraphEdgeIntf",
+                    {WRITE(GE, GE), S(&E::connect), S(&E::disconnect), S(&E::route), MANY(E, AnchorGraphElements),
+                     VALUE6(E, Path), VALUE6(E, SrcElement), VALUE6(E, DstElement), PAIR(E, E)});
 
   expectConsecutive("ElementTagIntf", {S(&ElementTagIntf::getObjectSize), VALUE4(ElementTagIntf, Name, getName),
                                        MANY(ElementTagIntf, Elements), PAIR(ElementTagIntf, ElementTagIntf)});

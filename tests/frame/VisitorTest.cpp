@@ -20,10 +20,10 @@ namespace {
 template <class... T>
 struct TypeList {};
 typedef TypeList<TestStubModelIntf, FactoryIntf, DiagramIntf, DiagramElementIntf, GraphElementIntf, GraphEdgeIntf,
-                 GraphNodeIntf, TerminalNodeIntf, SemanticModelBridgeIntf, CoreSemanticModelBridgeIntf,
-                 ElementTagIntf, NIMBA::ReferenceCountingIntf, NIMBA::NSInterface::ObjectIntf,
-                 NIMBA::NSInterface::ClassObjectIntf, NIMBA::NSInterface::FactoryObjectIntf,
-                 NIMBA::NSInterface::StereotypeObjectIntf, NIMBA::NSInterface::ModelIntf>
+                 GraphNodeIntf, TerminalNodeIntf, SemanticModelBridgeIntf, CoreSemanticModelBridgeIntf, ElementTagIntf,
+                 NIMBA::ReferenceCountingIntf, NIMBA::NSInterface::ObjectIntf, NIMBA::NSInterface::ClassObjectIntf,
+                 NIMBA::NSInterface::FactoryObjectIntf, NIMBA::NSInterface::StereotypeObjectIntf,
+                 NIMBA::NSInterface::ModelIntf>
     AllTargets;
 
 // Casts `object` of class I to every target; the expectation comes from the
@@ -115,8 +115,7 @@ TEST(Cast, EachTableIsBuiltOnceAndJoinsTheModuleObjectList) {
   std::vector<ClassInfo> owners;
   size_t entries = 0;
   for (size_t i = 0; i < TRAMEL::kClassCount; ++i) {
-    const NIMBA::CooperativeVisitor::internal::ClassMetaInfo* table =
-        static_cast<TableObject*>(list->at(i))->get();
+    const NIMBA::CooperativeVisitor::internal::ClassMetaInfo* table = static_cast<TableObject*>(list->at(i))->get();
     ASSERT_NE(table, nullptr);
     ASSERT_GE(table->bases.size, size_t(4));
     owners.push_back(table->bases[0]);
@@ -199,10 +198,9 @@ TEST(VisitMethod, BuildsTheTableWhenAskedBeforeAnyCast) {
 }
 
 TEST(ClassNames, TwentyTwoNamesBoundInPackageOrder) {
-  const char* order[] = {"TestStubModel", "Factory",      "Diagram",
-                         "DiagramElement", "GraphElement", "GraphEdge",
-                         "GraphNode",     "TerminalNode", "SemanticModelBridge",
-                         "CoreSemanticModelBridge", "ElementTag"};
+  const char* order[] = {"TestStubModel", "Factory",   "Diagram",      "DiagramElement",      "GraphElement",
+                         "GraphEdge",     "GraphNode", "TerminalNode", "SemanticModelBridge", "CoreSemanticModelBridge",
+                         "ElementTag"};
   std::vector<ClassInfo> expected;
   TRAMEL::forEachInterface(TRAMEL::PackageInterfaces(), [&](auto* tag) {
     expected.push_back(GetClassInfo<std::remove_pointer_t<decltype(tag)> >());

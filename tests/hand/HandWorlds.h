@@ -94,11 +94,21 @@ class ProbeWorld : public World {
     using namespace TRAMEL::NSImplementation;
     DiagramElement e;
     switch (kind) {
-      case Kind::Element: e = keep<GraphElementDeviantImpl>(); break;
-      case Kind::Node: e = keep<GraphNodeDeviantImpl>(); break;
-      case Kind::Diagram: e = keep<DiagramDeviantImpl>(); break;
-      case Kind::Terminal: e = keep<TerminalNodeDeviantImpl>(); break;
-      case Kind::Edge: e = keep<GraphEdgeDeviantImpl>(); break;
+      case Kind::Element:
+        e = keep<GraphElementDeviantImpl>();
+        break;
+      case Kind::Node:
+        e = keep<GraphNodeDeviantImpl>();
+        break;
+      case Kind::Diagram:
+        e = keep<DiagramDeviantImpl>();
+        break;
+      case Kind::Terminal:
+        e = keep<TerminalNodeDeviantImpl>();
+        break;
+      case Kind::Edge:
+        e = keep<GraphEdgeDeviantImpl>();
+        break;
     }
     e->setPosition(d, pos);
     e->setSize(d, size);
@@ -154,11 +164,21 @@ class ObjectWorld : public World {
   DiagramElement build(Kind kind, Point pos, Point size) override {
     DiagramElement e;
     switch (kind) {
-      case Kind::Element: e = TRAMEL::GraphElement::create(fModel); break;
-      case Kind::Node: e = TRAMEL::GraphNode::create(fModel); break;
-      case Kind::Diagram: e = TRAMEL::Diagram::create(fModel); break;
-      case Kind::Terminal: e = TRAMEL::TerminalNode::create(fModel); break;
-      case Kind::Edge: e = TRAMEL::GraphEdge::create(fModel); break;
+      case Kind::Element:
+        e = TRAMEL::GraphElement::create(fModel);
+        break;
+      case Kind::Node:
+        e = TRAMEL::GraphNode::create(fModel);
+        break;
+      case Kind::Diagram:
+        e = TRAMEL::Diagram::create(fModel);
+        break;
+      case Kind::Terminal:
+        e = TRAMEL::TerminalNode::create(fModel);
+        break;
+      case Kind::Edge:
+        e = TRAMEL::GraphEdge::create(fModel);
+        break;
     }
     fHeld.push_back(e);
     e->setPosition(fRoot, pos);
@@ -211,9 +231,7 @@ class HandTest : public ::testing::TestWithParam<WorldMaker> {
   Deviant d;
 };
 
-inline std::string worldName(const ::testing::TestParamInfo<WorldMaker>& info) {
-  return info.param()->name();
-}
+inline std::string worldName(const ::testing::TestParamInfo<WorldMaker>& info) { return info.param()->name(); }
 
 #define HAND_INSTANTIATE(Suite) \
   INSTANTIATE_TEST_SUITE_P(Worlds, Suite, ::testing::ValuesIn(::handtest::worlds()), ::handtest::worldName)

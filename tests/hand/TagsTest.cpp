@@ -17,14 +17,14 @@ TEST_P(JoinTagsTest, JoinsNamesInListOrderWithTheSeparatorRules) {
       {{}, u" ", u""},
       {{}, u", ", u""},
       {{u"a", u"b"}, u" ", u"a b"},
-      {{u"a", u"b"}, u",", u"a,b,"},           // the last separator stays
-      {{u"a", u"b"}, u", ", u"a, b,"},         // only its white space goes
+      {{u"a", u"b"}, u",", u"a,b,"},    // the last separator stays
+      {{u"a", u"b"}, u", ", u"a, b,"},  // only its white space goes
       {{u"  a  "}, u";", u"a;"},
-      {{u"x \t  y"}, u"|", u"x y|"},           // inner runs become one blank
+      {{u"x \t  y"}, u"|", u"x y|"},                 // inner runs become one blank
       {{u"a", u"   ", u"", u"b"}, u",", u"a,,,b,"},  // blank names add only their separator
       {{u"b", u"a", u"b2"}, u"", u"bab2"},
-      {{u"a", u"b"}, u"  ", u"a b"},           // the separator's own runs collapse too
-      {{u"\u00A0a\u2003"}, u"-", u"a-"},       // the text service's wider white space
+      {{u"a", u"b"}, u"  ", u"a b"},      // the separator's own runs collapse too
+      {{u"\u00A0a\u2003"}, u"-", u"a-"},  // the text service's wider white space
   };
   for (const Case& c : cases) {
     DiagramElement e = w->make(Kind::Node, Point());

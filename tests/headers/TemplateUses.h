@@ -16,8 +16,7 @@ inline int useTemplates(TRAMEL::GraphElement element, NIMBA::Deviant d) {
   for (TRAMEL::GraphEdge edge : edges) {
     if (edge.isValid() && edge->getSrcElement(d).isValid()) ++count;
   }
-  for (TRAMEL::DiagramElement contained :
-       NIMBA::SequenceForEachRange<TRAMEL::DiagramElement>(moved->getContained(d))) {
+  for (TRAMEL::DiagramElement contained : NIMBA::SequenceForEachRange<TRAMEL::DiagramElement>(moved->getContained(d))) {
     if (contained->isVisible(d)) ++count;
   }
   return count + static_cast<int>(edges.size()) + (immutable.isValid() ? 1 : 0);

@@ -51,7 +51,7 @@ TEST_F(ManyTest, EdgeViewQueriesAnswerWhatTheViewShows) {
   gone->setSrcElement(root, a);
   gone->setDstElement(root, b);
   Deviant draft = other;
-  gone->destroy(draft);  // still a's out-edge in the root only
+  gone->destroy(draft);         // still a's out-edge in the root only
   ab->setSrcElement(draft, b);  // in the draft b -> b
 
   struct Case {

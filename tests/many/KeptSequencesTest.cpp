@@ -18,8 +18,8 @@ typedef tramel_test::TwoDeviantTest Base;
 typedef diagram::PointTemplate<double> Point;
 
 // A stereotype instance that belongs to no model.
-class Stereotype : public NIMBA::SelfCounted<NIMBA::PlainObject<NIMBA::NSInterface::StereotypeObjectIntf,
-                                                                NIMBA::PlainKind::Part>> {
+class Stereotype
+    : public NIMBA::SelfCounted<NIMBA::PlainObject<NIMBA::NSInterface::StereotypeObjectIntf, NIMBA::PlainKind::Part>> {
   typedef NIMBA::CooperativeVisitor::internal::ChainCast<Stereotype, NIMBA::NSInterface::StereotypeObjectIntf,
                                                          ClassObjectIntf, NIMBA::NSInterface::ObjectIntf,
                                                          NIMBA::ReferenceCountingIntf>
@@ -70,10 +70,8 @@ const std::vector<Kind>& kinds() {
        [](const TRAMEL::GraphNode& n, const Deviant& d) { return kept(n->getExternalToolInfosWithoutAssociation(d)); }},
       {"stereotypes",
        [](const TRAMEL::GraphNode& n, const Deviant& d) { return kept(n->getAppliedStereotypeInstances(d)); }},
-      {"raw stereotypes",
-       [](const TRAMEL::GraphNode& n, const Deviant& d) {
-         return kept(n->getAppliedStereotypeInstancesWithoutAssociation(d));
-       }},
+      {"raw stereotypes", [](const TRAMEL::GraphNode& n,
+                             const Deviant& d) { return kept(n->getAppliedStereotypeInstancesWithoutAssociation(d)); }},
       {"containees", [](const TRAMEL::GraphNode& n, const Deviant& d) { return kept(n->getContaineeNIMBAs(d)); }},
       {"raw containees",
        [](const TRAMEL::GraphNode& n, const Deviant& d) { return kept(n->getContaineeNIMBAsWithoutAssociation(d)); }},

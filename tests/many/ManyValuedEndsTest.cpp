@@ -121,7 +121,8 @@ TEST_F(ManyTest, ListViewsRefuseObjectsOfAnotherModelBeforeAnyChange) {
       {"raw owned tags push_front", [&] { dg->getOwnedTagsWithoutAssociation(root).push_front(farTag); }},
       {"raw out-edges push_back", [&] { a->getOutEdgesWithoutAssociation(root).push_back(farEdge); }},
       {"raw edges push_back", [&] { a->getEdgesWithoutAssociation(root).push_back(farEdge); }},
-      {"raw tags by name", [&] { tramel_test::classObject(n)->setOrAddOnly(root, NIMBA::String("tag"), farTagObject); }},
+      {"raw tags by name",
+       [&] { tramel_test::classObject(n)->setOrAddOnly(root, NIMBA::String("tag"), farTagObject); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -46,15 +46,15 @@ enum Fault {
   kFaultCount
 };
 constexpr bool kMended[kFaultCount] = {
-    true,   // kNoFault
-    true,   // kAbsentObject: objects absent in a deviant, used or given as a value
-    true,   // kCycle: containment cycles refused
-    true,   // kWrongClass: reflective setters refuse an object of the wrong class
-    true,   // kLoopEdge: edges whose source is their destination (or themselves)
-    true,   // kCrossModelList: links across models through the list views
-    true,   // kRefusedListAdd: a list-view add that the opposite end refuses writes nothing
-    true,   // kRemovedModelWrite: the model's own state written through a removed deviant
-    true,   // kReadsThatWrite: views taken in a read-only deviant write nothing
+    true,  // kNoFault
+    true,  // kAbsentObject: objects absent in a deviant, used or given as a value
+    true,  // kCycle: containment cycles refused
+    true,  // kWrongClass: reflective setters refuse an object of the wrong class
+    true,  // kLoopEdge: edges whose source is their destination (or themselves)
+    true,  // kCrossModelList: links across models through the list views
+    true,  // kRefusedListAdd: a list-view add that the opposite end refuses writes nothing
+    true,  // kRemovedModelWrite: the model's own state written through a removed deviant
+    true,  // kReadsThatWrite: views taken in a read-only deviant write nothing
 };
 
 // ---------------------------------------------------------------- the library side
@@ -86,12 +86,11 @@ struct KeptSequence {
   int kind = -1;
   NIMBA::Sequence<NIMBA::ExternalToolInfo> toolInfos;
   NIMBA::Sequence<NIMBA::StereotypeObject> stereotypes;
-  NIMBA::Sequence<NIMBA::ClassObject> containees;  // also the model's objects
+  NIMBA::Sequence<NIMBA::ClassObject> containees;    // also the model's objects
   NIMBA::Sequence<TRAMEL::DiagramElement> elements;  // also an element's contained
   NIMBA::Sequence<TRAMEL::ElementTag> tags;
   NIMBA::Sequence<TRAMEL::GraphEdge> edges;
 };
-
 
 struct Library {
   NIMBA::Model model;
@@ -316,7 +315,6 @@ bool writesContainers(const Op& op) {
   return name == "container" || name == "list" || name == "cycle";
 }
 
-
 const Pt kPoints[] = {{0, 0}, {-0.0, 0}, {1, 2}, {1, 2.5}, {-3, 4}, {NAN, 1}};
 const char16_t* const kTexts[] = {u"", u"a", u"A", u"tag name"};
 
@@ -337,19 +335,29 @@ NIMBA::ClassObject createIn(Library& lib, int d, Cls cls, bool byName) {
   NIMBA::Model m = lib.model.inDeviant(lib.devs[d]);
   auto key = [](const auto& h) { return NIMBA::ClassObject(NIMBA::visitorCast<ObjectKey>(h.getIntf()), Deviant()); };
   if (byName) {
-    NIMBA::Object o = lib.factory->createFromString(lib.devs[d], NIMBA::String((std::string("TRAMEL.") + clsName(cls)).c_str()));
+    NIMBA::Object o =
+        lib.factory->createFromString(lib.devs[d], NIMBA::String((std::string("TRAMEL.") + clsName(cls)).c_str()));
     return key(o);
   }
   switch (cls) {
-    case Cls::GraphElement: return key(TRAMEL::GraphElement::create(m));
-    case Cls::GraphNode: return key(TRAMEL::GraphNode::create(m));
-    case Cls::Diagram: return key(TRAMEL::Diagram::create(m));
-    case Cls::TerminalNode: return key(TRAMEL::TerminalNode::create(m));
-    case Cls::GraphEdge: return key(TRAMEL::GraphEdge::create(m));
-    case Cls::ElementTag: return key(TRAMEL::ElementTag::create(m));
-    case Cls::Bridge: return key(TRAMEL::SemanticModelBridge::create(m));
-    case Cls::CoreBridge: return key(TRAMEL::CoreSemanticModelBridge::create(m));
-    default: return key(TRAMEL::TestStubModel::create(m));
+    case Cls::GraphElement:
+      return key(TRAMEL::GraphElement::create(m));
+    case Cls::GraphNode:
+      return key(TRAMEL::GraphNode::create(m));
+    case Cls::Diagram:
+      return key(TRAMEL::Diagram::create(m));
+    case Cls::TerminalNode:
+      return key(TRAMEL::TerminalNode::create(m));
+    case Cls::GraphEdge:
+      return key(TRAMEL::GraphEdge::create(m));
+    case Cls::ElementTag:
+      return key(TRAMEL::ElementTag::create(m));
+    case Cls::Bridge:
+      return key(TRAMEL::SemanticModelBridge::create(m));
+    case Cls::CoreBridge:
+      return key(TRAMEL::CoreSemanticModelBridge::create(m));
+    default:
+      return key(TRAMEL::TestStubModel::create(m));
   }
 }
 
@@ -357,10 +365,14 @@ NIMBA::ClassObject createIn(Library& lib, int d, Cls cls, bool byName) {
 template <class SetX, class SetOnlyX, class RemoveX, class RemoveOnlyX>
 void callForm(int form, SetX set, SetOnlyX setOnly, RemoveX remove, RemoveOnlyX removeOnly) {
   switch (form) {
-    case 0: return set();
-    case 1: return setOnly();
-    case 2: return remove();
-    default: return removeOnly();
+    case 0:
+      return set();
+    case 1:
+      return setOnly();
+    case 2:
+      return remove();
+    default:
+      return removeOnly();
   }
 }
 
@@ -369,10 +381,14 @@ void byId(const NIMBA::IntrospectiveMethods& record, unsigned int id, const NIMB
           int form, const NIMBA::ClassObject& value) {
   NIMBA::Object v(NIMBA::visitorCast<NIMBA::NSInterface::ObjectIntf>(value.getIntf()), value.getDeviant());
   switch (form) {
-    case 0: return record.fSetSingleValued(self.getIntf(), d, id, v);
-    case 1: return record.fSetOnlySingleValued(self.getIntf(), d, id, v);
-    case 2: return record.fRemoveSingleValued(self.getIntf(), d, id);
-    default: return record.fRemoveOnlySingleValued(self.getIntf(), d, id);
+    case 0:
+      return record.fSetSingleValued(self.getIntf(), d, id, v);
+    case 1:
+      return record.fSetOnlySingleValued(self.getIntf(), d, id, v);
+    case 2:
+      return record.fRemoveSingleValued(self.getIntf(), d, id);
+    default:
+      return record.fRemoveOnlySingleValued(self.getIntf(), d, id);
   }
 }
 NIMBA::ClassObject valueObject(const Library& l, const Val& v) {
@@ -386,10 +402,14 @@ void byName(const char* property, const NIMBA::ClassObject& self, Deviant d, int
             const NIMBA::ClassObject& value) {
   NIMBA::String name(property);
   switch (form) {
-    case 0: return self->setOrAdd(d, name, asObject(value));
-    case 1: return self->setOrAddOnly(d, name, asObject(value));
-    case 2: return self->removeOne(d, name);
-    default: return self->removeOneOnly(d, name);
+    case 0:
+      return self->setOrAdd(d, name, asObject(value));
+    case 1:
+      return self->setOrAddOnly(d, name, asObject(value));
+    case 2:
+      return self->removeOne(d, name);
+    default:
+      return self->removeOneOnly(d, name);
   }
 }
 // Reflective forms: a.text "id" through the class record, "name" by name.
@@ -463,7 +483,7 @@ void setWith(const Library& l, int which, int x, int d, const Val& v, int form) 
 
 // The tool infos the operations use, and their text in the reference.
 const NIMBA::ExternalToolInfo kToolInfos[] = {NIMBA::ExternalToolInfo("a", "1"), NIMBA::ExternalToolInfo("a", "2"),
-                                               NIMBA::ExternalToolInfo("b", "1")};
+                                              NIMBA::ExternalToolInfo("b", "1")};
 std::string textOf(const NIMBA::ExternalToolInfo& info) {
   return std::string(info.getToolName().text().begin(), info.getToolName().text().end()) + "=" +
          std::string(info.getValue().text().begin(), info.getValue().text().end());
@@ -492,31 +512,44 @@ std::string keptReading(const Reference& ref, int kind, int d, int x) {
   const Rec& r = *ref.read(d, x);
   switch (kind) {
     case kKeptToolInfos:
-    case kKeptRawToolInfos: return show(r.toolInfos);
-    case kKeptStereotypes: return "[]";
-    case kKeptContained: return showIds(r.contained);
-    case kKeptTags: return showIds(r.tags);
-    case kKeptElements: return showIds(r.elements);
+    case kKeptRawToolInfos:
+      return show(r.toolInfos);
+    case kKeptStereotypes:
+      return "[]";
+    case kKeptContained:
+      return showIds(r.contained);
+    case kKeptTags:
+      return showIds(r.tags);
+    case kKeptElements:
+      return showIds(r.elements);
     case kKeptOutEdges: {
       Ids outs;  // an edge absent in d has no ends there
       for (int e : r.edges)
         if (ref.exists(d, e) && ref.read(d, e)->src == x) outs.push_back(e);
       return showIds(outs);
     }
-    case kKeptObjects: return showIds(r.objects);
-    default: return showIds(containeesOf(r));
+    case kKeptObjects:
+      return showIds(r.objects);
+    default:
+      return showIds(containeesOf(r));
   }
 }
 std::string readKept(const Library& l, const KeptSequence& kept) {
   switch (kept.kind) {
     case kKeptToolInfos:
-    case kKeptRawToolInfos: return show(textsOf(kept.toolInfos));
-    case kKeptStereotypes: return kept.stereotypes.size() == 0 ? "[]" : "stereotypes";
+    case kKeptRawToolInfos:
+      return show(textsOf(kept.toolInfos));
+    case kKeptStereotypes:
+      return kept.stereotypes.size() == 0 ? "[]" : "stereotypes";
     case kKeptContained:
-    case kKeptElements: return showIds(l.idsOf(kept.elements));
-    case kKeptTags: return showIds(l.idsOf(kept.tags));
-    case kKeptOutEdges: return showIds(l.idsOf(kept.edges));
-    default: return showIds(l.idsOf(kept.containees));
+    case kKeptElements:
+      return showIds(l.idsOf(kept.elements));
+    case kKeptTags:
+      return showIds(l.idsOf(kept.tags));
+    case kKeptOutEdges:
+      return showIds(l.idsOf(kept.edges));
+    default:
+      return showIds(l.idsOf(kept.containees));
   }
 }
 // Whether the kept sequence's object is there to read: the model in a live
@@ -529,8 +562,7 @@ std::vector<Op> operations() {
   std::vector<Op> ops;
 
   // ---- deviants
-  ops.push_back({"createDeviant", kNoFault, 2,
-                 [](World& w, Args&) { return w.aliveDeviants().size() < 4; },
+  ops.push_back({"createDeviant", kNoFault, 2, [](World& w, Args&) { return w.aliveDeviants().size() < 4; },
                  [](Library& l, const Args&) {
                    l.devs.push_back(l.model->createDeviant());
                    l.open.resize(l.devs.size());
@@ -568,7 +600,8 @@ std::vector<Op> operations() {
                  [](Reference& r, const Args& a) { return r.setKeepsUndo(a.d, a.form == 1); }});
 
   // ---- transactions, undo, redo
-  ops.push_back({"begin", kNoFault, 5, [](World& w, Args& a) { return a.d = w.pickDeviant(), w.lib.open[a.d].size() < 3; },
+  ops.push_back({"begin", kNoFault, 5,
+                 [](World& w, Args& a) { return a.d = w.pickDeviant(), w.lib.open[a.d].size() < 3; },
                  [](Library& l, const Args& a) {
                    l.open[a.d].push_back(std::unique_ptr<NIMBA::Transaction>(new NIMBA::Transaction(l.devs[a.d])));
                  },
@@ -590,12 +623,10 @@ std::vector<Op> operations() {
                    l.open[a.d].pop_back();
                  },
                  [](Reference& r, const Args& a) { return r.rollback(a.d), true; }});
-  ops.push_back({"undo", kNoFault, 6,
-                 [](World& w, Args& a) { return a.d = w.pickDeviant(), w.ref.canUndo(a.d); },
+  ops.push_back({"undo", kNoFault, 6, [](World& w, Args& a) { return a.d = w.pickDeviant(), w.ref.canUndo(a.d); },
                  [](Library& l, const Args& a) { l.devs[a.d].undo(); },
                  [](Reference& r, const Args& a) { return r.undo(a.d), true; }});
-  ops.push_back({"redo", kNoFault, 4,
-                 [](World& w, Args& a) { return a.d = w.pickDeviant(), w.ref.canRedo(a.d); },
+  ops.push_back({"redo", kNoFault, 4, [](World& w, Args& a) { return a.d = w.pickDeviant(), w.ref.canRedo(a.d); },
                  [](Library& l, const Args& a) { l.devs[a.d].redo(); },
                  [](Reference& r, const Args& a) { return r.redo(a.d), true; }});
 
@@ -617,21 +648,22 @@ std::vector<Op> operations() {
                  [](Reference& r, const Args& a) { return r.create(a.d, a.cls), r.undo(a.d), true; }});
   // A nested transaction that makes an object and rolls back: the outer one
   // stays open and its commit is refused.
-  ops.push_back({"nestedRollback", kNoFault, 3,
-                 [](World& w, Args& a) {
-                   a.d = w.pickDeviant();
-                   a.cls = randomClass(w.rng);
-                   a.x = w.ref.nextId;
-                   return !w.lib.open[a.d].empty() && w.lib.open[a.d].size() < 3 && !w.ref.devs[a.d].readOnly &&
-                          w.roomForObjects();
-                 },
-                 [](Library& l, const Args& a) {
-                   NIMBA::Transaction inner(l.devs[a.d]);
-                   NIMBA::ClassObject o = createIn(l, a.d, a.cls, false);
-                   l.objects[a.x] = o;
-                   l.ids[o.getIntf()] = a.x;
-                 },
-                 [](Reference& r, const Args& a) { return r.begin(a.d), r.create(a.d, a.cls), r.rollback(a.d), true; }});
+  ops.push_back(
+      {"nestedRollback", kNoFault, 3,
+       [](World& w, Args& a) {
+         a.d = w.pickDeviant();
+         a.cls = randomClass(w.rng);
+         a.x = w.ref.nextId;
+         return !w.lib.open[a.d].empty() && w.lib.open[a.d].size() < 3 && !w.ref.devs[a.d].readOnly &&
+                w.roomForObjects();
+       },
+       [](Library& l, const Args& a) {
+         NIMBA::Transaction inner(l.devs[a.d]);
+         NIMBA::ClassObject o = createIn(l, a.d, a.cls, false);
+         l.objects[a.x] = o;
+         l.ids[o.getIntf()] = a.x;
+       },
+       [](Reference& r, const Args& a) { return r.begin(a.d), r.create(a.d, a.cls), r.rollback(a.d), true; }});
   // An object made, then the last undone transaction redone or the open
   // one rolled back (form 0 redo, 1 rollback); with undo information off
   // nothing saves the object, so it stays.
@@ -719,7 +751,8 @@ std::vector<Op> operations() {
                    }
                  },
                  [](Reference& r, const Args& a) {
-                   for (int i = 0; i < a.form; ++i) r.listAdd(a.d, a.v.id, Reference::List::Tags, r.create(a.d, Cls::ElementTag), true);
+                   for (int i = 0; i < a.form; ++i)
+                     r.listAdd(a.d, a.v.id, Reference::List::Tags, r.create(a.d, Cls::ElementTag), true);
                    return true;
                  }});
   // the long forms: the required values set through the ordinary setters
@@ -746,17 +779,24 @@ std::vector<Op> operations() {
                      l.ids[o.getIntf()] = a.x;
                    };
                    switch (a.cls) {
-                     case Cls::GraphElement: return key(TRAMEL::GraphElement::create(m, bridge, visible));
-                     case Cls::GraphNode: return key(TRAMEL::GraphNode::create(m, bridge, visible));
-                     case Cls::Diagram: return key(TRAMEL::Diagram::create(m, bridge, visible));
-                     case Cls::TerminalNode: return key(TRAMEL::TerminalNode::create(m, bridge, visible));
+                     case Cls::GraphElement:
+                       return key(TRAMEL::GraphElement::create(m, bridge, visible));
+                     case Cls::GraphNode:
+                       return key(TRAMEL::GraphNode::create(m, bridge, visible));
+                     case Cls::Diagram:
+                       return key(TRAMEL::Diagram::create(m, bridge, visible));
+                     case Cls::TerminalNode:
+                       return key(TRAMEL::TerminalNode::create(m, bridge, visible));
                      case Cls::GraphEdge:
                        return key(TRAMEL::GraphEdge::create(m, l.val<TRAMEL::GraphElement>(a.v),
                                                             l.as<TRAMEL::GraphElement>(a.which, a.d),
                                                             l.as<TRAMEL::SemanticModelBridge>(a.form, a.d), visible));
-                     case Cls::ElementTag: return key(TRAMEL::ElementTag::create(m, text));
-                     case Cls::Bridge: return key(TRAMEL::SemanticModelBridge::create(m, text));
-                     default: return key(TRAMEL::CoreSemanticModelBridge::create(m, text));
+                     case Cls::ElementTag:
+                       return key(TRAMEL::ElementTag::create(m, text));
+                     case Cls::Bridge:
+                       return key(TRAMEL::SemanticModelBridge::create(m, text));
+                     default:
+                       return key(TRAMEL::CoreSemanticModelBridge::create(m, text));
                    }
                  },
                  [](Reference& r, const Args& a) {
@@ -806,11 +846,16 @@ std::vector<Op> operations() {
                    Deviant d = l.devs[a.d];
                    TRAMEL::DiagramElement e = l.as<TRAMEL::DiagramElement>(a.x, a.d);
                    switch (a.which) {
-                     case 0: return e->setIsVisible(d, NIMBA::Boolean(a.pt.y != 0));
-                     case 1: return a.form ? e->setOnlyPosition(d, toLib(a.pt)) : e->setPosition(d, toLib(a.pt));
-                     case 2: return a.form ? e->setOnlySize(d, toLib(a.pt)) : e->setSize(d, toLib(a.pt));
-                     case 3: return l.as<TRAMEL::Diagram>(a.x, a.d)->setLocked(d, NIMBA::Boolean(a.pt.x != 0));
-                     case 4: return l.as<TRAMEL::ElementTag>(a.x, a.d)->setName(d, NIMBA::String(a.text));
+                     case 0:
+                       return e->setIsVisible(d, NIMBA::Boolean(a.pt.y != 0));
+                     case 1:
+                       return a.form ? e->setOnlyPosition(d, toLib(a.pt)) : e->setPosition(d, toLib(a.pt));
+                     case 2:
+                       return a.form ? e->setOnlySize(d, toLib(a.pt)) : e->setSize(d, toLib(a.pt));
+                     case 3:
+                       return l.as<TRAMEL::Diagram>(a.x, a.d)->setLocked(d, NIMBA::Boolean(a.pt.x != 0));
+                     case 4:
+                       return l.as<TRAMEL::ElementTag>(a.x, a.d)->setName(d, NIMBA::String(a.text));
                      case 5: {
                        TRAMEL::GraphEdge g = l.as<TRAMEL::GraphEdge>(a.x, a.d);
                        return a.form ? g->setOnlyPath(d, toLib(a.path)) : g->setPath(d, toLib(a.path));
@@ -845,29 +890,36 @@ std::vector<Op> operations() {
                  }});
 
   // ---- derived points: which 0 center, 1 absPosition, 2 absCenter; form 1 the setOnly form
-  ops.push_back({"setDerivedPoint", kNoFault, 4,
-                 [](World& w, Args& a) {
-                   a.d = w.pickDeviant();
-                   a.x = w.pickObject(a.d, diagramElement);
-                   a.which = w.rng.below(3);
-                   a.form = w.rng.below(2);
-                   a.pt = kPoints[w.rng.below(6)];
-                   return a.x != 0;
-                 },
-                 [](Library& l, const Args& a) {
-                   Deviant d = l.devs[a.d];
-                   TRAMEL::DiagramElement e = l.as<TRAMEL::DiagramElement>(a.x, a.d);
-                   diagram::DPoint p = toLib(a.pt);
-                   switch (a.which * 2 + a.form) {
-                     case 0: return e->setCenter(d, p);
-                     case 1: return e->setOnlyCenter(d, p);
-                     case 2: return e->setAbsPosition(d, p);
-                     case 3: return e->setOnlyAbsPosition(d, p);
-                     case 4: return e->setAbsCenter(d, p);
-                     default: return e->setOnlyAbsCenter(d, p);
-                   }
-                 },
-                 [](Reference& r, const Args& a) { return r.setDerivedPoint(a.d, a.x, a.which, a.form == 1, a.pt), true; }});
+  ops.push_back(
+      {"setDerivedPoint", kNoFault, 4,
+       [](World& w, Args& a) {
+         a.d = w.pickDeviant();
+         a.x = w.pickObject(a.d, diagramElement);
+         a.which = w.rng.below(3);
+         a.form = w.rng.below(2);
+         a.pt = kPoints[w.rng.below(6)];
+         return a.x != 0;
+       },
+       [](Library& l, const Args& a) {
+         Deviant d = l.devs[a.d];
+         TRAMEL::DiagramElement e = l.as<TRAMEL::DiagramElement>(a.x, a.d);
+         diagram::DPoint p = toLib(a.pt);
+         switch (a.which * 2 + a.form) {
+           case 0:
+             return e->setCenter(d, p);
+           case 1:
+             return e->setOnlyCenter(d, p);
+           case 2:
+             return e->setAbsPosition(d, p);
+           case 3:
+             return e->setOnlyAbsPosition(d, p);
+           case 4:
+             return e->setAbsCenter(d, p);
+           default:
+             return e->setOnlyAbsCenter(d, p);
+         }
+       },
+       [](Reference& r, const Args& a) { return r.setDerivedPoint(a.d, a.x, a.which, a.form == 1, a.pt), true; }});
 
   // ---- single-valued ends; form 0 set, 1 setOnly, 2 remove, 3 removeOnly
   ops.push_back({"edgeEnd", kNoFault, 10,
@@ -891,11 +943,13 @@ std::vector<Op> operations() {
                    TRAMEL::GraphEdge e = l.as<TRAMEL::GraphEdge>(a.x, a.d);
                    TRAMEL::GraphElement v = l.val<TRAMEL::GraphElement>(a.v);
                    if (a.which == 0)
-                     callForm(a.form, [&] { e->setSrcElement(d, v); }, [&] { e->setOnlySrcElement(d, v); },
-                                    [&] { e->removeSrcElement(d); }, [&] { e->removeOnlySrcElement(d); });
+                     callForm(
+                         a.form, [&] { e->setSrcElement(d, v); }, [&] { e->setOnlySrcElement(d, v); },
+                         [&] { e->removeSrcElement(d); }, [&] { e->removeOnlySrcElement(d); });
                    else
-                     callForm(a.form, [&] { e->setDstElement(d, v); }, [&] { e->setOnlyDstElement(d, v); },
-                                    [&] { e->removeDstElement(d); }, [&] { e->removeOnlyDstElement(d); });
+                     callForm(
+                         a.form, [&] { e->setDstElement(d, v); }, [&] { e->setOnlyDstElement(d, v); },
+                         [&] { e->removeDstElement(d); }, [&] { e->removeOnlyDstElement(d); });
                  },
                  [](Reference& r, const Args& a) { return r.edgeEnd(a.d, a.x, a.which == 0, a.v, a.form), true; }});
   // form 4: a Diagram's setOnlyOwner (stores what it is given)
@@ -921,14 +975,15 @@ std::vector<Op> operations() {
                    TRAMEL::Diagram g = l.as<TRAMEL::Diagram>(a.x, a.d);
                    if (g.getIntf() && (a.which == 1 || a.form == 4)) {
                      if (a.form == 1) return g->setOnlySemanticModel(d, v);
-                     return callForm(a.form == 4 ? 1 : a.form, [&] { g->setOwner(d, v); },
-                                           [&] { g->setOnlyOwner(d, v); }, [&] { g->removeOwner(d); },
-                                           [&] { g->removeOnlyOwner(d); });
+                     return callForm(
+                         a.form == 4 ? 1 : a.form, [&] { g->setOwner(d, v); }, [&] { g->setOnlyOwner(d, v); },
+                         [&] { g->removeOwner(d); }, [&] { g->removeOnlyOwner(d); });
                    }
                    TRAMEL::GraphElement e = l.as<TRAMEL::GraphElement>(a.x, a.d);
                    int form = a.form == 4 ? 1 : a.form;
-                   callForm(form, [&] { e->setSemanticModel(d, v); }, [&] { e->setOnlySemanticModel(d, v); },
-                                  [&] { e->removeSemanticModel(d); }, [&] { e->removeOnlySemanticModel(d); });
+                   callForm(
+                       form, [&] { e->setSemanticModel(d, v); }, [&] { e->setOnlySemanticModel(d, v); },
+                       [&] { e->removeSemanticModel(d); }, [&] { e->removeOnlySemanticModel(d); });
                  },
                  [](Reference& r, const Args& a) {
                    bool diagram = r.read(a.d, a.x)->cls == Cls::Diagram;
@@ -955,8 +1010,9 @@ std::vector<Op> operations() {
                                     valueObject(l, Val{a.x, a.d}), d, valueObject(l, a.v));
                    TRAMEL::DiagramElement x = l.as<TRAMEL::DiagramElement>(a.x, a.d);
                    TRAMEL::GraphElement v = l.val<TRAMEL::GraphElement>(a.v);
-                   callForm(a.form, [&] { x->setContainer(d, v); }, [&] { x->setOnlyContainer(d, v); },
-                                  [&] { x->removeContainer(d); }, [&] { x->removeOnlyContainer(d); });
+                   callForm(
+                       a.form, [&] { x->setContainer(d, v); }, [&] { x->setOnlyContainer(d, v); },
+                       [&] { x->removeContainer(d); }, [&] { x->removeOnlyContainer(d); });
                  },
                  [](Reference& r, const Args& a) { return r.containerEnd(a.d, a.x, a.v, a.form), true; }});
   ops.push_back({"bridgeEnd", kNoFault, 6,
@@ -980,12 +1036,14 @@ std::vector<Op> operations() {
                    TRAMEL::SemanticModelBridge b = l.as<TRAMEL::SemanticModelBridge>(a.x, a.d);
                    if (a.which == 0) {
                      TRAMEL::Diagram v = l.val<TRAMEL::Diagram>(a.v);
-                     callForm(a.form, [&] { b->setDiagram(d, v); }, [&] { b->setOnlyDiagram(d, v); },
-                                    [&] { b->removeDiagram(d); }, [&] { b->removeOnlyDiagram(d); });
+                     callForm(
+                         a.form, [&] { b->setDiagram(d, v); }, [&] { b->setOnlyDiagram(d, v); },
+                         [&] { b->removeDiagram(d); }, [&] { b->removeOnlyDiagram(d); });
                    } else {
                      TRAMEL::GraphElement v = l.val<TRAMEL::GraphElement>(a.v);
-                     callForm(a.form, [&] { b->setGraphElement(d, v); }, [&] { b->setOnlyGraphElement(d, v); },
-                                    [&] { b->removeGraphElement(d); }, [&] { b->removeOnlyGraphElement(d); });
+                     callForm(
+                         a.form, [&] { b->setGraphElement(d, v); }, [&] { b->setOnlyGraphElement(d, v); },
+                         [&] { b->removeGraphElement(d); }, [&] { b->removeOnlyGraphElement(d); });
                    }
                  },
                  [](Reference& r, const Args& a) { return r.bridgeEnd(a.d, a.x, a.v, a.which == 0, a.form), true; }});
@@ -1011,7 +1069,7 @@ std::vector<Op> operations() {
                      if (w.ref.exists(a.d, m)) present.push_back(m);
                    a.v.dev = a.d;
                    a.v.id = a.form == 1 && !present.empty() && w.rng.chance(80) ? w.rng.among(present)
-                                                                               : w.pickObject(a.d, members[a.which]);
+                                                                                : w.pickObject(a.d, members[a.which]);
                    if (kMended[kAbsentObject] && w.rng.chance(15)) {
                      // a member absent in d: refused when added, leaves the list when removed
                      Ids absent;
@@ -1031,7 +1089,8 @@ std::vector<Op> operations() {
                      NIMBA::ClassObject self = valueObject(l, Val{a.x, a.d});
                      NIMBA::Object member = asObject(valueObject(l, a.v));
                      NIMBA::String name(names[a.which]);
-                     if (a.form == 0) return raw ? self->setOrAddOnly(d, name, member) : self->setOrAdd(d, name, member);
+                     if (a.form == 0)
+                       return raw ? self->setOrAddOnly(d, name, member) : self->setOrAdd(d, name, member);
                      return raw ? self->removeOnly(d, name, member) : self->remove(d, name, member);
                    }
                    auto edit = [&](auto seq, auto member) {
@@ -1043,7 +1102,8 @@ std::vector<Op> operations() {
                    switch (a.which) {
                      case 0: {
                        TRAMEL::DiagramElement o = l.as<TRAMEL::DiagramElement>(a.x, a.d);
-                       return edit(raw ? o->getTagsWithoutAssociation(d) : o->getTags(d), l.val<TRAMEL::ElementTag>(a.v));
+                       return edit(raw ? o->getTagsWithoutAssociation(d) : o->getTags(d),
+                                   l.val<TRAMEL::ElementTag>(a.v));
                      }
                      case 1: {
                        TRAMEL::ElementTag o = l.as<TRAMEL::ElementTag>(a.x, a.d);
@@ -1142,7 +1202,7 @@ std::vector<Op> operations() {
                      w.kept[a.which] = KeptSpec{a.form, a.d, kModel};
                      return true;
                    }
-                   a.x = w.pickObject(a.d, a.form == kKeptElements ? tagClass
+                   a.x = w.pickObject(a.d, a.form == kKeptElements     ? tagClass
                                            : a.form >= kKeptContainees ? graphElement
                                                                        : anyClass);
                    if (a.x == 0) return false;
@@ -1160,15 +1220,33 @@ std::vector<Op> operations() {
                    }
                    const NIMBA::ClassObject& o = l.objects.at(a.x);
                    switch (a.form) {
-                     case kKeptToolInfos: k.toolInfos = o->getExternalToolInfos(d); break;
-                     case kKeptRawToolInfos: k.toolInfos = o->getExternalToolInfosWithoutAssociation(d); break;
-                     case kKeptStereotypes: k.stereotypes = o->getAppliedStereotypeInstances(d); break;
-                     case kKeptContainees: k.containees = o->getContaineeNIMBAs(d); break;
-                     case kKeptRawContainees: k.containees = o->getContaineeNIMBAsWithoutAssociation(d); break;
-                     case kKeptContained: k.elements = l.as<TRAMEL::GraphElement>(a.x, a.d)->getContained(d); break;
-                     case kKeptTags: k.tags = l.as<TRAMEL::DiagramElement>(a.x, a.d)->getTags(d); break;
-                     case kKeptElements: k.elements = l.as<TRAMEL::ElementTag>(a.x, a.d)->getElements(d); break;
-                     default: k.edges = l.as<TRAMEL::GraphElement>(a.x, a.d)->getOutEdges(d); break;
+                     case kKeptToolInfos:
+                       k.toolInfos = o->getExternalToolInfos(d);
+                       break;
+                     case kKeptRawToolInfos:
+                       k.toolInfos = o->getExternalToolInfosWithoutAssociation(d);
+                       break;
+                     case kKeptStereotypes:
+                       k.stereotypes = o->getAppliedStereotypeInstances(d);
+                       break;
+                     case kKeptContainees:
+                       k.containees = o->getContaineeNIMBAs(d);
+                       break;
+                     case kKeptRawContainees:
+                       k.containees = o->getContaineeNIMBAsWithoutAssociation(d);
+                       break;
+                     case kKeptContained:
+                       k.elements = l.as<TRAMEL::GraphElement>(a.x, a.d)->getContained(d);
+                       break;
+                     case kKeptTags:
+                       k.tags = l.as<TRAMEL::DiagramElement>(a.x, a.d)->getTags(d);
+                       break;
+                     case kKeptElements:
+                       k.elements = l.as<TRAMEL::ElementTag>(a.x, a.d)->getElements(d);
+                       break;
+                     default:
+                       k.edges = l.as<TRAMEL::GraphElement>(a.x, a.d)->getOutEdges(d);
+                       break;
                    }
                  },
                  [](Reference&, const Args&) { return true; }});
@@ -1188,8 +1266,8 @@ std::vector<Op> operations() {
                    a.which = a.which * kKeptKinds + spec.kind;  // the slot and its kind
                    const bool members = spec.kind == kKeptTags || spec.kind == kKeptElements;
                    a.form = spec.kind <= kKeptRawToolInfos && w.rng.chance(40) ? 1
-                            : members && w.rng.chance(50)                     ? 1 + w.rng.below(2)
-                                                                              : 0;
+                            : members && w.rng.chance(50)                      ? 1 + w.rng.below(2)
+                                                                               : 0;
                    a.cls = static_cast<Cls>(w.rng.below(3));  // the tool info pushed
                    if (members && a.form != 0) {
                      // a member of d, sometimes one absent in d (refused when pushed)
@@ -1213,7 +1291,8 @@ std::vector<Op> operations() {
                    }
                    if (a.form == 1) return k.toolInfos.push_back(kToolInfos[static_cast<int>(a.cls)]);
                    const std::string got = readKept(l, k);
-                   if (got != a.expect) throw std::runtime_error("a kept sequence read " + got + ", expected " + a.expect);
+                   if (got != a.expect)
+                     throw std::runtime_error("a kept sequence read " + got + ", expected " + a.expect);
                  },
                  [](Reference& r, const Args& a) {
                    const int kind = a.which % kKeptKinds;
@@ -1340,13 +1419,16 @@ std::vector<Op> operations() {
                    TRAMEL::DiagramElement x = l.as<TRAMEL::DiagramElement>(a.x, a.d);
                    TRAMEL::GraphElement v = l.val<TRAMEL::GraphElement>(a.v);
                    switch (a.form) {
-                     case 0: return x->setContainer(d, v);
-                     case 1: return x->setOnlyContainer(d, v);
+                     case 0:
+                       return x->setContainer(d, v);
+                     case 1:
+                       return x->setOnlyContainer(d, v);
                      case 2:
                        return byId(TRAMEL::NSInterface::DiagramElementIntf::sIntrospectiveMethods,
                                    TRAMEL::DiagramElementPropertyId::CONTAINER, valueObject(l, Val{a.x, a.d}), d, 0,
                                    valueObject(l, a.v));
-                     default: v->getContained(d).push_back(x);
+                     default:
+                       v->getContained(d).push_back(x);
                    }
                  },
                  [](Reference& r, const Args& a) {
@@ -1355,38 +1437,40 @@ std::vector<Op> operations() {
                    if (a.form == 3) return listed(r.read(a.d, a.v.id)->contained, a.x);
                    return x.container == a.v.id;
                  }});
-  ops.push_back({"wrongClass", kWrongClass, 4,
-                 [](World& w, Args& a) {
-                   a.d = w.pickDeviant();
-                   // the end, the class of its object, the class of a value it does not take
-                   a.which = w.rng.below(6);
-                   static bool (*const selves[])(Cls) = {edgeClass,   diagramElement, graphElement,
-                                                         diagramClass, bridgeClass,   bridgeClass};
-                   static bool (*const wrong[])(Cls) = {tagClass, tagClass, [](Cls c) { return c == Cls::GraphNode; },
-                                                        [](Cls c) { return c == Cls::GraphNode; },
-                                                        [](Cls c) { return c == Cls::TerminalNode; }, tagClass};
-                   a.x = w.pickObject(a.d, selves[a.which]);
-                   a.v = Val{w.pickObject(a.d, wrong[a.which]), a.d};
-                   a.form = w.rng.below(2);
-                   return a.x != 0 && a.v.id != 0;
-                 },
-                 [](Library& l, const Args& a) {
-                   static const NIMBA::IntrospectiveMethods* const records[] = {
-                       &TRAMEL::NSInterface::GraphEdgeIntf::sIntrospectiveMethods,
-                       &TRAMEL::NSInterface::DiagramElementIntf::sIntrospectiveMethods,
-                       &TRAMEL::NSInterface::GraphElementIntf::sIntrospectiveMethods,
-                       &TRAMEL::NSInterface::DiagramIntf::sIntrospectiveMethods,
-                       &TRAMEL::NSInterface::SemanticModelBridgeIntf::sIntrospectiveMethods,
-                       &TRAMEL::NSInterface::SemanticModelBridgeIntf::sIntrospectiveMethods};
-                   static const unsigned int ids[] = {
-                       TRAMEL::GraphEdgePropertyId::SRC_ELEMENT, TRAMEL::DiagramElementPropertyId::CONTAINER,
-                       TRAMEL::GraphElementPropertyId::SEMANTIC_MODEL, TRAMEL::DiagramPropertyId::OWNER,
-                       TRAMEL::SemanticModelBridgePropertyId::DIAGRAM,
-                       TRAMEL::SemanticModelBridgePropertyId::GRAPH_ELEMENT};
-                   byId(*records[a.which], ids[a.which], valueObject(l, Val{a.x, a.d}), l.devs[a.d], a.form,
-                        valueObject(l, a.v));
-                 },
-                 [](Reference&, const Args&) { return false; }});
+  ops.push_back(
+      {"wrongClass", kWrongClass, 4,
+       [](World& w, Args& a) {
+         a.d = w.pickDeviant();
+         // the end, the class of its object, the class of a value it does not take
+         a.which = w.rng.below(6);
+         static bool (*const selves[])(Cls) = {edgeClass,    diagramElement, graphElement,
+                                               diagramClass, bridgeClass,    bridgeClass};
+         static bool (*const wrong[])(Cls) = {tagClass,
+                                              tagClass,
+                                              [](Cls c) { return c == Cls::GraphNode; },
+                                              [](Cls c) { return c == Cls::GraphNode; },
+                                              [](Cls c) { return c == Cls::TerminalNode; },
+                                              tagClass};
+         a.x = w.pickObject(a.d, selves[a.which]);
+         a.v = Val{w.pickObject(a.d, wrong[a.which]), a.d};
+         a.form = w.rng.below(2);
+         return a.x != 0 && a.v.id != 0;
+       },
+       [](Library& l, const Args& a) {
+         static const NIMBA::IntrospectiveMethods* const records[] = {
+             &TRAMEL::NSInterface::GraphEdgeIntf::sIntrospectiveMethods,
+             &TRAMEL::NSInterface::DiagramElementIntf::sIntrospectiveMethods,
+             &TRAMEL::NSInterface::GraphElementIntf::sIntrospectiveMethods,
+             &TRAMEL::NSInterface::DiagramIntf::sIntrospectiveMethods,
+             &TRAMEL::NSInterface::SemanticModelBridgeIntf::sIntrospectiveMethods,
+             &TRAMEL::NSInterface::SemanticModelBridgeIntf::sIntrospectiveMethods};
+         static const unsigned int ids[] = {
+             TRAMEL::GraphEdgePropertyId::SRC_ELEMENT,       TRAMEL::DiagramElementPropertyId::CONTAINER,
+             TRAMEL::GraphElementPropertyId::SEMANTIC_MODEL, TRAMEL::DiagramPropertyId::OWNER,
+             TRAMEL::SemanticModelBridgePropertyId::DIAGRAM, TRAMEL::SemanticModelBridgePropertyId::GRAPH_ELEMENT};
+         byId(*records[a.which], ids[a.which], valueObject(l, Val{a.x, a.d}), l.devs[a.d], a.form, valueObject(l, a.v));
+       },
+       [](Reference&, const Args&) { return false; }});
   ops.push_back({"crossModelList", kCrossModelList, 3,
                  [](World& w, Args& a) {
                    a.d = w.pickDeviant();
@@ -1445,18 +1529,30 @@ std::vector<Op> operations() {
                    Deviant d = l.devs[a.d];
                    NIMBA::ClassObject x = a.x == 0 ? NIMBA::ClassObject() : valueObject(l, Val{a.x, 0});
                    switch (a.which) {
-                     case 0: return static_cast<void>(l.model->removeObject(d, x));
-                     case 1: return l.model->appendObject(d, x);
-                     case 2: return l.model->setUri(d, NIMBA::String("file:removed"));
-                     case 3: return l.model->removeUri(d);
-                     case 4: return static_cast<void>(l.model->getObjects(d).remove(x));
-                     case 5: return l.model->getObjects(d).clear();
-                     case 6: return l.model->getObjects(d).push_back(x);
-                     case 7: return l.model->getObjectsWithoutAssociation(d).push_back(x);
-                     case 8: return l.model->bindObjectId(d, x, NIMBA::Integer(4321));
-                     case 9: return static_cast<void>(createIn(l, a.d, a.cls, a.form == 1));
-                     case 10: return l.objects.at(a.x)->destroy(d);
-                     default: return writeSomething(l, a.x, a.d, a.v);
+                     case 0:
+                       return static_cast<void>(l.model->removeObject(d, x));
+                     case 1:
+                       return l.model->appendObject(d, x);
+                     case 2:
+                       return l.model->setUri(d, NIMBA::String("file:removed"));
+                     case 3:
+                       return l.model->removeUri(d);
+                     case 4:
+                       return static_cast<void>(l.model->getObjects(d).remove(x));
+                     case 5:
+                       return l.model->getObjects(d).clear();
+                     case 6:
+                       return l.model->getObjects(d).push_back(x);
+                     case 7:
+                       return l.model->getObjectsWithoutAssociation(d).push_back(x);
+                     case 8:
+                       return l.model->bindObjectId(d, x, NIMBA::Integer(4321));
+                     case 9:
+                       return static_cast<void>(createIn(l, a.d, a.cls, a.form == 1));
+                     case 10:
+                       return l.objects.at(a.x)->destroy(d);
+                     default:
+                       return writeSomething(l, a.x, a.d, a.v);
                    }
                  },
                  [](Reference&, const Args&) { return false; }});
@@ -1545,14 +1641,13 @@ std::string difference(const Library& lib, const Reference& ref) {
       return &out;
     };
     const Dev& rd = ref.devs[d];
-    if (dev.canUndo() != ref.canUndo(d) || dev.canRedo() != ref.canRedo(d) ||
-        dev.getUndoCount() != rd.undo.size() || dev.getRedoCount() != rd.redo.size() ||
-        dev.hasUndoStack() != rd.keepsUndo || dev.getTransactionDepth() != rd.depth) {
+    if (dev.canUndo() != ref.canUndo(d) || dev.canRedo() != ref.canRedo(d) || dev.getUndoCount() != rd.undo.size() ||
+        dev.getRedoCount() != rd.redo.size() || dev.hasUndoStack() != rd.keepsUndo ||
+        dev.getTransactionDepth() != rd.depth) {
       out << "deviant " << d << ": canUndo/canRedo " << dev.canUndo() << dev.canRedo() << ", expected "
-          << ref.canUndo(d) << ref.canRedo(d) << "; undo/redo count " << dev.getUndoCount() << "/"
-          << dev.getRedoCount() << ", expected " << rd.undo.size() << "/" << rd.redo.size() << "; hasUndoStack "
-          << dev.hasUndoStack() << ", expected " << rd.keepsUndo << "; depth " << dev.getTransactionDepth()
-          << ", expected " << rd.depth;
+          << ref.canUndo(d) << ref.canRedo(d) << "; undo/redo count " << dev.getUndoCount() << "/" << dev.getRedoCount()
+          << ", expected " << rd.undo.size() << "/" << rd.redo.size() << "; hasUndoStack " << dev.hasUndoStack()
+          << ", expected " << rd.keepsUndo << "; depth " << dev.getTransactionDepth() << ", expected " << rd.depth;
       return out.str();
     }
     Ids objects = lib.idsOf(lib.model->getObjectsWithoutAssociation(dev));
@@ -1595,9 +1690,8 @@ std::string difference(const Library& lib, const Reference& ref) {
         checkPoint(g->getCenter(dev), ref.center(d, id), "center");
         checkPoint(g->getAbsPosition(dev), ref.absPosition(d, id), "absPosition");
         checkPoint(g->getAbsCenter(dev), ref.absCenter(d, id), "absCenter");
-checkId(lib.idOf(g->getContainer(dev)), r.container, "container");
-        check(g->hasContainer(dev) == ref.isClass(d, r.container, Reference::anyGraphElement), "hasContainer", "",
-              "");
+        checkId(lib.idOf(g->getContainer(dev)), r.container, "container");
+        check(g->hasContainer(dev) == ref.isClass(d, r.container, Reference::anyGraphElement), "hasContainer", "", "");
         checkIds(lib.idsOf(g->getContainedWithoutAssociation(dev)), r.contained, "contained");
         checkIds(lib.idsOf(g->getEdgesWithoutAssociation(dev)), r.edges, "edges");
         checkIds(lib.idsOf(g->getTagsWithoutAssociation(dev)), r.tags, "tags");
@@ -1670,8 +1764,7 @@ checkId(lib.idOf(g->getContainer(dev)), r.container, "container");
         checkId(lib.idOf(NIMBA::ClassObject(b->getContainerNIMBA(dev))), r.container, "container");
         checkId(lib.idOf(b->getGraphElement(dev)), classOf(ref, r.container, isGraphElement) ? r.container : 0,
                 "graphElement");
-        checkId(lib.idOf(b->getDiagram(dev)), classOf(ref, r.container, diagramClass) ? r.container : 0,
-                "diagram");
+        checkId(lib.idOf(b->getDiagram(dev)), classOf(ref, r.container, diagramClass) ? r.container : 0, "diagram");
       }
       if (!out.str().empty()) return out.str();
     }
@@ -1745,7 +1838,8 @@ std::string Session::State::step(int step) {
     if (const char* why = unsupported(trial)) {
       if (std::getenv("TRAMEL_RANDOM_STATS")) {
         bool here = hasCycle(trial, a.d, !kMended[kCycle]);
-        stats()[std::string("skipped: ") + why + (here ? " (in the deviant of the call) " : " (elsewhere) ") + op->name]++;
+        stats()[std::string("skipped: ") + why + (here ? " (in the deviant of the call) " : " (elsewhere) ") +
+                op->name]++;
       }
       return "";
     }

@@ -14,20 +14,41 @@
 
 namespace randomops {
 
-enum class Cls { Model, GraphElement, GraphNode, Diagram, TerminalNode, GraphEdge, ElementTag, Bridge, CoreBridge, Stub };
+enum class Cls {
+  Model,
+  GraphElement,
+  GraphNode,
+  Diagram,
+  TerminalNode,
+  GraphEdge,
+  ElementTag,
+  Bridge,
+  CoreBridge,
+  Stub
+};
 
 inline const char* clsName(Cls c) {
   switch (c) {
-    case Cls::Model: return "Model";
-    case Cls::GraphElement: return "GraphElement";
-    case Cls::GraphNode: return "GraphNode";
-    case Cls::Diagram: return "Diagram";
-    case Cls::TerminalNode: return "TerminalNode";
-    case Cls::GraphEdge: return "GraphEdge";
-    case Cls::ElementTag: return "ElementTag";
-    case Cls::Bridge: return "SemanticModelBridge";
-    case Cls::CoreBridge: return "CoreSemanticModelBridge";
-    case Cls::Stub: return "TestStubModel";
+    case Cls::Model:
+      return "Model";
+    case Cls::GraphElement:
+      return "GraphElement";
+    case Cls::GraphNode:
+      return "GraphNode";
+    case Cls::Diagram:
+      return "Diagram";
+    case Cls::TerminalNode:
+      return "TerminalNode";
+    case Cls::GraphEdge:
+      return "GraphEdge";
+    case Cls::ElementTag:
+      return "ElementTag";
+    case Cls::Bridge:
+      return "SemanticModelBridge";
+    case Cls::CoreBridge:
+      return "CoreSemanticModelBridge";
+    case Cls::Stub:
+      return "TestStubModel";
   }
   return "?";
 }
@@ -70,8 +91,8 @@ struct Rec {
   int container = 0;  // the object's NIMBA container
   Ids contained, edges, tags, elements, ownedTags;
   int src = 0, dst = 0;
-  int semanticModel = 0;  // a Diagram's owner
-  Ids objects;            // the model's object list (Cls::Model only)
+  int semanticModel = 0;               // a Diagram's owner
+  Ids objects;                         // the model's object list (Cls::Model only)
   std::vector<std::string> toolInfos;  // "tool=value", in list order, unique
 };
 
@@ -90,7 +111,7 @@ struct Dev {
   Slots states;  // a missing entry is Shared
   int depth = 0;
   bool rolledBackInside = false;  // a nested level rolled back: the outermost commit is refused
-  Slots saved;        // the open transaction's states before its first write
+  Slots saved;                    // the open transaction's states before its first write
   // Writes to the model's object list that no transaction saved, and their
   // count when the open transaction began saving.
   int modelWrites = 0, modelWritesAtBegin = 0;
@@ -116,7 +137,7 @@ class Reference {
     devs[0].states[kModel] = s;
   }
 
-  std::vector<Dev> devs;  // [0] is the root deviant
+  std::vector<Dev> devs;      // [0] is the root deviant
   bool writeRefused = false;  // a write was asked of a read-only deviant: the call is refused
   std::map<int, Cls> classes;
   int nextId = 1;
@@ -396,9 +417,12 @@ class Reference {
         setOnly(v);
         joinEdges(d, e, source, v.id);
         return;
-      case 1: return setOnly(v);
-      case 2: return remove();
-      default: return removeOnly();
+      case 1:
+        return setOnly(v);
+      case 2:
+        return remove();
+      default:
+        return removeOnly();
     }
   }
 
@@ -457,8 +481,10 @@ class Reference {
         if (diagram && !valid(v)) return remove();  // a Diagram's setOnlySemanticModel
         if (diagram && exists(d, old) && old == v.id) return;
         return setOnly(v);
-      case 2: return remove();
-      default: return removeOnly();
+      case 2:
+        return remove();
+      default:
+        return removeOnly();
     }
   }
   // The new bridge's side of g's semanticModel/owner: its container becomes g.
@@ -500,9 +526,13 @@ class Reference {
         }
         return setOnlyElementModel(d, v.id, Val{b, d});
       }
-      case 1: return bridgeSetOnly(d, b, v, asDiagram);
-      case 2: return bridgeRemove(d, b);
-      default: write(d, b).container = 0; return;
+      case 1:
+        return bridgeSetOnly(d, b, v, asDiagram);
+      case 2:
+        return bridgeRemove(d, b);
+      default:
+        write(d, b).container = 0;
+        return;
     }
   }
 
@@ -526,9 +556,13 @@ class Reference {
         containerSetOnly(d, x, v);
         if (valid(v)) addUnique(write(d, v.id).contained, x);
         return;
-      case 1: return containerSetOnly(d, x, v);
-      case 2: return containerRemove(d, x);
-      default: write(d, x).container = 0; return;
+      case 1:
+        return containerSetOnly(d, x, v);
+      case 2:
+        return containerRemove(d, x);
+      default:
+        write(d, x).container = 0;
+        return;
     }
   }
   // Whether x is g or one of g's containers in d (so that x may not contain g).
@@ -579,7 +613,8 @@ class Reference {
       case 0:
         if (!only && samePoint(center(d, x), c)) return;
         return setPosition(d, x, Pt{c.x - h.x, c.y - h.y});
-      case 1: return only ? setOnlyAbsPosition(d, x, c) : setAbsPosition(d, x, c);
+      case 1:
+        return only ? setOnlyAbsPosition(d, x, c) : setAbsPosition(d, x, c);
       default:
         if (!only && samePoint(absCenter(d, x), c)) return;
         return setAbsPosition(d, x, Pt{c.x - h.x, c.y - h.y});
@@ -592,10 +627,14 @@ class Reference {
   enum class List { Tags, Elements, Contained, OwnedTags };
   static Ids& listOf(Rec& r, List l) {
     switch (l) {
-      case List::Tags: return r.tags;
-      case List::Elements: return r.elements;
-      case List::Contained: return r.contained;
-      default: return r.ownedTags;
+      case List::Tags:
+        return r.tags;
+      case List::Elements:
+        return r.elements;
+      case List::Contained:
+        return r.contained;
+      default:
+        return r.ownedTags;
     }
   }
   // false: refused, x being absent in d.
@@ -609,10 +648,15 @@ class Reference {
     if (listed(listOf(const_cast<Rec&>(*read(d, owner)), l), x)) return;
     listOf(write(d, owner), l).push_back(x);
     switch (l) {
-      case List::Tags: return addUnique(write(d, x).elements, owner);
-      case List::Elements: return addUnique(write(d, x).tags, owner);
-      case List::Contained: return containerSetOnly(d, x, Val{owner, d});
-      case List::OwnedTags: write(d, x).container = owner; return;
+      case List::Tags:
+        return addUnique(write(d, x).elements, owner);
+      case List::Elements:
+        return addUnique(write(d, x).tags, owner);
+      case List::Contained:
+        return containerSetOnly(d, x, Val{owner, d});
+      case List::OwnedTags:
+        write(d, x).container = owner;
+        return;
     }
   }
   // An element absent in d leaves the list; its own end is not touched.
@@ -620,13 +664,17 @@ class Reference {
     if (!association) return removeId(listOf(write(d, owner), l), x);
     if (!listed(listOf(const_cast<Rec&>(*read(d, owner)), l), x)) return;
     if (exists(d, x)) switch (l) {
-      case List::Tags: removeId(write(d, x).elements, owner); break;
-      case List::Elements: removeId(write(d, x).tags, owner); break;
-      case List::Contained:
-      case List::OwnedTags:
-        if (read(d, x)->container == owner) write(d, x).container = 0;
-        break;
-    }
+        case List::Tags:
+          removeId(write(d, x).elements, owner);
+          break;
+        case List::Elements:
+          removeId(write(d, x).tags, owner);
+          break;
+        case List::Contained:
+        case List::OwnedTags:
+          if (read(d, x)->container == owner) write(d, x).container = 0;
+          break;
+      }
     removeId(listOf(write(d, owner), l), x);
   }
 

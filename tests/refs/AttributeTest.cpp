@@ -44,8 +44,9 @@ TEST_F(RefsTest, RequiredAttributesAreAlwaysPresentAndRemoveKeepsThem) {
   EXPECT_EQ(t->getName(root), NIMBA::String("n"));
   // The core bridge keeps the presentation in its own record.
   EXPECT_EQ(b->getPresentation(root), NIMBA::String("p"));
-  EXPECT_EQ(static_cast<CoreSemanticModelBridgeImpl*>(b.getIntf())->deviations.getReadState(root)->getPresentation(root),
-            NIMBA::String("p"));
+  EXPECT_EQ(
+      static_cast<CoreSemanticModelBridgeImpl*>(b.getIntf())->deviations.getReadState(root)->getPresentation(root),
+      NIMBA::String("p"));
 }
 
 // Setting the value already held writes nothing: the other deviant keeps

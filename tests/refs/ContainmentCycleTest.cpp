@@ -45,15 +45,18 @@ TEST_F(ContainmentCycleTest, EveryPathRefusesToMakeAnElementItsOwnAncestor) {
       {"setOnlyContainer", [&](const TRAMEL::GraphNode& t) { top->setOnlyContainer(d, t); }},
       {"set by id", [&](const TRAMEL::GraphNode& t) { record.fSetSingleValued(key(top), d, 8, asObject(t)); }},
       {"setOnly by id", [&](const TRAMEL::GraphNode& t) { record.fSetOnlySingleValued(key(top), d, 8, asObject(t)); }},
-      {"set by name", [&](const TRAMEL::GraphNode& t) { key(top)->setOrAdd(d, NIMBA::String("container"), asObject(t)); }},
+      {"set by name",
+       [&](const TRAMEL::GraphNode& t) { key(top)->setOrAdd(d, NIMBA::String("container"), asObject(t)); }},
       {"setOnly by name",
        [&](const TRAMEL::GraphNode& t) { key(top)->setOrAddOnly(d, NIMBA::String("container"), asObject(t)); }},
-      {"NIMBA container", [&](const TRAMEL::GraphNode& t) { top->setOnlyContainerNIMBA(d, NIMBA::ClassObject(key(t), d)); }},
+      {"NIMBA container",
+       [&](const TRAMEL::GraphNode& t) { top->setOnlyContainerNIMBA(d, NIMBA::ClassObject(key(t), d)); }},
       {"contained push_back", [&](const TRAMEL::GraphNode& t) { t->getContained(d).push_back(top); }},
       {"contained push_front", [&](const TRAMEL::GraphNode& t) { t->getContained(d).push_front(top); }},
       {"contained insert", [&](const TRAMEL::GraphNode& t) { t->getContained(d).insert(1, top); }},
       {"contained set", [&](const TRAMEL::GraphNode& t) { t->getContained(d).set(0, top); }},
-      {"contained by name", [&](const TRAMEL::GraphNode& t) { key(t)->setOrAdd(d, NIMBA::String("contained"), asObject(top)); }},
+      {"contained by name",
+       [&](const TRAMEL::GraphNode& t) { key(t)->setOrAdd(d, NIMBA::String("contained"), asObject(top)); }},
       {"containees push_back",
        [&](const TRAMEL::GraphNode& t) { t->getContaineeNIMBAs(d).push_back(NIMBA::ClassObject(key(top), d)); }},
   };
@@ -77,8 +80,7 @@ TEST_F(ContainmentCycleTest, EveryPathRefusesToMakeAnElementItsOwnAncestor) {
 // nested, so any of them may take another.
 TEST_F(ContainmentCycleTest, TheTreeOfTheDeviantOfTheCallDecides) {
   top->setContainer(root, leaf);
-  EXPECT_EQ(members(leaf->getContainedWithoutAssociation(root)),
-            std::vector<I::DiagramElementIntf*>{top.getIntf()});
+  EXPECT_EQ(members(leaf->getContainedWithoutAssociation(root)), std::vector<I::DiagramElementIntf*>{top.getIntf()});
   // Moving an element up its own branch is no cycle.
   leaf->setContainer(other, top);
   EXPECT_EQ(leaf->getContainer(other), TRAMEL::GraphElement(top));

@@ -46,7 +46,8 @@ TEST_F(HeldIteratorTest, FailsOnceARollbackReplacedTheRecord) {
   tx.rollback();
   expectDead(it);
   // A new walk reads the restored list.
-  EXPECT_EQ(members(owner->getTagsWithoutAssociation(d)), std::vector<TRAMEL::NSInterface::ElementTagIntf*>{t.getIntf()});
+  EXPECT_EQ(members(owner->getTagsWithoutAssociation(d)),
+            std::vector<TRAMEL::NSInterface::ElementTagIntf*>{t.getIntf()});
 }
 
 TEST_F(HeldIteratorTest, FailsOnceUndoneStatesAreDropped) {

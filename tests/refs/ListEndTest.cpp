@@ -163,12 +163,14 @@ TEST_F(ListEndTest, RollbackRestoresEdgeAndLists) {
 TEST_F(ListEndTest, EdgeAndContainmentLinksCountExactly) {
   TRAMEL::GraphEdge e = edge(root);
   TRAMEL::GraphNode a = node(root);
-  expectLinkCounts(e, a, [&] { e->setSrcElement(root, a); }, [&] { e->removeSrcElement(root); });
+  expectLinkCounts(
+      e, a, [&] { e->setSrcElement(root, a); }, [&] { e->removeSrcElement(root); });
   model = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
   root = model.getDeviant();
   TRAMEL::GraphNode parent = node(root);
   TRAMEL::GraphNode inner = node(root);
-  expectLinkCounts(inner, parent, [&] { inner->setContainer(root, parent); }, [&] { inner->removeContainer(root); });
+  expectLinkCounts(
+      inner, parent, [&] { inner->setContainer(root, parent); }, [&] { inner->removeContainer(root); });
 }
 
 }  // namespace

@@ -279,11 +279,12 @@ TEST_F(RefsTest, RollbackAndUndoRestoreBothEnds) {
 TEST_F(RefsTest, ReferenceCountsAreExact) {
   TRAMEL::GraphNode n = node(root);
   TRAMEL::SemanticModelBridge b = bridge(root);
-  expectLinkCounts(n, b, [&] { n->setSemanticModel(root, b); },
-                   [&] {
-                     n->removeOnlySemanticModel(root);
-                     b->removeOnlyGraphElement(root);
-                   });
+  expectLinkCounts(
+      n, b, [&] { n->setSemanticModel(root, b); },
+      [&] {
+        n->removeOnlySemanticModel(root);
+        b->removeOnlyGraphElement(root);
+      });
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ class RefusedWriteTest : public RefsTest {
          [=](const Deviant& d) { n(a, d)->getContainedWithoutAssociation(d).insert(2, n(free, d)); }},
         {"raw contained set past the end",
          [=](const Deviant& d) { n(a, d)->getContainedWithoutAssociation(d).set(1, n(free, d)); }},
-        {"raw contained erase past the end", [=](const Deviant& d) { n(a, d)->getContainedWithoutAssociation(d).erase(1); }},
+        {"raw contained erase past the end",
+         [=](const Deviant& d) { n(a, d)->getContainedWithoutAssociation(d).erase(1); }},
         {"raw contained pop_back of an empty list",
          [=](const Deviant& d) { n(free, d)->getContainedWithoutAssociation(d).pop_back(); }},
         {"tags insert past the end",
@@ -132,7 +133,8 @@ TEST_F(RefusedWriteTest, AnAssignmentWithAnElementOfAnotherModelLeavesTheListAsI
       {"raw tags", [&] { a->getTagsWithoutAssociation(root).assign(host->getTagsWithoutAssociation(r)); }},
       {"tag elements", [&] { t->getElements(root).assign(foreignTag->getElements(r)); }},
       {"contained", [&] { a->getContained(root).assign(host->getContained(r)); }},
-      {"raw contained", [&] { a->getContainedWithoutAssociation(root).assign(host->getContainedWithoutAssociation(r)); }},
+      {"raw contained",
+       [&] { a->getContainedWithoutAssociation(root).assign(host->getContainedWithoutAssociation(r)); }},
   };
   for (const auto& assignment : assignments) {
     SCOPED_TRACE(assignment.name);
@@ -184,8 +186,9 @@ TEST_F(RefusedWriteTest, TheContaineeViewReportsAnIndexPastItsEnd) {
   for (int index : {size, size + 1}) {
     SCOPED_TRACE(index);
     const std::string before = links.in(root);
-    EXPECT_NE(std::string::npos, thrownText([&] { containees.set(index, NIMBA::ClassObject(key(free), root)); })
-                                     .find(NIMBA::kIndexOutOfBoundsText));
+    EXPECT_NE(std::string::npos, thrownText([&] {
+                                   containees.set(index, NIMBA::ClassObject(key(free), root));
+                                 }).find(NIMBA::kIndexOutOfBoundsText));
     EXPECT_EQ(before, links.in(root));
   }
 }

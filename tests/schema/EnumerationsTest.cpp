@@ -23,14 +23,13 @@ TEST(Enumerations, ValueNamesInValueOrder) {
   EXPECT_EQ(namesOf<KESTO::TextHAlign>(),
             (std::map<int, std::string>{{0, "LEFT_TEXT"}, {1, "H_CENTER_TEXT"}, {2, "RIGHT_TEXT"}}));
   EXPECT_EQ(namesOf<KESTO::TextVAlign>(), (std::map<int, std::string>{{0, "BASELINE_TEXT"},
-                                                                       {1, "TOP_TEXT"},
-                                                                       {2, "V_CENTER_TEXT"},
-                                                                       {3, "BOTTOM_TEXT"},
-                                                                       {4, "BOTTOM_BASELINE_TEXT"}}));
-  EXPECT_EQ(namesOf<KESTO::InterpretMode>(), (std::map<int, std::string>{{0, "INTERPRET_OFF"},
-                                                                          {1, "INTERPRET_TEX"},
-                                                                          {2, "INTERPRET_RICH"},
-                                                                          {3, "INTERPRET_MATHML"}}));
+                                                                      {1, "TOP_TEXT"},
+                                                                      {2, "V_CENTER_TEXT"},
+                                                                      {3, "BOTTOM_TEXT"},
+                                                                      {4, "BOTTOM_BASELINE_TEXT"}}));
+  EXPECT_EQ(namesOf<KESTO::InterpretMode>(),
+            (std::map<int, std::string>{
+                {0, "INTERPRET_OFF"}, {1, "INTERPRET_TEX"}, {2, "INTERPRET_RICH"}, {3, "INTERPRET_MATHML"}}));
   EXPECT_EQ(KESTO::enumValueNames<KESTO::TextVAlign>().size(), 5u);
   EXPECT_EQ(KESTO::enumValueNames<KESTO::TextVAlign>().at(4).str(), "BOTTOM_BASELINE_TEXT");
 }
@@ -75,10 +74,10 @@ TEST(Enumerations, CloneIsEqualAndIndependent) {
 
 namespace {
 
-using KESTO::any;
-using KESTO::heldValuesEqual;
 using diagram::DPoint;
 using diagram::Path;
+using KESTO::any;
+using KESTO::heldValuesEqual;
 
 TEST(ValueHolders, PointsCompareUnderFloatingPointEquality) {
   const double nan = std::numeric_limits<double>::quiet_NaN();

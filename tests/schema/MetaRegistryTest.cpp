@@ -33,10 +33,10 @@ std::vector<std::string> prefixed(const char* verb, const std::vector<std::uint3
 }
 
 namespace CI = TRAMEL::ClassIndex;
-const std::vector<std::uint32_t> kCreationOrder = {CI::TestStubModel, CI::Factory,      CI::DiagramElement,
-                                                   CI::GraphElement,  CI::GraphNode,    CI::Diagram,
-                                                   CI::GraphEdge,     CI::TerminalNode, CI::SemanticModelBridge,
-                                                   CI::CoreSemanticModelBridge, CI::ElementTag};
+const std::vector<std::uint32_t> kCreationOrder = {
+    CI::TestStubModel, CI::Factory,   CI::DiagramElement, CI::GraphElement,        CI::GraphNode,
+    CI::Diagram,       CI::GraphEdge, CI::TerminalNode,   CI::SemanticModelBridge, CI::CoreSemanticModelBridge,
+    CI::ElementTag};
 
 // In the registry's list of top-level packages.
 bool isTopLevelPackage(NIMBA::NSInterface::PackageIntf* package) {
@@ -168,7 +168,8 @@ TEST_F(MetaRegistry, ValueTypeNamesCarryTheirPrimitiveTypes) {
 
 TEST_F(MetaRegistry, SecondInitialiseCreatesAndUpdatesNothing) {
   NIMBA::NSInterface::PackageIntf* before = *staticGetTRAMELMetaPackage();
-  const size_t packages = NIMBA::DomainRegistry::instance().findPackage("TRAMEL")->getOwnedTypeList(registryDeviant()).size();
+  const size_t packages =
+      NIMBA::DomainRegistry::instance().findPackage("TRAMEL")->getOwnedTypeList(registryDeviant()).size();
   NIMBA::clearMetaCallLog();
   NIMBA::setMetaCallLogging(true);
   {
@@ -227,9 +228,9 @@ TEST_F(MetaRegistry, UpdatesRunSuperclassFirstAndOnce) {
   staticUpdateGraphNodeMeta(metaFactory());
   EXPECT_TRUE(NIMBA::metaCallLog().empty());
   staticUpdateTRAMELMetaPackage(metaFactory());
-  EXPECT_EQ(NIMBA::metaCallLog(), prefixed("update", {CI::TestStubModel, CI::Factory, CI::Diagram, CI::GraphEdge,
-                                                      CI::SemanticModelBridge, CI::CoreSemanticModelBridge,
-                                                      CI::ElementTag}));
+  EXPECT_EQ(NIMBA::metaCallLog(),
+            prefixed("update", {CI::TestStubModel, CI::Factory, CI::Diagram, CI::GraphEdge, CI::SemanticModelBridge,
+                                CI::CoreSemanticModelBridge, CI::ElementTag}));
   NIMBA::clearMetaCallLog();
   staticUpdateTRAMELMetaPackage(metaFactory());
   EXPECT_TRUE(NIMBA::metaCallLog().empty());

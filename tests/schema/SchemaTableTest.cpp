@@ -25,11 +25,16 @@ enum Pkg { NONE, TRAMEL_P, NIMBA_P, KESTO_P, RUNE_P };
 
 PackageAccessor accessorOf(Pkg p) {
   switch (p) {
-    case TRAMEL_P: return &TRAMEL::get_TRAMEL_PackageIntrospectiveMethods;
-    case NIMBA_P: return &TRAMEL::get_NIMBA_PackageIntrospectiveMethods;
-    case KESTO_P: return &TRAMEL::get_KESTO_PackageIntrospectiveMethods;
-    case RUNE_P: return &TRAMEL::get_RUNE_PackageIntrospectiveMethods;
-    default: return nullptr;
+    case TRAMEL_P:
+      return &TRAMEL::get_TRAMEL_PackageIntrospectiveMethods;
+    case NIMBA_P:
+      return &TRAMEL::get_NIMBA_PackageIntrospectiveMethods;
+    case KESTO_P:
+      return &TRAMEL::get_KESTO_PackageIntrospectiveMethods;
+    case RUNE_P:
+      return &TRAMEL::get_RUNE_PackageIntrospectiveMethods;
+    default:
+      return nullptr;
   }
 }
 
@@ -72,32 +77,84 @@ const Row kRows[] = {
     {4, 6, "size", {RUNE_P, 1, 0}, 1, 1, 0x20, nullptr, kNone, kNone, kNone},
     {4, 7, "tag", {TRAMEL_P, 11, 0}, 0, -1, 0x60, "A_element_tag", {TRAMEL_P, 11, 2}, kNone, kNone},
     {4, 8, "container", {TRAMEL_P, 5, 0}, 0, 1, 0x20, "A_container_contained", {TRAMEL_P, 5, 1}, kNone, kContainer},
-    {4, 9, "diagram", {TRAMEL_P, 3, 0}, 0, 1, 0x23, "A_implicit_DiagramElement_Diagram_diagram", kNone, kNone,
-     kNone},
+    {4, 9, "diagram", {TRAMEL_P, 3, 0}, 0, 1, 0x23, "A_implicit_DiagramElement_Diagram_diagram", kNone, kNone, kNone},
     {3, 1, "locked", {NIMBA_P, 28, 0}, 1, 1, 0x20, nullptr, kNone, kNone, kNone},
     {3, 2, "owner", {TRAMEL_P, 9, 0}, 1, 1, 0x28, "A_diagram_owner", {TRAMEL_P, 9, 2}, {TRAMEL_P, 5, 6}, kContained},
-    {3, 3, "ownedTag", {TRAMEL_P, 11, 0}, 0, -1, 0x68, "A_implicit_Diagram_ElementTag_ownedTag", kNone, kNone,
+    {3,
+     3,
+     "ownedTag",
+     {TRAMEL_P, 11, 0},
+     0,
+     -1,
+     0x68,
+     "A_implicit_Diagram_ElementTag_ownedTag",
+     kNone,
+     kNone,
      kContained},
     {11, 1, "name", {NIMBA_P, 29, 0}, 1, 1, 0x20, nullptr, kNone, kNone, kNone},
     {11, 2, "element", {TRAMEL_P, 4, 0}, 1, -1, 0x60, "A_element_tag", {TRAMEL_P, 4, 7}, kNone, kNone},
     {5, 1, "contained", {TRAMEL_P, 4, 0}, 0, -1, 0x68, "A_container_contained", {TRAMEL_P, 4, 8}, kNone, kContained},
     {5, 2, "edge", {TRAMEL_P, 6, 0}, 0, -1, 0x61, "A_edge_anchorGraphElement", {TRAMEL_P, 6, 2}, kNone, kNone},
-    {5, 3, "outEdge", {TRAMEL_P, 6, 0}, 0, -1, 0x62, "A_outEdge_srcElement", {TRAMEL_P, 6, 3}, kNone,
-     {TRAMEL_P, 5, 2}},
+    {5, 3, "outEdge", {TRAMEL_P, 6, 0}, 0, -1, 0x62, "A_outEdge_srcElement", {TRAMEL_P, 6, 3}, kNone, {TRAMEL_P, 5, 2}},
     {5, 4, "inEdge", {TRAMEL_P, 6, 0}, 0, -1, 0x62, "A_inEdge_dstElement", {TRAMEL_P, 6, 4}, kNone, {TRAMEL_P, 5, 2}},
     {5, 5, "font", {KESTO_P, 5, 0}, 1, 1, 0x22, nullptr, kNone, kNone, kNone},
-    {5, 6, "semanticModel", {TRAMEL_P, 9, 0}, 1, 1, 0x28, "A_graphElement_semanticModel", {TRAMEL_P, 9, 3}, kNone,
+    {5,
+     6,
+     "semanticModel",
+     {TRAMEL_P, 9, 0},
+     1,
+     1,
+     0x28,
+     "A_graphElement_semanticModel",
+     {TRAMEL_P, 9, 3},
+     kNone,
      kContained},
     {6, 1, "path", {RUNE_P, 2, 0}, 1, 1, 0x20, nullptr, kNone, kNone, kNone},
-    {6, 2, "anchorGraphElement", {TRAMEL_P, 5, 0}, 2, 2, 0x67, "A_edge_anchorGraphElement", {TRAMEL_P, 5, 2}, kNone,
+    {6,
+     2,
+     "anchorGraphElement",
+     {TRAMEL_P, 5, 0},
+     2,
+     2,
+     0x67,
+     "A_edge_anchorGraphElement",
+     {TRAMEL_P, 5, 2},
+     kNone,
      kNone},
-    {6, 3, "srcElement", {TRAMEL_P, 5, 0}, 1, 1, 0x20, "A_outEdge_srcElement", {TRAMEL_P, 5, 3}, kNone,
+    {6,
+     3,
+     "srcElement",
+     {TRAMEL_P, 5, 0},
+     1,
+     1,
+     0x20,
+     "A_outEdge_srcElement",
+     {TRAMEL_P, 5, 3},
+     kNone,
      {TRAMEL_P, 6, 2}},
-    {6, 4, "dstElement", {TRAMEL_P, 5, 0}, 1, 1, 0x20, "A_inEdge_dstElement", {TRAMEL_P, 5, 4}, kNone,
+    {6,
+     4,
+     "dstElement",
+     {TRAMEL_P, 5, 0},
+     1,
+     1,
+     0x20,
+     "A_inEdge_dstElement",
+     {TRAMEL_P, 5, 4},
+     kNone,
      {TRAMEL_P, 6, 2}},
     {9, 1, "presentation", {NIMBA_P, 29, 0}, 1, 1, 0x20, nullptr, kNone, kNone, kNone},
     {9, 2, "diagram", {TRAMEL_P, 3, 0}, 0, 1, 0x20, "A_diagram_owner", {TRAMEL_P, 3, 2}, kNone, kContainer},
-    {9, 3, "graphElement", {TRAMEL_P, 5, 0}, 0, 1, 0x20, "A_graphElement_semanticModel", {TRAMEL_P, 5, 6}, kNone,
+    {9,
+     3,
+     "graphElement",
+     {TRAMEL_P, 5, 0},
+     0,
+     1,
+     0x20,
+     "A_graphElement_semanticModel",
+     {TRAMEL_P, 5, 6},
+     kNone,
      kContainer},
 };
 
@@ -280,7 +337,8 @@ TEST(ClassRecordOperations, RefuseANullObject) {
     r.fHasSingleValued(nullptr, NIMBA::Deviant(), 1);
     FAIL() << "expected a refusal";
   } catch (const NIMBA::Exception& e) {
-    EXPECT_EQ(std::string(e.what()).rfind("Assertion failed: illegal object at TRAMEL/NSMetaRegistry/GraphEdgeMetaRegistry:", 0),
+    EXPECT_EQ(std::string(e.what()).rfind(
+                  "Assertion failed: illegal object at TRAMEL/NSMetaRegistry/GraphEdgeMetaRegistry:", 0),
               0u);
   }
   EXPECT_THROW(r.fGetMultiValued(nullptr, NIMBA::Deviant(), 2, false), NIMBA::Exception);

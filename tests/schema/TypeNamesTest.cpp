@@ -47,17 +47,21 @@ TEST(TypeNames, ExactlyOneHundredTwentyNineInRegistrationOrder) {
   EXPECT_EQ(names[4].name, "KESTO.SequenceOfTextHAlign");
 
   // The classes, eight names each, in package-index order.
-  const char* const classes[] = {"TestStubModel", "Factory",      "Diagram",
-                                 "DiagramElement", "GraphElement", "GraphEdge",
-                                 "GraphNode",     "TerminalNode", "SemanticModelBridge",
-                                 "CoreSemanticModelBridge", "ElementTag"};
+  const char* const classes[] = {
+      "TestStubModel", "Factory",   "Diagram",      "DiagramElement",      "GraphElement",
+      "GraphEdge",     "GraphNode", "TerminalNode", "SemanticModelBridge", "CoreSemanticModelBridge",
+      "ElementTag"};
   for (size_t c = 0; c < 11; ++c) {
     const std::string C = classes[c];
     const size_t at = 41 + 8 * c;
-    const std::string expected[8] = {"TRAMEL.Immutable" + C + "ImmutableIterator", "TRAMEL." + C + "ImmutableIterator",
-                                     "TRAMEL.Immutable" + C + "Iterator",          "TRAMEL." + C + "Iterator",
-                                     "TRAMEL.ImmutableSequenceOfImmutable" + C,    "TRAMEL.ImmutableSequenceOf" + C,
-                                     "TRAMEL.SequenceOfImmutable" + C,             "TRAMEL.SequenceOf" + C};
+    const std::string expected[8] = {"TRAMEL.Immutable" + C + "ImmutableIterator",
+                                     "TRAMEL." + C + "ImmutableIterator",
+                                     "TRAMEL.Immutable" + C + "Iterator",
+                                     "TRAMEL." + C + "Iterator",
+                                     "TRAMEL.ImmutableSequenceOfImmutable" + C,
+                                     "TRAMEL.ImmutableSequenceOf" + C,
+                                     "TRAMEL.SequenceOfImmutable" + C,
+                                     "TRAMEL.SequenceOf" + C};
     for (size_t k = 0; k < 8; ++k) EXPECT_EQ(names[at + k].name, expected[k]) << C;
   }
   EXPECT_EQ(names[41 + 16].name, "TRAMEL.ImmutableDiagramImmutableIterator");
@@ -88,7 +92,8 @@ TEST(TypeNames, RegisteredWithNimbaAfterLoad) {
   EXPECT_FALSE(NIMBA::TypeInfoRegistry::isRegistered("TRAMEL.Diagram"));
   EXPECT_FALSE(NIMBA::TypeInfoRegistry::isRegistered("TRAMEL.ImmutableDiagram"));
   EXPECT_FALSE(NIMBA::TypeInfoRegistry::isRegistered("KESTO.ImmutableTextHAlignIterator"));
-  EXPECT_EQ(NIMBA::TypeInfoRegistry::lookup("TRAMEL.Factory"), NIMBA::TypeInfoRegistry::lookup("TRAMEL.FactoryIterator"));
+  EXPECT_EQ(NIMBA::TypeInfoRegistry::lookup("TRAMEL.Factory"),
+            NIMBA::TypeInfoRegistry::lookup("TRAMEL.FactoryIterator"));
   EXPECT_EQ(NIMBA::TypeInfoRegistry::lookup("TRAMEL.SequenceOfDiagram").kind(), KESTO::TypeInfo::SEQUENCE);
   EXPECT_EQ(NIMBA::TypeInfoRegistry::lookup("KESTO.Font").kind(), KESTO::TypeInfo::VALUE);
 }

@@ -19,13 +19,15 @@ struct ClassRow {
   int releaseLine;
 };
 
-#define ROW_(X, l0, l1, l2, l3, release)                                                                      \
-  ClassRow{#X,                                                                                                \
+#define ROW_(X, l0, l1, l2, l3, release)                                                             \
+  ClassRow {                                                                                         \
+#X,                                                                                                \
            [] { return X##DeviantImpl::create(); },                                                           \
            [] { return new X##Impl(); },                                                                      \
            [](Deviant d) { return X##Impl::createRootDeviation(d); },                                         \
            {l0, l1, l2, l3},                                                                                  \
-           release}
+           release \
+  }
 const ClassRow kRows[] = {
     ROW_(CoreSemanticModelBridge, 350, 359, 368, 376, 278),
     ROW_(Diagram, 548, 557, 566, 574, 406),
@@ -121,8 +123,8 @@ TEST_F(ClassTableTest, MetaClassAndEmptyStringDependOnlyOnTheClass) {
   EXPECT_NE(meta.getIntf(), TRAMEL::GraphEdge(makeObject<GraphEdgeImpl>(root), root)->getMetaClass().getIntf());
   NIMBA::ImmutableObject empty = a->getEmptyStringObject();
   ASSERT_FALSE(empty.isNull());
-  EXPECT_EQ(NIMBA::String(), NIMBA::objectTo<NIMBA::String>(NIMBA::Object(const_cast<ObjectIntf*>(empty.getIntf()),
-                                                                          empty.getDeviant())));
+  EXPECT_EQ(NIMBA::String(), NIMBA::objectTo<NIMBA::String>(
+                                 NIMBA::Object(const_cast<ObjectIntf*>(empty.getIntf()), empty.getDeviant())));
   EXPECT_NE(empty.getIntf(), b->getEmptyStringObject().getIntf());
 }
 

@@ -25,11 +25,11 @@ TEST_F(DeviationOperationsTest, IsValidFollowsTheDecisionTable) {
     const char* root;   // rootState
     bool valid;
   } cases[] = {
-      {"record", "-", "invalid", true},     {"invalid", "-", "record", false},
-      {"destroyed", "-", "record", true},   {"null", "invalid", "record", false},
+      {"record", "-", "invalid", true},        {"invalid", "-", "record", false},
+      {"destroyed", "-", "record", true},      {"null", "invalid", "record", false},
       {"fallback", "record", "invalid", true}, {"null", "fallback", "null", true},
-      {"null", "destroyed", "null", true},  {"null", "-", "null", false},
-      {"fallback", "-", "invalid", false},  {"null", "-", "record", true},
+      {"null", "destroyed", "null", true},     {"null", "-", "null", false},
+      {"fallback", "-", "invalid", false},     {"null", "-", "record", true},
       {"fallback", "-", "fallback", true},
   };
   for (const Case& c : cases) {
@@ -125,8 +125,8 @@ TEST_F(DeviationOperationsTest, CopyOfDeviationIsIndependentAndMarkersPassThroug
   EXPECT_EQ(Deviant::FallbackToRoot, impl(e)->deviant_getCopyOfDeviation(d));
   Deviant fresh = model->createDeviant();
   EXPECT_EQ(nullptr, impl(e)->deviant_getCopyOfDeviation(fresh));
-  for (ObjectIntf* s : {static_cast<ObjectIntf*>(nullptr), Deviant::InvalidObject, Deviant::FallbackToRoot,
-                        Deviant::ModelDestroyed})
+  for (ObjectIntf* s :
+       {static_cast<ObjectIntf*>(nullptr), Deviant::InvalidObject, Deviant::FallbackToRoot, Deviant::ModelDestroyed})
     impl(e)->deviant_destroyState(s);
   // A record of another class is not this class's to delete.
   ElementTagDeviantImpl* other = ElementTagDeviantImpl::create();

@@ -17,7 +17,7 @@ class SpyEdgeRecord : public GraphEdgeDeviantImpl {
   std::string failingReader;    // throws NIMBA::Exception
   std::string allocationFault;  // throws std::bad_alloc
 
-#define SPY_WRITER_(Op, Type)                 \
+#define SPY_WRITER_(Op, Type)                  \
   void Op(Deviant d, const Type& v) override { \
     ++calls[#Op];                              \
     GraphEdgeDeviantImpl::Op(d, v);            \
@@ -69,7 +69,8 @@ class RecordCopyTest : public StateTest {
     target->internal_deviationAssign(d, source, d);
   }
   static size_t sparseEntries(ClassObjectIntf* record) {
-    return ClassObjectIntf::externalId_sparse().count(record) + ClassObjectIntf::externalToolInfo_sparse().count(record) +
+    return ClassObjectIntf::externalId_sparse().count(record) +
+           ClassObjectIntf::externalToolInfo_sparse().count(record) +
            ClassObjectIntf::appliedStereotypeInstance_sparse().count(record);
   }
 };
@@ -78,9 +79,8 @@ TEST_F(RecordCopyTest, NewRecordIntoNewRecordWritesOnlyPointsAndPath) {
   GraphEdgeDeviantImpl* source = GraphEdgeDeviantImpl::create();
   SpyEdgeRecord target;
   copyInto(&target, source, root);
-  std::map<std::string, int> expected = {{"setPosition", 1},          {"setSize", 1},
-                                         {"setPath", 1},              {"removeContainerNIMBA", 1},
-                                         {"removeExternalId", 1}};
+  std::map<std::string, int> expected = {
+      {"setPosition", 1}, {"setSize", 1}, {"setPath", 1}, {"removeContainerNIMBA", 1}, {"removeExternalId", 1}};
   EXPECT_EQ(expected, target.calls);
   EXPECT_EQ(0u, sparseEntries(&target));
   EXPECT_EQ(0u, sparseEntries(source));
@@ -97,8 +97,11 @@ TEST_F(RecordCopyTest, SingleReferencesMoveCountsOnlyWhenTheObjectsDiffer) {
     const TRAMEL::GraphElement& target;
     int deltaA, deltaB, setterCalls;
   } cases[] = {
-      {"none into none", none, none, 0, 0, 0}, {"A into none", a, none, 1, 0, 1}, {"A into A", a, a, 0, 0, 0},
-      {"A into B", a, b, 1, -1, 1},           {"none into B", none, b, 0, -1, 1},
+      {"none into none", none, none, 0, 0, 0},
+      {"A into none", a, none, 1, 0, 1},
+      {"A into A", a, a, 0, 0, 0},
+      {"A into B", a, b, 1, -1, 1},
+      {"none into B", none, b, 0, -1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

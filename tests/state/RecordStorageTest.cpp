@@ -7,8 +7,8 @@
 
 namespace {
 
-using TRAMEL::NSImplementation::record_storage::BlockPool;
 using TRAMEL::NSImplementation::record_storage::allocateHeapBlock;
+using TRAMEL::NSImplementation::record_storage::BlockPool;
 using TRAMEL::NSImplementation::record_storage::releaseHeapBlock;
 
 #ifdef TRAMEL_TESTS_SANITIZED

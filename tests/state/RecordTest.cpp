@@ -131,7 +131,7 @@ TEST_F(RecordTest, ExternalIdsFollowTheObjectsStatePerDeviant) {
   object->setExternalId(root, "a");
   Deviant d = model->createDeviant();
   EXPECT_EQ(NIMBA::String("a"), object->getExternalId(d));  // read through the root's record
-  object->setExternalId(d, "b");                             // d's copy took "a" first
+  object->setExternalId(d, "b");                            // d's copy took "a" first
   EXPECT_EQ(NIMBA::String("b"), object->getExternalId(d));
   EXPECT_EQ(NIMBA::String("a"), object->getExternalId(root));
   {

@@ -188,8 +188,7 @@ const Alike kAlike[] = {
        t.touch(d, 1);
        return d;
      }},
-    {"deviant_falling_back",
-     [](SharedListsTest& t) { return t.model->createDeviant(); }},
+    {"deviant_falling_back", [](SharedListsTest& t) { return t.model->createDeviant(); }},
     {"deviant_after_a_root_commit_of_another_property",
      [](SharedListsTest& t) {
        Deviant d = t.model->createDeviant();

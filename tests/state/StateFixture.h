@@ -22,8 +22,8 @@ using NIMBA::NSInterface::ObjectIntf;
 using TRAMEL::NSInterface::GraphEdgeIntf;
 typedef diagram::PointTemplate<double> Point;
 
-using tramel_test::makeObject;
 using tramel_test::failureText;
+using tramel_test::makeObject;
 using tramel_test::thrownText;
 
 class StateTest : public tramel_test::ModelTest, protected tramel_test::MadeObjects {
@@ -44,7 +44,9 @@ class StateTest : public tramel_test::ModelTest, protected tramel_test::MadeObje
   // A container that is counted (an element) and one that is not (the model).
   struct Containers {
     explicit Containers(StateTest& t)
-        : box(t.element(t.root)), boxObject(box), modelObject(t.model.getIntf(), t.root),
+        : box(t.element(t.root)),
+          boxObject(box),
+          modelObject(t.model.getIntf(), t.root),
           modelRefs(t.model.getIntf()->numRef()) {}
     TRAMEL::GraphElement box;
     NIMBA::ClassObject boxObject;

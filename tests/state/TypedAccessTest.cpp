@@ -89,8 +89,9 @@ TEST_F(TypedAccessTest, TheRootsRecordOutsideTheSimpleCase) {
     model->destroyModel();
     EXPECT_NE(thrownText([&] { m->getPosition(root); }).find("object accessed after its model has been destroyed"),
               std::string::npos);
-    EXPECT_NE(thrownText([&] { m->setIsVisible(root, true); }).find("object accessed after its model has been destroyed"),
-              std::string::npos);
+    EXPECT_NE(
+        thrownText([&] { m->setIsVisible(root, true); }).find("object accessed after its model has been destroyed"),
+        std::string::npos);
   }
 }
 

@@ -11,7 +11,9 @@
 
 namespace KESTO {
 
-const char* bad_any_cast::what() const noexcept { return "KESTO::bad_any_cast: failed conversion using KESTO::any_cast"; }
+const char* bad_any_cast::what() const noexcept {
+  return "KESTO::bad_any_cast: failed conversion using KESTO::any_cast";
+}
 
 std::string Font::toString() const {
   std::string out = fFamily + "," + formatDouble(fPointSize);

@@ -22,7 +22,8 @@ namespace {
 typedef diagram::PointTemplate<double> Point;
 
 using Sites = sites::DiagramElementSites;
-constexpr const char* kDiagramNotImplementedText = "The DiagramElement.diagram derived property is not yet implemented!";
+constexpr const char* kDiagramNotImplementedText =
+    "The DiagramElement.diagram derived property is not yet implemented!";
 constexpr const char* kContainerCycleText =
     "The container chain of a DiagramElement returns to an element already on it";
 
@@ -106,8 +107,7 @@ class CycleGuard {
 }
 
 ::NIMBA::Boolean DiagramElementIntf::setAllTagsTo(::NIMBA::Deviant, ::NIMBA::String, ::NIMBA::String) {
-  sites::failUnImplemented(Sites::kSetAllTagsTo,
-                           "The DiagramElement.setAllTagsTo operation is not yet implemented!");
+  sites::failUnImplemented(Sites::kSetAllTagsTo, "The DiagramElement.setAllTagsTo operation is not yet implemented!");
 }
 
 // Centre: position + half the size; the absolute centre likewise from the

@@ -100,7 +100,8 @@ struct EdgeListEnd {
   template <class Self, class V>
   static void release(Self& self, Deviant d, const V& old) {
     GraphEdge edge = self.This(d);
-    if (!heldForOtherEnd(edge, d, old.getIntf())) storedEdges(old.getIntf(), d, &Element::getWriteDeviantI).remove(edge);
+    if (!heldForOtherEnd(edge, d, old.getIntf()))
+      storedEdges(old.getIntf(), d, &Element::getWriteDeviantI).remove(edge);
   }
 
  private:
@@ -141,8 +142,7 @@ struct BridgeOfDiagramEnd {
   static void release(Self& self, Deviant d, const V& old) {
     GraphElement g = castToGraphElement(self.This(d));
     if (old->hasDiagram(d) && sameObject(old->getDiagram(d), self.This(d))) old->removeOnlyDiagram(d);
-    if (old->hasGraphElement(d) && sameObject(old->getGraphElement(d), g))
-      old->removeOnlyGraphElement(d);
+    if (old->hasGraphElement(d) && sameObject(old->getGraphElement(d), g)) old->removeOnlyGraphElement(d);
   }
 };
 

@@ -128,11 +128,11 @@ struct Frame {
   Frame(const Frame&) = delete;
   Frame& operator=(const Frame&) = delete;
 
-  void* self;           // the object, as its own interface
-  Deviant d;            // the deviant of the pass
-  void* w = nullptr;    // unlink: the object's write state in d
+  void* self;         // the object, as its own interface
+  Deviant d;          // the deviant of the pass
+  void* w = nullptr;  // unlink: the object's write state in d
   bool topLevel = false;
-  size_t step = 0;      // unlink: the running step
+  size_t step = 0;            // unlink: the running step
   size_t next = kNotStarted;  // the next entry of parts
   // destroy: the parts gathered; unlink: the parts the running step hands
   // the call to. Each entry holds a reference until it is let go.
@@ -314,7 +314,9 @@ struct UnlinkStereotypes {
 template <class T>
 void withdrawAndClear(const NIMBA::Sequence<T>& list, const NIMBA::IntrospectiveMethods* end, int propertyId,
                       const Deviant& d) {
-  for (T other : NIMBA::SequenceForEachRange<T>(list)) { d.removeReferred(other.getDeviant(), end, propertyId); }
+  for (T other : NIMBA::SequenceForEachRange<T>(list)) {
+    d.removeReferred(other.getDeviant(), end, propertyId);
+  }
   list.clear();
 }
 
@@ -351,17 +353,18 @@ struct UnlinkEdges {
 struct UnlinkTags {
   template <class Intf>
   static void run(Intf* self, Intf* w, const Deviant& d) {
-    cutEach(w->getTags(d), DiagramElement(self->This(d)),
-            [&](const ElementTag& t) { return t->getElementsWithoutAssociation(d); },
-            &NSInterface::DiagramElementIntf::sIntrospectiveMethods, DiagramElementPropertyId::TAG, d);
+    cutEach(
+        w->getTags(d), DiagramElement(self->This(d)),
+        [&](const ElementTag& t) { return t->getElementsWithoutAssociation(d); },
+        &NSInterface::DiagramElementIntf::sIntrospectiveMethods, DiagramElementPropertyId::TAG, d);
   }
 };
 struct UnlinkElements {
   template <class Intf>
   static void run(Intf* self, Intf* w, const Deviant& d) {
-    cutEach(w->getElements(d), self->This(d),
-            [&](const DiagramElement& e) { return e->getTagsWithoutAssociation(d); },
-            &NSInterface::ElementTagIntf::sIntrospectiveMethods, ElementTagPropertyId::ELEMENT, d);
+    cutEach(
+        w->getElements(d), self->This(d), [&](const DiagramElement& e) { return e->getTagsWithoutAssociation(d); },
+        &NSInterface::ElementTagIntf::sIntrospectiveMethods, ElementTagPropertyId::ELEMENT, d);
   }
 };
 
@@ -392,7 +395,9 @@ typedef UnlinkEdgeEnd<false> UnlinkDstElement;
 template <class T>
 void collectAndClear(const NIMBA::Sequence<T>& list, Collected& parts) {
   if (list.empty()) return;
-  for (T part : NIMBA::SequenceForEachRange<T>(list)) { parts.push_back(asClassObject(part)); }
+  for (T part : NIMBA::SequenceForEachRange<T>(list)) {
+    parts.push_back(asClassObject(part));
+  }
   list.clear();
 }
 
@@ -407,13 +412,15 @@ void collectAndEmpty(const SemanticModelBridge& part, EmptyEnd emptyEnd, Collect
 struct CollectOwner {
   template <class Intf>
   static void run(Intf* self, const Deviant& d, Collected& parts) {
-    collectAndEmpty(self->getOwner(d), [&] { self->setOnlyOwner(d, SemanticModelBridge()); }, parts);
+    collectAndEmpty(
+        self->getOwner(d), [&] { self->setOnlyOwner(d, SemanticModelBridge()); }, parts);
   }
 };
 struct CollectSemanticModel {
   template <class Intf>
   static void run(Intf* self, const Deviant& d, Collected& parts) {
-    collectAndEmpty(self->getSemanticModel(d), [&] { self->setOnlySemanticModel(d, SemanticModelBridge()); }, parts);
+    collectAndEmpty(
+        self->getSemanticModel(d), [&] { self->setOnlySemanticModel(d, SemanticModelBridge()); }, parts);
   }
 };
 

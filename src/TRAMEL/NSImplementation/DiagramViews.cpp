@@ -20,7 +20,8 @@ namespace views = ::TRAMEL::NSImplementation::views;
   ::NIMBA::Sequence< ::NIMBA::ClassObject> owner = views::associationView(
       this, d,
       views::associationView(
-          this, d, views::singleEnd< ::NIMBA::ClassObject>(this, d, sIntrospectiveMethods, ::TRAMEL::DiagramPropertyId::OWNER),
+          this, d,
+          views::singleEnd< ::NIMBA::ClassObject>(this, d, sIntrospectiveMethods, ::TRAMEL::DiagramPropertyId::OWNER),
           SemanticModelBridgeIntf::sIntrospectiveMethods, ::TRAMEL::SemanticModelBridgePropertyId::DIAGRAM),
       SemanticModelBridgeIntf::sIntrospectiveMethods, ::TRAMEL::SemanticModelBridgePropertyId::GRAPH_ELEMENT);
   ::NIMBA::Sequence< ::TRAMEL::ElementTag> tags = getOwnedTags(d);

@@ -16,8 +16,8 @@ FactoryImpl::FactoryImpl(const NIMBA::Model& m) {
   try {
     NIMBA::Deviant d = m.getDeviant();
     fRootDeviant = d.getRootDeviant();
-    fRootDeviant.addObjectToModel(NIMBA::visitorCast<NIMBA::NSInterface::ClassObjectIntf>(
-        static_cast<NIMBA::NSInterface::ObjectIntf*>(this)));
+    fRootDeviant.addObjectToModel(
+        NIMBA::visitorCast<NIMBA::NSInterface::ClassObjectIntf>(static_cast<NIMBA::NSInterface::ObjectIntf*>(this)));
     const NIMBA::DeviantAssertions::Suspended assertionsOff;
     // The record is freed here if the deviant refuses it.
     std::unique_ptr<FactoryDeviantImpl> record(FactoryDeviantImpl::create());

@@ -28,12 +28,12 @@ namespace {
 // The same; an element added to (removed from) a part gets (loses) the edge
 // among its out-edges (in-edges).
 ::NIMBA::Sequence< ::TRAMEL::GraphElement> GraphEdgeIntf::getAnchorGraphElements(::NIMBA::Deviant d) {
-  ::NIMBA::Sequence< ::TRAMEL::GraphElement> src = views::associationView(
-      this, d, endOf(this, d, ::TRAMEL::GraphEdgePropertyId::SRC_ELEMENT),
-      GraphElementIntf::sIntrospectiveMethods, ::TRAMEL::GraphElementPropertyId::OUT_EDGE);
-  ::NIMBA::Sequence< ::TRAMEL::GraphElement> dst = views::associationView(
-      this, d, endOf(this, d, ::TRAMEL::GraphEdgePropertyId::DST_ELEMENT),
-      GraphElementIntf::sIntrospectiveMethods, ::TRAMEL::GraphElementPropertyId::IN_EDGE);
+  ::NIMBA::Sequence< ::TRAMEL::GraphElement> src =
+      views::associationView(this, d, endOf(this, d, ::TRAMEL::GraphEdgePropertyId::SRC_ELEMENT),
+                             GraphElementIntf::sIntrospectiveMethods, ::TRAMEL::GraphElementPropertyId::OUT_EDGE);
+  ::NIMBA::Sequence< ::TRAMEL::GraphElement> dst =
+      views::associationView(this, d, endOf(this, d, ::TRAMEL::GraphEdgePropertyId::DST_ELEMENT),
+                             GraphElementIntf::sIntrospectiveMethods, ::TRAMEL::GraphElementPropertyId::IN_EDGE);
   return views::combined< ::TRAMEL::GraphElement>(d, src, dst);
 }
 

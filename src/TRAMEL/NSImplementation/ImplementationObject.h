@@ -108,8 +108,8 @@ template <class Self, class Intf, class Record, class Traits>
 class ImplementationObject
     : public OwnAttributes<typename StateLookupsOf<ImplementationFields<Intf>, typename Traits::LookupLevels>::type,
                            Intf, Record> {
-  typedef OwnAttributes<typename StateLookupsOf<ImplementationFields<Intf>, typename Traits::LookupLevels>::type,
-                        Intf, Record>
+  typedef OwnAttributes<typename StateLookupsOf<ImplementationFields<Intf>, typename Traits::LookupLevels>::type, Intf,
+                        Record>
       Base;
   typedef NIMBA::NSInterface::ObjectIntf ObjectIntf;
   typedef NIMBA::NSInterface::ClassObjectIntf ClassObjectIntf;
@@ -200,16 +200,15 @@ class ImplementationObject
   // The destroy passes (DestroyPasses.h); the class's steps come from
   // DestroySteps<Intf>.
   void unlinkAssociations(NIMBA::Deviant d) override { Passes::unlinkAssociations(this, d); }
-  void destroyWithContents(NIMBA::Deviant d, bool topLevel) override {
-    Passes::destroyWithContents(this, d, topLevel);
-  }
+  void destroyWithContents(NIMBA::Deviant d, bool topLevel) override { Passes::destroyWithContents(this, d, topLevel); }
   void destroy(NIMBA::Deviant d) override { Passes::destroy(this, d); }
 
  private:
   record_storage::InObject<Record> fRootStorage;
 
   static const char* rootDeviationText() {
-    static const std::string text = std::string("no root deviant passed to ") + Class::kName + "Impl::createRootDeviation";
+    static const std::string text =
+        std::string("no root deviant passed to ") + Class::kName + "Impl::createRootDeviation";
     return text.c_str();
   }
 };

@@ -113,7 +113,7 @@ NIMBA::Sequence<GraphEdge> filteredEdges(const NSInterface::GraphElementIntf* se
   NIMBA::Sequence<GraphEdge> edges = self->getEdgesWithoutAssociation(d);
   std::unique_ptr<EdgeFilterClosure> context(new EdgeFilterClosure{ImmutableGraphElement(self, d)});
   std::unique_ptr<EdgeView> view(new EdgeView(edges.getIntf(), &filter, context.get(), edges.getDeviant()));
-  context.release();  // the view frees it from now on
+  context.release();                                   // the view frees it from now on
   edges.getIntf()->generic_empty(edges.getDeviant());  // refuses a list that cannot be read there
   return NIMBA::Sequence<GraphEdge>(view.release(), d);
 }

@@ -12,7 +12,6 @@
 #include "nimba/kernel/containers/sequence/CombinedSequence.h"
 #include "nimba/kernel/containers/sequence/DeviantSequences.h"
 
-
 namespace TRAMEL {
 namespace NSImplementation {
 namespace views {
@@ -46,8 +45,8 @@ NIMBA::Sequence<T> associationView(Self* self, NIMBA::Deviant d, const NIMBA::Se
                                    const IntrospectiveMethods& opposite, unsigned int oppositeId) {
   NIMBA::Object owner = objectOf(self->This(d));
   bool single = isSingleValuedEnd(opposite, oppositeId);
-  return NIMBA::Sequence<T>(new NIMBA::GenericAssociationSequence(owner, inner.getIntf(), &opposite, oppositeId, single),
-                            d);
+  return NIMBA::Sequence<T>(
+      new NIMBA::GenericAssociationSequence(owner, inner.getIntf(), &opposite, oppositeId, single), d);
 }
 
 // A single-valued end of object as a sequence of zero or one element.

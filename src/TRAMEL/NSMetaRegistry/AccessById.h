@@ -204,8 +204,8 @@ inline const PropertyAccess<Intf>* ByIdOperations<Intf, Index>::property(unsigne
 }
 template <class Intf, std::uint32_t Index>
 void ByIdOperations<Intf, Index>::refuseIdZero(const char* operation) {
-  const std::string message = std::string(classSchema(Index)->qualifiedName) + "::" + operation +
-                              " on illegal property";
+  const std::string message =
+      std::string(classSchema(Index)->qualifiedName) + "::" + operation + " on illegal property";
   sites::fail(Class::kSite, message.c_str());
 }
 
@@ -221,15 +221,14 @@ void ByIdOperations<Intf, Index>::unserved(const char* operation, unsigned int i
 template <class Intf, std::uint32_t Index>
 template <class Op>
 inline Op ByIdOperations<Intf, Index>::served(unsigned int id, const char* operation,
-                                             Op PropertyAccess<Intf>::*member) {
+                                              Op PropertyAccess<Intf>::*member) {
   const PropertyAccess<Intf>* p = property(id, operation);
   if (p == nullptr || p->*member == nullptr) unserved(operation, id);
   return p->*member;
 }
 
 template <class Intf, std::uint32_t Index>
-NIMBA::Object ByIdOperations<Intf, Index>::getSingleValued(const ClassObjectIntf* object, Deviant d,
-                                                           unsigned int id) {
+NIMBA::Object ByIdOperations<Intf, Index>::getSingleValued(const ClassObjectIntf* object, Deviant d, unsigned int id) {
   const Intf* self = checkedObject(object);
   return served(id, "getSingleValued", &PropertyAccess<Intf>::get)(self, d);
 }
@@ -289,9 +288,8 @@ NIMBA::Sequence<NIMBA::Object> ByIdOperations<Intf, Index>::getMultiValued(Class
 }
 
 template <class Intf, std::uint32_t Index>
-NIMBA::Sequence<NIMBA::Object> ByIdOperations<Intf, Index>::getOnlyMultiValued(ClassObjectIntf* object,
-                                                                               Deviant d, unsigned int id,
-                                                                               bool) {
+NIMBA::Sequence<NIMBA::Object> ByIdOperations<Intf, Index>::getOnlyMultiValued(ClassObjectIntf* object, Deviant d,
+                                                                               unsigned int id, bool) {
   Intf* self = checkedObject(object);
   const PropertyAccess<Intf>* p = property(id, "getOnlyMultiValued");
   if (p == nullptr || p->manyOnly == nullptr) return Many();

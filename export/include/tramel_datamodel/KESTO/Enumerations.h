@@ -36,11 +36,17 @@ TRAMEL_EXPORT const boost::unordered_map<int, StringID>& enumValueNames<Interpre
 template <class E>
 const char* enumTypeName();
 template <>
-inline const char* enumTypeName<TextHAlign>() { return "TextHAlign"; }
+inline const char* enumTypeName<TextHAlign>() {
+  return "TextHAlign";
+}
 template <>
-inline const char* enumTypeName<TextVAlign>() { return "TextVAlign"; }
+inline const char* enumTypeName<TextVAlign>() {
+  return "TextVAlign";
+}
 template <>
-inline const char* enumTypeName<InterpretMode>() { return "InterpretMode"; }
+inline const char* enumTypeName<InterpretMode>() {
+  return "InterpretMode";
+}
 
 // The type description of enumeration E: the value-to-name map of E's value
 // names; values travel as KESTO::any holding an E.

@@ -13,8 +13,7 @@ namespace TRAMEL {
 // A handle of a subclass converts implicitly into a handle of a superclass
 // (the object always is one); other conversions are explicit (castToX).
 template <class From, class To>
-struct IsWidening
-    : std::integral_constant<bool, std::is_base_of<To, From>::value && !std::is_same<To, From>::value> {};
+struct IsWidening : std::integral_constant<bool, std::is_base_of<To, From>::value && !std::is_same<To, From>::value> {};
 // Mutable handles give non-const access. False, not an error, for a type
 // that is no handle, so that overload resolution passes over it cleanly.
 template <class H, class = void>
@@ -56,8 +55,7 @@ class HandleImpl : public ::NIMBA::HandleBase<I> {
   // The same for an object of any level, viewed as I by the one cast (see
   // NIMBA::CastObjectTag).
   HandleImpl(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag)
-      : Base(object ? static_cast<I*>(object->cast(::NIMBA::CooperativeVisitor::internal::GetClassInfo<I>()))
-                    : nullptr,
+      : Base(object ? static_cast<I*>(object->cast(::NIMBA::CooperativeVisitor::internal::GetClassInfo<I>())) : nullptr,
              ::NIMBA::Deviant()) {
     setDeviant(d);
   }

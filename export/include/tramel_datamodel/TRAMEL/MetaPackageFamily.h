@@ -13,4 +13,3 @@ class PackageIntf;
 class PrimitiveTypeIntf;
 }  // namespace NSInterface
 }  // namespace NIMBA
-

@@ -71,7 +71,8 @@ bool parseDouble(const std::string& text, double& out) {
   const bool hex = last - p > 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && p[2] != '-' && p[2] != '+';
   if (hex) p += 2;
   double magnitude = 0;
-  std::from_chars_result r = std::from_chars(p, last, magnitude, hex ? std::chars_format::hex : std::chars_format::general);
+  std::from_chars_result r =
+      std::from_chars(p, last, magnitude, hex ? std::chars_format::hex : std::chars_format::general);
   if (r.ptr != last) return false;
   if (r.ec == std::errc::result_out_of_range)
     magnitude = tooLarge(p, last, hex) ? std::numeric_limits<double>::infinity() : 0.0;

@@ -99,8 +99,10 @@ class ColorValueType : public Type {
     std::uint8_t channels[4] = {0, 0, 0, 255};
     for (size_t i = 0; ok && i < digits / 2; ++i) {
       int hi = hexDigit(text[1 + 2 * i]), lo = hexDigit(text[2 + 2 * i]);
-      if (hi < 0 || lo < 0) ok = false;
-      else channels[i] = static_cast<std::uint8_t>(hi * 16 + lo);
+      if (hi < 0 || lo < 0)
+        ok = false;
+      else
+        channels[i] = static_cast<std::uint8_t>(hi * 16 + lo);
     }
     if (!ok) {
       error = "not a Color value: \"" + text + "\"";

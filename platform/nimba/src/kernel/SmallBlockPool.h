@@ -51,7 +51,7 @@ inline void* allocateInline(size_t bytes) {
     --pool.count[step];
     return block;
   }
-  return ::operator new(step * Pool::kStep);
+  return ::operator new(step* Pool::kStep);
 }
 
 inline void releaseInline(void* block, size_t bytes) noexcept {

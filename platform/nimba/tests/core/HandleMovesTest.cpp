@@ -19,16 +19,15 @@ constexpr bool moveWithoutThrowing() {
   return ((std::is_nothrow_move_constructible<H>::value && std::is_nothrow_move_assignable<H>::value) && ...);
 }
 
-static_assert(moveWithoutThrowing<NIMBA::Deviant, NIMBA::Model, NIMBA::ImmutableModel, NIMBA::Object,
-                                  NIMBA::ImmutableObject, NIMBA::ClassObject, NIMBA::ImmutableClassObject,
-                                  NIMBA::FactoryObject, NIMBA::ImmutableFactoryObject, NIMBA::StereotypeObject,
-                                  NIMBA::ImmutableStereotypeObject, NIMBA::Type, NIMBA::ImmutableType,
-                                  NIMBA::DataType, NIMBA::ImmutableDataType, NIMBA::Class, NIMBA::ImmutableClass,
-                                  NIMBA::Property, NIMBA::ImmutableProperty, NIMBA::Factory, NIMBA::ImmutableFactory,
-                                  NIMBA::Package, NIMBA::ImmutablePackage, NIMBA::PrimitiveType,
-                                  NIMBA::ImmutablePrimitiveType, NIMBA::ValueObject, NIMBA::ImmutableValueObject,
-                                  NIMBA::Sequence<NIMBA::ClassObject>, NIMBA::Iterator<NIMBA::ClassObject>,
-                                  NIMBA::CountedPtr<NIMBA::ReferenceCountingIntf> >(),
+static_assert(moveWithoutThrowing<
+                  NIMBA::Deviant, NIMBA::Model, NIMBA::ImmutableModel, NIMBA::Object, NIMBA::ImmutableObject,
+                  NIMBA::ClassObject, NIMBA::ImmutableClassObject, NIMBA::FactoryObject, NIMBA::ImmutableFactoryObject,
+                  NIMBA::StereotypeObject, NIMBA::ImmutableStereotypeObject, NIMBA::Type, NIMBA::ImmutableType,
+                  NIMBA::DataType, NIMBA::ImmutableDataType, NIMBA::Class, NIMBA::ImmutableClass, NIMBA::Property,
+                  NIMBA::ImmutableProperty, NIMBA::Factory, NIMBA::ImmutableFactory, NIMBA::Package,
+                  NIMBA::ImmutablePackage, NIMBA::PrimitiveType, NIMBA::ImmutablePrimitiveType, NIMBA::ValueObject,
+                  NIMBA::ImmutableValueObject, NIMBA::Sequence<NIMBA::ClassObject>, NIMBA::Iterator<NIMBA::ClassObject>,
+                  NIMBA::CountedPtr<NIMBA::ReferenceCountingIntf> >(),
               "NIMBA's handles move without throwing");
 
 }  // namespace

@@ -35,22 +35,21 @@ std::string failureOf(Body body) {
 // class) and Derived (superclass Base), and their records.
 const PackageIntrospectiveMethods* testPackage();
 
-MetaPropertyDescription sBaseName =
-    describeProperty("name", MetaRef{&get_NIMBA_PackageIntrospectiveMethods, NIMBA_STRING, 0}, PROPERTY_FLAG_20, "",
-                     1, 1, 1);
-MetaPropertyDescription sBaseItems = describeProperty(
-    "items", MetaRef{&testPackage, 1, 0}, PROPERTY_FLAG_20 | PROPERTY_MULTI_VALUED, "", 0, -1, 2);
-MetaPropertyDescription sDerivedFlag =
-    describeProperty("flag", MetaRef{&get_NIMBA_PackageIntrospectiveMethods, NIMBA_BOOLEAN, 0}, PROPERTY_FLAG_20,
-                     "false", 1, 1, 1);
+MetaPropertyDescription sBaseName = describeProperty(
+    "name", MetaRef{&get_NIMBA_PackageIntrospectiveMethods, NIMBA_STRING, 0}, PROPERTY_FLAG_20, "", 1, 1, 1);
+MetaPropertyDescription sBaseItems =
+    describeProperty("items", MetaRef{&testPackage, 1, 0}, PROPERTY_FLAG_20 | PROPERTY_MULTI_VALUED, "", 0, -1, 2);
+MetaPropertyDescription sDerivedFlag = describeProperty(
+    "flag", MetaRef{&get_NIMBA_PackageIntrospectiveMethods, NIMBA_BOOLEAN, 0}, PROPERTY_FLAG_20, "false", 1, 1, 1);
 MetaPropertyDescription* sBaseProperties[] = {nullptr, &sBaseName, &sBaseItems};
 MetaPropertyDescription* sDerivedProperties[] = {nullptr, &sDerivedFlag};
 const MetaRef sBaseSupers[] = {MetaRef{&get_NIMBA_PackageIntrospectiveMethods, NIMBA_CLASS_OBJECT, 0}, MetaRef{}};
 const MetaRef sDerivedSupers[] = {MetaRef{&testPackage, 1, 0}, MetaRef{}};
-IntrospectiveMethods sBaseRecord = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                    sBaseProperties, sBaseSupers, nullptr, nullptr};
-IntrospectiveMethods sDerivedRecord = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                       sDerivedProperties, sDerivedSupers, nullptr, nullptr};
+IntrospectiveMethods sBaseRecord = {nullptr, nullptr, nullptr,         nullptr,     nullptr, nullptr,
+                                    nullptr, nullptr, sBaseProperties, sBaseSupers, nullptr, nullptr};
+IntrospectiveMethods sDerivedRecord = {
+    nullptr,        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, sDerivedProperties,
+    sDerivedSupers, nullptr, nullptr};
 const IntrospectiveMethods* const sTestClasses[] = {nullptr, &sBaseRecord, &sDerivedRecord, nullptr};
 const PackageIntrospectiveMethods sTestPackage = {sTestClasses, 4};
 const PackageIntrospectiveMethods* testPackage() { return &sTestPackage; }
@@ -82,8 +81,7 @@ TEST_F(MetaRegistryTest, RegistryIsAModelWithAFactory) {
   ASSERT_FALSE(registry.isNull());
   EXPECT_EQ(registry.getDeviant(), d);
   EXPECT_EQ(d.getDeviantId(), 0);
-  EXPECT_EQ(DomainRegistry::instance().getDomainCanonicalUri(String("KESTO")),
-            u"http://www.nimba.org/domains/KESTO");
+  EXPECT_EQ(DomainRegistry::instance().getDomainCanonicalUri(String("KESTO")), u"http://www.nimba.org/domains/KESTO");
   // NIMBA's own package: the root class and the two primitive types other
   // packages name.
   Package nimba = DomainRegistry::instance().findPackage(String("NIMBA"));
@@ -201,13 +199,12 @@ TEST_F(MetaRegistryTest, ClassesAreCreatedCompletedAndDestroyed) {
   EXPECT_FALSE(derivedSlot->findProperty(d, String("flag")).isNull());
   EXPECT_TRUE(derivedSlot->findProperty(d, String("items")).isNull());
   staticUpdateMeta(baseSlot, factory, pkg, sBaseProperties, 2, "Base", "PKG_CLASSES.Base", &sBaseRecord);
-  staticUpdateMeta(derivedSlot, factory, pkg, sDerivedProperties, 1, "Derived", "PKG_CLASSES.Derived",
-                   &sDerivedRecord);
+  staticUpdateMeta(derivedSlot, factory, pkg, sDerivedProperties, 1, "Derived", "PKG_CLASSES.Derived", &sDerivedRecord);
   staticUpdateMeta(derivedSlot, factory, pkg, sDerivedProperties, 1, "Derived", "PKG_CLASSES.Derived",
                    &sDerivedRecord);  // a repeat does nothing
 
   EXPECT_EQ(metaCallLog(), (std::vector<std::string>{"create PKG_CLASSES.Base", "create PKG_CLASSES.Derived",
-                                                      "update PKG_CLASSES.Base", "update PKG_CLASSES.Derived"}));
+                                                     "update PKG_CLASSES.Base", "update PKG_CLASSES.Derived"}));
   EXPECT_TRUE(baseSlot->isAbstract(d));
   EXPECT_EQ(derivedSlot->getIntrospectiveMethods(), &sDerivedRecord);
   EXPECT_EQ(DomainRegistry::instance().findClass(&sBaseRecord).getIntf(), baseSlot);
@@ -248,9 +245,10 @@ TEST_F(MetaRegistryTest, RefusedCreationLeavesNothingBehind) {
   Package pkg = makePackage("PKG_REFUSED");
   MetaPropertyDescription* gap[] = {nullptr, &sBaseName, nullptr};  // property 2 missing
   NSInterface::ClassIntf* slot = nullptr;
-  EXPECT_EQ(failureOf([&] { staticCreateMetaClass(slot, factory, pkg, gap, 2, "Gap", "PKG_REFUSED.Gap", false, nullptr); }),
-            "Assertion failed: PKG_REFUSED.Gap: property 2 is missing or does not carry its id at "
-            "nimba/kernel/meta/MetaRegistry:306: ");
+  EXPECT_EQ(
+      failureOf([&] { staticCreateMetaClass(slot, factory, pkg, gap, 2, "Gap", "PKG_REFUSED.Gap", false, nullptr); }),
+      "Assertion failed: PKG_REFUSED.Gap: property 2 is missing or does not carry its id at "
+      "nimba/kernel/meta/MetaRegistry:306: ");
   EXPECT_EQ(slot, nullptr);
   EXPECT_TRUE(pkg->getOwnedTypeList(d).empty());
   // Updating a class whose superclass has no meta class fails clearly.
@@ -261,7 +259,8 @@ TEST_F(MetaRegistryTest, RefusedCreationLeavesNothingBehind) {
   NSInterface::TypeIntf* saved = sBaseRecord.fMetaClass;
   sBaseRecord.fMetaClass = nullptr;
   EXPECT_EQ(failureOf([&] {
-              staticUpdateMeta(orphanSlot, factory, pkg, sDerivedProperties, 1, "Orphan", "PKG_REFUSED.Orphan", &orphan);
+              staticUpdateMeta(orphanSlot, factory, pkg, sDerivedProperties, 1, "Orphan", "PKG_REFUSED.Orphan",
+                               &orphan);
             }),
             "Assertion failed: a superclass of PKG_REFUSED.Orphan (class index 1) has no meta class at "
             "nimba/kernel/meta/MetaRegistry:352: ");
@@ -280,8 +279,8 @@ TEST_F(MetaRegistryTest, RolledBackRegistrationCanBeRedone) {
       Package p = makePackage("PKG_TX");
       packageSlot = p.getIntf();
     }
-    staticCreateMetaClass(classSlot, factory, Package(packageSlot, d), sDerivedProperties, 1, "Tx", "PKG_TX.Tx",
-                          false, nullptr);
+    staticCreateMetaClass(classSlot, factory, Package(packageSlot, d), sDerivedProperties, 1, "Tx", "PKG_TX.Tx", false,
+                          nullptr);
     if (failLate) throw std::runtime_error("late failure");
     t.commit();
   };

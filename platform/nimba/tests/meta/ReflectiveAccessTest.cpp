@@ -33,7 +33,9 @@ class Widget : public VisitChain<PlainObject<NSInterface::ClassObjectIntf, Plain
   void decRef() override { --fCount; }
   int numRef() const override { return fCount; }
   const char* getLumoName(bool) const override { return "TEST.Widget"; }
-  ImmutableClass getMetaClass() const override { return ImmutableClass(fMeta, DomainRegistry::instance().getMetaRegistry().getDeviant()); }
+  ImmutableClass getMetaClass() const override {
+    return ImmutableClass(fMeta, DomainRegistry::instance().getMetaRegistry().getDeviant());
+  }
   bool hasObjectId(Deviant) const override { return false; }
   void removeObjectId(Deviant) override {}
   void setObjectId(Deviant, const Integer&) override {}
@@ -86,20 +88,19 @@ Sequence<Object> getOnlyMulti(NSInterface::ClassObjectIntf* o, Deviant d, unsign
 }
 
 const PackageIntrospectiveMethods* reflectivePackage();
-MetaPropertyDescription sLabel =
-    describeProperty("label", MetaRef{&get_NIMBA_PackageIntrospectiveMethods, NIMBA_STRING, 0}, PROPERTY_FLAG_20,
-                     "", 1, 1, 1);
+MetaPropertyDescription sLabel = describeProperty(
+    "label", MetaRef{&get_NIMBA_PackageIntrospectiveMethods, NIMBA_STRING, 0}, PROPERTY_FLAG_20, "", 1, 1, 1);
 MetaPropertyDescription sParts = describeProperty("parts", MetaRef{&reflectivePackage, 1, 0},
                                                   PROPERTY_FLAG_20 | PROPERTY_MULTI_VALUED, "", 0, -1, 2);
 MetaPropertyDescription* sWidgetProperties[] = {nullptr, &sLabel, &sParts};
 MetaPropertyDescription* sGadgetProperties[] = {nullptr};
 const MetaRef sWidgetSupers[] = {MetaRef{&get_NIMBA_PackageIntrospectiveMethods, NIMBA_CLASS_OBJECT, 0}, MetaRef{}};
 const MetaRef sGadgetSupers[] = {MetaRef{&reflectivePackage, 1, 0}, MetaRef{}};
-IntrospectiveMethods sWidgetRecord = {&getSingle, &hasSingle, &setSingle, &setOnlySingle, &removeSingle,
-                                      &removeOnlySingle, &getMulti, &getOnlyMulti, sWidgetProperties,
-                                      sWidgetSupers, nullptr, nullptr};
-IntrospectiveMethods sGadgetRecord = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                      sGadgetProperties, sGadgetSupers, nullptr, nullptr};
+IntrospectiveMethods sWidgetRecord = {&getSingle,        &hasSingle,        &setSingle, &setOnlySingle,
+                                      &removeSingle,     &removeOnlySingle, &getMulti,  &getOnlyMulti,
+                                      sWidgetProperties, sWidgetSupers,     nullptr,    nullptr};
+IntrospectiveMethods sGadgetRecord = {nullptr, nullptr, nullptr,           nullptr,       nullptr, nullptr,
+                                      nullptr, nullptr, sGadgetProperties, sGadgetSupers, nullptr, nullptr};
 const IntrospectiveMethods* const sClasses[] = {nullptr, &sWidgetRecord, &sGadgetRecord, nullptr};
 const PackageIntrospectiveMethods sPackage = {sClasses, 4};
 const PackageIntrospectiveMethods* reflectivePackage() { return &sPackage; }
@@ -136,7 +137,7 @@ TEST_F(ReflectiveAccessTest, SingleValuedByNameReachesTheDeclaringRecord) {
   EXPECT_FALSE(gadget.fHasLabel);
   gadget.removeOneOnly(d, String("label"));
   EXPECT_EQ(sCalls, (std::vector<std::string>{"has 1", "set 1", "has 1", "get 1", "setOnly 1", "set 1", "has 1",
-                                               "get 1", "has 1", "get 1", "remove 1", "removeOnly 1"}));
+                                              "get 1", "has 1", "get 1", "remove 1", "removeOnly 1"}));
   // get of a single-valued property: a sequence of its value, empty without one.
   EXPECT_EQ(gadget.get(d, String("label")).size(), 0u);
   gadget.setOrAdd(d, String("label"), String("again"));
@@ -179,8 +180,9 @@ TEST_F(ReflectiveAccessTest, ByPropertyAndRefusals) {
     }
     return std::string("no failure");
   };
-  EXPECT_EQ(text([&] { w.getOne(d, String("colour")); }),
-            "Assertion failed: REFLECT.Widget has no property \"colour\" at nimba/kernel/object/ClassObjectReflective:37: ");
+  EXPECT_EQ(
+      text([&] { w.getOne(d, String("colour")); }),
+      "Assertion failed: REFLECT.Widget has no property \"colour\" at nimba/kernel/object/ClassObjectReflective:37: ");
   EXPECT_EQ(text([&] { w.getOne(d, ImmutableProperty()); }),
             "Assertion failed: Cannot access NULL ref. Use isValid() before calling methods at "
             "src/nimba/export/include/nimba/NIMBA/Property_h:84: ");

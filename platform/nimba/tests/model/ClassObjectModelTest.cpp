@@ -78,7 +78,8 @@ TEST(ClassObjectModel, ContainerOfAnotherModelIsRefused) {
     text = e.getText();
   }
   EXPECT_EQ(0u, text.find("Assertion failed: Cross-model bi-directional associations are currently disallowed! at "
-                          "nimba/kernel/object/ClassObjectModel:115: ")) << text;
+                          "nimba/kernel/object/ClassObjectModel:115: "))
+      << text;
   EXPECT_THROW(b->setOnlyContainerNIMBA(root, foreign), NIMBA::Exception);
   EXPECT_EQ(a.getIntf(), b->getContainerNIMBA(root).getIntf());
   b->setContainerNIMBA(root, ClassObject(m.getIntf(), root));

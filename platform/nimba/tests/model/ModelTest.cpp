@@ -65,7 +65,7 @@ TEST(Model, IdOfAGoneObjectFindsNothingAfterItsPlaceIsReused) {
   const uint32_t goneSlot = gone.getIntf()->memberSlot();
   m->getObjects(root).remove(gone);
   m->setUri(other, "urn:other");  // the deviant's own model state, sharing the ids
-  gone = TestObject();  // freed: it leaves the model
+  gone = TestObject();            // freed: it leaves the model
   TestObject next = TestObject::create(m);
   EXPECT_EQ(goneSlot, next.getIntf()->memberSlot());
   for (Deviant d : {root, other}) {

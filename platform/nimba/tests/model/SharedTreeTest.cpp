@@ -96,9 +96,7 @@ void copiesKeepWhatTheyHeld() {
   for (const auto& hold : CountedHold::holds()) EXPECT_EQ(0, hold.second) << "value " << hold.first;
 }
 
-TEST(SharedTreeTest, CopiesKeepWhatTheyHeldWhileTheOriginalChanges) {
-  copiesKeepWhatTheyHeld<Tree>();
-}
+TEST(SharedTreeTest, CopiesKeepWhatTheyHeldWhileTheOriginalChanges) { copiesKeepWhatTheyHeld<Tree>(); }
 
 TEST(SharedTreeTest, ChangesToAnUnsharedTreeCopyNothing) {
   Tree tree;

@@ -31,8 +31,8 @@ class StateTableTest : public SideDeviantTest {
 
 TEST_F(StateTableTest, MarkersAndNullAreNeverCopied) {
   int made = TestCounters::recordsMade();
-  for (ObjectIntf* s : {static_cast<ObjectIntf*>(nullptr), Deviant::InvalidObject, Deviant::FallbackToRoot,
-                        Deviant::ModelDestroyed}) {
+  for (ObjectIntf* s :
+       {static_cast<ObjectIntf*>(nullptr), Deviant::InvalidObject, Deviant::FallbackToRoot, Deviant::ModelDestroyed}) {
     EXPECT_EQ(s, table().cloneState(side, s, root));
     EXPECT_EQ(s, static_cast<ObjectIntf*>(static_cast<void*>(TestImpl::Table::castState(s))));
     TestImpl::Table::deleteState(s);  // nothing to delete
@@ -106,8 +106,9 @@ TEST_F(StateTableTest, AbsentObjectsAreReportedToTheAssertions) {
   impl->internal_destroyDeviation(side);
   EXPECT_EQ(Deviant::InvalidObject, static_cast<ObjectIntf*>(static_cast<void*>(table().getReadState(side))));
   NIMBA::DeviantAssertions::sRefuseAbsentObjects = true;
-  EXPECT_NE(std::string::npos,
-            failureText([&] { table().getReadState(side); }).find("object accessed in a deviant where it does not exist"));
+  EXPECT_NE(std::string::npos, failureText([&] {
+                                 table().getReadState(side);
+                               }).find("object accessed in a deviant where it does not exist"));
   EXPECT_THROW(table().getWriteState(side), NIMBA::Exception);
   NIMBA::DeviantAssertions::sAssertionsEnabled = false;  // the switch covers the report too
   EXPECT_NO_THROW(table().getReadState(side));

@@ -20,7 +20,8 @@ class CountingObject : public Base {
   void incRef() override { ++fCount; }
   void decRef() override {
     if (fRefuseRelease) NIMBA::fail("tests/sequence/CountingElement", 22, "release refused");
-    if (fCount <= 0) NIMBA::fail("tests/sequence/CountingElement", 23, "Decrementing the ref count of a ref with count already 0");
+    if (fCount <= 0)
+      NIMBA::fail("tests/sequence/CountingElement", 23, "Decrementing the ref count of a ref with count already 0");
     --fCount;
     if (fOnRelease) fOnRelease();
   }
@@ -56,7 +57,6 @@ class CountingIntf : public NIMBA::VisitChain<CountingObject<NIMBA::NSInterface:
                                               NIMBA::NSInterface::ClassObjectIntf, NIMBA::NSInterface::ObjectIntf,
                                               NIMBA::ReferenceCountingIntf> {
  public:
-
   explicit CountingIntf(std::string name = "") : fName(std::move(name)) {}
 
   const std::string& name() const { return fName; }

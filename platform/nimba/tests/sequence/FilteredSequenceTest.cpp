@@ -14,9 +14,7 @@ using namespace seqtest;
 
 namespace {
 
-Ref evenOnly(void*, const Ref& ref) {
-  return *NIMBA::Generic::valueOf<int>(ref) % 2 == 0 ? ref : Ref();
-}
+Ref evenOnly(void*, const Ref& ref) { return *NIMBA::Generic::valueOf<int>(ref) % 2 == 0 ? ref : Ref(); }
 Ref asItIs(void*, const Ref& ref) { return ref; }
 const fs::FilterPolicy kEvenPolicy = {&fs::destroyEmptyClosure, &evenOnly, &asItIs, 0};
 

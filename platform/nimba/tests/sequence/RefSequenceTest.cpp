@@ -122,8 +122,10 @@ TEST_F(RefSequence, IndexAndEmptinessChecksFailBeforeAnythingChanges) {
   const std::vector<Case> onThree = {
       {"at -1", [&](CountingSequence& s, Ref) { s.generic_at(d0, -1); }, "sequence index must be positive"},
       {"at size", [&](CountingSequence& s, Ref) { s.generic_at(d0, 3); }, "sequence index out of bounds"},
-      {"insert -1", [&](CountingSequence& s, Ref r) { s.generic_insert(d0, -1, r); }, "sequence index must be positive"},
-      {"insert size+1", [&](CountingSequence& s, Ref r) { s.generic_insert(d0, 4, r); }, "sequence index out of bounds"},
+      {"insert -1", [&](CountingSequence& s, Ref r) { s.generic_insert(d0, -1, r); },
+       "sequence index must be positive"},
+      {"insert size+1", [&](CountingSequence& s, Ref r) { s.generic_insert(d0, 4, r); },
+       "sequence index out of bounds"},
       {"erase -1", [&](CountingSequence& s, Ref) { s.generic_erase(d0, -1); }, "sequence index must be positive"},
       {"erase size", [&](CountingSequence& s, Ref) { s.generic_erase(d0, 3); }, "sequence index out of bounds"},
       {"set -1", [&](CountingSequence& s, Ref r) { s.generic_set(d0, -1, r); }, "sequence index must be positive"},
@@ -153,8 +155,8 @@ TEST_F(RefSequence, IndexAndEmptinessChecksFailBeforeAnythingChanges) {
 TEST_F(RefSequence, NullOrForeignObjectsAreRefusedWithTheSequenceName) {
   fill();
   const std::string message = "null object while inserting into TEST.SequenceOfCounting";
-  for (NIMBA::ReferenceCountingIntf* bad : {static_cast<NIMBA::ReferenceCountingIntf*>(nullptr),
-                                            static_cast<NIMBA::ReferenceCountingIntf*>(&other)}) {
+  for (NIMBA::ReferenceCountingIntf* bad :
+       {static_cast<NIMBA::ReferenceCountingIntf*>(nullptr), static_cast<NIMBA::ReferenceCountingIntf*>(&other)}) {
     expectFailure([&] { seq.generic_push_back(d, refTo(bad)); }, message, kRefsTail);
     expectFailure([&] { seq.generic_push_front(d, refTo(bad)); }, message, kRefsTail);
     expectFailure([&] { seq.generic_insert(d, 0, refTo(bad)); }, message, kRefsTail);
@@ -179,7 +181,7 @@ TEST_F(RefSequence, EveryRemovalReleasesExactlyOneCount) {
   EXPECT_EQ(b.fCount, 0);
   seq.generic_erase(d, 1);  // c
   EXPECT_EQ(order(), (std::vector<const void*>{&a, &e}));
-  seq.generic_pop_back(d);  // e
+  seq.generic_pop_back(d);   // e
   seq.generic_pop_front(d);  // a
   EXPECT_EQ(counts(), (std::vector<int>{0, 0, 0, 0}));
   EXPECT_TRUE(seq.generic_empty(d));

@@ -32,13 +32,11 @@ TEST_F(SequenceHandle, NullSequenceIsRefusedByEveryOperation) {
   Sequence<Counting> null;
   Counting h = handle(a);
   const std::vector<std::function<void()> > ops = {
-      [&] { null.begin(); },          [&] { null.end(); },         [&] { null.clear(); },
-      [&] { null.remove(h); },        [&] { null.push_back(h); },  [&] { null.push_front(h); },
-      [&] { null.insert(0, h); },     [&] { null.set(0, h); },     [&] { null.erase(0); },
-      [&] { null.pop_back(); },       [&] { null.pop_front(); },   [&] { null.contains(h); },
-      [&] { null.at(0); },            [&] { null.front(); },       [&] { null.back(); },
-      [&] { null.size(); },           [&] { null.empty(); },       [&] { seq.equals(null); },
-      [&] { seq.assign(null); },
+      [&] { null.begin(); },      [&] { null.end(); },         [&] { null.clear(); },      [&] { null.remove(h); },
+      [&] { null.push_back(h); }, [&] { null.push_front(h); }, [&] { null.insert(0, h); }, [&] { null.set(0, h); },
+      [&] { null.erase(0); },     [&] { null.pop_back(); },    [&] { null.pop_front(); },  [&] { null.contains(h); },
+      [&] { null.at(0); },        [&] { null.front(); },       [&] { null.back(); },       [&] { null.size(); },
+      [&] { null.empty(); },      [&] { seq.equals(null); },   [&] { seq.assign(null); },
   };
   for (size_t i = 0; i < ops.size(); ++i) {
     SCOPED_TRACE(i);
@@ -277,7 +275,8 @@ TEST(VectorSequence, AnIteratorKeepsItsListAndReadsNothingPastTheEnd) {
   }
   EXPECT_EQ((*first).getIntf(), &a);
   ++first;
-  expectFailure([&] { *first; }, "sequence index out of bounds", "nimba/kernel/containers/sequence/GenericVectorSequence");
+  expectFailure([&] { *first; }, "sequence index out of bounds",
+                "nimba/kernel/containers/sequence/GenericVectorSequence");
   first = NIMBA::Iterator<Counting>();
   EXPECT_EQ(a.fCount, 1);  // the list, still held by end
   end = NIMBA::Iterator<Counting>();

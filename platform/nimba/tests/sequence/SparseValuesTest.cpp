@@ -25,7 +25,7 @@ class SparseValues : public ::testing::Test {
   }
   Deviant d;
   CountingIntf record, second;  // objects that are their own records
-  CountingIntf object;           // an object whose lookups give `record`
+  CountingIntf object;          // an object whose lookups give `record`
 };
 
 TEST_F(SparseValues, ExternalIdIsKeptPerRecordAndAnEmptyIdErasesIt) {

@@ -109,7 +109,7 @@ namespace nimbatest {
 class TestDeviantImpl : public NIMBA::Uncounted<NIMBA::PlainObject<TestIntf, NIMBA::PlainKind::Part>> {
  public:
   typedef NIMBA::CooperativeVisitor::internal::ChainCast<TestDeviantImpl, TestIntf, ClassObjectIntf, ObjectIntf,
-                                                        NIMBA::ReferenceCountingIntf>
+                                                         NIMBA::ReferenceCountingIntf>
       Cast;
 
   static TestDeviantImpl* create() { return new TestDeviantImpl(); }
@@ -175,7 +175,9 @@ class TestDeviantImpl : public NIMBA::Uncounted<NIMBA::PlainObject<TestIntf, NIM
   NIMBA::ImmutableClass getMetaClass() const override { return NIMBA::ImmutableClass(); }
   bool hasObjectId(Deviant) const override { NIMBA::fail(kTestPath, 170, "this code should not be hit"); }
   void removeObjectId(Deviant) override { NIMBA::fail(kTestPath, 171, "this code should not be hit"); }
-  void setObjectId(Deviant, const NIMBA::Integer&) override { NIMBA::fail(kTestPath, 172, "this code should not be hit"); }
+  void setObjectId(Deviant, const NIMBA::Integer&) override {
+    NIMBA::fail(kTestPath, 172, "this code should not be hit");
+  }
   NIMBA::Integer getObjectId(Deviant) const override { NIMBA::fail(kTestPath, 173, "this code should not be hit"); }
 
  private:
@@ -192,7 +194,7 @@ class TestDeviantImpl : public NIMBA::Uncounted<NIMBA::PlainObject<TestIntf, NIM
 class TestImpl : public TestIntf {
  public:
   typedef NIMBA::CooperativeVisitor::internal::ChainCast<TestImpl, TestIntf, ClassObjectIntf, ObjectIntf,
-                                                        NIMBA::ReferenceCountingIntf>
+                                                         NIMBA::ReferenceCountingIntf>
       Cast;
   typedef NIMBA::Deviations<TestIntf> Table;
 

@@ -25,9 +25,21 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // Values that stress the text form: a binary fraction, digits past the
 // seventeenth, both ends of the range, denormals, signed zeros, infinities.
-const double kDoubles[] = {0.0, -0.0, 0.1, 1.5, -2.25, 1.0 / 3.0, 123456.789, 1e16, 1e21, 1e-7,
-                           std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
-                           std::numeric_limits<double>::denorm_min(), -kInf, kInf};
+const double kDoubles[] = {0.0,
+                           -0.0,
+                           0.1,
+                           1.5,
+                           -2.25,
+                           1.0 / 3.0,
+                           123456.789,
+                           1e16,
+                           1e21,
+                           1e-7,
+                           std::numeric_limits<double>::max(),
+                           std::numeric_limits<double>::min(),
+                           std::numeric_limits<double>::denorm_min(),
+                           -kInf,
+                           kInf};
 
 // A value's text through its type, read back through the same type.
 template <class T>
@@ -87,10 +99,11 @@ void expectEveryValueTypeRoundTrips() {
   const struct {
     const char* type;
     const char* text;
-  } boxed[] = {{"NIMBA.Integer", "-42"}, {"NIMBA.Integer", "2147483647"}, {"NIMBA.Boolean", "true"},
-               {"NIMBA.String", "1,5"}};
+  } boxed[] = {
+      {"NIMBA.Integer", "-42"}, {"NIMBA.Integer", "2147483647"}, {"NIMBA.Boolean", "true"}, {"NIMBA.String", "1,5"}};
   for (const auto& b : boxed)
-    EXPECT_EQ(NIMBA::String(b.text), NIMBA::ValueObjectFactory::createFromString(b.type, NIMBA::String(b.text)).toString())
+    EXPECT_EQ(NIMBA::String(b.text),
+              NIMBA::ValueObjectFactory::createFromString(b.type, NIMBA::String(b.text)).toString())
         << b.type;
 }
 
@@ -101,14 +114,37 @@ void expectTheDoubleSyntax() {
     bool accepted;
     double value;
   } cases[] = {
-      {"1.5", true, 1.5},         {" \t1.5", true, 1.5},       {"+2", true, 2},            {"-.5", true, -0.5},
-      {"1.", true, 1},            {"1e3", true, 1000},         {"1E-2", true, 0.01},       {"0x1p3", true, 8},
-      {"-0X1.8P1", true, -3},     {"inf", true, kInf},         {"-Infinity", true, -kInf}, {"1e999", true, kInf},
-      {"-1e999", true, -kInf},    {"0x1p99999", true, kInf},   {"1e-400", true, 0},        {"-1e-400", true, -0.0},
-      {"", false, 0},             {" ", false, 0},             {"1.5 ", false, 0},         {"+-1", false, 0},
-      {"--1", false, 0},          {"-+1", false, 0},           {"++1", false, 0},          {"1e", false, 0},
-      {"1,5", false, 0},          {"0x", false, 0},            {"0x-1", false, 0},         {".", false, 0},
-      {"e5", false, 0},           {"1.5x", false, 0},          {"nanx", false, 0},
+      {"1.5", true, 1.5},
+      {" \t1.5", true, 1.5},
+      {"+2", true, 2},
+      {"-.5", true, -0.5},
+      {"1.", true, 1},
+      {"1e3", true, 1000},
+      {"1E-2", true, 0.01},
+      {"0x1p3", true, 8},
+      {"-0X1.8P1", true, -3},
+      {"inf", true, kInf},
+      {"-Infinity", true, -kInf},
+      {"1e999", true, kInf},
+      {"-1e999", true, -kInf},
+      {"0x1p99999", true, kInf},
+      {"1e-400", true, 0},
+      {"-1e-400", true, -0.0},
+      {"", false, 0},
+      {" ", false, 0},
+      {"1.5 ", false, 0},
+      {"+-1", false, 0},
+      {"--1", false, 0},
+      {"-+1", false, 0},
+      {"++1", false, 0},
+      {"1e", false, 0},
+      {"1,5", false, 0},
+      {"0x", false, 0},
+      {"0x-1", false, 0},
+      {".", false, 0},
+      {"e5", false, 0},
+      {"1.5x", false, 0},
+      {"nanx", false, 0},
   };
   for (const auto& c : cases) {
     double v = 42;
@@ -127,8 +163,9 @@ void expectTheDoubleSyntax() {
     const char* text;
     bool accepted;
     long long value;
-  } integers[] = {{"7", true, 7},     {" -7", true, -7}, {"+7", true, 7},  {"", false, 0}, {"7 ", false, 0},
-                  {"+-7", false, 0},  {"1.0", false, 0}, {"0x10", false, 0}, {"99999999999999999999", false, 0}};
+  } integers[] = {{"7", true, 7},    {" -7", true, -7},  {"+7", true, 7},
+                  {"", false, 0},    {"7 ", false, 0},   {"+-7", false, 0},
+                  {"1.0", false, 0}, {"0x10", false, 0}, {"99999999999999999999", false, 0}};
   for (const auto& c : integers) {
     long long n = 42;
     EXPECT_EQ(c.accepted, KESTO::parseInteger(c.text, n)) << '"' << c.text << '"';

@@ -36,10 +36,23 @@ TEST(StringText, WellFormedTextRoundTrips) {
 // it kept.
 TEST(StringText, IllFormedSequencesBecomeOneReplacementEachMaximalSubpart) {
   const TextCase cases[] = {
-      {"stray continuation", "a\x80" "b", u"a\uFFFDb"},
-      {"invalid lead byte", "\xFF" "x", u"\uFFFDx"},
-      {"continuation missing", "\xE2" "A" "\xAC", u"\uFFFDA\uFFFD"},
-      {"cut short before text", "\xE2\x82" "A", u"\uFFFDA"},
+      {"stray continuation",
+       "a\x80"
+       "b",
+       u"a\uFFFDb"},
+      {"invalid lead byte",
+       "\xFF"
+       "x",
+       u"\uFFFDx"},
+      {"continuation missing",
+       "\xE2"
+       "A"
+       "\xAC",
+       u"\uFFFDA\uFFFD"},
+      {"cut short before text",
+       "\xE2\x82"
+       "A",
+       u"\uFFFDA"},
       {"cut short at the end", "ok\xF0\x9F", u"ok\uFFFD"},
       {"overlong nul", std::string("\xC0\x80", 2), u"\uFFFD\uFFFD"},
       {"overlong three bytes", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
@@ -51,16 +64,16 @@ TEST(StringText, IllFormedSequencesBecomeOneReplacementEachMaximalSubpart) {
       {"above U+10FFFF from F7", "\xF7\xBF\xBF\xBF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
       {"five-byte form", "\xF8\x88\x80\x80\x80", std::u16string(5, u'\uFFFD')},
       // The edges of the well-formed ranges.
-      {"edges", "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF"
-                "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
+      {"edges",
+       "\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF"
+       "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF",
        u"\u007F\u0080\u07FF\u0800\uD7FF\uE000\uFFFF\U00010000\U0010FFFF"},
       // The Unicode standard's examples of U+FFFD for maximal subparts.
       {"maximal subparts", "\x61\xF1\x80\x80\xE1\x80\xC2\x62\x80\x63\x80\xBF\x64",
        u"a\uFFFD\uFFFD\uFFFDb\uFFFDc\uFFFD\uFFFDd"},
       {"non-shortest forms", "\xC0\xAF\xE0\x80\xBF\xF0\x81\x82\x41", std::u16string(8, u'\uFFFD') + u"A"},
       {"surrogates", "\xED\xA0\x80\xED\xBF\xBF\xED\xAF\x41", std::u16string(8, u'\uFFFD') + u"A"},
-      {"other ill-formed", "\xF4\x91\x92\x93\xFF\x41\x80\xBF\x42",
-       u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDA\uFFFD\uFFFDB"},
+      {"other ill-formed", "\xF4\x91\x92\x93\xFF\x41\x80\xBF\x42", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFDA\uFFFD\uFFFDB"},
       {"truncated", "\xE1\x80\xE2\xF0\x91\x92\xF1\xBF\x41", u"\uFFFD\uFFFD\uFFFD\uFFFDA"},
   };
   for (const TextCase& c : cases) {
@@ -74,8 +87,16 @@ TEST(StringText, IllFormedSequencesBecomeOneReplacementEachMaximalSubpart) {
 TEST(StringText, LoneSurrogatesAreWrittenAsReplacements) {
   const TextCase cases[] = {
       {"high at the end", "a\xEF\xBF\xBD", u"a\xD800"},
-      {"low alone", "\xEF\xBF\xBD" "b", u"\xDC00" u"b"},
-      {"high before text", "\xEF\xBF\xBD" "c", u"\xDBFF" u"c"},
+      {"low alone",
+       "\xEF\xBF\xBD"
+       "b",
+       u"\xDC00"
+       u"b"},
+      {"high before text",
+       "\xEF\xBF\xBD"
+       "c",
+       u"\xDBFF"
+       u"c"},
       {"two highs", "\xEF\xBF\xBD\xF0\x90\x80\x80", u"\xD800\xD800\xDC00"},
       {"low before high", "\xEF\xBF\xBD\xEF\xBF\xBD", u"\xDC00\xD800"},
   };

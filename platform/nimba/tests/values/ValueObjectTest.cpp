@@ -49,8 +49,7 @@ class ValueObjectTest : public ::testing::Test {
     TypeInfoRegistry::registerMetaType("TEST.Font", KESTO::FontType::Create(), ImmutableDataType());
     TypeInfoRegistry::registerMetaType("TEST.Color", KESTO::ColorType::Create(true), ImmutableDataType());
     TypeInfoRegistry::registerMetaType("TEST.DRect", KESTO::DRectType::Create(), ImmutableDataType());
-    TypeInfoRegistry::registerMetaType("TEST.Align", KESTO::Type::CreateTypeInfo(new AlignType()),
-                                       ImmutableDataType());
+    TypeInfoRegistry::registerMetaType("TEST.Align", KESTO::Type::CreateTypeInfo(new AlignType()), ImmutableDataType());
   }
 };
 
@@ -99,9 +98,9 @@ TEST_F(ValueObjectTest, TextRoundTripsThroughEachValueType) {
     const char* text;
   };
   const Case cases[] = {
-      {"TEST.DPoint", "1.5,-2"},           {"TEST.Path", "0,0;1,2;3.25,4"}, {"TEST.Path", ""},
-      {"TEST.Font", "Sans,12,bold"},       {"TEST.Color", "#0a0b0cff"},     {"TEST.DRect", "1,2,3,4"},
-      {"TEST.Align", "CENTER"},            {"NIMBA.String", "h\xc3\xa9llo"}, {"NIMBA.Boolean", "true"},
+      {"TEST.DPoint", "1.5,-2"},     {"TEST.Path", "0,0;1,2;3.25,4"},  {"TEST.Path", ""},
+      {"TEST.Font", "Sans,12,bold"}, {"TEST.Color", "#0a0b0cff"},      {"TEST.DRect", "1,2,3,4"},
+      {"TEST.Align", "CENTER"},      {"NIMBA.String", "h\xc3\xa9llo"}, {"NIMBA.Boolean", "true"},
       {"NIMBA.Integer", "-42"},
   };
   for (const Case& c : cases) {
@@ -113,7 +112,7 @@ TEST_F(ValueObjectTest, TextRoundTripsThroughEachValueType) {
 
 TEST_F(ValueObjectTest, BadTextAndUnknownTypesAreRefused) {
   const std::pair<const char*, const char*> cases[] = {
-      {"TEST.DPoint", "1,"}, {"TEST.DPoint", "1,2,3"}, {"TEST.Path", "1,2;x"}, {"TEST.Color", "#12345"},
+      {"TEST.DPoint", "1,"},    {"TEST.DPoint", "1,2,3"}, {"TEST.Path", "1,2;x"},          {"TEST.Color", "#12345"},
       {"TEST.Align", "MIDDLE"}, {"NIMBA.Boolean", "yes"}, {"NIMBA.Integer", "99999999999"}};
   for (const auto& c : cases)
     EXPECT_THROW(ValueObjectFactory::createFromString(c.first, String(c.second)), Exception) << c.second;
@@ -138,8 +137,9 @@ TEST_F(ValueObjectTest, ResolvedTypeNamesFollowTheRegistry) {
   const diagram::DPoint p(1.5, -2);
   auto byName = [&] { return failureOf([&] { ValueObjectFactory::create("TEST.Later", KESTO::any(p)); }); };
   auto resolved = [&] { return failureOf([&] { ValueObjectFactory::createObject(later, p); }); };
-  EXPECT_EQ(resolved(), "Assertion failed: no value type \"TEST.Later\" is registered at "
-                        "src/nimba/export/include/nimba/NIMBA/ValueObject_h:120: ");
+  EXPECT_EQ(resolved(),
+            "Assertion failed: no value type \"TEST.Later\" is registered at "
+            "src/nimba/export/include/nimba/NIMBA/ValueObject_h:120: ");
 
   TypeInfoRegistry::registerTypeInfo("TEST.Later", KESTO::DPointType::Create());
   Object boxed = ValueObjectFactory::createObject(later, p);

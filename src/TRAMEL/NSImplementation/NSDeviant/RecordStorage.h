@@ -61,7 +61,7 @@ inline void* allocateHeapBlock(size_t bytes) {
     --pool.count[step];
     return block;
   }
-  return ::operator new(step * BlockPool::kStep);
+  return ::operator new(step* BlockPool::kStep);
 }
 inline void releaseHeapBlock(void* block, size_t bytes) noexcept {
   const size_t step = (bytes + BlockPool::kStep - 1) / BlockPool::kStep;

@@ -59,8 +59,7 @@ TRAMEL_EXPORT bool hasSparseSequence(const SparseSequenceMap& map, NIMBA::NSInte
 
 // The record's entry bound to d; an empty entry is made when it has none.
 template <class T>
-NIMBA::Sequence<T> sparseSequence(SparseSequenceMap& map, NIMBA::NSInterface::ClassObjectIntf* key,
-                                  NIMBA::Deviant d) {
+NIMBA::Sequence<T> sparseSequence(SparseSequenceMap& map, NIMBA::NSInterface::ClassObjectIntf* key, NIMBA::Deviant d) {
   NIMBA::Generic::SequenceIntf*& entry = map[key];
   if (entry == nullptr) {
     try {
@@ -146,8 +145,7 @@ inline void listField(RecordList<T>& t, const RecordList<T>& s, NIMBA::Deviant t
 // The stored fields of s copied into t, when B (a record or one of its field
 // groups) has any.
 template <class B>
-auto fieldsOf(B& t, const B& s, NIMBA::Deviant td, NIMBA::Deviant sd, int)
-    -> decltype(t.copyFieldsFrom(s, td, sd)) {
+auto fieldsOf(B& t, const B& s, NIMBA::Deviant td, NIMBA::Deviant sd, int) -> decltype(t.copyFieldsFrom(s, td, sd)) {
   t.copyFieldsFrom(s, td, sd);
 }
 template <class B>

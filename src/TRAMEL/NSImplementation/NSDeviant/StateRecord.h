@@ -49,8 +49,8 @@ class StateRecord : public Base {
   NIMBA::Integer getObjectId(NIMBA::Deviant) const override { notHit(Traits::kObjectIdSites[3]); }
 
   bool hasAppliedStereotypeInstances(NIMBA::Deviant d) const override {
-    return hasSparseSequence(NIMBA::NSInterface::ClassObjectIntf::appliedStereotypeInstance_sparse(),
-                             recordKey(this), d);
+    return hasSparseSequence(NIMBA::NSInterface::ClassObjectIntf::appliedStereotypeInstance_sparse(), recordKey(this),
+                             d);
   }
   NIMBA::Sequence<NIMBA::StereotypeObject> getAppliedStereotypeInstances(NIMBA::Deviant d) override {
     return sparseSequence<NIMBA::StereotypeObject>(

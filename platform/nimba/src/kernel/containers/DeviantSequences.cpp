@@ -30,7 +30,8 @@ const IntrospectiveMethods* checkedRecord(const IntrospectiveMethods* record) {
 }
 
 ClassObjectIntf* classObjectOf(const Ref& ref) {
-  return const_cast<ClassObjectIntf*>(visitorCast<ClassObjectIntf>(static_cast<const ReferenceCountingIntf*>(ref.object())));
+  return const_cast<ClassObjectIntf*>(
+      visitorCast<ClassObjectIntf>(static_cast<const ReferenceCountingIntf*>(ref.object())));
 }
 
 // The element of ref, refused when it is no class object.
@@ -188,8 +189,8 @@ uint32_t GenericDeviantSequence::generic_remove(const Deviant& d, Ref ref) {
   return writeList(d)->generic_remove(d, std::move(ref));
 }
 
-void GenericDeviantSequence::specialized_assign(const Deviant& d, const SequenceIntf* other, const Deviant& otherDeviant,
-                                                bool&) {
+void GenericDeviantSequence::specialized_assign(const Deviant& d, const SequenceIntf* other,
+                                                const Deviant& otherDeviant, bool&) {
   for (const Ref& element : Generic::elementsOf(other, otherDeviant)) readListTaking(d, element);
 }
 

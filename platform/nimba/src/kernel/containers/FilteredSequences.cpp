@@ -412,7 +412,9 @@ void GenericCombinedSequence::generic_clear(const Deviant& d) {
   for (const Part& part : fParts) part->generic_clear(d);
 }
 
-void GenericCombinedSequence::generic_push_back(const Deviant& d, Ref ref) { firstTaking(ref)->generic_push_back(d, ref); }
+void GenericCombinedSequence::generic_push_back(const Deviant& d, Ref ref) {
+  firstTaking(ref)->generic_push_back(d, ref);
+}
 void GenericCombinedSequence::generic_push_front(const Deviant& d, Ref ref) {
   firstTaking(ref)->generic_push_front(d, ref);
 }

@@ -26,9 +26,7 @@ void IteratorIntf::operator delete(void* block, size_t size) noexcept { small_bl
 void* SequenceIntf::operator new(size_t size) { return small_blocks::allocateInline(size); }
 void SequenceIntf::operator delete(void* block, size_t size) noexcept { small_blocks::releaseInline(block, size); }
 
-bool SequenceIntf::specialized_equal(const Deviant&, const SequenceIntf*, const Deviant&, bool&) const {
-  return false;
-}
+bool SequenceIntf::specialized_equal(const Deviant&, const SequenceIntf*, const Deviant&, bool&) const { return false; }
 
 void SequenceIntf::specialized_assign(const Deviant&, const SequenceIntf*, const Deviant&, bool&) {}
 

@@ -34,7 +34,8 @@ void releaseStates(std::vector<ObjectIntf*>& states) {
 
 namespace {
 typedef boost::intrusive::list<
-    DeviantImpl, boost::intrusive::member_hook<DeviantImpl, boost::intrusive::list_member_hook<>, &DeviantImpl::livePlace> >
+    DeviantImpl,
+    boost::intrusive::member_hook<DeviantImpl, boost::intrusive::list_member_hook<>, &DeviantImpl::livePlace> >
     LiveDeviants;
 // The live deviants of every model, for DeviantRegistry::retract.
 LiveDeviants& liveDeviants() {
@@ -196,7 +197,8 @@ void Deviant::saveOldStateOfObject(ClassObjectIntf* object, ObjectIntf* state) c
 
 void Deviant::addObjectToModel(ClassObjectIntf* object) const {
   ModelImpl* model = fImpl ? fImpl->model : nullptr;
-  if (model == nullptr || !fImpl->valid) fail(kDeviantPath, 171, "object added to a destroyed model or a removed deviant");
+  if (model == nullptr || !fImpl->valid)
+    fail(kDeviantPath, 171, "object added to a destroyed model or a removed deviant");
   model->addMember(object);
 }
 
@@ -239,8 +241,7 @@ void DeviantAssertions::refuseWrite(const Deviant& d) {
 }
 
 void DeviantAssertions::assertObjectNotPresentInDeviant(const Deviant&, ClassObjectIntf*) {
-  if (sAssertionsEnabled && sRefuseAbsentObjects)
-    fail("nimba/kernel/deviant/DeviantAssertions", 52, kAbsentObjectText);
+  if (sAssertionsEnabled && sRefuseAbsentObjects) fail("nimba/kernel/deviant/DeviantAssertions", 52, kAbsentObjectText);
 }
 
 void DeviantRegistry::retract(ReferenceCountingIntf* object) {

@@ -142,8 +142,8 @@ void ClassImpl::indexInto(std::unordered_map<std::u16string, PropertySlot>& byNa
   for (PropertyImpl* p : fProperties) {
     const MetaPropertyDescription* description = p->getDescription();
     const bool derived = description != nullptr && (description->fFlags & PROPERTY_DERIVED) != 0;
-    byName.emplace(p->getName(Deviant()).text(),
-                   PropertySlot{p, p->getDeclaringRecord(), p->getPropertyId(Deviant()), p->isMultiValued(Deviant()), derived});
+    byName.emplace(p->getName(Deviant()).text(), PropertySlot{p, p->getDeclaringRecord(), p->getPropertyId(Deviant()),
+                                                              p->isMultiValued(Deviant()), derived});
   }
   for (ClassImpl* c : fSuperClasses) c->indexInto(byName);
 }
@@ -358,13 +358,15 @@ void staticCreateMetaClass(NSInterface::ClassIntf*& slot, const Factory& factory
   NSInterface::FactoryIntf* f = factory.operator->();
   NSInterface::PackageIntf* p = package.operator->();
   Deviant d = factory.getDeviant();
-  if (!p->deviant_isValid(package.getDeviant())) fail(meta::kMetaPath, 300, "the package of a new meta class does not exist");
+  if (!p->deviant_isValid(package.getDeviant()))
+    fail(meta::kMetaPath, 300, "the package of a new meta class does not exist");
   if (name == nullptr || qualifiedName == nullptr) fail(meta::kMetaPath, 301, "a meta class needs a name");
-  if (count > 0 && properties == nullptr) fail(meta::kMetaPath, 302, "a meta class with properties needs its property array");
+  if (count > 0 && properties == nullptr)
+    fail(meta::kMetaPath, 302, "a meta class with properties needs its property array");
   for (unsigned long i = 1; i <= count; ++i) {
     if (properties[i] == nullptr || properties[i]->fPropertyId != i || properties[i]->fName == nullptr) {
-      std::string message = std::string(qualifiedName) + ": property " + std::to_string(i) +
-                            " is missing or does not carry its id";
+      std::string message =
+          std::string(qualifiedName) + ": property " + std::to_string(i) + " is missing or does not carry its id";
       fail(meta::kMetaPath, 306, message.c_str());
     }
   }
@@ -420,8 +422,8 @@ void staticUpdateMeta(NSInterface::ClassIntf* metaClass, const Factory& /*factor
     const IntrospectiveMethods* superRecord = resolveClass(*ref);
     meta::ClassImpl* super = superRecord ? visitorCast<meta::ClassImpl>(superRecord->fMetaClass) : nullptr;
     if (super == nullptr || !super->deviant_isValid(meta::registryDeviant())) {
-      std::string message = std::string("a superclass of ") + qn + " (class index " +
-                            std::to_string(ref->fClassIndex) + ") has no meta class";
+      std::string message = std::string("a superclass of ") + qn + " (class index " + std::to_string(ref->fClassIndex) +
+                            ") has no meta class";
       fail(meta::kMetaPath, 352, message.c_str());
     }
     supers.push_back(super);

@@ -18,8 +18,8 @@ void checkObject(const NSInterface::ClassObjectIntf* object) {
 
 void checkId(unsigned int id, const char* operation) {
   if (id == 0 || id > CLASS_OBJECT_CONTAINED) {
-    std::string message = std::string("NIMBA.ClassObject::") + operation + " on illegal property with id " +
-                          std::to_string(id);
+    std::string message =
+        std::string("NIMBA.ClassObject::") + operation + " on illegal property with id " + std::to_string(id);
     fail(kClassObjectPath, 20, message.c_str());
   }
 }
@@ -28,10 +28,14 @@ Object getOne(const NSInterface::ClassObjectIntf* object, Deviant d, unsigned in
   checkObject(object);
   checkId(id, "getSingleValued");
   switch (id) {
-    case 1: return Object(object->getModelNIMBA(d).getIntf(), d);
-    case 2: return Object(object->getRootModel(d).getIntf(), d);
-    case CLASS_OBJECT_CONTAINER: return Object(object->getContainerNIMBA(d).getIntf(), d);
-    default: fail(kClassObjectPath, 31, "NIMBA.ClassObject::getSingleValued on a multi-valued property");
+    case 1:
+      return Object(object->getModelNIMBA(d).getIntf(), d);
+    case 2:
+      return Object(object->getRootModel(d).getIntf(), d);
+    case CLASS_OBJECT_CONTAINER:
+      return Object(object->getContainerNIMBA(d).getIntf(), d);
+    default:
+      fail(kClassObjectPath, 31, "NIMBA.ClassObject::getSingleValued on a multi-valued property");
   }
 }
 
@@ -39,10 +43,14 @@ bool hasOne(const NSInterface::ClassObjectIntf* object, Deviant d, unsigned int 
   checkObject(object);
   checkId(id, "hasSingleValued");
   switch (id) {
-    case 1: return object->hasModelNIMBA(d);
-    case 2: return object->hasRootModel(d);
-    case CLASS_OBJECT_CONTAINER: return object->hasContainerNIMBA(d);
-    default: return false;
+    case 1:
+      return object->hasModelNIMBA(d);
+    case 2:
+      return object->hasRootModel(d);
+    case CLASS_OBJECT_CONTAINER:
+      return object->hasContainerNIMBA(d);
+    default:
+      return false;
   }
 }
 
@@ -73,10 +81,13 @@ void setContainer(NSInterface::ClassObjectIntf* object, Deviant d, unsigned int 
       else
         object->setContainerNIMBA(d, container);
       return;
-    default: fail(kClassObjectPath, 58, "NIMBA.ClassObject: the property cannot be set");
+    default:
+      fail(kClassObjectPath, 58, "NIMBA.ClassObject: the property cannot be set");
   }
 }
-void setOne(NSInterface::ClassObjectIntf* o, Deviant d, unsigned int id, const Object& v) { setContainer(o, d, id, v, false); }
+void setOne(NSInterface::ClassObjectIntf* o, Deviant d, unsigned int id, const Object& v) {
+  setContainer(o, d, id, v, false);
+}
 void setOnlyOne(NSInterface::ClassObjectIntf* o, Deviant d, unsigned int id, const Object& v) {
   setContainer(o, d, id, v, true);
 }
@@ -85,10 +96,17 @@ void removeEnd(NSInterface::ClassObjectIntf* object, Deviant d, unsigned int id,
   checkObject(object);
   checkId(id, only ? "removeOnlySingleValued" : "removeSingleValued");
   switch (id) {
-    case 1: only ? object->removeOnlyModelNIMBA(d) : object->removeModelNIMBA(d); return;
-    case 2: only ? object->removeOnlyRootModel(d) : object->removeRootModel(d); return;
-    case CLASS_OBJECT_CONTAINER: only ? object->removeOnlyContainerNIMBA(d) : object->removeContainerNIMBA(d); return;
-    default: fail(kClassObjectPath, 74, "NIMBA.ClassObject: the property cannot be removed");
+    case 1:
+      only ? object->removeOnlyModelNIMBA(d) : object->removeModelNIMBA(d);
+      return;
+    case 2:
+      only ? object->removeOnlyRootModel(d) : object->removeRootModel(d);
+      return;
+    case CLASS_OBJECT_CONTAINER:
+      only ? object->removeOnlyContainerNIMBA(d) : object->removeContainerNIMBA(d);
+      return;
+    default:
+      fail(kClassObjectPath, 74, "NIMBA.ClassObject: the property cannot be removed");
   }
 }
 void removeOne(NSInterface::ClassObjectIntf* o, Deviant d, unsigned int id) { removeEnd(o, d, id, false); }

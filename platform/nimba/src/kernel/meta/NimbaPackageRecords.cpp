@@ -14,16 +14,16 @@ constexpr MetaRef nimbaClass(std::uint32_t index) { return MetaRef{&get_NIMBA_Pa
 // Ids 1 and 2 are the model end and the root-model end.
 MetaPropertyDescription sModelEnd =
     describeProperty("modelNIMBA", nimbaClass(NIMBA_CLASS_OBJECT), PROPERTY_FLAG_20, "", 0, 1, 1);
-MetaPropertyDescription sRootModelEnd = describeProperty("rootModel", nimbaClass(NIMBA_CLASS_OBJECT),
-                                                         PROPERTY_FLAG_20 | PROPERTY_DERIVED, "", 0, 1, 2);
-MetaPropertyDescription sContainerEnd = describeProperty(
-    "containerNIMBA", nimbaClass(NIMBA_CLASS_OBJECT), PROPERTY_FLAG_20, "", 0, 1, CLASS_OBJECT_CONTAINER,
-    "A_containerNIMBA_containeeNIMBA", true, MetaRef{&get_NIMBA_PackageIntrospectiveMethods, NIMBA_CLASS_OBJECT,
-                                                     CLASS_OBJECT_CONTAINED});
+MetaPropertyDescription sRootModelEnd =
+    describeProperty("rootModel", nimbaClass(NIMBA_CLASS_OBJECT), PROPERTY_FLAG_20 | PROPERTY_DERIVED, "", 0, 1, 2);
+MetaPropertyDescription sContainerEnd =
+    describeProperty("containerNIMBA", nimbaClass(NIMBA_CLASS_OBJECT), PROPERTY_FLAG_20, "", 0, 1,
+                     CLASS_OBJECT_CONTAINER, "A_containerNIMBA_containeeNIMBA", true,
+                     MetaRef{&get_NIMBA_PackageIntrospectiveMethods, NIMBA_CLASS_OBJECT, CLASS_OBJECT_CONTAINED});
 MetaPropertyDescription sContaineeEnd = describeProperty(
     "containeeNIMBA", nimbaClass(NIMBA_CLASS_OBJECT),
-    PROPERTY_FLAG_20 | PROPERTY_COMPOSITE | PROPERTY_DERIVED | PROPERTY_DERIVED_UNION | PROPERTY_MULTI_VALUED,
-    "", 0, -1, CLASS_OBJECT_CONTAINED, "A_containerNIMBA_containeeNIMBA", true,
+    PROPERTY_FLAG_20 | PROPERTY_COMPOSITE | PROPERTY_DERIVED | PROPERTY_DERIVED_UNION | PROPERTY_MULTI_VALUED, "", 0,
+    -1, CLASS_OBJECT_CONTAINED, "A_containerNIMBA_containeeNIMBA", true,
     MetaRef{&get_NIMBA_PackageIntrospectiveMethods, NIMBA_CLASS_OBJECT, CLASS_OBJECT_CONTAINER});
 
 MetaPropertyDescription* sClassObjectProperties[] = {nullptr, &sModelEnd, &sRootModelEnd, &sContainerEnd,
@@ -32,12 +32,17 @@ MetaPropertyDescription* sNoProperties[] = {nullptr};
 const MetaRef sNoSuperClasses[] = {MetaRef{}};
 const MetaRef sFactorySuperClasses[] = {nimbaClass(NIMBA_CLASS_OBJECT), MetaRef{}};
 
-IntrospectiveMethods sFactoryObjectRecord = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                             nullptr, nullptr, sNoProperties, sFactorySuperClasses,
-                                             nullptr, &sPackageIntrospectiveMethods};
-IntrospectiveMethods sBooleanRecord = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+IntrospectiveMethods sFactoryObjectRecord = {nullptr,       nullptr,
+                                             nullptr,       nullptr,
+                                             nullptr,       nullptr,
+                                             nullptr,       nullptr,
+                                             sNoProperties, sFactorySuperClasses,
+                                             nullptr,       &sPackageIntrospectiveMethods};
+IntrospectiveMethods sBooleanRecord = {nullptr,       nullptr,         nullptr, nullptr,
+                                       nullptr,       nullptr,         nullptr, nullptr,
                                        sNoProperties, sNoSuperClasses, nullptr, &sPackageIntrospectiveMethods};
-IntrospectiveMethods sStringRecord = {nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+IntrospectiveMethods sStringRecord = {nullptr,       nullptr,         nullptr, nullptr,
+                                      nullptr,       nullptr,         nullptr, nullptr,
                                       sNoProperties, sNoSuperClasses, nullptr, &sPackageIntrospectiveMethods};
 
 // The class table, entries 0 and the last null like every package's.
@@ -59,7 +64,9 @@ const NimbaClassTable sNimbaClasses = makeClassTable();
 // The root class's record: its properties are the NIMBA ends; its eight
 // operations are set by NIMBA::initialize().
 IntrospectiveMethods NSInterface::ClassObjectIntf::sIntrospectiveMethods = {
-    nullptr,          nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, sClassObjectProperties,
+    nullptr,         nullptr, nullptr,
+    nullptr,         nullptr, nullptr,
+    nullptr,         nullptr, sClassObjectProperties,
     sNoSuperClasses, nullptr, &sPackageIntrospectiveMethods};
 
 const PackageIntrospectiveMethods sPackageIntrospectiveMethods = {sNimbaClasses.entries, NIMBA_CLASS_COUNT};

@@ -504,9 +504,7 @@ bool ModelImpl::containsObject(Deviant d, const ClassObjectIntf* object) const {
   return getObjectsWithoutAssociation(d).contains(ClassObject(const_cast<ClassObjectIntf*>(object), d));
 }
 
-bool ModelImpl::hasUri(Deviant d) const {
-  return readState(d)->hasUri;
-}
+bool ModelImpl::hasUri(Deviant d) const { return readState(d)->hasUri; }
 
 void ModelImpl::removeUri(Deviant d) {
   ModelState* s = writeState(d);
@@ -520,9 +518,7 @@ void ModelImpl::setUri(Deviant d, const String& uri) {
   s->uri = uri;
 }
 
-String ModelImpl::getUri(Deviant d) const {
-  return readState(d)->uri;
-}
+String ModelImpl::getUri(Deviant d) const { return readState(d)->uri; }
 
 // ---------------------------------------------------------------- deviants
 
@@ -535,7 +531,8 @@ Deviant ModelImpl::createDeviant() {
 
 void ModelImpl::removeDeviant(const Deviant& d) {
   DeviantImpl* impl = d.getImpl();
-  if (impl == nullptr || impl->model != this) fail(kModelPath, 178, "deviant removed from a model it does not belong to");
+  if (impl == nullptr || impl->model != this)
+    fail(kModelPath, 178, "deviant removed from a model it does not belong to");
   if (impl->id == 0) fail(kModelPath, 179, "the root deviant of a model cannot be removed");
   if (!impl->valid) return;
   std::vector<ObjectIntf*> out;

@@ -35,16 +35,13 @@ class MemberTable {
     return slot < fObjects.size() && fObjects[slot] == object;
   }
   // The serial of a member, 0 for any other object.
-  uint32_t serialOf(const Object* object) const {
-    return contains(object) ? fSerials[object->memberSlot()] : 0;
-  }
+  uint32_t serialOf(const Object* object) const { return contains(object) ? fSerials[object->memberSlot()] : 0; }
   // The member in slot that joined under serial, else null.
   Object* at(uint32_t slot, uint32_t serial) const {
-    return slot < fObjects.size() && fObjects[slot] != nullptr && fSerials[slot] == serial ? fObjects[slot]
-                                                                                          : nullptr;
+    return slot < fObjects.size() && fObjects[slot] != nullptr && fSerials[slot] == serial ? fObjects[slot] : nullptr;
   }
   // (serial, member) of every member, in no particular order.
-  std::vector<std::pair<uint32_t, Object*> > members() const;
+  std::vector<std::pair<uint32_t, Object*>> members() const;
 
  private:
   static constexpr uint32_t kNone = ReferenceCountingIntf::kNoMemberSlot;
@@ -57,7 +54,7 @@ class MemberTable {
 class ModelState : public Uncounted<PlainObject<NSInterface::ObjectIntf, PlainKind::Part>> {
  public:
   typedef CooperativeVisitor::internal::ChainCast<ModelState, ModelState, NSInterface::ObjectIntf,
-                                                 ReferenceCountingIntf>
+                                                  ReferenceCountingIntf>
       Cast;
 
   // The live objects and the top-level packages, one counted reference each
@@ -90,16 +87,14 @@ struct ModelStateTraits {
 class ModelImpl : public NSInterface::ModelIntf {
  public:
   typedef CooperativeVisitor::internal::ChainCast<ModelImpl, NSInterface::ModelIntf, NSInterface::ClassObjectIntf,
-                                                 NSInterface::ObjectIntf, ReferenceCountingIntf>
+                                                  NSInterface::ObjectIntf, ReferenceCountingIntf>
       Cast;
 
   ModelImpl();
   ~ModelImpl() override;
 
   // --- the deviant machinery
-  DeviantImpl* rootImpl() const {
-    return fDeviants.empty() ? nullptr : const_cast<DeviantImpl*>(&fDeviants.front());
-  }
+  DeviantImpl* rootImpl() const { return fDeviants.empty() ? nullptr : const_cast<DeviantImpl*>(&fDeviants.front()); }
   const DeviantList& deviants() const { return fDeviants; }
   void addMember(NSInterface::ClassObjectIntf* object);
   void removeMember(NSInterface::ClassObjectIntf* object);
@@ -183,7 +178,7 @@ class ModelImpl : public NSInterface::ModelIntf {
   // taken from `saved`. Answers a copy of the state replaced when asked to
   // keep it (for the other direction), else null.
   NSInterface::ObjectIntf* putBackMembership(Deviant d, NSInterface::ObjectIntf* saved,
-                                            const std::vector<SavedState>& states, bool keepReplaced);
+                                             const std::vector<SavedState>& states, bool keepReplaced);
 
  private:
   Deviant own(Deviant d) const;

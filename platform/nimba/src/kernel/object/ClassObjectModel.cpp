@@ -112,8 +112,8 @@ void ClassObjectIntf::setContainerNIMBA(Deviant d, const ClassObject& container)
   // A container of another model would tie the models together at this end
   // alone; the package's own container setters refuse it the same way.
   ClassObjectIntf* c = container.getIntf();
-  if (c != nullptr && lookupDeviant(this, d).isInDifferentModel(c->getRootDeviant(), &sIntrospectiveMethods,
-                                                                CLASS_OBJECT_CONTAINER))
+  if (c != nullptr &&
+      lookupDeviant(this, d).isInDifferentModel(c->getRootDeviant(), &sIntrospectiveMethods, CLASS_OBJECT_CONTAINER))
     fail(kObjectModelPath, 115, kCrossModelText);
   // A container that does not exist in the deviant of the call could not
   // list this object there.
@@ -220,7 +220,8 @@ void refuseContainmentCycle(const NSInterface::ClassObjectIntf* object, const NS
   bool savedOnChain = false;
   if (d.isWithinTransaction())
     for (const NSInterface::ClassObjectIntf* at : chain)
-      savedOnChain = savedOnChain || d.getSavedOldStateOfObject(const_cast<NSInterface::ClassObjectIntf*>(at)) != nullptr;
+      savedOnChain =
+          savedOnChain || d.getSavedOldStateOfObject(const_cast<NSInterface::ClassObjectIntf*>(at)) != nullptr;
   for (const DeviantImpl& each : model->deviants()) {
     DeviantImpl* impl = const_cast<DeviantImpl*>(&each);
     if (impl == d.getImpl() || !impl->valid) continue;

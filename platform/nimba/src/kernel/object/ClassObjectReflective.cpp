@@ -183,7 +183,8 @@ void removeOneServed(NSInterface::ClassObjectIntf* object, Deviant d, const Serv
 }
 
 void removeOneOnlyServed(NSInterface::ClassObjectIntf* object, Deviant d, const Served& s) {
-  if (s.multi) fail(kReflectivePath, 166, "removeOneOnly needs a single-valued property; use removeOnly with the value");
+  if (s.multi)
+    fail(kReflectivePath, 166, "removeOneOnly needs a single-valued property; use removeOnly with the value");
   operation(s.record->fRemoveOnlySingleValued, "removeOnlySingleValued")(object, d, s.id);
 }
 
@@ -223,7 +224,9 @@ void ClassObjectIntf::removeOneOnly(Deviant d, const ImmutableProperty& property
 }
 
 // By name: the property found through the object's meta class, then as above.
-Sequence<Object> ClassObjectIntf::get(Deviant d, String name) const { return getServed(this, d, serveByName(this, name)); }
+Sequence<Object> ClassObjectIntf::get(Deviant d, String name) const {
+  return getServed(this, d, serveByName(this, name));
+}
 Object ClassObjectIntf::getOne(Deviant d, String name) const { return getOneServed(this, d, serveByName(this, name)); }
 bool ClassObjectIntf::has(Deviant d, String name) const { return hasServed(this, d, serveByName(this, name)); }
 void ClassObjectIntf::setOrAdd(Deviant d, String name, Object value) {

@@ -103,7 +103,8 @@ Sequence<T> sparseView(const ClassObjectIntf* self, const Deviant& d) {
 }
 
 Sequence<ExternalToolInfo> toolInfosOf(const ClassObjectIntf* record, const Deviant& d) {
-  return Sequence<ExternalToolInfo>(sequenceOf<ToolInfoSequence>(ClassObjectIntf::externalToolInfo_sparse(), record), d);
+  return Sequence<ExternalToolInfo>(sequenceOf<ToolInfoSequence>(ClassObjectIntf::externalToolInfo_sparse(), record),
+                                    d);
 }
 
 }  // namespace
@@ -212,4 +213,3 @@ Sequence<StereotypeObject> ClassObjectIntf::getAppliedStereotypeInstancesWithout
 
 }  // namespace NSInterface
 }  // namespace NIMBA
-

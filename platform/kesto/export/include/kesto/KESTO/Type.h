@@ -82,7 +82,9 @@ class TraitsValueType : public Type {
 // An RGB colour with alpha, each channel 0..255.
 struct Color {
   std::uint8_t r = 0, g = 0, b = 0, a = 255;
-  friend bool operator==(const Color& x, const Color& y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }
+  friend bool operator==(const Color& x, const Color& y) {
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+  }
   friend bool operator!=(const Color& x, const Color& y) { return !(x == y); }
 };
 

@@ -25,8 +25,7 @@ class NIMBA_EXPORT Asserter {
   template <class E>
   static AsserterEx<E> MakeAlways(const char* format, ...) __attribute__((format(printf, 1, 2)));
   template <class E>
-  static AsserterEx<E> Make(bool condition, const char* format, ...)
-      __attribute__((format(printf, 2, 3)));
+  static AsserterEx<E> Make(bool condition, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   // Formats into fLogBuf; a formatting failure zeroes the whole buffer.
   static void formatInto(const char* format, va_list args) {
@@ -48,8 +47,7 @@ class AsserterEx : public Asserter {
     if (fPassed) return;
     // Built without a stream: a stream would group the line's digits the way
     // the global locale does.
-    throw E(std::string("Assertion failed: ") + fLogBuf + " at " + file + ":" + std::to_string(line) + ": " +
-            function);
+    throw E(std::string("Assertion failed: ") + fLogBuf + " at " + file + ":" + std::to_string(line) + ": " + function);
   }
 };
 

@@ -71,7 +71,6 @@ class CountedPtr {
   T& operator*() const noexcept { return *fPtr; }
   explicit operator bool() const noexcept { return fPtr != nullptr; }
 
-
  private:
   T* fPtr;
 };

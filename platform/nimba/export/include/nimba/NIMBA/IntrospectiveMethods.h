@@ -71,9 +71,8 @@ struct MetaPropertyDescription {
 // A description as static data, every reserved and list field zero. Being
 // constexpr, the result is constant-initialised in writable static storage.
 constexpr MetaPropertyDescription describeProperty(const char* name, MetaRef type, std::uint32_t flags,
-                                                   const char* defaultValue, std::int32_t lower,
-                                                   std::int32_t upper, std::uint32_t id,
-                                                   const char* associationName = nullptr,
+                                                   const char* defaultValue, std::int32_t lower, std::int32_t upper,
+                                                   std::uint32_t id, const char* associationName = nullptr,
                                                    bool hasOpposite = false, MetaRef opposite = MetaRef{},
                                                    const char* oppositeEndName = nullptr) {
   MetaPropertyDescription p{};

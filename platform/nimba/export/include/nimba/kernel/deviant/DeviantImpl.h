@@ -96,7 +96,7 @@ class DeviantImpl {
 
   StateMap states;
 
-  int depth = 0;              // open transaction levels
+  int depth = 0;                  // open transaction levels
   bool rolledBackInside = false;  // a nested level rolled back: the outermost commit is refused
   std::vector<SavedState> saved;
   // Writes to the model's own state in this deviant that no transaction
@@ -130,9 +130,7 @@ class DeviantImpl {
   bool withinTransaction() const { return depth > 0; }
 
   // The object's own state here, or null.
-  NSInterface::ObjectIntf* stateOf(NSInterface::ClassObjectIntf* object) const {
-    return states.find(object);
-  }
+  NSInterface::ObjectIntf* stateOf(NSInterface::ClassObjectIntf* object) const { return states.find(object); }
   // The object's saved state in the open transaction, or null.
   NSInterface::ObjectIntf* savedStateOf(NSInterface::ClassObjectIntf* object) const {
     if (!withinTransaction() || saved.empty()) return nullptr;
@@ -151,7 +149,8 @@ class DeviantImpl {
 
 // The deviants of a model in the order they were made, the root first.
 typedef boost::intrusive::list<
-    DeviantImpl, boost::intrusive::member_hook<DeviantImpl, boost::intrusive::list_member_hook<>, &DeviantImpl::modelPlace> >
+    DeviantImpl,
+    boost::intrusive::member_hook<DeviantImpl, boost::intrusive::list_member_hook<>, &DeviantImpl::modelPlace> >
     DeviantList;
 
 // Deletes the records among `states` (markers and null are skipped).

@@ -178,7 +178,8 @@ class Deviations {
     if (old == nullptr) return;
     for (const Deviant& other : all) {
       if (other == root) continue;
-      if (other.isWithinTransaction() && is(castState(other.getSavedOldStateOfObject(object)), Deviant::FallbackToRoot)) {
+      if (other.isWithinTransaction() &&
+          is(castState(other.getSavedOldStateOfObject(object)), Deviant::FallbackToRoot)) {
         // Its undo state becomes the root's pre-commit state; its current
         // state stays. The pass goes on with the remaining deviants.
         other.saveOldStateOfObject(object, cloneState(other, asObject(old), root));

@@ -140,8 +140,7 @@ struct ChainCast<Self> {
 template <class Self, class First, class... Rest>
 struct ChainCast<Self, First, Rest...> {
   static void* cast(const Self* self, const ClassInfo& info) {
-    if (GetClassInfo<First>() == info)
-      return const_cast<First*>(static_cast<const First*>(self));
+    if (GetClassInfo<First>() == info) return const_cast<First*>(static_cast<const First*>(self));
     return ChainCast<Self, Rest...>::cast(self, info);
   }
 };

@@ -25,8 +25,8 @@ class NIMBA_EXPORT GenericCombinedSequence : public VisitChain<SequenceProxy, Ge
   // only chooses To.
   template <class P, class To>
   void append(const Sequence<P>& part, const To*) {
-    appendPart(filtered_sequence_internal::makeFilteredSequence(
-        part, filtered_sequence_internal::partPolicy<P, To>(), new filtered_sequence_internal::EmptyClosure));
+    appendPart(filtered_sequence_internal::makeFilteredSequence(part, filtered_sequence_internal::partPolicy<P, To>(),
+                                                                new filtered_sequence_internal::EmptyClosure));
   }
 
   const std::vector<Part>& getParts() const { return fParts; }

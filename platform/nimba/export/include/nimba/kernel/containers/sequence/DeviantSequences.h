@@ -13,7 +13,8 @@
 
 namespace NIMBA {
 
-constexpr const char* kDeviantSequencePath = "src/nimba/export/include/nimba/kernel/containers/sequence/DeviantSequences";
+constexpr const char* kDeviantSequencePath =
+    "src/nimba/export/include/nimba/kernel/containers/sequence/DeviantSequences";
 
 // A new iterator moved to its first position (settle()); freed when that fails.
 template <class It>
@@ -163,8 +164,9 @@ class NIMBA_EXPORT GenericAssociationSequence
     : public VisitChain<SequenceProxy, GenericAssociationSequence, SequenceProxy, Generic::SequenceIntf,
                         ReferenceCountingIntf> {
  public:
-  GenericAssociationSequence(const Object& owner, Generic::SequenceIntf* inner, const IntrospectiveMethods* oppositeRecord,
-                             unsigned int oppositeId, bool oppositeIsSingleValued);
+  GenericAssociationSequence(const Object& owner, Generic::SequenceIntf* inner,
+                             const IntrospectiveMethods* oppositeRecord, unsigned int oppositeId,
+                             bool oppositeIsSingleValued);
   ~GenericAssociationSequence() override;
 
   Generic::SequenceIntf* getInner() const { return fInner.get(); }

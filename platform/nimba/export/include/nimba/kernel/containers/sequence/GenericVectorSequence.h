@@ -86,7 +86,8 @@ class NIMBA_EXPORT GenericVectorSequence : public VisitChain<SequenceProxy, Gene
   Generic::IteratorIntf* generic_erase(const Deviant&, Generic::IteratorIntf* first,
                                        Generic::IteratorIntf* last) override {
     size_t from = positionOf(first), to = positionOf(last);
-    Container dropped(std::make_move_iterator(fElements.begin() + from), std::make_move_iterator(fElements.begin() + to));
+    Container dropped(std::make_move_iterator(fElements.begin() + from),
+                      std::make_move_iterator(fElements.begin() + to));
     fElements.erase(fElements.begin() + from, fElements.begin() + to);
     return new Iterator(this, from);
   }

@@ -82,7 +82,8 @@ class NIMBA_EXPORT VisitChain : public Base {
                                                                                      table);
   }
   void* cast(const CooperativeVisitor::internal::ClassInfo& info) const override {
-    return CooperativeVisitor::internal::ChainCast<Self, Self, Ancestors...>::cast(static_cast<const Self*>(this), info);
+    return CooperativeVisitor::internal::ChainCast<Self, Self, Ancestors...>::cast(static_cast<const Self*>(this),
+                                                                                   info);
   }
 };
 

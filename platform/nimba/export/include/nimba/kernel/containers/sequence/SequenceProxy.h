@@ -70,8 +70,7 @@ class NIMBA_EXPORT GenericReferenceCountingSequenceProxy
   void generic_insert(const Deviant& d, int index, Generic::Ref ref) override {
     inner()->generic_insert(d, index, std::move(ref));
   }
-  Generic::IteratorIntf* generic_insert(const Deviant& d, Generic::IteratorIntf* position,
-                                        Generic::Ref ref) override {
+  Generic::IteratorIntf* generic_insert(const Deviant& d, Generic::IteratorIntf* position, Generic::Ref ref) override {
     return inner()->generic_insert(d, position, std::move(ref));
   }
   Generic::IteratorIntf* generic_erase(const Deviant& d, Generic::IteratorIntf* position) override {
@@ -97,7 +96,9 @@ class NIMBA_EXPORT GenericReferenceCountingSequenceProxy
   const char* getSequenceLumoName(bool immutableSequence, bool immutableElements) const override {
     return inner()->getSequenceLumoName(immutableSequence, immutableElements);
   }
-  uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override { return inner()->generic_remove(d, std::move(ref)); }
+  uint32_t generic_remove(const Deviant& d, Generic::Ref ref) override {
+    return inner()->generic_remove(d, std::move(ref));
+  }
   bool specialized_equal(const Deviant& d, const Generic::SequenceIntf* other, const Deviant& otherDeviant,
                          bool& handled) const override {
     return inner()->specialized_equal(d, other, otherDeviant, handled);

@@ -97,16 +97,18 @@ class Sequence {
   Iterator<T> end() const { return Iterator<T>(checked()->generic_end(fDeviant), fDeviant); }
   void clear() const { checked()->generic_clear(fDeviant); }
   // How many elements were removed (0 or 1 for NIMBA's containers).
-  uint32_t remove(const T& value) const { return checked()->generic_remove(fDeviant, SequenceElement<T>::toRef(value)); }
-  void push_back(const T& value) const { checked()->generic_push_back(fDeviant, SequenceElement<T>::toRef(value)); }
-  void push_front(const T& value) const {
-    checked()->generic_push_front(fDeviant, SequenceElement<T>::toRef(value));
+  uint32_t remove(const T& value) const {
+    return checked()->generic_remove(fDeviant, SequenceElement<T>::toRef(value));
   }
+  void push_back(const T& value) const { checked()->generic_push_back(fDeviant, SequenceElement<T>::toRef(value)); }
+  void push_front(const T& value) const { checked()->generic_push_front(fDeviant, SequenceElement<T>::toRef(value)); }
   // Before index; index == size() appends.
   void insert(int index, const T& value) const {
     checked()->generic_insert(fDeviant, index, SequenceElement<T>::toRef(value));
   }
-  void set(int index, const T& value) const { checked()->generic_set(fDeviant, index, SequenceElement<T>::toRef(value)); }
+  void set(int index, const T& value) const {
+    checked()->generic_set(fDeviant, index, SequenceElement<T>::toRef(value));
+  }
   void erase(int index) const { checked()->generic_erase(fDeviant, index); }
   void pop_back() const { checked()->generic_pop_back(fDeviant); }
   void pop_front() const { checked()->generic_pop_front(fDeviant); }

@@ -108,8 +108,12 @@ class MultiIndexImplForRefs
     checkSequenceNotEmpty(kRefsPath, static_cast<uint32_t>(c.size()));
     return refOf(c.back(), d);
   }
-  Generic::IteratorIntf* generic_begin(const Deviant&) const override { return new Iterator(container().begin(), container(), fLife.token()); }
-  Generic::IteratorIntf* generic_end(const Deviant&) const override { return new Iterator(container().end(), container(), fLife.token()); }
+  Generic::IteratorIntf* generic_begin(const Deviant&) const override {
+    return new Iterator(container().begin(), container(), fLife.token());
+  }
+  Generic::IteratorIntf* generic_end(const Deviant&) const override {
+    return new Iterator(container().end(), container(), fLife.token());
+  }
 
   void generic_clear(const Deviant&) override {
     if (isEmpty()) return;
@@ -243,8 +247,7 @@ class MultiIndexImplForRefs
   // changes. The container taken is held before the old one is let go, so an
   // element in both never drops to 0. Assigning a sequence to itself, or one
   // that already shares this one's container, changes nothing.
-  void specialized_assign(const Deviant&, const Generic::SequenceIntf* other, const Deviant&,
-                          bool& handled) override {
+  void specialized_assign(const Deviant&, const Generic::SequenceIntf* other, const Deviant&, bool& handled) override {
     const MultiIndexImplForRefs* refs = visitorCast<MultiIndexImplForRefs>(other);
     if (refs == nullptr) return;
     handled = true;
@@ -415,7 +418,8 @@ class MultiIndexImplBase<T, Unique, KeyExtractor, FALSE_TYPE> : public MultiInde
                 "reference containers hold class objects; use MakeVectorSequence for other elements");
 
  public:
-  MultiIndexImplBase() : MultiIndexImplInternal::RefsBase(&MultiIndexImplInternal::MultiIndexImplForRefsHelper::cast<T>) {}
+  MultiIndexImplBase()
+      : MultiIndexImplInternal::RefsBase(&MultiIndexImplInternal::MultiIndexImplForRefsHelper::cast<T>) {}
   const char* getSequenceLumoName(bool immutableSequence, bool immutableElements) const override {
     return sequenceLumoName<T>(immutableSequence, immutableElements);
   }
