@@ -558,6 +558,12 @@ bool keptObjectThere(const Reference& ref, const KeptSpec& spec) {
   return spec.kind == kKeptObjects ? ref.devs[spec.d].alive : ref.exists(spec.d, spec.x);
 }
 
+// The newest open transaction of deviant d rolled back and closed.
+void rollBackOpen(Library& l, int d) {
+  l.open[d].back()->rollback();
+  l.open[d].pop_back();
+}
+
 std::vector<Op> operations() {
   std::vector<Op> ops;
 
@@ -617,11 +623,7 @@ std::vector<Op> operations() {
                    t->commit();
                  },
                  [](Reference& r, const Args& a) { return r.commit(a.d); }});
-  ops.push_back({"rollback", kNoFault, 3, hasOpen,
-                 [](Library& l, const Args& a) {
-                   l.open[a.d].back()->rollback();
-                   l.open[a.d].pop_back();
-                 },
+  ops.push_back({"rollback", kNoFault, 3, hasOpen, [](Library& l, const Args& a) { rollBackOpen(l, a.d); },
                  [](Reference& r, const Args& a) { return r.rollback(a.d), true; }});
   ops.push_back({"undo", kNoFault, 6, [](World& w, Args& a) { return a.d = w.pickDeviant(), w.ref.canUndo(a.d); },
                  [](Library& l, const Args& a) { l.devs[a.d].undo(); },
@@ -681,8 +683,7 @@ std::vector<Op> operations() {
                    l.objects[a.x] = o;
                    l.ids[o.getIntf()] = a.x;
                    if (a.form == 0) return l.devs[a.d].redo();
-                   l.open[a.d].back()->rollback();
-                   l.open[a.d].pop_back();
+                   rollBackOpen(l, a.d);
                  },
                  [](Reference& r, const Args& a) {
                    r.create(a.d, a.cls);
@@ -701,8 +702,7 @@ std::vector<Op> operations() {
                  [](Library& l, const Args& a) {
                    l.objects.at(a.x)->destroy(l.devs[a.d]);
                    if (a.form == 0) return l.devs[a.d].undo();
-                   l.open[a.d].back()->rollback();
-                   l.open[a.d].pop_back();
+                   rollBackOpen(l, a.d);
                  },
                  [](Reference& r, const Args& a) {
                    r.destroy(a.d, a.x);
