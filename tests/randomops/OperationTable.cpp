@@ -77,7 +77,8 @@ enum KeptKind {
   kKeptKinds
 };
 constexpr int kKeptSlots = 3;
-struct KeptSpec {
+// Where a kept slot's sequence was taken: its kind, deviant and object.
+struct KeptOrigin {
   int kind = -1;
   int d = 0;
   int x = 0;
@@ -168,7 +169,7 @@ struct World {
   Reference ref;
   Library lib;
   Choices& rng;
-  KeptSpec kept[kKeptSlots];
+  KeptOrigin kept[kKeptSlots];
   explicit World(Choices& choices) : rng(choices) {}
   // Objects made by the long-list rows, which do not count against the cap
   // of the other creations.
@@ -554,8 +555,8 @@ std::string readKept(const Library& l, const KeptSequence& kept) {
 }
 // Whether the kept sequence's object is there to read: the model in a live
 // deviant, an object where it exists.
-bool keptObjectThere(const Reference& ref, const KeptSpec& spec) {
-  return spec.kind == kKeptObjects ? ref.devs[spec.d].alive : ref.exists(spec.d, spec.x);
+bool keptObjectThere(const Reference& ref, const KeptOrigin& origin) {
+  return origin.kind == kKeptObjects ? ref.devs[origin.d].alive : ref.exists(origin.d, origin.x);
 }
 
 // The newest open transaction of deviant d rolled back and closed.
@@ -1199,14 +1200,14 @@ std::vector<Op> operations() {
                    a.form = w.rng.below(kKeptKinds);
                    a.d = w.pickDeviant();
                    if (a.form == kKeptObjects) {
-                     w.kept[a.which] = KeptSpec{a.form, a.d, kModel};
+                     w.kept[a.which] = KeptOrigin{a.form, a.d, kModel};
                      return true;
                    }
                    a.x = w.pickObject(a.d, a.form == kKeptElements     ? tagClass
                                            : a.form >= kKeptContainees ? graphElement
                                                                        : anyClass);
                    if (a.x == 0) return false;
-                   w.kept[a.which] = KeptSpec{a.form, a.d, a.x};
+                   w.kept[a.which] = KeptOrigin{a.form, a.d, a.x};
                    return true;
                  },
                  [](Library& l, const Args& a) {
@@ -1259,24 +1260,24 @@ std::vector<Op> operations() {
   ops.push_back({"useKept", kNoFault, 6,
                  [](World& w, Args& a) {
                    a.which = w.rng.below(kKeptSlots);
-                   const KeptSpec& spec = w.kept[a.which];
-                   if (spec.kind < 0) return false;
-                   a.d = spec.d;
-                   a.x = spec.x;
-                   a.which = a.which * kKeptKinds + spec.kind;  // the slot and its kind
-                   const bool members = spec.kind == kKeptTags || spec.kind == kKeptElements;
-                   a.form = spec.kind <= kKeptRawToolInfos && w.rng.chance(40) ? 1
-                            : members && w.rng.chance(50)                      ? 1 + w.rng.below(2)
-                                                                               : 0;
+                   const KeptOrigin& origin = w.kept[a.which];
+                   if (origin.kind < 0) return false;
+                   a.d = origin.d;
+                   a.x = origin.x;
+                   a.which = a.which * kKeptKinds + origin.kind;  // the slot and its kind
+                   const bool members = origin.kind == kKeptTags || origin.kind == kKeptElements;
+                   a.form = origin.kind <= kKeptRawToolInfos && w.rng.chance(40) ? 1
+                            : members && w.rng.chance(50)                        ? 1 + w.rng.below(2)
+                                                                                 : 0;
                    a.cls = static_cast<Cls>(w.rng.below(3));  // the tool info pushed
                    if (members && a.form != 0) {
                      // a member of d, sometimes one absent in d (refused when pushed)
-                     bool (*memberClass)(Cls) = spec.kind == kKeptTags ? tagClass : diagramElement;
+                     bool (*memberClass)(Cls) = origin.kind == kKeptTags ? tagClass : diagramElement;
                      a.v = Val{w.pickObject(a.d, memberClass), a.d};
                      if (w.rng.chance(15)) a.v.id = w.pickAbsent(a.d, memberClass);
                      if (a.v.id == 0) return false;
                    }
-                   a.expect = keptObjectThere(w.ref, spec) ? keptReading(w.ref, spec.kind, a.d, a.x) : "refused";
+                   a.expect = keptObjectThere(w.ref, origin) ? keptReading(w.ref, origin.kind, a.d, a.x) : "refused";
                    return true;
                  },
                  [](Library& l, const Args& a) {
@@ -1296,7 +1297,7 @@ std::vector<Op> operations() {
                  },
                  [](Reference& r, const Args& a) {
                    const int kind = a.which % kKeptKinds;
-                   if (!keptObjectThere(r, KeptSpec{kind, a.d, a.x})) return false;
+                   if (!keptObjectThere(r, KeptOrigin{kind, a.d, a.x})) return false;
                    if (kind == kKeptTags || kind == kKeptElements) {
                      Reference::List list = kind == kKeptTags ? Reference::List::Tags : Reference::List::Elements;
                      if (a.form == 1) return r.listAdd(a.d, a.x, list, a.v.id, true);
