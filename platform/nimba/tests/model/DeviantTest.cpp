@@ -616,6 +616,14 @@ TEST_F(DeviantTest, RollbackFreesAStateItCannotPutBack) {
   EXPECT_EQ(records, TestCounters::liveRecords());
 }
 
+// An object made in a committed transaction of d.
+TestObject createCommitted(Deviant d, const Model& m) {
+  Transaction t(d);
+  TestObject made = TestObject::create(m);
+  t.commit();
+  return made;
+}
+
 // An object leaves the object list and the id table only through its own
 // destroy or the undo or rollback of the transaction that made it: undo,
 // redo and rollback of another transaction keep objects made (or destroyed)
@@ -630,22 +638,14 @@ TEST_F(DeviantTest, UndoRedoAndRollbackKeepWhatNoTransactionSaved) {
   const Scenario scenarios[] = {
       {"undo after a creation outside transactions",
        [](Deviant d, const Model& m, TestObject& made, TestObject& other) {
-         {
-           Transaction t(d);
-           made = TestObject::create(m);
-           t.commit();
-         }
+         made = createCommitted(d, m);
          other = TestObject::create(m);
          d.undo();
          return std::vector<int>{other.id()};
        }},
       {"undo and redo after a creation outside transactions",
        [](Deviant d, const Model& m, TestObject& made, TestObject& other) {
-         {
-           Transaction t(d);
-           made = TestObject::create(m);
-           t.commit();
-         }
+         made = createCommitted(d, m);
          other = TestObject::create(m);
          d.undo();
          d.redo();
@@ -653,11 +653,7 @@ TEST_F(DeviantTest, UndoRedoAndRollbackKeepWhatNoTransactionSaved) {
        }},
       {"redo after a creation between undo and redo",
        [](Deviant d, const Model& m, TestObject& made, TestObject& other) {
-         {
-           Transaction t(d);
-           made = TestObject::create(m);
-           t.commit();
-         }
+         made = createCommitted(d, m);
          d.undo();
          other = TestObject::create(m);
          d.redo();
@@ -677,11 +673,7 @@ TEST_F(DeviantTest, UndoRedoAndRollbackKeepWhatNoTransactionSaved) {
       {"undo after a destroy outside transactions",
        [](Deviant d, const Model& m, TestObject& made, TestObject& other) {
          other = TestObject::create(m);
-         {
-           Transaction t(d);
-           made = TestObject::create(m);
-           t.commit();
-         }
+         made = createCommitted(d, m);
          other.destroy();
          d.undo();
          return std::vector<int>{};
