@@ -125,12 +125,8 @@ def type_name(shape):
 
 
 def value_name(value):
-    if isinstance(value, bool):
-        return "a boolean"
-    if isinstance(value, int):
-        return "an integer"
-    if isinstance(value, str):
-        return "a string"
+    if type(value) in TYPE_NAMES:
+        return TYPE_NAMES[type(value)]
     if isinstance(value, list):
         return "an array"
     if isinstance(value, dict):
@@ -321,6 +317,20 @@ class Model:
             visit(c)
         return order
 
+    def chain(self, c):
+        """c and its superclasses, c first."""
+        chain = []
+        while c is not None:
+            chain.append(c)
+            c = self.by_name.get(c["super"])
+        return chain
+
+    @staticmethod
+    def answered_via(chain):
+        """The properties a class of the chain answers through another (an
+        override with 'via'), each with its override."""
+        return {o["property"]: o for k in chain for o in k["override"] if "via" in o}
+
     # -- destroy steps ------------------------------------------------------
     STEREOTYPES = "stereotypes"
 
@@ -329,14 +339,11 @@ class Model:
         class up the chain with a destroy table, each entry named after the
         accessor stem of its end. Every composite end c stores must be in
         both lists, so a class cannot miss the parts it owns."""
-        chain, k = [], c
-        while k is not None:
-            chain.append(k)
-            k = self.by_name.get(k["super"])
+        chain = self.chain(c)
         table = next((k for k in chain if "destroy" in k), None)
         lists = table["destroy"] if table else {"unlink": [self.STEREOTYPES], "collect": [self.STEREOTYPES]}
         where = f"{c['name']}.destroy" + (f" (of {table['name']})" if table and table is not c else "")
-        answered = {o["property"] for k in chain for o in k["override"] if "via" in o}
+        answered = self.answered_via(chain)
         composites = [f"{k['name']}.{p['name']}" for k in chain for p in k["property"]
                       if "composite" in p["flags"] and f"{k['name']}.{p['name']}" not in answered]
         steps = {}
@@ -368,15 +375,8 @@ class Model:
         """The stored properties of c's record by declaring class, root class
         first, without those a class down the chain answers through another
         property (an override with 'via')."""
-        chain, k = [], c
-        while k is not None:
-            chain.append(k)
-            k = self.by_name.get(k["super"])
-        answered = set()
-        for k in chain:
-            for o in k["override"]:
-                if "via" in o:
-                    answered.add(o["property"])
+        chain = self.chain(c)
+        answered = self.answered_via(chain)
         c["record_groups"] = []
         for k in reversed(chain):
             stored = [p for p in k["property"] if p["kind"] in self.STORED]
@@ -581,11 +581,8 @@ class Model:
         """The units of c's record copy, by declaring class, c's own first: one
         a stored property in id order, but for a property a class down the
         chain answers through another (an override with 'via')."""
-        chain, k = [], c
-        while k is not None:
-            chain.append(k)
-            k = self.by_name.get(k["super"])
-        answered = {o["property"]: o for k in chain for o in k["override"] if "via" in o}
+        chain = self.chain(c)
+        answered = self.answered_via(chain)
         groups = []
         for k in chain:
             units, skipped = [], []
