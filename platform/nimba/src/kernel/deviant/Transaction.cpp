@@ -111,8 +111,14 @@ void swapRecord(const Deviant& d, TransactionRecord& record) {
   }
   SavedState kept = *model;
   model->object = nullptr;  // out of the swap
-  swapStates(d, record);
-  ObjectIntf* replaced = impl->model->putBackMembership(d, kept.state, record.states, true);
+  ObjectIntf* replaced;
+  try {
+    swapStates(d, record);
+    replaced = impl->model->putBackMembership(d, kept.state, record.states, true);
+  } catch (...) {
+    model->object = kept.object;  // still named, so that a failed step unindexes it
+    throw;
+  }
   *model = SavedState{kept.object, replaced};
   std::vector<ObjectIntf*> old{kept.state};
   releaseStates(old);
