@@ -32,7 +32,7 @@ GraphEdge edgeOf(const Ref& ref) {
 template <bool kSource>
 bool plainStoredEnd(const Ref& ref, const NSInterface::GraphElementIntf*& end) {
   const NIMBA::ReferenceCountingIntf* object = ref.object();
-  if (object == nullptr || typeid(*object) != typeid(GraphEdgeImpl)) return false;
+  if (object == nullptr || !isSurelyOwnRecord<GraphEdgeImpl>(object)) return false;
   const GraphEdgeImpl* edge = static_cast<const GraphEdgeImpl*>(object);
   const NSInterface::GraphEdgeIntf* record = edge->plainRootRecord(ref.deviant());
   if (record == nullptr || !isSurelyOwnRecord<GraphEdgeDeviantImpl>(record)) return false;
