@@ -166,6 +166,14 @@ class PropertyImpl : public VisitChain<MetaObject<NSInterface::PropertyIntf>, Pr
   ClassImpl* fOwner;
 };
 
+// Whether a property's description marks it derived; by-name and
+// by-property access both ask this one test.
+template <class Property>
+bool isDerived(const Property& property) {
+  const MetaPropertyDescription* description = property->getDescription();
+  return description != nullptr && (description->fFlags & PROPERTY_DERIVED) != 0;
+}
+
 // What a name designates in a class for reflective access, resolved once per
 // state of the classes: the property and what serves it (the declaring
 // class's record, null while that class is not completed, and the id).

@@ -140,10 +140,8 @@ void ClassImpl::classesChanged() { sClassesGeneration.fetch_add(1, std::memory_o
 
 void ClassImpl::indexInto(std::unordered_map<std::u16string, PropertySlot>& byName) const {
   for (PropertyImpl* p : fProperties) {
-    const MetaPropertyDescription* description = p->getDescription();
-    const bool derived = description != nullptr && (description->fFlags & PROPERTY_DERIVED) != 0;
     byName.emplace(p->getName(Deviant()).text(), PropertySlot{p, p->getDeclaringRecord(), p->getPropertyId(Deviant()),
-                                                              p->isMultiValued(Deviant()), derived});
+                                                              p->isMultiValued(Deviant()), isDerived(p)});
   }
   for (ClassImpl* c : fSuperClasses) c->indexInto(byName);
 }
@@ -165,9 +163,8 @@ const ClassImpl::NameIndex& ClassImpl::nameIndex() const {
 // The first property of the name in the order of indexInto, through the
 // index built once for the current classes.
 ImmutableProperty ClassImpl::findProperty(Deviant d, const String& name) const {
-  const NameIndex& index = nameIndex();
-  auto found = index.byName.find(name.text());
-  return found == index.byName.end() ? ImmutableProperty() : ImmutableProperty(found->second.property, d);
+  const PropertySlot* slot = findSlot(name);
+  return slot == nullptr ? ImmutableProperty() : ImmutableProperty(slot->property, d);
 }
 
 const PropertySlot* ClassImpl::findSlot(const String& name) const {

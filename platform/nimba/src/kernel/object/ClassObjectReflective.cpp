@@ -72,9 +72,7 @@ Served serve(const NSInterface::ClassObjectIntf* object, const ImmutableProperty
     std::string message = "property \"" + property->getName(pd).narrow() + "\" is not a property of the object's class";
     fail(kReflectivePath, 59, message.c_str());
   }
-  const MetaPropertyDescription* description = property->getDescription();
-  const bool derived = description != nullptr && (description->fFlags & PROPERTY_DERIVED) != 0;
-  return Served{record, property->getPropertyId(pd), property->isMultiValued(pd), derived};
+  return Served{record, property->getPropertyId(pd), property->isMultiValued(pd), meta::isDerived(property)};
 }
 
 // The property a name designates for an object (its meta class's own or an
