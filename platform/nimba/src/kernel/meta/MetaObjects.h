@@ -201,9 +201,7 @@ class NameIndex {
     for (size_t at = hashOf(name) & fMask;; at = (at + 1) & fMask) {
       const Entry& entry = fEntries[at];
       if (!entry.used) return nullptr;
-      if (entry.name.size() == name.size() &&
-          std::memcmp(entry.name.data(), name.data(), name.size() * sizeof(char16_t)) == 0)
-        return &entry.slot;
+      if (entry.name.size() == name.size() && sameText(entry.name.data(), name.data(), name.size())) return &entry.slot;
     }
   }
 
@@ -213,16 +211,32 @@ class NameIndex {
     std::u16string name;
     PropertySlot slot{};
   };
+  // The characters are read independently of one another and mixed by one
+  // multiplication.
   static size_t hashOf(const std::u16string& name) {
     const size_t size = name.size();
     if (size == 0) return 0;
     const char16_t* text = name.data();
-    std::uint64_t h = size;
-    h = h * 31 + text[0];
-    h = h * 31 + text[size / 2];
-    h = h * 31 + text[size - 1];
-    h = h * 31 + text[(size - 1) / 4 * 3];
+    const std::uint64_t h = (std::uint64_t(size) << 56) ^ (std::uint64_t(text[0]) << 40) ^
+                            (std::uint64_t(text[size / 2]) << 24) ^ (std::uint64_t(text[(size - 1) / 4 * 3]) << 12) ^
+                            std::uint64_t(text[size - 1]);
     return static_cast<size_t>((h * 0x9E3779B97F4A7C15ull) >> 32);
+  }
+  // Names are short: compared a word at a time, without a call.
+  static bool sameText(const char16_t* a, const char16_t* b, size_t size) {
+    const char* x = reinterpret_cast<const char*>(a);
+    const char* y = reinterpret_cast<const char*>(b);
+    const size_t bytes = size * sizeof(char16_t);
+    size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= bytes; at += sizeof(std::uint64_t)) {
+      std::uint64_t u, v;
+      std::memcpy(&u, x + at, sizeof u);
+      std::memcpy(&v, y + at, sizeof v);
+      if (u != v) return false;
+    }
+    for (; at < bytes; at += sizeof(char16_t))
+      if (a[at / sizeof(char16_t)] != b[at / sizeof(char16_t)]) return false;
+    return true;
   }
   void grow();
 
