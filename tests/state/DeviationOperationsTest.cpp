@@ -1,5 +1,7 @@
 // The nine deviation operations of the implementation objects.
 #include "StateFixture.h"
+// A factory object made here (on the stack) instantiates its destroy passes.
+#include "TRAMEL/NSImplementation/DestroyPasses.h"
 
 namespace statetest {
 namespace {

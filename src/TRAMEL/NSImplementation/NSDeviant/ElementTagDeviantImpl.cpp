@@ -4,6 +4,7 @@
 // then NIMBA's values (the units and the direct copy in RecordCopy.h).
 #include "TRAMEL/NSImplementation/NSDeviant/RecordCopy.h"
 #include "TRAMEL/NSImplementation/NSDeviant/ElementTagRecord.h"
+#include "TRAMEL/DiagramElement.h"
 
 namespace TRAMEL {
 namespace NSInterface {

@@ -2,6 +2,11 @@
 // The constructors and destructors of the state records, which hold nothing
 // beyond their field groups and StateRecord.
 #include "TRAMEL/NSImplementation/NSDeviant/Records.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/ElementTag.h"
+#include "TRAMEL/GraphEdge.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/SemanticModelBridge.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
