@@ -20,10 +20,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "TRAMEL/Handles.h"
 #include "nimba/NIMBA/Class.h"
 #include "nimba/NIMBA/MetaIntf.h"
 #include "nimba/NIMBA/Sequence.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/NSImplementation/DiagramImpl.h"
+#include "TRAMEL/NSImplementation/ElementTagImpl.h"
+#include "TRAMEL/NSImplementation/GraphEdgeImpl.h"
+#include "TRAMEL/NSImplementation/GraphNodeImpl.h"
 
 namespace {
 

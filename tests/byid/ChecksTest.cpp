@@ -3,6 +3,17 @@
 #include <vector>
 
 #include "ByIdFixture.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/NSImplementation/CoreSemanticModelBridgeImpl.h"
+#include "TRAMEL/NSImplementation/DiagramImpl.h"
+#include "TRAMEL/NSImplementation/ElementTagImpl.h"
+#include "TRAMEL/NSImplementation/FactoryImpl.h"
+#include "TRAMEL/NSImplementation/GraphEdgeImpl.h"
+#include "TRAMEL/NSImplementation/GraphElementImpl.h"
+#include "TRAMEL/NSImplementation/GraphNodeImpl.h"
+#include "TRAMEL/NSImplementation/SemanticModelBridgeImpl.h"
+#include "TRAMEL/NSImplementation/TerminalNodeImpl.h"
+#include "TRAMEL/NSImplementation/TestStubModelImpl.h"
 
 namespace byidtest {
 namespace {
