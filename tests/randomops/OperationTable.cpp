@@ -457,8 +457,9 @@ void writeSomething(const Library& l, int id, int d, const Val& v) {
   } else if (TRAMEL::SemanticModelBridge b = l.as<TRAMEL::SemanticModelBridge>(id, d); b.getIntf()) {
     b->setGraphElement(dev, value);
   } else {
-    NIMBA::ClassObject(l.objects.at(id).getIntf(), dev)->getExternalToolInfos(dev).push_back(
-        NIMBA::ExternalToolInfo("a", "1"));
+    NIMBA::ClassObject(l.objects.at(id).getIntf(), dev)
+        ->getExternalToolInfos(dev)
+        .push_back(NIMBA::ExternalToolInfo("a", "1"));
   }
 }
 // Sets the end `which` (0 container, 1 edge source, 2 semanticModel, 3 a
