@@ -1843,7 +1843,10 @@ std::string Session::State::step(int step) {
   // the object) in a deviant that still reads the object from the root.
   const bool ringRefused = accepted && writesContainers(*op) && unsupported(trial) != nullptr;
   if (ringRefused) accepted = false;
-  if (accepted) {
+  // The reference takes the trial's state when the call is accepted, and
+  // also when a refused commit rolls back: a state it cannot take is skipped
+  // either way.
+  if (!writeRefused && !ringRefused) {
     if (const char* why = unsupported(trial)) {
       if (std::getenv("TRAMEL_RANDOM_STATS")) {
         bool here = hasCycle(trial, a.d, !kMended[kCycle]);
