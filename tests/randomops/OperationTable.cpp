@@ -425,7 +425,8 @@ const char16_t* reflectiveForm(Choices& rng) {
   return draw < 1 ? u"id" : draw < 2 ? u"name" : u"";
 }
 
-// A read of one property of x in deviant d, by its class.
+// A read of one property of x in deviant d, by its class (of an object of
+// none of these classes, its tool infos).
 void readSomething(const Library& l, int id, int d) {
   Deviant dev = l.devs[d];
   NIMBA::ClassObject o(l.objects.at(id).getIntf(), dev);
@@ -436,10 +437,13 @@ void readSomething(const Library& l, int id, int d) {
     (void)t->getName(dev);
   } else if (TRAMEL::SemanticModelBridge b = l.as<TRAMEL::SemanticModelBridge>(id, d); b.getIntf()) {
     (void)b->getPresentation(dev);
+  } else {
+    (void)o->getExternalToolInfos(dev).size();
   }
 }
 // A write of one property of x in deviant d, by its class (v: a graph
-// element that exists in d, or none).
+// element that exists in d, or none); an object of none of these classes
+// gets a tool info.
 void writeSomething(const Library& l, int id, int d, const Val& v) {
   Deviant dev = l.devs[d];
   TRAMEL::GraphElement value = l.val<TRAMEL::GraphElement>(v);
@@ -452,6 +456,10 @@ void writeSomething(const Library& l, int id, int d, const Val& v) {
     t->setName(dev, NIMBA::String(u"absent"));
   } else if (TRAMEL::SemanticModelBridge b = l.as<TRAMEL::SemanticModelBridge>(id, d); b.getIntf()) {
     b->setGraphElement(dev, value);
+  } else {
+    NIMBA::ClassObject(l.objects.at(id).getIntf(), dev)
+        ->getExternalToolInfos(dev)
+        .push_back(NIMBA::ExternalToolInfo("a", "1"));
   }
 }
 // Sets the end `which` (0 container, 1 edge source, 2 semanticModel, 3 a
@@ -1363,7 +1371,7 @@ std::vector<Op> operations() {
                      if (!w.ref.devs[i].alive) a.d = static_cast<int>(i);
                    if (w.ref.classes.empty()) return false;
                    a.x = w.rng.among(w.knownIds());
-                   return a.d != 0 && w.ref.classes.at(a.x) != Cls::Stub;
+                   return a.d != 0;
                  },
                  [](Library& l, const Args& a) {
                    NIMBA::ClassObject o(l.objects.at(a.x).getIntf(), l.devs[a.d]);
@@ -1374,7 +1382,7 @@ std::vector<Op> operations() {
   ops.push_back({"absentObject", kAbsentObject, 4,
                  [](World& w, Args& a) {
                    a.d = w.pickDeviant();
-                   a.x = w.pickAbsent(a.d, [](Cls c) { return c != Cls::Stub; });
+                   a.x = w.pickAbsent(a.d, anyClass);
                    a.which = w.rng.below(2);
                    a.v.dev = a.d;
                    a.v.id = w.pickObject(a.d, graphElement);
@@ -1835,7 +1843,10 @@ std::string Session::State::step(int step) {
   // the object) in a deviant that still reads the object from the root.
   const bool ringRefused = accepted && writesContainers(*op) && unsupported(trial) != nullptr;
   if (ringRefused) accepted = false;
-  if (accepted) {
+  // The reference takes the trial's state when the call is accepted, and
+  // also when a refused commit rolls back: a state it cannot take is skipped
+  // either way.
+  if (!writeRefused && !ringRefused) {
     if (const char* why = unsupported(trial)) {
       if (std::getenv("TRAMEL_RANDOM_STATS")) {
         bool here = hasCycle(trial, a.d, !kMended[kCycle]);

@@ -119,8 +119,10 @@ void ModelImpl::purgeObject(ClassObjectIntf* object) {
 
 Deviant ModelImpl::own(Deviant d) const {
   // The model's own state is kept in its own deviants; the null deviant or a
-  // deviant of another model uses the root.
-  if (d.isNull() || d.getImpl()->model != this) return Deviant(rootImpl());
+  // deviant of another model uses the root. A removed deviant (it belongs to
+  // no model any more) is kept, so that the state table refuses it as it
+  // refuses every object's lookup there.
+  if (d.isNull() || (d.isValid() && d.getImpl()->model != this)) return Deviant(rootImpl());
   return d;
 }
 
