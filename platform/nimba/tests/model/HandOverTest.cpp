@@ -44,7 +44,8 @@ class HandOverTest : public SideDeviantTest {
   // objects made so far its id table finds.
   std::string seen(const Deviant& d) const {
     std::string out = "value " + std::to_string(a.in(d).value()) + ", objects";
-    for (NIMBA::ClassObject o : model->getObjectsWithoutAssociation(d)) out += " " + std::to_string(o->getObjectId(d).value());
+    for (NIMBA::ClassObject o : model->getObjectsWithoutAssociation(d))
+      out += " " + std::to_string(o->getObjectId(d).value());
     out += ", found";
     for (const TestObject& m : made)
       if (model->getObjectById(d, NIMBA::Integer(m.id())).getIntf() != nullptr) out += " " + std::to_string(m.id());
