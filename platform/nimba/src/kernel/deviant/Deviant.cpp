@@ -68,6 +68,9 @@ void DeviantImpl::noteStoredState(ClassObjectIntf* object, bool fallsBack) {
   if (id == 0) return;
   HandOverHistory& history = root->handOvers;
   if (fallsBack) {
+    // While the root has handed nothing over since the time this deviant
+    // falls back since, falling back from then reads as from now on.
+    if (history.snapshotSince(object, sinceOf(object)) == nullptr) return;
     const uint64_t now = history.now();
     auto at = fallbackSince.try_emplace(object, now);
     if (!at.second) {
