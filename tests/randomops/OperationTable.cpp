@@ -561,10 +561,15 @@ std::string readKept(const Library& l, const KeptSequence& kept) {
       return showIds(l.idsOf(kept.containees));
   }
 }
-// Whether the kept sequence's object is there to read: the model in a live
-// deviant, an object where it exists.
+// Whether the kept sequence's object is there to read: the model always (in
+// a removed deviant it reads the root's list), an object where it exists.
 bool keptObjectThere(const Reference& ref, const KeptOrigin& origin) {
-  return origin.kind == kKeptObjects ? ref.devs[origin.d].alive : ref.exists(origin.d, origin.x);
+  return origin.kind == kKeptObjects || ref.exists(origin.d, origin.x);
+}
+// The deviant whose state a kept sequence reads: the model's list of a
+// removed deviant reads the root's.
+int keptReader(const Reference& ref, const KeptOrigin& origin) {
+  return origin.kind == kKeptObjects && !ref.devs[origin.d].alive ? 0 : origin.d;
 }
 
 // The newest open transaction of deviant d rolled back and closed.
@@ -577,7 +582,7 @@ std::vector<Op> operations() {
   std::vector<Op> ops;
 
   // ---- deviants
-  ops.push_back({"createDeviant", kNoFault, 2, [](World& w, Args&) { return w.aliveDeviants().size() < 4; },
+  ops.push_back({"createDeviant", kNoFault, 3, [](World& w, Args&) { return w.aliveDeviants().size() < 7; },
                  [](Library& l, const Args&) {
                    l.devs.push_back(l.model->createDeviant());
                    l.open.resize(l.devs.size());
@@ -640,6 +645,43 @@ std::vector<Op> operations() {
   ops.push_back({"redo", kNoFault, 4, [](World& w, Args& a) { return a.d = w.pickDeviant(), w.ref.canRedo(a.d); },
                  [](Library& l, const Args& a) { l.devs[a.d].redo(); },
                  [](Reference& r, const Args& a) { return r.redo(a.d), true; }});
+
+  // A root transaction of its own, committed at once: the positions of up to
+  // three graph elements and, sometimes, a new object (the object list and
+  // the ids), handed over to the deviants that fall back; repeated between
+  // their undo, redo and rollback.
+  ops.push_back({"rootCommit", kNoFault, 8,
+                 [](World& w, Args& a) {
+                   if (!w.lib.open[0].empty() || w.ref.devs[0].readOnly) return false;
+                   for (int i = 1 + w.rng.below(3); i > 0; --i) {
+                     const int x = w.pickObject(0, graphElement);
+                     if (x == 0) break;
+                     a.path.push_back(Pt{double(x), double(w.rng.below(4))});  // (object, point index)
+                   }
+                   a.form = w.roomForObjects() && w.rng.chance(30);  // 1: an object made too
+                   a.cls = randomClass(w.rng);
+                   a.x = w.ref.nextId;
+                   return !a.path.empty() || a.form == 1;
+                 },
+                 [](Library& l, const Args& a) {
+                   NIMBA::Transaction t(l.devs[0]);
+                   for (const Pt& p : a.path)
+                     l.as<TRAMEL::DiagramElement>(int(p.x), 0)->setPosition(l.devs[0], toLib(kPoints[int(p.y)]));
+                   if (a.form == 1) {
+                     NIMBA::ClassObject o = createIn(l, 0, a.cls, false);
+                     l.objects[a.x] = o;
+                     l.ids[o.getIntf()] = a.x;
+                   }
+                   t.commit();
+                 },
+                 [](Reference& r, const Args& a) {
+                   r.begin(0);
+                   for (const Pt& p : a.path)
+                     if (!samePoint(r.read(0, int(p.x))->position, kPoints[int(p.y)]))
+                       r.write(0, int(p.x)).position = kPoints[int(p.y)];
+                   if (a.form == 1) r.create(0, a.cls);
+                   return r.commit(0);
+                 }});
 
   // An object made where no transaction saves it, then the last transaction
   // undone: the object stays.
@@ -1285,7 +1327,9 @@ std::vector<Op> operations() {
                      if (w.rng.chance(15)) a.v.id = w.pickAbsent(a.d, memberClass);
                      if (a.v.id == 0) return false;
                    }
-                   a.expect = keptObjectThere(w.ref, origin) ? keptReading(w.ref, origin.kind, a.d, a.x) : "refused";
+                   a.expect = keptObjectThere(w.ref, origin)
+                                  ? keptReading(w.ref, origin.kind, keptReader(w.ref, origin), a.x)
+                                  : "refused";
                    return true;
                  },
                  [](Library& l, const Args& a) {
@@ -1528,7 +1572,9 @@ std::vector<Op> operations() {
                    if (removed.empty()) return false;
                    a.d = w.rng.among(removed);
                    a.which = w.rng.below(12);
-                   a.x = w.pickObject(0, anyClass);
+                   // the writes of writeSomething (11) have nothing to write for a stub
+                   a.x = a.which == 11 ? w.pickObject(0, [](Cls c) { return c != Cls::Stub; })
+                                       : w.pickObject(0, anyClass);
                    a.cls = randomClass(w.rng);
                    a.form = w.rng.below(2);
                    a.v = Val{w.pickObject(0, graphElement), a.d};

@@ -526,7 +526,19 @@ String ModelImpl::getUri(Deviant d) const { return readState(d)->uri; }
 
 Deviant ModelImpl::createDeviant() {
   if (fDestroyed) fail(kModelPath, 170, "cannot open a deviant of a destroyed model");
-  DeviantImpl* d = new DeviantImpl(this, rootImpl(), fNextDeviantId++);
+  // It falls back to the root for every object from now on.
+  HandOverHistory& history = rootImpl()->handOvers;
+  const uint64_t now = history.now();
+  history.addMark(now);
+  DeviantImpl* d;
+  try {
+    d = new DeviantImpl(this, rootImpl(), fNextDeviantId);
+  } catch (...) {
+    history.removeMark(now);
+    throw;
+  }
+  ++fNextDeviantId;
+  d->createdAt = now;
   fDeviants.push_back(*d);
   return Deviant(d);
 }
@@ -539,6 +551,10 @@ void ModelImpl::removeDeviant(const Deviant& d) {
   if (!impl->valid) return;
   std::vector<ObjectIntf*> out;
   impl->detachAll(out);
+  // What only this deviant could still read of the root's hand-overs goes.
+  HandOverHistory& history = rootImpl()->handOvers;
+  history.removeMark(impl->createdAt);
+  history.sweep(out);
   impl->retire();
   fDeviants.erase(fDeviants.iterator_to(*impl));
   impl->model = nullptr;
