@@ -561,15 +561,10 @@ std::string readKept(const Library& l, const KeptSequence& kept) {
       return showIds(l.idsOf(kept.containees));
   }
 }
-// Whether the kept sequence's object is there to read: the model always (in
-// a removed deviant it reads the root's list), an object where it exists.
+// Whether the kept sequence's object is there to read: the model's list in
+// a deviant that is not removed, an object where it exists.
 bool keptObjectThere(const Reference& ref, const KeptOrigin& origin) {
-  return origin.kind == kKeptObjects || ref.exists(origin.d, origin.x);
-}
-// The deviant whose state a kept sequence reads: the model's list of a
-// removed deviant reads the root's.
-int keptReader(const Reference& ref, const KeptOrigin& origin) {
-  return origin.kind == kKeptObjects && !ref.devs[origin.d].alive ? 0 : origin.d;
+  return origin.kind == kKeptObjects ? ref.devs[origin.d].alive : ref.exists(origin.d, origin.x);
 }
 
 // The newest open transaction of deviant d rolled back and closed.
@@ -1327,9 +1322,7 @@ std::vector<Op> operations() {
                      if (w.rng.chance(15)) a.v.id = w.pickAbsent(a.d, memberClass);
                      if (a.v.id == 0) return false;
                    }
-                   a.expect = keptObjectThere(w.ref, origin)
-                                  ? keptReading(w.ref, origin.kind, keptReader(w.ref, origin), a.x)
-                                  : "refused";
+                   a.expect = keptObjectThere(w.ref, origin) ? keptReading(w.ref, origin.kind, a.d, a.x) : "refused";
                    return true;
                  },
                  [](Library& l, const Args& a) {
@@ -1572,9 +1565,7 @@ std::vector<Op> operations() {
                    if (removed.empty()) return false;
                    a.d = w.rng.among(removed);
                    a.which = w.rng.below(12);
-                   // the writes of writeSomething (11) have nothing to write for a stub
-                   a.x = a.which == 11 ? w.pickObject(0, [](Cls c) { return c != Cls::Stub; })
-                                       : w.pickObject(0, anyClass);
+                   a.x = w.pickObject(0, anyClass);
                    a.cls = randomClass(w.rng);
                    a.form = w.rng.below(2);
                    a.v = Val{w.pickObject(0, graphElement), a.d};
