@@ -66,10 +66,15 @@ void DeviantImpl::retire() {
   decltype(historyEntries)().swap(historyEntries);
 }
 
-void keepShells(DeviantList& shells) {
+namespace {
+DeviantList& keptShells() {
   static DeviantList* kept = new DeviantList();
-  kept->splice(kept->end(), shells);
+  return *kept;
 }
+}  // namespace
+
+void keepShells(DeviantList& shells) { keptShells().splice(keptShells().end(), shells); }
+void keepShell(DeviantImpl& shell) { keptShells().push_back(shell); }
 
 void DeviantImpl::detachObject(ClassObjectIntf* object, std::vector<ObjectIntf*>& out) {
   if (ObjectIntf* own = states.take(object)) out.push_back(own);

@@ -537,9 +537,7 @@ Deviant ModelImpl::createDeviant() {
       shell->~DeviantImpl();
       d = new (shell) DeviantImpl(this, rootImpl(), id, baseId);
     } else {
-      DeviantList spent;
-      spent.push_back(*shell);
-      keepShells(spent);  // no distance left for this id or any later one
+      keepShell(*shell);  // no distance left for this id or any later one
     }
   }
   if (d == nullptr) d = new DeviantImpl(this, rootImpl(), id);
@@ -562,13 +560,10 @@ void ModelImpl::removeDeviant(const Deviant& d) {
   // The shell waits for the next deviant; its handles answer as a removed
   // deviant. One removed read-only is kept aside: its handles answer
   // isReadOnly() true, which those of a later deviant in it would not.
-  if (impl->readOnly) {
-    DeviantList readOnly;
-    readOnly.push_back(*impl);
-    keepShells(readOnly);
-  } else {
+  if (impl->readOnly)
+    keepShell(*impl);
+  else
     fFreeShells.push_back(*impl);
-  }
   ++fRefCount;
   releaseStates(out);
   --fRefCount;

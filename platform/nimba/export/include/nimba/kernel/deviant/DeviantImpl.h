@@ -82,10 +82,10 @@ class alignas(64) DeviantImpl {
   // A shell taken again for a deviant of its model (see ModelImpl::createDeviant).
   DeviantImpl(ModelImpl* m, DeviantImpl* r, int i, int base);
 
-  // The handle word of the shell's deviant `distance` ids after baseId.
   enum : uintptr_t { kLowBits = 6, kAddressBits = 47 };
   static constexpr uintptr_t kAddressMask = ((uintptr_t(1) << kAddressBits) - 1) & ~((uintptr_t(1) << kLowBits) - 1);
   static constexpr int kMaxDistance = (1 << (kLowBits + (64 - kAddressBits))) - 1;
+  // The handle word of the shell's deviant `distance` ids after baseId.
   static uintptr_t handleWord(const DeviantImpl* shell, int distance) {
     const uintptr_t d = static_cast<uintptr_t>(distance);
     return reinterpret_cast<uintptr_t>(shell) | (d & ((uintptr_t(1) << kLowBits) - 1)) |
@@ -184,9 +184,10 @@ typedef boost::intrusive::list<
 // Deletes the records among `states` (markers and null are skipped).
 void releaseStates(std::vector<NSInterface::ObjectIntf*>& states);
 
-// Keeps the shells of `shells` for the life of the process: handles may still
-// name them, and no model will take them again (its model destroyed, or no
-// answer of theirs would stay the same in another deviant).
+// Keeps shells for the life of the process: handles may still name them, and
+// no model will take them again (their model destroyed, or an answer of
+// their handles would change with another deviant in them).
 void keepShells(DeviantList& shells);
+void keepShell(DeviantImpl& shell);
 
 }  // namespace NIMBA
