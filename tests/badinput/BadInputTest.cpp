@@ -456,6 +456,22 @@ std::vector<Kind> kinds() {
          s = subjectsOf(w.main, w.model, w.factory, w.removed);
          v = freeValuesOf(w.main);
        }},
+      {"removed deviant whose shell a later deviant holds", looksUp,
+       [](const Entry& e, Expected& x, Fault&) { x.messages = readOrWrite(e, kDeviantRemoved, kWriteRemoved); },
+       [](World& w, Subjects& s, Values& v) {
+         s = subjectsOf(w.main, w.model, w.factory, w.early);
+         v = freeValuesOf(w.main);
+       }},
+      {"deviant of a destroyed model", looksUp,
+       [](const Entry& e, Expected& x, Fault&) {
+         // a value (of the live model) is of another model than the deviant
+         x.messages = readOrWrite(e, kDeviantRemoved, kWriteRemoved);
+         if (takesValue(e)) x.messages.push_back(kCrossModel);
+       },
+       [](World& w, Subjects& s, Values& v) {
+         s = subjectsOf(w.main, w.model, w.factory, w.deadDraft);
+         v = freeValuesOf(w.main);
+       }},
       {"object of a destroyed model", looksUp,
        [](const Entry& e, Expected& x, Fault&) { x.messages = readOrWrite(e, kModelDestroyed, kWriteRemoved); },
        [](World& w, Subjects& s, Values& v) {

@@ -67,9 +67,21 @@ World::World() {
   }
   readOnly = model->createDeviant();
   readOnly.setReadOnly(true);
+  early = model->createDeviant();
+  main.node->setPosition(early, Point(6, 6));
+  model->removeDeviant(early);
+  for (int i = 0; i < 100; ++i) {
+    Deviant draft = model->createDeviant();
+    main.child->setPosition(draft, Point(i, i));
+    model->removeDeviant(draft);
+  }
+  later = model->createDeviant();
+  main.node->setPosition(later, Point(8, 8));
   removed = model->createDeviant();
   main.node->setPosition(removed, Point(7, 7));
   model->removeDeviant(removed);
+  deadDraft = dead->createDeviant();
+  gone.node->setPosition(deadDraft, Point(9, 9));
   dead->destroyModel();
 }
 

@@ -3,9 +3,11 @@
 // read through the public API.
 //
 // One model with a diagram, nodes nested three deep, an edge, tags and
-// bridges, in the root and three more deviants: d2 (where the ghosts are
-// destroyed), a read-only one and a removed one. A second model supplies
-// objects of another model; a third is destroyed before the row runs.
+// bridges, in the root and four more deviants: d2 (where the ghosts are
+// destroyed), a read-only one, a removed one and one made after many drafts
+// came and went (made, written to, removed) in the shell of an early removed
+// deviant. A second model supplies objects of another model; a third is
+// destroyed before the row runs, with a deviant of its own.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -63,10 +65,13 @@ struct World {
 
   Model model, other, dead;
   Deviant root, d2, readOnly, removed;
-  Cast main;     // present everywhere
-  Cast ghosts;   // of the same model, destroyed in d2 (present in the root)
-  Cast foreign;  // of the other model
-  Cast gone;     // of the destroyed model
+  Deviant early;      // removed before the drafts; its shell holds `later` now
+  Deviant later;      // with a state of its own for main.node
+  Deviant deadDraft;  // a deviant of the destroyed model, live when it went
+  Cast main;          // present everywhere
+  Cast ghosts;        // of the same model, destroyed in d2 (present in the root)
+  Cast foreign;       // of the other model
+  Cast gone;          // of the destroyed model
   TRAMEL::Factory factory, deadFactory;
   TRAMEL::GraphEdge loop;  // made by makeLoop
   Kept kept;

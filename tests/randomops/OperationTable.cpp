@@ -98,6 +98,7 @@ struct Library {
   NIMBA::Model other;  // objects of another model, for the cross-model refusals
   TRAMEL::Factory factory;
   std::vector<Deviant> devs;
+  std::vector<Deviant> roots;  // what each of devs answers as its root
   std::vector<std::vector<std::unique_ptr<NIMBA::Transaction> > > open;
   std::map<int, NIMBA::ClassObject> objects;  // by reference id; foreign objects have negative ids
   std::map<const ObjectKey*, int> ids;
@@ -107,6 +108,7 @@ struct Library {
     model = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
     other = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
     devs.push_back(model.getDeviant());
+    roots.push_back(devs[0]);
     open.resize(1);
     factory = TRAMEL::Factory(TRAMEL::NSInterface::FactoryIntf::createNewFactory(model), devs[0]);
     add(-1, TRAMEL::GraphNode::create(other));
@@ -580,9 +582,75 @@ std::vector<Op> operations() {
   ops.push_back({"createDeviant", kNoFault, 3, [](World& w, Args&) { return w.aliveDeviants().size() < 7; },
                  [](Library& l, const Args&) {
                    l.devs.push_back(l.model->createDeviant());
+                   l.roots.push_back(l.devs[0]);
                    l.open.resize(l.devs.size());
                  },
                  [](Reference& r, const Args&) { return r.createDeviant(), true; }});
+  // Drafts made, written to and removed one after another (their shells go
+  // from one to the next); the handle of one of them is kept, removed, for
+  // the later rows.
+  ops.push_back({"deviantCycles", kNoFault, 1,
+                 [](World& w, Args& a) {
+                   a.form = 1 + w.rng.below(40);   // drafts
+                   a.which = w.rng.below(a.form);  // the one kept
+                   a.x = w.pickObject(0, graphElement);
+                   a.pt = w.rng.among(std::vector<Pt>(std::begin(kPoints), std::end(kPoints)));
+                   return w.ref.devs.size() < 60;
+                 },
+                 [](Library& l, const Args& a) {
+                   for (int i = 0; i < a.form; ++i) {
+                     Deviant d = l.model->createDeviant();
+                     if (a.x != 0) {
+                       try {
+                         l.as<TRAMEL::GraphElement>(a.x, 0)->setPosition(d, toLib(a.pt));
+                       } catch (const NIMBA::Exception&) {
+                         // absent in what a fresh deviant reads (the root's open transaction made it)
+                       }
+                     }
+                     if (i == a.which) {
+                       l.devs.push_back(d);
+                       l.roots.push_back(l.devs[0]);
+                       l.open.resize(l.devs.size());
+                     }
+                     l.model->removeDeviant(d);
+                   }
+                 },
+                 [](Reference& r, const Args& a) {
+                   r.nextDeviantId += a.which;
+                   r.removeDeviant(r.createDeviant());
+                   r.nextDeviantId += a.form - a.which - 1;
+                   return true;
+                 }});
+  // The deviants of a model destroyed since: its root, one removed before
+  // and one live when it went. Their handles are kept, for the later rows.
+  ops.push_back({"destroyedModelDeviants", kNoFault, 1,
+                 [](World& w, Args& a) {
+                   a.form = w.rng.below(4);  // deviants made (and removed) before the two kept
+                   return w.ref.devs.size() < 60;
+                 },
+                 [](Library& l, const Args& a) {
+                   NIMBA::Model scratch = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+                   const Deviant root = scratch.getDeviant();
+                   for (int i = 0; i < a.form; ++i) scratch->removeDeviant(scratch->createDeviant());
+                   const Deviant removed = scratch->createDeviant();
+                   const Deviant live = scratch->createDeviant();
+                   TRAMEL::GraphNode::create(scratch.inDeviant(live))->setPosition(live, diagram::DPoint(1, 1));
+                   scratch->removeDeviant(removed);
+                   scratch->destroyModel();
+                   for (const Deviant& d : {root, removed, live}) {
+                     l.devs.push_back(d);
+                     l.roots.push_back(root);
+                   }
+                   l.open.resize(l.devs.size());
+                 },
+                 [](Reference& r, const Args& a) {
+                   for (int id : {0, a.form + 1, a.form + 2}) {
+                     r.devs.push_back(Dev());
+                     r.devs.back().alive = false;
+                     r.devs.back().id = id;
+                   }
+                   return true;
+                 }});
   ops.push_back({"removeDeviant", kNoFault, 1,
                  [](World& w, Args& a) {
                    a.d = w.pickDeviant();
@@ -1564,12 +1632,14 @@ std::vector<Op> operations() {
                      if (!w.ref.devs[i].alive) removed.push_back(static_cast<int>(i));
                    if (removed.empty()) return false;
                    a.d = w.rng.among(removed);
-                   a.which = w.rng.below(12);
+                   a.which = w.rng.below(13);
                    a.x = w.pickObject(0, anyClass);
                    a.cls = randomClass(w.rng);
                    a.form = w.rng.below(2);
                    a.v = Val{w.pickObject(0, graphElement), a.d};
-                   return a.x != 0 || a.which == 2 || a.which == 3 || a.which == 5 || a.which == 9;
+                   // writeSomething writes nothing of a stub
+                   if (a.which == 11 && a.x != 0 && w.ref.classes.at(a.x) == Cls::Stub) return false;
+                   return a.x != 0 || a.which == 2 || a.which == 3 || a.which == 5 || a.which == 9 || a.which == 12;
                  },
                  [](Library& l, const Args& a) {
                    Deviant d = l.devs[a.d];
@@ -1597,8 +1667,10 @@ std::vector<Op> operations() {
                        return static_cast<void>(createIn(l, a.d, a.cls, a.form == 1));
                      case 10:
                        return l.objects.at(a.x)->destroy(d);
-                     default:
+                     case 11:
                        return writeSomething(l, a.x, a.d, a.v);
+                     default:
+                       return l.model->removeDeviant(d);
                    }
                  },
                  [](Reference&, const Args&) { return false; }});
@@ -1678,15 +1750,23 @@ int enclosingDiagram(const Reference& ref, int d, int x) {
 std::string difference(const Library& lib, const Reference& ref) {
   std::ostringstream out;
   for (size_t di = 0; di < ref.devs.size() && out.str().empty(); ++di) {
-    if (!ref.devs[di].alive) continue;
     int d = static_cast<int>(di);
     Deviant dev = lib.devs[d];
+    const Dev& rd = ref.devs[d];
+    if (dev.getDeviantId() != rd.id || dev.getRootDeviant() != lib.roots[d] || dev.isValid() != rd.alive ||
+        dev.isReadOnly() != rd.readOnly || dev.getModel().isNull() == rd.alive) {
+      out << "deviant " << d << ": id " << dev.getDeviantId() << ", expected " << rd.id << "; its root "
+          << (dev.getRootDeviant() == lib.roots[d] ? "" : "not ") << "the expected one; isValid " << dev.isValid()
+          << ", expected " << rd.alive << "; isReadOnly " << dev.isReadOnly() << ", expected " << rd.readOnly
+          << "; has a model " << !dev.getModel().isNull();
+      return out.str();
+    }
+    if (!rd.alive) continue;
     auto where = [&](int id, const char* what) {
       out << "deviant " << d << ", object " << id << " (" << (id ? clsName(ref.classes.at(id)) : "model") << "), "
           << what << ": ";
       return &out;
     };
-    const Dev& rd = ref.devs[d];
     if (dev.canUndo() != ref.canUndo(d) || dev.canRedo() != ref.canRedo(d) || dev.getUndoCount() != rd.undo.size() ||
         dev.getRedoCount() != rd.redo.size() || dev.hasUndoStack() != rd.keepsUndo ||
         dev.getTransactionDepth() != rd.depth) {

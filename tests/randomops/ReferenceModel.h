@@ -105,6 +105,7 @@ struct Slot {
 typedef std::map<int, Slot> Slots;
 
 struct Dev {
+  int id = 0;  // what getDeviantId answers
   bool alive = true;
   bool readOnly = false;
   bool keepsUndo = true;
@@ -141,6 +142,7 @@ class Reference {
   bool writeRefused = false;  // a write was asked of a read-only deviant: the call is refused
   std::map<int, Cls> classes;
   int nextId = 1;
+  int nextDeviantId = 1;  // the id of the model's next deviant
 
   // ------------------------------------------------------------ lookups
 
@@ -351,9 +353,17 @@ class Reference {
 
   int createDeviant() {
     devs.push_back(Dev());
+    devs.back().id = nextDeviantId++;
     return static_cast<int>(devs.size()) - 1;
   }
-  void removeDeviant(int d) { devs[d] = Dev(), devs[d].alive = false; }
+  // A removed deviant holds nothing; it keeps its id and read-only switch.
+  void removeDeviant(int d) {
+    Dev removed;
+    removed.alive = false;
+    removed.id = devs[d].id;
+    removed.readOnly = devs[d].readOnly;
+    devs[d] = removed;
+  }
 
   // ------------------------------------------------------------ creation
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "../support/ModelTests.h"
 #include "nimba/NIMBA/Transaction.h"
@@ -336,6 +339,78 @@ TEST_F(DeviantTest, RemovedDeviantIsRefused) {
       failureText([&] { a.in(side).value(); }));
   EXPECT_THROW(Transaction t(side), NIMBA::Exception);
   EXPECT_THROW(model->removeDeviant(root), NIMBA::Exception);
+  EXPECT_EQ(0, a.value());
+}
+
+// Everything a removed deviant answers, for comparing handles kept on it.
+std::string answersOf(const Deviant& d, const Model& model, const TestObject& a) {
+  std::ostringstream out;
+  std::vector<Deviant> all;
+  d.getAllDeviants(all);
+  out << "valid " << d.isValid() << ", id " << d.getDeviantId() << ", root id " << d.getRootDeviant().getDeviantId()
+      << ", read-only " << d.isReadOnly() << ", model " << !d.getModel().isNull() << ", deviants " << all.size()
+      << ", depth " << d.getTransactionDepth() << ", in a transaction " << d.isWithinTransaction() << ", undo "
+      << d.hasUndoStack() << d.canUndo() << d.canRedo() << d.getUndoCount() << d.getRedoCount() << ", plain "
+      << d.allowsPlainRootRead() << d.allowsPlainRootWrite() << ", state "
+      << (d.getStateOfObject(a.getIntf()) != nullptr) << (d.getSavedOldStateOfObject(a.getIntf()) != nullptr)
+      << ", object valid " << a.in(d).isValid() << "\n";
+  for (const std::function<void()>& call : std::vector<std::function<void()>>{
+           [&] { a.in(d).value(); },
+           [&] { a.in(d).setValue(9); },
+           [&] { TestObject::create(model.inDeviant(d)); },
+           [&] { d.setReadOnly(false); },
+           [&] { d.setHasUndoStack(true); },
+           [&] { NIMBA::Transaction t(d); },
+           [&] { d.undo(); },
+           [&] { d.redo(); },
+           [&] { d.clearUndoHistory(); },
+           [&] { model->removeDeviant(d); },
+           [&] { model->setUri(d, NIMBA::String("file:x")); },
+       })
+    out << failureText(call, "accepted") << "\n";
+  return out.str();
+}
+
+// A removed deviant's shell is taken again by a later deviant of the model:
+// the handles kept on the removed one answer exactly as before, and see
+// nothing of the deviant the shell holds now.
+TEST_F(DeviantTest, KeptHandlesOfRemovedDeviantsAnswerAsBeforeWhenTheirShellIsReused) {
+  TestObject a = TestObject::create(model);
+  a.in(side).setValue(5);
+  Deviant readOnly = model->createDeviant();
+  readOnly.setReadOnly(true);
+  NIMBA::DeviantImpl* sideShell = side.getImpl();
+  model->removeDeviant(side);
+  model->removeDeviant(readOnly);
+  const std::string sideAnswers = answersOf(side, model, a);
+  const std::string readOnlyAnswers = answersOf(readOnly, model, a);
+  EXPECT_NE(std::string::npos, sideAnswers.find("valid 0, id 1, root id 0, read-only 0")) << sideAnswers;
+  EXPECT_NE(std::string::npos, readOnlyAnswers.find("valid 0, id 2, root id 0, read-only 1")) << readOnlyAnswers;
+  bool reused = false;
+  std::vector<Deviant> live;
+  for (int i = 0; i < 200; ++i) {
+    Deviant d = model->createDeviant();
+    reused = reused || d.getImpl() == sideShell;
+    {
+      NIMBA::Transaction t(d);
+      a.in(d).setValue(100 + i);
+      t.commit();
+    }
+    if (i % 3 == 0)
+      live.push_back(d);  // some stay, so that shells hold later deviants
+    else
+      model->removeDeviant(d);
+  }
+  EXPECT_TRUE(reused);
+  EXPECT_EQ(sideAnswers, answersOf(side, model, a));
+  EXPECT_EQ(readOnlyAnswers, answersOf(readOnly, model, a));
+  for (const Deviant& d : live) {
+    EXPECT_TRUE(d.isValid());
+    EXPECT_NE(side, d);
+    EXPECT_NE(readOnly, d);
+    EXPECT_EQ(1u, d.getUndoCount());
+  }
+  EXPECT_EQ(100, a.in(live.front()).value());
   EXPECT_EQ(0, a.value());
 }
 

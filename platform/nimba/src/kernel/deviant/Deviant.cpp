@@ -1,6 +1,7 @@
 #include "nimba/NIMBA/Deviant.h"
 
 #include <algorithm>
+#include <new>
 
 #include "DeviantImpl.h"
 #include "../model/ModelImpl.h"
@@ -44,7 +45,10 @@ LiveDeviants& liveDeviants() {
 }
 }  // namespace
 
-DeviantImpl::DeviantImpl(ModelImpl* m, DeviantImpl* r, int i) : model(m), root(r ? r : this), id(i) {
+DeviantImpl::DeviantImpl(ModelImpl* m, DeviantImpl* r, int i, int base)
+    : model(m), root(r ? r : this), id(i), baseId(base), word(handleWord(this, i - base)) {
+  // The word must give the address back (see handleWord).
+  if ((reinterpret_cast<uintptr_t>(this) & ~kAddressMask) != 0) throw std::bad_alloc();
   refreshPlainAccess();
   liveDeviants().push_back(*this);
 }
@@ -60,8 +64,6 @@ void DeviantImpl::retire() {
   decltype(undoStack)().swap(undoStack);
   decltype(redoStack)().swap(redoStack);
   decltype(historyEntries)().swap(historyEntries);
-  static std::vector<DeviantImpl*>* retired = new std::vector<DeviantImpl*>();
-  retired->push_back(this);
 }
 
 void DeviantImpl::noteStoredState(ClassObjectIntf* object, bool fallsBack) {
@@ -98,6 +100,16 @@ void DeviantImpl::sweepHandOvers() {
   root->handOvers.sweep(freed);
   releaseStates(freed);
 }
+
+namespace {
+DeviantList& keptShells() {
+  static DeviantList* kept = new DeviantList();
+  return *kept;
+}
+}  // namespace
+
+void keepShells(DeviantList& shells) { keptShells().splice(keptShells().end(), shells); }
+void keepShell(DeviantImpl& shell) { keptShells().push_back(shell); }
 
 void DeviantImpl::detachObject(ClassObjectIntf* object, std::vector<ObjectIntf*>& out) {
   if (ObjectIntf* own = states.take(object)) out.push_back(own);
@@ -195,84 +207,101 @@ void DeviantImpl::detachAll(std::vector<ObjectIntf*>& out) {
 
 // ---------------------------------------------------------------- Deviant
 
+DeviantImpl* Deviant::outdated() {
+  // Invalid, of no model, holding nothing: what a removed deviant answers.
+  static DeviantImpl* const removed = [] {
+    DeviantImpl* d = new DeviantImpl(nullptr, nullptr, -1);
+    d->retire();
+    return d;
+  }();
+  return removed;
+}
+
 Model Deviant::getModel() const {
-  if (fImpl == nullptr || fImpl->model == nullptr) return Model();
-  return Model(fImpl->model, *this);
+  DeviantImpl* impl = getImpl();
+  if (impl == nullptr || impl->model == nullptr) return Model();
+  return Model(impl->model, *this);
 }
 
 void Deviant::getAllDeviants(std::vector<Deviant>& out) const {
-  if (fImpl == nullptr || fImpl->model == nullptr) return;
-  for (const DeviantImpl& d : fImpl->model->deviants())
+  DeviantImpl* impl = getImpl();
+  if (impl == nullptr || impl->model == nullptr) return;
+  for (const DeviantImpl& d : impl->model->deviants())
     if (d.valid) out.push_back(Deviant(const_cast<DeviantImpl*>(&d)));
 }
 
 void Deviant::setReadOnly(bool readOnly) const {
   if (!isValid()) fail(kDeviantPath, 120, "cannot change a removed or null deviant");
-  fImpl->readOnly = readOnly;
-  fImpl->refreshPlainAccess();
+  shell()->readOnly = readOnly;
+  shell()->refreshPlainAccess();
 }
 
 void Deviant::setStateOfObject(ClassObjectIntf* object, ObjectIntf* state) const {
   if (!isValid()) fail(kDeviantPath, 133, "object state stored in a removed or null deviant");
+  DeviantImpl* impl = shell();
   if (state == nullptr) {
-    fImpl->states.take(object);
+    impl->states.take(object);
   } else {
-    fImpl->states.set(object, state);
+    impl->states.set(object, state);
     object->setRegistered(true);
   }
-  fImpl->noteStoredState(object, state == nullptr || state == FallbackToRoot);
+  impl->noteStoredState(object, state == nullptr || state == FallbackToRoot);
 }
 
 void Deviant::saveOldStateOfObject(ClassObjectIntf* object, ObjectIntf* state) const {
-  saveOldStateOfObject(object, state, fImpl ? fImpl->sinceOf(object) : 0);
+  const DeviantImpl* impl = latest();
+  saveOldStateOfObject(object, state, impl ? impl->sinceOf(object) : 0);
 }
 
 void Deviant::saveOldStateOfObject(ClassObjectIntf* object, ObjectIntf* state, uint64_t fallbackSince) const {
   // A state with nothing of its own is saved as the fall-back marker, which
   // reads the same and tells a later write that the save has been made.
   if (state == nullptr) state = FallbackToRoot;
-  if (fImpl == nullptr || !fImpl->withinTransaction()) {
+  DeviantImpl* impl = latest();
+  if (impl == nullptr || !impl->withinTransaction()) {
     if (isRecord(state)) delete state;  // ours from here on; nothing to keep it for
     return;
   }
   // One hash operation: finds the entry or makes it.
-  const uint64_t since = state == FallbackToRoot && fImpl->id != 0 ? fallbackSince : 0;
-  auto at = fImpl->savedIndex.try_emplace(object, fImpl->saved.size());
+  const uint64_t since = state == FallbackToRoot && impl->id != 0 ? fallbackSince : 0;
+  auto at = impl->savedIndex.try_emplace(object, impl->saved.size());
   if (!at.second) {
-    SavedState& entry = fImpl->saved[at.first->second];
+    SavedState& entry = impl->saved[at.first->second];
     if (entry.state != state && isRecord(entry.state)) delete entry.state;
-    fImpl->dropSavedMark(entry);
+    impl->dropSavedMark(entry);
     entry.state = state;
     entry.since = since;
-    if (state == FallbackToRoot && fImpl->id != 0) fImpl->root->handOvers.addMark(since);
+    if (state == FallbackToRoot && impl->id != 0) impl->root->handOvers.addMark(since);
     return;
   }
-  fImpl->saved.push_back(SavedState{object, state, false, since});
-  if (state == FallbackToRoot && fImpl->id != 0) fImpl->root->handOvers.addMark(since);
+  impl->saved.push_back(SavedState{object, state, false, since});
+  if (state == FallbackToRoot && impl->id != 0) impl->root->handOvers.addMark(since);
   object->setRegistered(true);
 }
 
 void Deviant::addObjectToModel(ClassObjectIntf* object) const {
-  ModelImpl* model = fImpl ? fImpl->model : nullptr;
-  if (model == nullptr || !fImpl->valid)
+  DeviantImpl* impl = getImpl();
+  ModelImpl* model = impl ? impl->model : nullptr;
+  if (model == nullptr || !impl->valid)
     fail(kDeviantPath, 171, "object added to a destroyed model or a removed deviant");
   model->addMember(object);
 }
 
 void Deviant::removeObjectFromModel(ClassObjectIntf* object) const {
-  ModelImpl* model = fImpl ? fImpl->model : nullptr;
+  DeviantImpl* impl = getImpl();
+  ModelImpl* model = impl ? impl->model : nullptr;
   if (model != nullptr) model->removeMember(object);
 }
 
 void Deviant::markObjectCreated(ClassObjectIntf* object) const {
   // Undo and rollback make an object created in the transaction absent again.
   if (object == nullptr || !hasUndoStack() || !isWithinTransaction()) return;
-  if (fImpl->savedIndex.count(object) == 0) saveOldStateOfObject(object, InvalidObject);
+  if (shell()->savedIndex.count(object) == 0) saveOldStateOfObject(object, InvalidObject);
 }
 
 bool Deviant::isInDifferentModel(const Deviant& other, const IntrospectiveMethods*, int) const {
-  if (fImpl == nullptr || other.fImpl == nullptr) return false;
-  return fImpl->root != other.fImpl->root;
+  if (isNull() || other.isNull()) return false;
+  return shell()->root != other.shell()->root;
 }
 
 // NIMBA keeps no per-link records of its own: every link lives in the state

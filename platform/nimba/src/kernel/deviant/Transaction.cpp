@@ -227,7 +227,10 @@ void Deviant::beginTransaction() const {
   impl->refreshPlainAccess();
 }
 
-int Deviant::getTransactionDepth() const { return fImpl ? fImpl->depth : 0; }
+int Deviant::getTransactionDepth() const {
+  DeviantImpl* impl = getImpl();
+  return impl ? impl->depth : 0;
+}
 
 void Deviant::commitTransaction() const {
   DeviantImpl* impl = usable(*this, 73, "cannot commit in a removed deviant");
@@ -343,10 +346,16 @@ void Deviant::setHasUndoStack(bool keep) const {
   if (!keep) clearUndoHistory();
 }
 
-bool Deviant::canUndo() const { return isValid() && !fImpl->withinTransaction() && !fImpl->undoStack.empty(); }
-bool Deviant::canRedo() const { return isValid() && !fImpl->withinTransaction() && !fImpl->redoStack.empty(); }
-size_t Deviant::getUndoCount() const { return fImpl ? fImpl->undoStack.size() : 0; }
-size_t Deviant::getRedoCount() const { return fImpl ? fImpl->redoStack.size() : 0; }
+bool Deviant::canUndo() const { return isValid() && !shell()->withinTransaction() && !shell()->undoStack.empty(); }
+bool Deviant::canRedo() const { return isValid() && !shell()->withinTransaction() && !shell()->redoStack.empty(); }
+size_t Deviant::getUndoCount() const {
+  DeviantImpl* impl = getImpl();
+  return impl ? impl->undoStack.size() : 0;
+}
+size_t Deviant::getRedoCount() const {
+  DeviantImpl* impl = getImpl();
+  return impl ? impl->redoStack.size() : 0;
+}
 
 void Deviant::undo() const {
   DeviantImpl* impl = usable(*this, 145, "cannot undo in a removed deviant");
@@ -365,9 +374,10 @@ void Deviant::redo() const {
 }
 
 void Deviant::clearUndoHistory() const {
-  if (fImpl == nullptr) return;
-  fImpl->discardHistory(fImpl->undoStack);
-  fImpl->discardHistory(fImpl->redoStack);
+  DeviantImpl* impl = latest();
+  if (impl == nullptr) return;  // a removed deviant keeps no history
+  impl->discardHistory(impl->undoStack);
+  impl->discardHistory(impl->redoStack);
 }
 
 // ---------------------------------------------------------------- Transaction

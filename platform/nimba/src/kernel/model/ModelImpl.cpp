@@ -1,6 +1,7 @@
 #include "ModelImpl.h"
 
 #include <algorithm>
+#include <new>
 
 #include "nimba/NIMBA/Asserter.h"
 #include "nimba/NIMBA/Class.h"
@@ -530,9 +531,23 @@ Deviant ModelImpl::createDeviant() {
   HandOverHistory& history = rootImpl()->handOvers;
   const uint64_t now = history.now();
   history.addMark(now);
-  DeviantImpl* d;
+  const int id = fNextDeviantId;
+  DeviantImpl* d = nullptr;
   try {
-    d = new DeviantImpl(this, rootImpl(), fNextDeviantId);
+    while (d == nullptr && !fFreeShells.empty()) {
+      DeviantImpl* shell = &fFreeShells.front();
+      fFreeShells.pop_front();
+      const int baseId = shell->baseId;
+      if (id - baseId <= DeviantImpl::kMaxDistance) {
+        // The same storage as a new deviant: the handles of its earlier ones
+        // tell it by their word.
+        shell->~DeviantImpl();
+        d = new (shell) DeviantImpl(this, rootImpl(), id, baseId);
+      } else {
+        keepShell(*shell);  // no distance left for this id or any later one
+      }
+    }
+    if (d == nullptr) d = new DeviantImpl(this, rootImpl(), id);
   } catch (...) {
     history.removeMark(now);
     throw;
@@ -558,7 +573,13 @@ void ModelImpl::removeDeviant(const Deviant& d) {
   impl->retire();
   fDeviants.erase(fDeviants.iterator_to(*impl));
   impl->model = nullptr;
-  // The shell stays: handles on it answer isValid() == false.
+  // The shell waits for the next deviant; its handles answer as a removed
+  // deviant. One removed read-only is kept aside: its handles answer
+  // isReadOnly() true, which those of a later deviant in it would not.
+  if (impl->readOnly)
+    keepShell(*impl);
+  else
+    fFreeShells.push_back(*impl);
   ++fRefCount;
   releaseStates(out);
   --fRefCount;
@@ -587,7 +608,9 @@ void ModelImpl::destroyModel() {
     d.retire();
     d.model = nullptr;
   }
-  fDeviants.clear();
+  // Handles of the model's deviants may outlive it.
+  keepShells(fDeviants);
+  keepShells(fFreeShells);
   fStates.markModelDestroyed();  // drops the object list of the root
   releaseStates(out);
   for (auto& m : members) {

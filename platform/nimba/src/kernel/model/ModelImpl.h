@@ -202,6 +202,10 @@ class ModelImpl : public NSInterface::ModelIntf {
  private:
   Deviations<ModelState, ModelStateTraits> fStates;
   DeviantList fDeviants;  // the root first
+  // The shells of removed deviants, the longest removed first, for the next
+  // deviants of this model (a shell stays in its model: it answers its
+  // removed deviants' root).
+  DeviantList fFreeShells;
   MemberTable fMembers;
   MemberLabels fLabels{fMembers};
   uint32_t fSerial = 0;

@@ -229,12 +229,11 @@ void refuseContainmentCycle(const NSInterface::ClassObjectIntf* object, const NS
       savedOnChain =
           savedOnChain || d.getSavedOldStateOfObject(const_cast<NSInterface::ClassObjectIntf*>(at)) != nullptr;
   for (const DeviantImpl& each : model->deviants()) {
-    DeviantImpl* impl = const_cast<DeviantImpl*>(&each);
-    if (impl == d.getImpl() || !impl->valid) continue;
-    const Deviant other(impl);
+    const Deviant other(const_cast<DeviantImpl*>(&each));
+    if (other == d || !each.valid) continue;
     NSInterface::ObjectIntf* state = other.getStateOfObject(key);
     if (state != nullptr && state != Deviant::FallbackToRoot) continue;
-    if (impl->handedOverStateOf(key) != nullptr) continue;  // reads the object's state from before
+    if (each.handedOverStateOf(key) != nullptr) continue;  // reads the object's state from before
     if (!savedOnChain && readsTheRootsChain(each, chain)) continue;
     refuseRingIn(object, container, other, path, line);
   }
@@ -247,7 +246,7 @@ thread_local CheckedContainment* tCheckedContainment = nullptr;
 CheckedContainment::CheckedContainment(const NSInterface::ClassObjectIntf* object,
                                        const NSInterface::ClassObjectIntf* container, const Deviant& d,
                                        const char* path, int line)
-    : fObject(object), fContainer(container), fDeviant(d.getImpl()), fOuter(tCheckedContainment) {
+    : fObject(object), fContainer(container), fDeviant(d), fOuter(tCheckedContainment) {
   refuseContainmentCycle(object, container, d, path, line);
   tCheckedContainment = this;
 }
@@ -259,7 +258,7 @@ CheckedContainment::~CheckedContainment() {
 bool CheckedContainment::covers(const NSInterface::ClassObjectIntf* object,
                                 const NSInterface::ClassObjectIntf* container, const Deviant& d) {
   for (const CheckedContainment* at = tCheckedContainment; at != nullptr; at = at->fOuter)
-    if (at->fObject == object && at->fContainer == container && at->fDeviant == d.getImpl()) return true;
+    if (at->fObject == object && at->fContainer == container && at->fDeviant == d) return true;
   return false;
 }
 

@@ -83,7 +83,7 @@ class NIMBA_EXPORT CheckedContainment {
  private:
   const NSInterface::ClassObjectIntf* fObject;
   const NSInterface::ClassObjectIntf* fContainer;
-  const DeviantImpl* fDeviant;
+  Deviant fDeviant;
   CheckedContainment* fOuter;
 };
 

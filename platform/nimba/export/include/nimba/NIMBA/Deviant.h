@@ -9,19 +9,25 @@
 namespace NIMBA {
 
 // A version of a model's state, held as a one-word value. The null deviant
-// (no implementation) is distinct from a model's root deviant (id 0).
-// Deviants are never freed while the process runs, so a handle never
-// dangles: a removed deviant answers isValid() == false.
+// (the word zero) is distinct from a model's root deviant (id 0). A removed
+// deviant's storage is freed and its shell taken again by a later deviant of
+// its model; the word tells which of the shell's deviants a handle names, so
+// a handle never dangles: a removed deviant answers isValid() == false, its
+// id and its root, whatever deviant its shell holds now.
 class NIMBA_EXPORT Deviant {
  public:
-  Deviant() : fImpl(nullptr) {}
-  explicit Deviant(DeviantImpl* impl) : fImpl(impl) {}
+  Deviant() : fWord(0) {}
+  // The handle of the deviant `impl` holds now.
+  inline explicit Deviant(DeviantImpl* impl);
 
-  DeviantImpl* getImpl() const { return fImpl; }
-  bool isNull() const { return fImpl == nullptr; }
-  friend bool operator==(const Deviant& a, const Deviant& b) { return a.fImpl == b.fImpl; }
-  friend bool operator!=(const Deviant& a, const Deviant& b) { return a.fImpl != b.fImpl; }
-  friend bool operator<(const Deviant& a, const Deviant& b) { return a.fImpl < b.fImpl; }
+  // The record this handle's calls work on: its deviant's, or for a handle
+  // of an earlier deviant of the shell the record all such handles share,
+  // which reads as a removed deviant. Null for the null deviant.
+  inline DeviantImpl* getImpl() const;
+  bool isNull() const { return fWord == 0; }
+  friend bool operator==(const Deviant& a, const Deviant& b) { return a.fWord == b.fWord; }
+  friend bool operator!=(const Deviant& a, const Deviant& b) { return a.fWord != b.fWord; }
+  friend bool operator<(const Deviant& a, const Deviant& b) { return a.fWord < b.fWord; }
 
   // 0 for a root deviant, positive for the others, -1 for the null deviant.
   inline int getDeviantId() const;
@@ -131,7 +137,14 @@ class NIMBA_EXPORT Deviant {
   }
 
  private:
-  DeviantImpl* fImpl;
+  // The shell the word names (whatever deviant it holds now).
+  inline DeviantImpl* shell() const;
+  // The shell while it holds this handle's deviant, else null.
+  inline DeviantImpl* latest() const;
+  // The record of getImpl() for the handles of earlier deviants of a shell.
+  static DeviantImpl* outdated();
+
+  uintptr_t fWord;
 };
 
 // NIMBA's checks on deviants.
@@ -194,34 +207,69 @@ class NIMBA_EXPORT DeviantRegistry {
 
 namespace NIMBA {
 
-inline int Deviant::getDeviantId() const { return fImpl ? fImpl->id : -1; }
-inline bool Deviant::isValid() const { return fImpl != nullptr && fImpl->valid; }
-inline Deviant Deviant::getRootDeviant() const { return fImpl ? Deviant(fImpl->root) : Deviant(); }
+inline Deviant::Deviant(DeviantImpl* impl) : fWord(impl ? impl->word : 0) {}
+inline DeviantImpl* Deviant::shell() const { return DeviantImpl::shellOf(fWord); }
+inline DeviantImpl* Deviant::latest() const {
+  DeviantImpl* s = shell();
+  return fWord != 0 && s->word == fWord ? s : nullptr;
+}
+inline DeviantImpl* Deviant::getImpl() const {
+  if (fWord == 0) return nullptr;
+  DeviantImpl* s = latest();
+  return s ? s : outdated();
+}
+
+inline int Deviant::getDeviantId() const { return fWord ? shell()->baseId + DeviantImpl::distanceOf(fWord) : -1; }
+inline bool Deviant::isValid() const {
+  DeviantImpl* s = latest();
+  return s != nullptr && s->valid;
+}
+// Every deviant a shell holds is of the same model, so the shell answers
+// the root for all of them.
+inline Deviant Deviant::getRootDeviant() const { return fWord ? Deviant(shell()->root) : Deviant(); }
+// A root's shell holds only the root, and any other shell answers neither
+// (no root in it), so these need not ask which deviant the shell holds.
 inline bool Deviant::allowsPlainRootRead() const {
-  return fImpl != nullptr && (fImpl->plainAccess & DeviantImpl::kPlainRead) != 0;
+  return fWord != 0 && (shell()->plainAccess & DeviantImpl::kPlainRead) != 0;
 }
 inline bool Deviant::allowsPlainRootWrite() const {
-  return fImpl != nullptr && (fImpl->plainAccess & DeviantImpl::kPlainWrite) != 0;
+  return fWord != 0 && (shell()->plainAccess & DeviantImpl::kPlainWrite) != 0;
 }
-inline bool Deviant::isReadOnly() const { return fImpl != nullptr && fImpl->readOnly; }
+// A handle of an earlier deviant of its shell answers as a removed deviant:
+// not read-only (a shell whose deviant was removed read-only is never taken
+// again), no states, no transaction.
+inline bool Deviant::isReadOnly() const {
+  DeviantImpl* s = latest();
+  return s != nullptr && s->readOnly;
+}
 inline NSInterface::ObjectIntf* Deviant::getStateOfObject(NSInterface::ClassObjectIntf* object) const {
-  return fImpl ? fImpl->stateOf(object) : nullptr;
+  DeviantImpl* s = latest();
+  return s ? s->stateOf(object) : nullptr;
 }
-inline bool Deviant::isWithinTransaction() const { return fImpl != nullptr && fImpl->withinTransaction(); }
-inline bool Deviant::hasUndoStack() const { return fImpl != nullptr && fImpl->valid && fImpl->keepsUndo; }
+inline bool Deviant::isWithinTransaction() const {
+  DeviantImpl* s = latest();
+  return s != nullptr && s->withinTransaction();
+}
+inline bool Deviant::hasUndoStack() const {
+  DeviantImpl* s = latest();
+  return s != nullptr && s->valid && s->keepsUndo;
+}
 inline NSInterface::ObjectIntf* Deviant::getSavedOldStateOfObject(NSInterface::ClassObjectIntf* object) const {
-  return fImpl ? fImpl->savedStateOf(object) : nullptr;
+  DeviantImpl* s = latest();
+  return s ? s->savedStateOf(object) : nullptr;
 }
 
 inline bool Deviant::takeReplacedState(NSInterface::ClassObjectIntf* object, NSInterface::ObjectIntf* state) const {
-  if (fImpl == nullptr || fImpl->exchanging == nullptr || fImpl->exchanging != object) return false;
-  fImpl->exchanging = nullptr;
-  fImpl->handedOver = state;
+  DeviantImpl* s = latest();
+  if (s == nullptr || s->exchanging == nullptr || s->exchanging != object) return false;
+  s->exchanging = nullptr;
+  s->handedOver = state;
   return true;
 }
 
 inline bool Deviant::givesBackTableState(const NSInterface::ClassObjectIntf* object) const {
-  return fImpl != nullptr && fImpl->exchangeTableMade && fImpl->exchanging == object;
+  DeviantImpl* s = latest();
+  return s != nullptr && s->exchangeTableMade && s->exchanging == object;
 }
 
 inline void DeviantAssertions::internal_assertWritable(const Deviant& d, NSInterface::ClassObjectIntf*) {

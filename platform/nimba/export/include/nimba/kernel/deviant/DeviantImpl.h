@@ -71,18 +71,45 @@ struct NamedEntries {
   }
 };
 
-class DeviantImpl {
+// A deviant's shell. A removed deviant's storage goes at once; its shell waits
+// for the next deviant of the same model, so that handles kept on it never
+// dangle. A handle's word is the shell's address with the handle's deviant
+// told in the bits the address leaves free (the shell is 64-byte aligned and
+// below 2^47, x86-64's user addresses): the distance of the deviant's id from
+// baseId, the id of the shell's first deviant. A handle whose word is not the
+// shell's `word` names an earlier deviant of the shell, removed: it answers
+// its id and root from the shell, and everything else as a removed deviant.
+// A shell with no distance left for the model's next id is kept unused.
+class alignas(64) DeviantImpl {
  public:
-  DeviantImpl(ModelImpl* model, DeviantImpl* root, int id);
+  DeviantImpl(ModelImpl* m, DeviantImpl* r, int i) : DeviantImpl(m, r, i, i) {}
+  // A shell taken again for a deviant of its model (see ModelImpl::createDeviant).
+  DeviantImpl(ModelImpl* m, DeviantImpl* r, int i, int base);
+
+  enum : uintptr_t { kLowBits = 6, kAddressBits = 47 };
+  static constexpr uintptr_t kAddressMask = ((uintptr_t(1) << kAddressBits) - 1) & ~((uintptr_t(1) << kLowBits) - 1);
+  static constexpr int kMaxDistance = (1 << (kLowBits + (64 - kAddressBits))) - 1;
+  // The handle word of the shell's deviant `distance` ids after baseId.
+  static uintptr_t handleWord(const DeviantImpl* shell, int distance) {
+    const uintptr_t d = static_cast<uintptr_t>(distance);
+    return reinterpret_cast<uintptr_t>(shell) | (d & ((uintptr_t(1) << kLowBits) - 1)) |
+           ((d >> kLowBits) << kAddressBits);
+  }
+  static DeviantImpl* shellOf(uintptr_t word) { return reinterpret_cast<DeviantImpl*>(word & kAddressMask); }
+  static int distanceOf(uintptr_t word) {
+    return static_cast<int>((word & ((uintptr_t(1) << kLowBits) - 1)) | ((word >> kAddressBits) << kLowBits));
+  }
 
   // Places in its model's list of deviants and in the list of the live
   // deviants of every model: leaving either takes constant time.
   boost::intrusive::list_member_hook<> modelPlace;
   boost::intrusive::list_member_hook<> livePlace;
 
-  ModelImpl* model;   // null once the model is destroyed
+  ModelImpl* model;   // null once the deviant is removed or the model destroyed
   DeviantImpl* root;  // the model's root deviant (this one for the root)
   int id;
+  int baseId;      // the id of the shell's first deviant
+  uintptr_t word;  // the handle word of the shell's latest deviant
   bool valid = true;
   bool readOnly = false;
   bool keepsUndo = true;
@@ -180,6 +207,7 @@ class DeviantImpl {
 
   void retire();  // invalid from now on; leaves the live list
 };
+static_assert(sizeof(uintptr_t) == 8, "a handle word holds a 47-bit address and the id's distance");
 
 // The deviants of a model in the order they were made, the root first.
 typedef boost::intrusive::list<
@@ -189,5 +217,11 @@ typedef boost::intrusive::list<
 
 // Deletes the records among `states` (markers and null are skipped).
 void releaseStates(std::vector<NSInterface::ObjectIntf*>& states);
+
+// Keeps shells for the life of the process: handles may still name them, and
+// no model will take them again (their model destroyed, or an answer of
+// their handles would change with another deviant in them).
+void keepShells(DeviantList& shells);
+void keepShell(DeviantImpl& shell);
 
 }  // namespace NIMBA
