@@ -260,9 +260,14 @@ class MultiIndexImplForRefs
   // that already shares this one's container, changes nothing.
   void specialized_assign(const Deviant&, const Generic::SequenceIntf* other, const Deviant&, bool& handled) override {
     const MultiIndexImplForRefs* refs = visitorCast<MultiIndexImplForRefs>(other);
-    // A list of another element type shares nothing: its elements are
-    // taken one by one, each checked.
-    if (refs == nullptr || refs->fKeyOf != fKeyOf) return;
+    if (refs == nullptr) return;
+    // A list of another element type shares nothing: each of its elements is
+    // checked before anything changes, then taken one by one.
+    if (refs->fKeyOf != fKeyOf) {
+      if (refs->fShared != nullptr)
+        for (Element object : refs->fShared->items) fKeyOf(object);
+      return;
+    }
     handled = true;
     if (refs == this || refs->fShared == fShared) return;
     Shared* taken = refs->isEmpty() ? nullptr : refs->fShared;

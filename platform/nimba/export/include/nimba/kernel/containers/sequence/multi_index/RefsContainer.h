@@ -104,11 +104,7 @@ class NIMBA_EXPORT DirectCursor {
   // The position is read only while the cursor has a list (an idle one has
   // none to copy).
   DirectCursor(const DirectCursor& other)
-      : fItems(other.fItems),
-        fAlive(other.fAlive),
-        fShown(other.fShown),
-        fContext(other.fContext),
-        fView(other.fView) {
+      : fItems(other.fItems), fAlive(other.fAlive), fShown(other.fShown), fContext(other.fContext), fView(other.fView) {
     if (fItems != nullptr) fAt = other.fAt;
   }
   DirectCursor& operator=(const DirectCursor& other) {
