@@ -152,10 +152,10 @@ TEST_F(InPlaceIterationTest, AssigningAListOfAnotherTypeRefusesWhatItCannotHold)
   objects.push_back(NIMBA::ClassObject(owner->getTags(root).front()));
   NIMBA::Sequence<TRAMEL::DiagramElement> target = NIMBA::MakeSequence<TRAMEL::DiagramElement>(root);
   target.push_back(parts[0]);
-  EXPECT_EQ(thrownText([&] { target.assign(NIMBA::Sequence<TRAMEL::DiagramElement>(objects.getIntf(), root)); }),
-            failureText("null object while inserting into TRAMEL.SequenceOfDiagramElement",
-                        "src/nimba/export/include/nimba/kernel/containers/sequence/multi_index/MultiIndexImplForRefs",
-                        60));
+  EXPECT_EQ(
+      thrownText([&] { target.assign(NIMBA::Sequence<TRAMEL::DiagramElement>(objects.getIntf(), root)); }),
+      failureText("null object while inserting into TRAMEL.SequenceOfDiagramElement",
+                  "src/nimba/export/include/nimba/kernel/containers/sequence/multi_index/MultiIndexImplForRefs", 60));
   EXPECT_EQ(members(target), std::vector<TRAMEL::NSInterface::DiagramElementIntf*>{parts[0].getIntf()});
 
   objects.pop_back();  // what it can hold, it takes

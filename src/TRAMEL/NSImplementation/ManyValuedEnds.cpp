@@ -123,7 +123,8 @@ class EdgeView : public NIMBA::filtered_sequence_internal::GenericFilteredSequen
 NIMBA::Sequence<GraphEdge> filteredEdges(const NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
                                          const NIMBA::filtered_sequence_internal::FilterPolicy& filter) {
   NIMBA::Sequence<GraphEdge> edges = self->getEdgesWithoutAssociation(d);
-  std::unique_ptr<EdgeFilterClosure> context(new EdgeFilterClosure{ImmutableGraphElement(self, d)});
+  std::unique_ptr<EdgeFilterClosure> context(new EdgeFilterClosure{
+      ImmutableGraphElement(const_cast<NSInterface::GraphElementIntf*>(self), d, NIMBA::KnownClassTag())});
   std::unique_ptr<EdgeView> view(new EdgeView(edges.getIntf(), &filter, context.get(), edges.getDeviant()));
   context.release();                                   // the view frees it from now on
   edges.getIntf()->generic_empty(edges.getDeviant());  // refuses a list that cannot be read there

@@ -22,8 +22,9 @@ namespace MultiIndexImplInternal {
 // iterator kept past that fails with the system's exception instead of
 // reading freed memory. An edit that answers an iterator makes it afterwards.
 // The liveness flag a container's iterators share; counted in place so that a
-// container pays one pointer for it.
-class LifeToken : public boost::intrusive_ref_counter<LifeToken> {
+// container pays one pointer for it. A model is used by one thread at a time
+// (its objects' counts are plain too), so the count is.
+class LifeToken : public boost::intrusive_ref_counter<LifeToken, boost::thread_unsafe_counter> {
  public:
   bool alive = true;
 };
