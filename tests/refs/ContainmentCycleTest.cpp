@@ -193,5 +193,52 @@ TEST_F(ContainmentCycleTest, ARootLinkWithoutUndoClosesARingOnlyWhereItIsSeen) {
   EXPECT_EQ(b->getContainer(d), TRAMEL::GraphElement(a));
 }
 
+// A ring check spares only an element that has never been anyone's container
+// in any deviant. Containment written at one end only (the other end's list
+// stays empty), in a deviant, through a step later undone, deep in a long
+// chain: each still makes the element one, and the ring is refused.
+TEST_F(ContainmentCycleTest, AContainerOfAnyKindStillClosesNoRing) {
+  const struct {
+    const char* name;
+    std::function<void(const TRAMEL::GraphNode& inner, const TRAMEL::GraphNode& outer)> nest;
+  } ways[] = {
+      {"setContainer", [&](const TRAMEL::GraphNode& i, const TRAMEL::GraphNode& o) { i->setContainer(root, o); }},
+      {"setOnlyContainer",
+       [&](const TRAMEL::GraphNode& i, const TRAMEL::GraphNode& o) { i->setOnlyContainer(root, o); }},
+      {"NIMBA container",
+       [&](const TRAMEL::GraphNode& i, const TRAMEL::GraphNode& o) {
+         i->setOnlyContainerNIMBA(root, NIMBA::ClassObject(key(o), root));
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.name);
+    std::vector<TRAMEL::GraphNode> chain;
+    for (int i = 0; i < 200; ++i) chain.push_back(node(root));
+    for (size_t i = 1; i < chain.size(); ++i) way.nest(chain[i], chain[i - 1]);
+    for (size_t at : {size_t(0), size_t(100), size_t(198)})
+      EXPECT_NE(std::string::npos,
+                thrownText([&] { chain[at]->setContainer(root, chain.back()); }).find("cannot be contained in itself"))
+          << at;
+    EXPECT_FALSE(chain.front()->hasContainer(root));
+  }
+  // Named as container only in an undone step and in another deviant.
+  TRAMEL::GraphNode a = node(root), b = node(root);
+  {
+    NIMBA::Transaction t(root);
+    b->setContainer(root, a);
+    t.commit();
+  }
+  root.undo();
+  b->setContainer(root, a);
+  EXPECT_NE(std::string::npos, thrownText([&] { a->setContainer(root, b); }).find("cannot be contained in itself"));
+  TRAMEL::GraphNode c = node(root), e = node(root);
+  e->setOnlyContainer(other, TRAMEL::GraphNode(c.getIntf(), other));
+  EXPECT_NE(std::string::npos, thrownText([&] { c->setContainer(other, e); }).find("cannot be contained in itself"));
+  // An element that contains nothing still cannot contain itself.
+  TRAMEL::GraphNode lone = node(root);
+  EXPECT_NE(std::string::npos,
+            thrownText([&] { lone->setContainer(root, lone); }).find("cannot be contained in itself"));
+}
+
 }  // namespace
 }  // namespace refstest

@@ -120,7 +120,8 @@ class ImplementationObject
   typedef NIMBA::Deviations<Intf> StateTable;
   typedef Record RecordType;
 
-  ImplementationObject() : Base(Traits::kInitialObjectId) {}
+  // Its records report every container they take (RecordNimbaFields).
+  ImplementationObject() : Base(Traits::kInitialObjectId) { this->expectContainerReports(); }
 
   // Holds a reference while leaving the model, so that a temporary handle
   // made there cannot start a second destruction; then deletes the root

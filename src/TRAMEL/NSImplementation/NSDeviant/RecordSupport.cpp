@@ -48,6 +48,7 @@ NIMBA::Model RecordNimbaFields::modelHandle(NIMBA::Deviant d) const {
 // CountedPtr does, so that one kept alive only by the old one survives.
 void RecordNimbaFields::setContainer(ClassObjectIntf* c) {
   if (c == container) return;
+  if (c != nullptr) c->noteNamedAsContainer();
   bool cIsModel = c != nullptr && isModel(c);
   if (c != nullptr && !cIsModel) c->incRef();
   ClassObjectIntf* old = container;

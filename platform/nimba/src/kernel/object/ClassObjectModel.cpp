@@ -210,6 +210,9 @@ bool readsTheRootsChain(const DeviantImpl& other, const std::vector<const NSInte
 // information kept): then the write is not theirs to see.
 void refuseContainmentCycle(const NSInterface::ClassObjectIntf* object, const NSInterface::ClassObjectIntf* container,
                             const Deviant& d, const char* path, int line) {
+  // A ring through object needs something inside it, unless it would
+  // contain itself.
+  if (object != nullptr && object != container && object->neverNamedAsContainer()) return;
   if (CheckedContainment::covers(object, container, d)) return;
   const ModelImpl* model = d.getDeviantId() == 0 && container != nullptr ? d.getImpl()->model : nullptr;
   if (model == nullptr || model->deviants().size() < 2) return refuseRingIn(object, container, d, path, line);

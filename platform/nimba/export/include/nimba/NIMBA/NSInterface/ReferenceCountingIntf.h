@@ -24,7 +24,7 @@ class NIMBA_EXPORT ReferenceCountingIntf : public Cleanup {
  public:
   typedef NIMBA::VisitationDomain VisitationDomainType;
 
-  ReferenceCountingIntf() : fRegistered(false), fMemberSlot(kNoMemberSlot) {}
+  ReferenceCountingIntf() : fRegistered(false), fNeverNamedAsContainer(false), fMemberSlot(kNoMemberSlot) {}
   // Retracts the object from NIMBA's deviants when it was registered there.
   ~ReferenceCountingIntf() override {
     if (fRegistered) retractRegistered();
@@ -48,11 +48,21 @@ class NIMBA_EXPORT ReferenceCountingIntf : public Cleanup {
   uint32_t memberSlot() const { return fMemberSlot; }
   void setMemberSlot(uint32_t slot) { fMemberSlot = slot; }
 
+  // Whether no state record has ever named this object as its container, in
+  // any deviant or undo step: then it contains nothing, and no containment
+  // ring can pass through it. Known only for classes whose records report
+  // every container they take (they call expectContainerReports() when the
+  // object is made); for every other object the answer is false.
+  bool neverNamedAsContainer() const { return fNeverNamedAsContainer; }
+  void expectContainerReports() { fNeverNamedAsContainer = true; }
+  void noteNamedAsContainer() { fNeverNamedAsContainer = false; }
+
  private:
   // The retraction of a registered object (out of line: rarely needed).
   void retractRegistered();
 
   bool fRegistered;
+  bool fNeverNamedAsContainer;
   uint32_t fMemberSlot;
 };
 
