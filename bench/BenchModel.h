@@ -1,7 +1,6 @@
 #pragma once
 // The model the benchmarks work in: a fresh model with its root deviant, and
 // objects made in it the way creation makes them.
-#include "TRAMEL/NSImplementation/Implementations.h"
 #include "nimba/NIMBA/Model.h"
 
 namespace bench {

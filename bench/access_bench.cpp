@@ -16,9 +16,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "TRAMEL/Handles.h"
 #include "TRAMEL/PropertyIds.h"
 #include "nimba/NIMBA/IntrospectiveMethods.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/NSImplementation/GraphEdgeImpl.h"
+#include "TRAMEL/NSImplementation/GraphNodeImpl.h"
 
 namespace {
 

@@ -22,12 +22,17 @@
 #include <memory>
 #include <vector>
 
-#include "TRAMEL/Handles.h"
 #include "TRAMEL/PropertyIds.h"
-#include "TRAMEL/TRAMEL.h"
+#include "TRAMEL/Configuration.h"
 #include "nimba/NIMBA/IntrospectiveMethods.h"
 #include "nimba/NIMBA/Transaction.h"
 #include "nimba/NIMBA/ValueObject.h"
+#include "TRAMEL/CoreSemanticModelBridge.h"
+#include "TRAMEL/Diagram.h"
+#include "TRAMEL/ElementTag.h"
+#include "TRAMEL/SemanticModelBridge.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/GraphNode.h"
 
 namespace {
 

@@ -20,10 +20,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "TRAMEL/Handles.h"
 #include "nimba/NIMBA/Class.h"
 #include "nimba/NIMBA/MetaIntf.h"
 #include "nimba/NIMBA/Sequence.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/NSImplementation/DiagramImpl.h"
+#include "TRAMEL/NSImplementation/ElementTagImpl.h"
+#include "TRAMEL/NSImplementation/GraphEdgeImpl.h"
+#include "TRAMEL/NSImplementation/GraphNodeImpl.h"
 
 namespace {
 
@@ -287,61 +292,151 @@ struct BoxedValue : Boxed {
   explicit BoxedValue(const T& v) : value(v) {}
   T value;
 };
-enum PlainProperty { kPosition = 1, kSize, kContainer, kAbsPosition, kContained, kTags, kEdges, kPlainCount };
-__attribute__((noinline)) std::unique_ptr<Boxed> plainGet(const PlainNode* o, unsigned id) {
+template <class T>
+std::unique_ptr<Boxed> box(const T& v) {
+  return std::unique_ptr<Boxed>(new BoxedValue<T>(v));
+}
+
+// A plain node with the rest of what a graph node answers by name.
+struct NamedNode : PlainNode {
+  bool visible = true;
+  bool isDiagram = false;
+  const void* semanticModel = nullptr;
+  const void* model = nullptr;
+};
+const NamedNode* named(const PlainNode* n) { return static_cast<const NamedNode*>(n); }
+
+// The properties a graph node answers by name, the same as our side reads.
+enum PlainProperty {
+  kIsVisible = 1,
+  kPosition,
+  kAbsPosition,
+  kCenter,
+  kAbsCenter,
+  kSize,
+  kContainer,
+  kDiagram,
+  kSemanticModel,
+  kModel,
+  kRootModel,
+  kContainerAgain,
+  kFirstList,
+  kContained = kFirstList,
+  kEdges,
+  kOutEdges,
+  kInEdges,
+  kTags,
+  kContainees
+};
+Point centerOf(const Point& at, const Point& size) { return Point(at.x + size.x / 2, at.y + size.y / 2); }
+__attribute__((noinline)) std::unique_ptr<Boxed> plainGet(const NamedNode* o, unsigned id) {
   switch (id) {
+    case kIsVisible:
+      return box(o->visible);
     case kPosition:
-      return std::unique_ptr<Boxed>(new BoxedValue<Point>(o->position));
-    case kSize:
-      return std::unique_ptr<Boxed>(new BoxedValue<Point>(o->size));
-    case kContainer:
-      return std::unique_ptr<Boxed>(new BoxedValue<const PlainNode*>(o->container));
+      return box(o->position);
     case kAbsPosition:
-      return std::unique_ptr<Boxed>(new BoxedValue<Point>(plainAbsPosition(o)));
+      return box(plainAbsPosition(o));
+    case kCenter:
+      return box(centerOf(o->position, o->size));
+    case kAbsCenter:
+      return box(centerOf(plainAbsPosition(o), o->size));
+    case kSize:
+      return box(o->size);
+    case kContainer:
+    case kContainerAgain:
+      return box(static_cast<const PlainNode*>(o->container));
+    case kDiagram: {
+      const PlainNode* up = o->container;
+      while (up != nullptr && !named(up)->isDiagram) up = up->container;
+      return box(up);
+    }
+    case kSemanticModel:
+      return box(o->semanticModel);
+    case kModel:
+      return box(o->model);
+    case kRootModel: {
+      const PlainNode* top = o;
+      while (top->container != nullptr) top = top->container;
+      return box(named(top)->model);
+    }
   }
   return nullptr;
 }
-__attribute__((noinline)) const std::vector<void*>* plainList(const PlainNode* o, unsigned id) {
+// A list property: its elements handed to keepRead one by one.
+__attribute__((noinline)) void plainList(const NamedNode* o, unsigned id) {
   switch (id) {
     case kContained:
-      return reinterpret_cast<const std::vector<void*>*>(&o->contained);
-    case kTags:
-      return reinterpret_cast<const std::vector<void*>*>(&o->tags);
+      for (const PlainNode* c : o->contained) keepRead(c);
+      return;
     case kEdges:
-      return reinterpret_cast<const std::vector<void*>*>(&o->edges);
+      for (const PlainEdge* e : o->edges) keepRead(e);
+      return;
+    case kOutEdges:
+      for (const PlainEdge* e : o->edges)
+        if (e->src == o) keepRead(e);
+      return;
+    case kInEdges:
+      for (const PlainEdge* e : o->edges)
+        if (e->dst == o) keepRead(e);
+      return;
+    case kTags:
+      for (const PlainTag* t : o->tags) keepRead(t);
+      return;
+    case kContainees:
+      for (const PlainNode* c : o->contained) keepRead(c);
+      if (o->semanticModel != nullptr) keepRead(o->semanticModel);
+      return;
   }
-  return nullptr;
 }
 void Base_AllByName(benchmark::State& state) {
-  const std::unordered_map<std::string, unsigned> byName = {
-      {"position", kPosition},   {"size", kSize}, {"container", kContainer}, {"absPosition", kAbsPosition},
-      {"contained", kContained}, {"tags", kTags}, {"edges", kEdges}};
+  const std::unordered_map<std::string, unsigned> byName = {{"isVisible", kIsVisible},
+                                                            {"position", kPosition},
+                                                            {"absPosition", kAbsPosition},
+                                                            {"center", kCenter},
+                                                            {"absCenter", kAbsCenter},
+                                                            {"size", kSize},
+                                                            {"container", kContainer},
+                                                            {"diagram", kDiagram},
+                                                            {"semanticModel", kSemanticModel},
+                                                            {"modelNIMBA", kModel},
+                                                            {"rootModel", kRootModel},
+                                                            {"containerNIMBA", kContainerAgain},
+                                                            {"contained", kContained},
+                                                            {"edge", kEdges},
+                                                            {"outEdge", kOutEdges},
+                                                            {"inEdge", kInEdges},
+                                                            {"tag", kTags},
+                                                            {"containeeNIMBA", kContainees}};
   std::vector<std::string> names;
   for (const auto& entry : byName) names.push_back(entry.first);
-  std::vector<PlainNode> nodes(state.range(0));
+  std::vector<NamedNode> nodes(state.range(0));
   std::vector<PlainTag> tags(nodes.size());
-  PlainNode dg;
+  NamedNode dg;
+  dg.isDiagram = true;
+  dg.model = &dg;
   for (size_t i = 0; i < nodes.size(); ++i) {
     nodes[i].container = &dg;
+    nodes[i].model = &dg;
     dg.contained.push_back(&nodes[i]);
     nodes[i].tags.push_back(&tags[i]);
   }
-  PlainNode* first = nodes.data();
-  benchmark::DoNotOptimize(first);
+  const NamedNode* first = nodes.data();
+  asm volatile("" : "+r"(first));  // the nodes are not known to the optimiser
   for (auto _ : state) {
     for (size_t i = 0; i < nodes.size(); ++i) {
-      const PlainNode* o = first + i;
+      const NamedNode* o = first + i;
       for (const std::string& name : names) {
         auto at = byName.find(name);
         const unsigned id = at == byName.end() ? 0 : at->second;
-        if (id < kContained) {
+        if (id < kFirstList)
           benchmark::DoNotOptimize(plainGet(o, id));
-          continue;
-        }
-        for (void* v : *plainList(o, id)) keepRead(v);
+        else
+          plainList(o, id);
       }
     }
   }
+  state.counters["properties"] = double(names.size());
   perProperty(state, nodes.size() * names.size());
 }
 

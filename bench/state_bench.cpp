@@ -12,8 +12,8 @@
 #include <memory>
 #include <vector>
 
-#include "TRAMEL/Handles.h"
 #include "nimba/NIMBA/Transaction.h"
+#include "TRAMEL/NSImplementation/GraphEdgeImpl.h"
 
 namespace {
 

@@ -17,9 +17,11 @@
 #include <unordered_set>
 #include <vector>
 
-#include "TRAMEL/Handles.h"
-#include "TRAMEL/TRAMEL.h"
+#include "TRAMEL/Configuration.h"
 #include "nimba/NIMBA/Transaction.h"
+#include "TRAMEL/Diagram.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/GraphNode.h"
 
 namespace {
 

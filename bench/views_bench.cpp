@@ -14,8 +14,13 @@
 #include <unordered_set>
 #include <vector>
 
-#include "TRAMEL/Handles.h"
 #include "nimba/NIMBA/Sequence.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/NSImplementation/DiagramImpl.h"
+#include "TRAMEL/NSImplementation/ElementTagImpl.h"
+#include "TRAMEL/NSImplementation/GraphEdgeImpl.h"
+#include "TRAMEL/NSImplementation/GraphNodeImpl.h"
+#include "TRAMEL/NSImplementation/SemanticModelBridgeImpl.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "nimba/NIMBA/Package.h"
 #include "nimba/NIMBA/TypeInfoRegistry.h"
 #include "nimba/NIMBA/ValueObject.h"
-#include "TRAMEL/TRAMEL.h"
+#include "TRAMEL/Configuration.h"
 
 namespace {
 

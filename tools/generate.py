@@ -498,10 +498,18 @@ class Model:
         holds only its traits, under FactoryImpl.h."""
         return c["name"] + ("ImplTraits.h" if c["name"] == "Factory" else "Impl.h")
 
-    def field_classes(self):
-        """The classes that the field groups hold references or lists of, by
-        name."""
-        return sorted({f["p"]["type"] for g in self.field_groups for f in g["fields"] if f["kind"] != "value"})
+    def reference_field_classes(self):
+        """The classes that the field groups hold single references of, by
+        name (their getters return the handle by value)."""
+        return sorted({f["p"]["type"] for g in self.field_groups for f in g["fields"] if f["kind"] == "reference"})
+
+    def record_classes(self, c=None):
+        """The classes that c's record (every record, when c is None) holds
+        references or lists of, by name: the handles a unit that makes or
+        copies the record needs."""
+        groups = {g for k in (self.concrete if c is None else [c]) for g in k["record_groups"]}
+        return sorted({f["p"]["type"] for g in self.field_groups if g["name"] in groups for f in g["fields"]
+                       if f["kind"] != "value"})
 
     def property_classes(self, c):
         """The classes that c's own properties name as their type (the
@@ -851,9 +859,7 @@ def outputs(model):
         ("src/TRAMEL/NSImplementation/DestroySteps.h", "DestroySteps.h.j2", {}),
         ("src/TRAMEL/NSImplementation/NSDeviant/RecordFields.h", "RecordFields.h.j2", {}),
         ("src/TRAMEL/NSImplementation/NSDeviant/Records.h", "Records.h.j2", {}),
-        ("src/TRAMEL/NSImplementation/NSDeviant/Records.cpp", "Records.cpp.j2", {}),
         ("src/NSTemplates/DeviationRecords.h", "DeviationRecords.h.j2", {}),
-        ("src/NSTemplates/DeviationRecords.cpp", "DeviationRecords.cpp.j2", {}),
         ("src/TRAMEL/ClassTable.cpp", "ClassChecks.cpp.j2", {}),
         ("src/TRAMEL/NSMetaRegistry/ClassRecords.cpp", "ClassRecords.cpp.j2", {}),
         ("src/TRAMEL/NSMetaRegistry/ByIdClasses.h", "ByIdClasses.h.j2", {}),

@@ -2,7 +2,7 @@
 // A plain C++ node read through virtual getters defined in another
 // translation unit, so that the optimiser cannot see through the call: what
 // a typed get through any interface costs at the least.
-#include "TRAMEL/Handles.h"
+#include "kesto/diagram/Point.h"
 
 namespace bench {
 

@@ -8,7 +8,8 @@
 #include "nimba/NIMBA/Uncounted.h"
 #include "TRAMEL/MetaRegistry.h"
 #include "TRAMEL/PackageFrame.h"
-#include "TRAMEL/TRAMEL.h"
+#include "TRAMEL/Configuration.h"
+#include "TRAMEL/Factory.h"
 #include "TRAMEL/TypeRegistration.h"
 
 namespace TRAMEL {

@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "NSTemplates/Sequences.h"
-#include "TRAMEL/Handles.h"
 #include "TRAMEL/PropertyIds.h"
-#include "TRAMEL/TRAMEL.h"
+#include "TRAMEL/Configuration.h"
 #include "nimba/NIMBA/IntrospectiveMethods.h"
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/Sequence.h"
@@ -21,6 +20,15 @@
 #include "Failures.h"
 #include "LinkSnapshot.h"
 #include "ModelFixture.h"
+#include "TRAMEL/CoreSemanticModelBridge.h"
+#include "TRAMEL/Diagram.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/ElementTag.h"
+#include "TRAMEL/Factory.h"
+#include "TRAMEL/GraphEdge.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/GraphNode.h"
+#include "TRAMEL/SemanticModelBridge.h"
 
 namespace absenttest {
 namespace {

@@ -7,6 +7,14 @@
 #include "ByIdFixture.h"
 #include "LinkSnapshot.h"
 #include "TRAMEL/NSMetaRegistry/AccessById.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/NSImplementation/CoreSemanticModelBridgeImpl.h"
+#include "TRAMEL/NSImplementation/DiagramImpl.h"
+#include "TRAMEL/NSImplementation/ElementTagImpl.h"
+#include "TRAMEL/NSImplementation/GraphEdgeImpl.h"
+#include "TRAMEL/NSImplementation/GraphNodeImpl.h"
+#include "TRAMEL/NSImplementation/SemanticModelBridgeImpl.h"
 
 namespace byidtest {
 namespace {

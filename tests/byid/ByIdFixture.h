@@ -6,10 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "TRAMEL/Handles.h"
-#include "TRAMEL/NSImplementation/FactoryImpl.h"
-#include "TRAMEL/NSImplementation/Implementations.h"
-#include "TRAMEL/TRAMEL.h"
+#include "TRAMEL/Configuration.h"
 #include "nimba/NIMBA/IntrospectiveMethods.h"
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/Sequence.h"

@@ -3,6 +3,17 @@
 #include <vector>
 
 #include "ByIdFixture.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/NSImplementation/CoreSemanticModelBridgeImpl.h"
+#include "TRAMEL/NSImplementation/DiagramImpl.h"
+#include "TRAMEL/NSImplementation/ElementTagImpl.h"
+#include "TRAMEL/NSImplementation/FactoryImpl.h"
+#include "TRAMEL/NSImplementation/GraphEdgeImpl.h"
+#include "TRAMEL/NSImplementation/GraphElementImpl.h"
+#include "TRAMEL/NSImplementation/GraphNodeImpl.h"
+#include "TRAMEL/NSImplementation/SemanticModelBridgeImpl.h"
+#include "TRAMEL/NSImplementation/TerminalNodeImpl.h"
+#include "TRAMEL/NSImplementation/TestStubModelImpl.h"
 
 namespace byidtest {
 namespace {
@@ -115,6 +126,37 @@ TEST_F(ChecksTest, NullObjectAndObjectOfAnotherClassAreIllegalInEveryOperation) 
       // The object is checked before the id.
       EXPECT_TRUE(failsAt(thrownText([&] { op.call(*c.record, c.object, root, 0); }), "illegal object", c.className));
       EXPECT_TRUE(failsAt(thrownText([&] { op.call(*c.record, c.object, root, 1); }), "illegal object", c.className));
+    }
+  }
+}
+
+// An object that passed a class's check does not let an object of another
+// class through after it, in either order.
+TEST_F(ChecksTest, ObjectOfAnotherClassIsIllegalAfterOneOfTheClassPassed) {
+  TRAMEL::Diagram dg = diagram(root);
+  TRAMEL::GraphNode n = node(root);
+  TRAMEL::GraphEdge e = edge(root);
+  TRAMEL::ElementTag t = tag(root);
+  struct Case {
+    const char* className;
+    const NIMBA::IntrospectiveMethods* record;
+    ClassObjectIntf* passes;
+    ClassObjectIntf* refused;
+  } cases[] = {
+      {"GraphNode", &BYID_RECORD(GraphNode), classObject(dg), classObject(e)},
+      {"GraphNode", &BYID_RECORD(GraphNode), classObject(n), classObject(e)},
+      {"Diagram", &BYID_RECORD(Diagram), classObject(dg), classObject(n)},
+      {"DiagramElement", &BYID_RECORD(DiagramElement), classObject(n), classObject(t)},
+      {"ElementTag", &BYID_RECORD(ElementTag), classObject(t), classObject(n)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.className);
+    for (int round = 0; round < 2; ++round) {
+      EXPECT_NO_THROW(c.record->fHasSingleValued(c.passes, root, 1));
+      EXPECT_TRUE(
+          failsAt(thrownText([&] { c.record->fHasSingleValued(c.refused, root, 1); }), "illegal object", c.className));
+      EXPECT_TRUE(
+          failsAt(thrownText([&] { c.record->fGetSingleValued(c.refused, root, 1); }), "illegal object", c.className));
     }
   }
 }

@@ -3,6 +3,14 @@
 #include <vector>
 
 #include "ByIdFixture.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/NSImplementation/DiagramImpl.h"
+#include "TRAMEL/NSImplementation/ElementTagImpl.h"
+#include "TRAMEL/NSImplementation/GraphEdgeImpl.h"
+#include "TRAMEL/NSImplementation/GraphNodeImpl.h"
+#include "TRAMEL/NSImplementation/SemanticModelBridgeImpl.h"
+#include "TRAMEL/NSImplementation/TestStubModelImpl.h"
 
 namespace byidtest {
 namespace {

@@ -5,6 +5,13 @@
 
 #include "ByIdFixture.h"
 #include "TRAMEL/NSMetaRegistry/AccessById.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/NSImplementation/DiagramImpl.h"
+#include "TRAMEL/NSImplementation/ElementTagImpl.h"
+#include "TRAMEL/NSImplementation/GraphEdgeImpl.h"
+#include "TRAMEL/NSImplementation/GraphNodeImpl.h"
+#include "TRAMEL/NSImplementation/SemanticModelBridgeImpl.h"
 
 namespace byidtest {
 namespace {

@@ -6,10 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TRAMEL/Handles.h"
-#include "TRAMEL/NSImplementation/FactoryImpl.h"
-#include "TRAMEL/NSImplementation/Implementations.h"
-#include "TRAMEL/TRAMEL.h"
+#include "TRAMEL/Configuration.h"
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/Transaction.h"
 #include "Failures.h"

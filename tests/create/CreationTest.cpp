@@ -1,5 +1,14 @@
 // Creation through the handles' create and createWithId (short forms).
 #include "CreateFixture.h"
+#include "TRAMEL/CoreSemanticModelBridge.h"
+#include "TRAMEL/Diagram.h"
+#include "TRAMEL/ElementTag.h"
+#include "TRAMEL/GraphEdge.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/GraphNode.h"
+#include "TRAMEL/SemanticModelBridge.h"
+#include "TRAMEL/TerminalNode.h"
+#include "TRAMEL/TestStubModel.h"
 
 namespace createtest {
 namespace {

@@ -3,6 +3,9 @@
 #include "CreateFixture.h"
 
 #include "nimba/NIMBA/ValueObject.h"
+#include "TRAMEL/GraphEdge.h"
+#include "TRAMEL/GraphNode.h"
+#include "TRAMEL/NSImplementation/FactoryImpl.h"
 
 namespace createtest {
 namespace {

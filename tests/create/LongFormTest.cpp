@@ -1,6 +1,15 @@
 // The long creation forms: the required properties set through the ordinary
 // setters, with their association rules.
 #include "CreateFixture.h"
+#include "TRAMEL/CoreSemanticModelBridge.h"
+#include "TRAMEL/Diagram.h"
+#include "TRAMEL/ElementTag.h"
+#include "TRAMEL/Factory.h"
+#include "TRAMEL/GraphEdge.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/GraphNode.h"
+#include "TRAMEL/SemanticModelBridge.h"
+#include "TRAMEL/TerminalNode.h"
 
 namespace createtest {
 namespace {

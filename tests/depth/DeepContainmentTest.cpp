@@ -5,10 +5,12 @@
 
 #include <vector>
 
-#include "TRAMEL/Handles.h"
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/Transaction.h"
 #include "ModelFixture.h"
+#include "TRAMEL/Diagram.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/GraphNode.h"
 
 namespace depthtest {
 namespace {

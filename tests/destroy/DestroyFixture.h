@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "NSTemplates/Sequences.h"
-#include "TRAMEL/Handles.h"
-#include "TRAMEL/NSImplementation/FactoryImpl.h"
-#include "TRAMEL/NSImplementation/Implementations.h"
+#include "TRAMEL/Diagram.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/ElementTag.h"
+#include "TRAMEL/GraphEdge.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/SemanticModelBridge.h"
+#include "nimba/NIMBA/Class.h"
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/PlainObject.h"
 #include "nimba/NIMBA/Transaction.h"

@@ -1,6 +1,15 @@
 // destroy, unlinkAssociations and destroyWithContents of the implementation
 // objects.
 #include "DestroyFixture.h"
+#include "TRAMEL/Diagram.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/ElementTag.h"
+#include "TRAMEL/GraphEdge.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/GraphNode.h"
+#include "TRAMEL/NSImplementation/FactoryImpl.h"
+#include "TRAMEL/SemanticModelBridge.h"
+#include "TRAMEL/TestStubModel.h"
 
 namespace destroytest {
 namespace {

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "TestObjects.h"
+// Every class: the tests here go over each of them.
+#include "TRAMEL/Handles.h"
+#include "TRAMEL/NSImplementation/FactoryCreations.h"
 
 using namespace frame_test;
 

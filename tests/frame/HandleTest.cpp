@@ -8,6 +8,9 @@
 #include <utility>
 
 #include "TestObjects.h"
+// Every class: the tests here go over each of them.
+#include "TRAMEL/Handles.h"
+#include "TRAMEL/NSImplementation/FactoryCreations.h"
 #include "TRAMEL/MetaRegistry.h"
 
 using namespace frame_test;

@@ -11,6 +11,9 @@
 
 #include "nimba/NIMBA/Log.h"
 #include "TestObjects.h"
+#include "TRAMEL/Configuration.h"
+#include "TRAMEL/Factory.h"
+#include "TRAMEL/GraphNode.h"
 #include "TRAMEL/MetaRegistry.h"
 #include "TRAMEL/PackageFrame.h"
 

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "TestObjects.h"
+// Every class: the tests here go over each of them.
+#include "TRAMEL/Handles.h"
+#include "TRAMEL/NSImplementation/FactoryCreations.h"
 
 using namespace frame_test;
 

@@ -8,8 +8,15 @@
 #include "nimba/NIMBA/Class.h"
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/Sequence.h"
-#include "TRAMEL/NSImplementation/FactoryCreations.h"
-#include "TRAMEL/TRAMEL.h"
+#include "TRAMEL/NSInterface/InterfaceSupport.h"
+
+namespace TRAMEL {
+namespace NSImplementation {
+// FactoryCreations.h, which a test of a Factory object includes.
+template <class Base>
+class NullFactoryCreations;
+}  // namespace NSImplementation
+}  // namespace TRAMEL
 
 namespace frame_test {
 

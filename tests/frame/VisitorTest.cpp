@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "TestObjects.h"
+// Every class: the tests here go over each of them.
+#include "TRAMEL/Handles.h"
+#include "TRAMEL/NSImplementation/FactoryCreations.h"
 #include "TRAMEL/PackageFrame.h"
 
 using namespace frame_test;

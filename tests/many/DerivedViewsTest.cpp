@@ -1,6 +1,14 @@
 // The derived views: out-edges and in-edges filtered from the edge list,
 // the anchors of an edge, and the containee views.
 #include "ManyFixture.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/NSImplementation/DiagramImpl.h"
+#include "TRAMEL/NSImplementation/ElementTagImpl.h"
+#include "TRAMEL/NSImplementation/GraphEdgeImpl.h"
+#include "TRAMEL/NSImplementation/GraphNodeImpl.h"
+#include "TRAMEL/NSImplementation/SemanticModelBridgeImpl.h"
+#include "TRAMEL/NSImplementation/TerminalNodeImpl.h"
 
 namespace manytest {
 namespace {

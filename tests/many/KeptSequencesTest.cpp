@@ -6,8 +6,10 @@
 // runs under valgrind and in the sanitizer tree, which report any read of
 // freed memory.
 #include "ManyFixture.h"
+#include "nimba/NIMBA/Class.h"
 #include "nimba/NIMBA/ExternalToolInfo.h"
 #include "nimba/NIMBA/PlainObject.h"
+#include "TRAMEL/GraphNode.h"
 
 namespace manytest {
 namespace {

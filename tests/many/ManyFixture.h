@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "TRAMEL/Handles.h"
-#include "TRAMEL/NSImplementation/Implementations.h"
 #include "TRAMEL/NSImplementation/ManyValuedEnds.h"
 #include "TRAMEL/PropertyIds.h"
 #include "nimba/NIMBA/Model.h"

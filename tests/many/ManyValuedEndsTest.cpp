@@ -2,6 +2,12 @@
 // end through the raw ones, per deviant, undoable, with exact counts.
 #include "LinkSnapshot.h"
 #include "ManyFixture.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/NSImplementation/DiagramImpl.h"
+#include "TRAMEL/NSImplementation/ElementTagImpl.h"
+#include "TRAMEL/NSImplementation/GraphEdgeImpl.h"
+#include "TRAMEL/NSImplementation/GraphElementImpl.h"
+#include "TRAMEL/NSImplementation/GraphNodeImpl.h"
 
 namespace manytest {
 namespace {

@@ -3,6 +3,12 @@
 #include <limits>
 
 #include "RefsFixture.h"
+#include "TRAMEL/Diagram.h"
+#include "TRAMEL/ElementTag.h"
+#include "TRAMEL/GraphEdge.h"
+#include "TRAMEL/GraphNode.h"
+#include "TRAMEL/NSImplementation/CoreSemanticModelBridgeImpl.h"
+#include "TRAMEL/SemanticModelBridge.h"
 
 namespace refstest {
 namespace {

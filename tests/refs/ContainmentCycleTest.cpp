@@ -3,6 +3,9 @@
 #include "LinkSnapshot.h"
 #include "RefsFixture.h"
 #include "nimba/NIMBA/ValueObject.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/GraphNode.h"
 
 namespace refstest {
 namespace {

@@ -3,6 +3,10 @@
 // the system's exception instead of reading freed memory. This suite also
 // runs under valgrind, which reports any such read.
 #include "RefsFixture.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/ElementTag.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/GraphNode.h"
 
 namespace refstest {
 namespace {

@@ -1,6 +1,12 @@
 // Reference ends whose opposite end is a many-valued list: an edge's source
 // and destination, an element's container, and the composite removals.
 #include "RefsFixture.h"
+#include "TRAMEL/Diagram.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/GraphEdge.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/GraphNode.h"
+#include "TRAMEL/SemanticModelBridge.h"
 
 namespace refstest {
 namespace {

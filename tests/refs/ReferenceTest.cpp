@@ -1,6 +1,11 @@
 // Single-valued reference ends: both ends kept in step, only-forms touching
 // one end, cross-model refusal, per-deviant state, undo and reference counts.
 #include "RefsFixture.h"
+#include "TRAMEL/Diagram.h"
+#include "TRAMEL/GraphEdge.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/GraphNode.h"
+#include "TRAMEL/SemanticModelBridge.h"
 
 namespace refstest {
 namespace {

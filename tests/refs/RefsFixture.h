@@ -7,8 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "TRAMEL/Handles.h"
-#include "TRAMEL/NSImplementation/Implementations.h"
+#include "kesto/diagram/Point.h"
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/Sequence.h"
 #include "nimba/NIMBA/Transaction.h"
@@ -48,14 +47,36 @@ bool writes(const H& h, const Deviant& d, const std::function<void()>& body) {
 
 class RefsTest : public tramel_test::TwoDeviantTest {
  protected:
-  // Objects made in the model's deviant d by their creation.
-  TRAMEL::GraphEdge edge(const Deviant& d) { return make<TRAMEL::GraphEdge>(d); }
-  TRAMEL::GraphElement element(const Deviant& d) { return make<TRAMEL::GraphElement>(d); }
-  TRAMEL::GraphNode node(const Deviant& d) { return make<TRAMEL::GraphNode>(d); }
-  TRAMEL::Diagram diagram(const Deviant& d) { return make<TRAMEL::Diagram>(d); }
-  TRAMEL::SemanticModelBridge bridge(const Deviant& d) { return make<TRAMEL::SemanticModelBridge>(d); }
-  TRAMEL::CoreSemanticModelBridge coreBridge(const Deviant& d) { return make<TRAMEL::CoreSemanticModelBridge>(d); }
-  TRAMEL::ElementTag tag(const Deviant& d) { return make<TRAMEL::ElementTag>(d); }
+  // Objects made in the model's deviant d by their creation; templates over
+  // the handle class, so that a test includes only the handles it makes.
+  template <class H = TRAMEL::GraphEdge>
+  H edge(const Deviant& d) {
+    return make<H>(d);
+  }
+  template <class H = TRAMEL::GraphElement>
+  H element(const Deviant& d) {
+    return make<H>(d);
+  }
+  template <class H = TRAMEL::GraphNode>
+  H node(const Deviant& d) {
+    return make<H>(d);
+  }
+  template <class H = TRAMEL::Diagram>
+  H diagram(const Deviant& d) {
+    return make<H>(d);
+  }
+  template <class H = TRAMEL::SemanticModelBridge>
+  H bridge(const Deviant& d) {
+    return make<H>(d);
+  }
+  template <class H = TRAMEL::CoreSemanticModelBridge>
+  H coreBridge(const Deviant& d) {
+    return make<H>(d);
+  }
+  template <class H = TRAMEL::ElementTag>
+  H tag(const Deviant& d) {
+    return make<H>(d);
+  }
 
   // Linking a and b adds one reference on each, unlinking gives them back,
   // and the model's end releases every link (only the test's handles remain).

@@ -3,6 +3,10 @@
 // an undo copy, and every link reads as before.
 #include "LinkSnapshot.h"
 #include "RefsFixture.h"
+#include "TRAMEL/Diagram.h"
+#include "TRAMEL/ElementTag.h"
+#include "TRAMEL/GraphEdge.h"
+#include "TRAMEL/GraphNode.h"
 
 namespace refstest {
 namespace {

@@ -4,6 +4,9 @@
 
 #include "StateFixture.h"
 #include "nimba/NIMBA/ValueObject.h"
+// Every class: its handle, implementation object and record.
+#include "TRAMEL/Handles.h"
+#include "TRAMEL/NSImplementation/Implementations.h"
 
 namespace statetest {
 namespace {

@@ -1,5 +1,13 @@
 // The nine deviation operations of the implementation objects.
 #include "StateFixture.h"
+// A factory object made here (on the stack) instantiates its destroy passes.
+#include "TRAMEL/NSImplementation/DestroyPasses.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/NSImplementation/FactoryImpl.h"
+#include "TRAMEL/NSImplementation/GraphEdgeImpl.h"
+#include "TRAMEL/NSImplementation/GraphElementImpl.h"
+#include "TRAMEL/NSImplementation/NSDeviant/ElementTagRecord.h"
+#include "TRAMEL/NSImplementation/NSDeviant/GraphEdgeRecord.h"
 
 namespace statetest {
 namespace {

@@ -3,6 +3,14 @@
 #include <new>
 
 #include "StateFixture.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/NSImplementation/GraphEdgeImpl.h"
+#include "TRAMEL/NSImplementation/GraphElementImpl.h"
+#include "TRAMEL/NSImplementation/NSDeviant/CoreSemanticModelBridgeRecord.h"
+#include "TRAMEL/NSImplementation/NSDeviant/DiagramRecord.h"
+#include "TRAMEL/NSImplementation/NSDeviant/ElementTagRecord.h"
+#include "TRAMEL/NSImplementation/NSDeviant/GraphEdgeRecord.h"
+#include "TRAMEL/SemanticModelBridge.h"
 
 namespace statetest {
 namespace {

@@ -2,6 +2,11 @@
 #include <cmath>
 
 #include "StateFixture.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/NSImplementation/GraphEdgeImpl.h"
+#include "TRAMEL/NSImplementation/NSDeviant/DiagramRecord.h"
+#include "TRAMEL/NSImplementation/NSDeviant/ElementTagRecord.h"
+#include "TRAMEL/NSImplementation/NSDeviant/GraphEdgeRecord.h"
 
 namespace statetest {
 namespace {

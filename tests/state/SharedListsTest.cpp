@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "TRAMEL/Handles.h"
-#include "TRAMEL/TRAMEL.h"
+#include "TRAMEL/Configuration.h"
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/Transaction.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/GraphNode.h"
 
 namespace {
 

@@ -6,9 +6,11 @@
 
 #include <string>
 
-#include "TRAMEL/Handles.h"
-#include "TRAMEL/NSImplementation/FactoryImpl.h"
-#include "TRAMEL/NSImplementation/Implementations.h"
+// Edges and their records, which hold lists of tags and of elements.
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/ElementTag.h"
+#include "TRAMEL/NSImplementation/GraphEdgeImpl.h"
+#include "TRAMEL/NSImplementation/GraphElementImpl.h"
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/Transaction.h"
 #include "Failures.h"

@@ -1,6 +1,9 @@
 // The per-object state table as the implementation objects use it: read and
 // write lookups, copy on first write, undo saves, checks and commit.
 #include "StateFixture.h"
+#include "TRAMEL/NSImplementation/GraphEdgeImpl.h"
+#include "TRAMEL/NSImplementation/GraphElementImpl.h"
+#include "TRAMEL/NSImplementation/NSDeviant/GraphEdgeRecord.h"
 
 namespace statetest {
 namespace {

@@ -2,6 +2,9 @@
 // record is not simply read or written in place answers as the state table's
 // full lookups do.
 #include "StateFixture.h"
+#include "TRAMEL/GraphNode.h"
+#include "TRAMEL/NSImplementation/GraphEdgeImpl.h"
+#include "TRAMEL/NSImplementation/NSDeviant/GraphEdgeRecord.h"
 
 namespace statetest {
 namespace {

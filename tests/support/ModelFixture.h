@@ -1,11 +1,26 @@
 #pragma once
 // A fresh model in its root deviant, and objects made the way creation makes
-// them (without running a creation operation).
+// them (without running a creation operation). Nothing here names a class's
+// headers: a test includes the handles and implementation objects of the
+// classes it makes.
 #include <gtest/gtest.h>
 
-#include "TRAMEL/Handles.h"
-#include "TRAMEL/NSImplementation/Implementations.h"
+#include "TRAMEL/Fwd.h"
 #include "nimba/NIMBA/Model.h"
+
+namespace TRAMEL {
+namespace NSImplementation {
+class CoreSemanticModelBridgeImpl;
+class DiagramImpl;
+class ElementTagImpl;
+class GraphEdgeImpl;
+class GraphElementImpl;
+class GraphNodeImpl;
+class SemanticModelBridgeImpl;
+class TerminalNodeImpl;
+class TestStubModelImpl;
+}  // namespace NSImplementation
+}  // namespace TRAMEL
 
 namespace tramel_test {
 
@@ -28,38 +43,50 @@ NIMBA::NSInterface::ClassObjectIntf* classObject(const H& h) {
   return NIMBA::visitorCast<NIMBA::NSInterface::ClassObjectIntf>(h.getIntf());
 }
 
-// A handle in d of a new object of each class, made by makeObject.
+// A handle in d of a new object of each class, made by makeObject. Each is a
+// template over its class, so that only a test that makes an object of a
+// class needs the class's implementation header.
 struct MadeObjects {
   template <class H, class Impl>
   static H made(const NIMBA::Deviant& d) {
     return H(makeObject<Impl>(d), d);
   }
-  static TRAMEL::GraphEdge edge(const NIMBA::Deviant& d) {
-    return made<TRAMEL::GraphEdge, TRAMEL::NSImplementation::GraphEdgeImpl>(d);
+  template <class H = TRAMEL::GraphEdge, class Impl = TRAMEL::NSImplementation::GraphEdgeImpl>
+  static H edge(const NIMBA::Deviant& d) {
+    return made<H, Impl>(d);
   }
-  static TRAMEL::GraphElement element(const NIMBA::Deviant& d) {
-    return made<TRAMEL::GraphElement, TRAMEL::NSImplementation::GraphElementImpl>(d);
+  template <class H = TRAMEL::GraphElement, class Impl = TRAMEL::NSImplementation::GraphElementImpl>
+  static H element(const NIMBA::Deviant& d) {
+    return made<H, Impl>(d);
   }
-  static TRAMEL::GraphNode node(const NIMBA::Deviant& d) {
-    return made<TRAMEL::GraphNode, TRAMEL::NSImplementation::GraphNodeImpl>(d);
+  template <class H = TRAMEL::GraphNode, class Impl = TRAMEL::NSImplementation::GraphNodeImpl>
+  static H node(const NIMBA::Deviant& d) {
+    return made<H, Impl>(d);
   }
-  static TRAMEL::TerminalNode terminal(const NIMBA::Deviant& d) {
-    return made<TRAMEL::TerminalNode, TRAMEL::NSImplementation::TerminalNodeImpl>(d);
+  template <class H = TRAMEL::TerminalNode, class Impl = TRAMEL::NSImplementation::TerminalNodeImpl>
+  static H terminal(const NIMBA::Deviant& d) {
+    return made<H, Impl>(d);
   }
-  static TRAMEL::Diagram diagram(const NIMBA::Deviant& d) {
-    return made<TRAMEL::Diagram, TRAMEL::NSImplementation::DiagramImpl>(d);
+  template <class H = TRAMEL::Diagram, class Impl = TRAMEL::NSImplementation::DiagramImpl>
+  static H diagram(const NIMBA::Deviant& d) {
+    return made<H, Impl>(d);
   }
-  static TRAMEL::SemanticModelBridge bridge(const NIMBA::Deviant& d) {
-    return made<TRAMEL::SemanticModelBridge, TRAMEL::NSImplementation::SemanticModelBridgeImpl>(d);
+  template <class H = TRAMEL::SemanticModelBridge, class Impl = TRAMEL::NSImplementation::SemanticModelBridgeImpl>
+  static H bridge(const NIMBA::Deviant& d) {
+    return made<H, Impl>(d);
   }
-  static TRAMEL::CoreSemanticModelBridge coreBridge(const NIMBA::Deviant& d) {
-    return made<TRAMEL::CoreSemanticModelBridge, TRAMEL::NSImplementation::CoreSemanticModelBridgeImpl>(d);
+  template <class H = TRAMEL::CoreSemanticModelBridge,
+            class Impl = TRAMEL::NSImplementation::CoreSemanticModelBridgeImpl>
+  static H coreBridge(const NIMBA::Deviant& d) {
+    return made<H, Impl>(d);
   }
-  static TRAMEL::ElementTag tag(const NIMBA::Deviant& d) {
-    return made<TRAMEL::ElementTag, TRAMEL::NSImplementation::ElementTagImpl>(d);
+  template <class H = TRAMEL::ElementTag, class Impl = TRAMEL::NSImplementation::ElementTagImpl>
+  static H tag(const NIMBA::Deviant& d) {
+    return made<H, Impl>(d);
   }
-  static TRAMEL::TestStubModel stub(const NIMBA::Deviant& d) {
-    return made<TRAMEL::TestStubModel, TRAMEL::NSImplementation::TestStubModelImpl>(d);
+  template <class H = TRAMEL::TestStubModel, class Impl = TRAMEL::NSImplementation::TestStubModelImpl>
+  static H stub(const NIMBA::Deviant& d) {
+    return made<H, Impl>(d);
   }
 };
 

@@ -9,7 +9,6 @@
 // in the deviant of the call.
 #include "NSTemplates/Sequences.h"
 #include "TRAMEL/FailureSites.h"
-#include "TRAMEL/GraphEdge.h"
 #include "TRAMEL/GraphElement.h"
 #include "TRAMEL/NSImplementation/AttributeEquality.h"
 #include "TRAMEL/SemanticModelBridge.h"
@@ -86,7 +85,8 @@ struct RawListEnd {
 // list's raw view would find it: edits go to the list of the element's write
 // record in d, the test of what it holds to its read record's. The list
 // keeps a loop's edge while the edge's other end still names the element
-// and the list holds it for that end.
+// and the list holds it for that end. The edge's type is deduced, so that
+// only the edge's own accessors, which use this end, need GraphEdge.h.
 template <GraphElement (NSInterface::GraphEdgeIntf::*OtherEnd)(Deviant) const>
 struct EdgeListEnd {
   typedef NSInterface::GraphElementIntf Element;
@@ -94,12 +94,12 @@ struct EdgeListEnd {
 
   template <class Self, class V>
   static void attach(Self& self, Deviant d, const V& v) {
-    GraphEdge edge = self.This(d);
+    auto edge = self.This(d);
     if (!heldForOtherEnd(edge, d, v.getIntf())) storedEdges(v.getIntf(), d, &Element::getWriteDeviantI).push_back(edge);
   }
   template <class Self, class V>
   static void release(Self& self, Deviant d, const V& old) {
-    GraphEdge edge = self.This(d);
+    auto edge = self.This(d);
     if (!heldForOtherEnd(edge, d, old.getIntf()))
       storedEdges(old.getIntf(), d, &Element::getWriteDeviantI).remove(edge);
   }
@@ -111,7 +111,8 @@ struct EdgeListEnd {
     Element* record = (element->*lookup)(d, element);
     return (record ? record : element)->getEdges(d);
   }
-  static bool heldForOtherEnd(const GraphEdge& edge, Deviant d, Element* element) {
+  template <class Edge>
+  static bool heldForOtherEnd(const Edge& edge, Deviant d, Element* element) {
     return ((*edge).*OtherEnd)(d).getIntf() == element &&
            storedEdges(element, d, &Element::getReadDeviantI).contains(edge);
   }

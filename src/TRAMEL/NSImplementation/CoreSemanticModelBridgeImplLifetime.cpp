@@ -3,6 +3,7 @@
 // shared pattern. Each class's are in a file of their own: they carry the
 // class's virtual members, which the compiler inlines best one class at a time.
 #include "TRAMEL/NSImplementation/CoreSemanticModelBridgeImpl.h"
+#include "TRAMEL/NSImplementation/DestroyPasses.h"
 
 namespace TRAMEL {
 namespace NSImplementation {

@@ -10,6 +10,11 @@
 // Every step runs guarded: a NIMBA::Exception ends that step and the pass
 // goes on with the next; any other exception leaves the pass.
 //
+// The steps name the edges and tags they cut only through the object's own
+// lists (types deduced where a class's steps are instantiated), so that a
+// class whose steps do not touch them needs none of their headers: the unit
+// that instantiates a class's passes includes the handles of its record.
+//
 // The passes hand themselves down the composition without recursing: a
 // part's pass entered from its owner's pass does its first part at once (the
 // validity test, its write state, its collection) and then joins the owner's
@@ -28,8 +33,6 @@
 
 #include "NSTemplates/Sequences.h"
 #include "TRAMEL/DiagramElement.h"
-#include "TRAMEL/ElementTag.h"
-#include "TRAMEL/GraphEdge.h"
 #include "TRAMEL/GraphElement.h"
 #include "TRAMEL/SemanticModelBridge.h"
 #include "TRAMEL/PropertyIds.h"
@@ -47,6 +50,15 @@ typedef std::vector<NIMBA::ClassObject> Collected;
 
 template <class... Steps>
 struct StepList {};
+
+// C, named through a type the step depends on: it needs to be complete only
+// where the step is instantiated.
+template <class Dependent, class C>
+struct Deferred {
+  typedef C type;
+};
+template <class Dependent, class C>
+using DeferredT = typename Deferred<Dependent, C>::type;
 
 // Which passes of an object are running, a bit per pass: a pass finding its
 // bit set (a list that leads back to an object whose pass is running: raw
@@ -337,10 +349,10 @@ void cutEach(const NIMBA::Sequence<T>& list, const Me& me, OppositeList opposite
 struct UnlinkEdges {
   template <class Intf>
   static void run(Intf* self, Intf* w, const Deviant& d) {
-    NIMBA::Sequence<GraphEdge> edges = w->getEdges(d);
+    auto edges = w->getEdges(d);
     if (edges.empty()) return;
     GraphElement me = self->This(d);
-    for (const GraphEdge& e : snapshot(edges)) {
+    for (const auto& e : snapshot(edges)) {
       if (!valid(e)) continue;
       if (e->hasSrcElement(d) && e->getSrcElement(d) == me) e->setOnlySrcElement(d, GraphElement());
       if (e->hasDstElement(d) && e->getDstElement(d) == me) e->setOnlyDstElement(d, GraphElement());
@@ -355,7 +367,7 @@ struct UnlinkTags {
   static void run(Intf* self, Intf* w, const Deviant& d) {
     cutEach(
         w->getTags(d), DiagramElement(self->This(d)),
-        [&](const ElementTag& t) { return t->getElementsWithoutAssociation(d); },
+        [&](const auto& t) { return t->getElementsWithoutAssociation(d); },
         &NSInterface::DiagramElementIntf::sIntrospectiveMethods, DiagramElementPropertyId::TAG, d);
   }
 };
@@ -364,7 +376,7 @@ struct UnlinkElements {
   static void run(Intf* self, Intf* w, const Deviant& d) {
     cutEach(
         w->getElements(d), self->This(d), [&](const DiagramElement& e) { return e->getTagsWithoutAssociation(d); },
-        &NSInterface::ElementTagIntf::sIntrospectiveMethods, ElementTagPropertyId::ELEMENT, d);
+        &DeferredT<Intf, NSInterface::ElementTagIntf>::sIntrospectiveMethods, ElementTagPropertyId::ELEMENT, d);
   }
 };
 
@@ -377,7 +389,7 @@ struct UnlinkEdgeEnd {
     GraphElement end = kSource ? w->getSrcElement(d) : w->getDstElement(d);
     if (!valid(end)) return;
     end->getEdgesWithoutAssociation(d).remove(self->This(d));
-    d.removeReferred(end.getDeviant(), &NSInterface::GraphEdgeIntf::sIntrospectiveMethods,
+    d.removeReferred(end.getDeviant(), &DeferredT<Intf, NSInterface::GraphEdgeIntf>::sIntrospectiveMethods,
                      kSource ? GraphEdgePropertyId::SRC_ELEMENT : GraphEdgePropertyId::DST_ELEMENT);
     if (kSource)
       w->setSrcElement(d, GraphElement());

@@ -3,6 +3,8 @@
 // shared pattern. Each class's are in a file of their own: they carry the
 // class's virtual members, which the compiler inlines best one class at a time.
 #include "TRAMEL/NSImplementation/ElementTagImpl.h"
+#include "TRAMEL/NSImplementation/DestroyPasses.h"
+#include "TRAMEL/DiagramElement.h"
 
 namespace TRAMEL {
 namespace NSImplementation {

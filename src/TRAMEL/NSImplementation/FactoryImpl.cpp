@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "TRAMEL/Handles.h"
+#include "TRAMEL/NSImplementation/DestroyPasses.h"
 #include "nimba/NIMBA/MetaIntf.h"
 #include "nimba/NIMBA/ValueObject.h"
 

@@ -3,6 +3,11 @@
 // shared pattern. Each class's are in a file of their own: they carry the
 // class's virtual members, which the compiler inlines best one class at a time.
 #include "TRAMEL/NSImplementation/GraphElementImpl.h"
+#include "TRAMEL/NSImplementation/DestroyPasses.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/ElementTag.h"
+#include "TRAMEL/GraphEdge.h"
+#include "TRAMEL/SemanticModelBridge.h"
 
 namespace TRAMEL {
 namespace NSImplementation {

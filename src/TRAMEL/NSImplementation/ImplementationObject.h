@@ -10,7 +10,6 @@
 
 #include "NSTemplates/DeviationRecords.h"
 #include "TRAMEL/NSImplementation/OwnAttributes.h"
-#include "TRAMEL/NSImplementation/DestroyPasses.h"
 #include "TRAMEL/NSImplementation/NSDeviant/RecordStorage.h"
 #include "TRAMEL/Export.h"
 #include "TRAMEL/Fwd.h"
@@ -21,6 +20,14 @@
 
 namespace TRAMEL {
 namespace NSImplementation {
+
+namespace destroypass {
+// Defined in DestroyPasses.h, which the units that make the objects of a
+// class (its constructor and destructor) include: only they instantiate the
+// passes, and the passes name the classes at the other ends.
+template <class Intf>
+struct Passes;
+}  // namespace destroypass
 
 constexpr const char* kReleaseAtZeroText = "Decrementing the ref count of a ref with count already 0";
 

@@ -11,9 +11,9 @@ NIMBA::ImmutableObject emptyStringObject() { return NIMBA::ImmutableObject(NIMBA
 bool sameType(const std::type_info& a, const std::type_info& b) { return a == b; }
 
 NIMBA::ImmutableClass metaClassOf(NIMBA::NSInterface::ClassIntf** slot) {
-  NIMBA::Model registry = NIMBA::DomainRegistry::instance().getMetaRegistry();
-  NIMBA::Deviant root = registry->getRootDeviant();
-  return NIMBA::ImmutableClass(*slot, root);
+  // The registry and its root deviant live as long as the process: asked once.
+  static const NIMBA::Deviant sRoot = NIMBA::DomainRegistry::instance().getMetaRegistry()->getRootDeviant();
+  return NIMBA::ImmutableClass(*slot, sRoot);
 }
 
 }  // namespace NSImplementation

@@ -4,8 +4,7 @@
 #include <typeinfo>
 
 #include "TRAMEL/NSImplementation/AttributeAccess.h"
-#include "TRAMEL/NSImplementation/Implementations.h"
-#include "TRAMEL/NSImplementation/NSDeviant/Records.h"
+#include "TRAMEL/NSImplementation/GraphEdgeImpl.h"
 #include "TRAMEL/PropertyIds.h"
 
 namespace TRAMEL {

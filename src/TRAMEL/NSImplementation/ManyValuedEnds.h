@@ -5,7 +5,6 @@
 // combined anchor and containee views. Every call builds fresh views; none is
 // kept in the object or its state.
 #include "NSTemplates/Sequences.h"
-#include "TRAMEL/GraphEdge.h"
 #include "TRAMEL/GraphElement.h"
 #include "nimba/NIMBA/IntrospectiveMethods.h"
 #include "nimba/NIMBA/SmallBlocks.h"

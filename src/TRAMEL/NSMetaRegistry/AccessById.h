@@ -9,10 +9,12 @@
 // into its <X>MetaRegistry.cpp; its failure site, the extern declarations and
 // XIntf::IntrospectiveMethodsImpl into ByIdClasses.h. ClassRecords.cpp puts
 // the operations' addresses into the class's record.
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include "kesto/KESTO/Font.h"
 #include "TRAMEL/FailureSites.h"
@@ -168,6 +170,9 @@ struct ByIdOperations {
 
  private:
   typedef ClassById<Intf> Class;
+  // The last type of object found to be an X at X's own address: an object
+  // of that type is one without a walk of its cast table.
+  static std::atomic<const std::type_info*> sKnownType;
   static const Intf* checkedObject(const ClassObjectIntf* object);
   static Intf* checkedObject(ClassObjectIntf* object);
   static const PropertyAccess<Intf>* property(unsigned int id, const char* operation);
@@ -178,13 +183,19 @@ struct ByIdOperations {
   [[noreturn]] static void unserved(const char* operation, unsigned int id);
 };
 
+template <class Intf, std::uint32_t Index>
+std::atomic<const std::type_info*> ByIdOperations<Intf, Index>::sKnownType{nullptr};
+
 // The object viewed as X's interface class; refused when it is not an X.
 // The refusals are out of line, so that the checks inline into each
 // operation.
 template <class Intf, std::uint32_t Index>
 inline const Intf* ByIdOperations<Intf, Index>::checkedObject(const ClassObjectIntf* object) {
+  if (object != nullptr && &typeid(*object) == sKnownType.load(std::memory_order_relaxed))
+    return static_cast<const Intf*>(object);
   const Intf* self = NIMBA::visitorCast<Intf>(object);
   if (self == nullptr) refuseObject();
+  if (self == static_cast<const Intf*>(object)) sKnownType.store(&typeid(*object), std::memory_order_relaxed);
   return self;
 }
 template <class Intf, std::uint32_t Index>

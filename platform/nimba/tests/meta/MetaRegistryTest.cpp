@@ -6,6 +6,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "nimba/NIMBA/MetaRegistry.h"
 #include "nimba/NIMBA/Model.h"
@@ -238,6 +239,38 @@ TEST_F(MetaRegistryTest, ClassesAreCreatedCompletedAndDestroyed) {
   EXPECT_EQ(metaCallLog().back(), "destroy PKG_CLASSES.Derived");
   staticDestroyMeta(nullptr, nullptr, 0, "X", "X");  // nothing to tear down
   setMetaCallLogging(false);
+  pkg->destroy(d);
+}
+
+// Many names that agree in their length and in most characters (the ones a
+// lookup looks at first): each finds its own property, and a name of the same
+// shape that no property has finds none.
+TEST_F(MetaRegistryTest, EveryNameFindsItsOwnPropertyAmongSimilarNames) {
+  Package pkg = makePackage("PKG_SIMILAR");
+  const unsigned count = 40;
+  std::vector<std::string> names;
+  for (unsigned i = 0; i < count; ++i) names.push_back("a" + std::to_string(100 + i) + "m0q0z");
+  std::vector<MetaPropertyDescription> descriptions;
+  for (unsigned i = 0; i < count; ++i)
+    descriptions.push_back(describeProperty(names[i].c_str(),
+                                            MetaRef{&get_NIMBA_PackageIntrospectiveMethods, NIMBA_STRING, 0},
+                                            PROPERTY_FLAG_20, "", 1, 1, i + 1));
+  std::vector<MetaPropertyDescription*> table(1, nullptr);
+  for (MetaPropertyDescription& description : descriptions) table.push_back(&description);
+  NSInterface::ClassIntf* slot = nullptr;
+  staticCreateMetaClass(slot, factory, pkg, table.data(), count, "Similar", "PKG_SIMILAR.Similar", false, nullptr);
+  ASSERT_NE(slot, nullptr);
+  for (unsigned i = 0; i < count; ++i) {
+    SCOPED_TRACE(names[i]);
+    ImmutableProperty found = slot->findProperty(d, String(names[i].c_str()));
+    ASSERT_FALSE(found.isNull());
+    EXPECT_EQ(found->getPropertyId(d), i + 1);
+  }
+  for (const char* absent : {"a999m0q0z", "a100m0q0", "a100m0q0zz", "A100m0q0z", ""}) {
+    SCOPED_TRACE(absent);
+    EXPECT_TRUE(slot->findProperty(d, String(absent)).isNull());
+  }
+  staticDestroyMeta(slot, table.data(), count, "Similar", "PKG_SIMILAR.Similar");
   pkg->destroy(d);
 }
 

@@ -114,4 +114,36 @@ TEST(StringText, NarrowFormFollowsChangesOfTheText) {
   EXPECT_EQ(s.narrow(), "ab\xC3\xA9");
 }
 
+// A copy and its original stay apart whatever the length of the text (long
+// text is shared by copies until one of them changes it), and each copy's
+// narrow form is that of its own text.
+TEST(StringText, CopiesKeepTheirTextWhenOneChanges) {
+  const char* const texts[] = {"", "short", "exactly", "eight ch", "a text well past what fits inline"};
+  for (const char* text : texts) {
+    SCOPED_TRACE(text);
+    const std::string original(text);
+    NIMBA::String s(text);
+    NIMBA::String copy(s);
+    NIMBA::String assigned;
+    assigned = s;
+    EXPECT_EQ(copy, s);
+    EXPECT_EQ(assigned, s);
+    EXPECT_FALSE(copy < s || s < copy);
+    copy.mutableText() += u"+";
+    assigned.mutableText().clear();
+    EXPECT_EQ(s.narrow(), original);
+    EXPECT_EQ(s.length(), original.size());
+    EXPECT_EQ(copy.narrow(), original + "+");
+    EXPECT_EQ(copy.length(), original.size() + 1);
+    EXPECT_NE(copy, s);
+    EXPECT_TRUE(assigned.empty());
+    EXPECT_EQ(assigned.narrow(), "");
+    // The original changed leaves a later copy's text as it was taken.
+    NIMBA::String later(s);
+    s.mutableText() = u"changed";
+    EXPECT_EQ(later.narrow(), original);
+    EXPECT_EQ(s.narrow(), "changed");
+  }
+}
+
 }  // namespace

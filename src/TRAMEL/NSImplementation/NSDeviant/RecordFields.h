@@ -7,14 +7,13 @@
 // that the fields lie in property-id order and destruction releases them in
 // reverse order of declaration. Value fields store copies; a reference field
 // holds one counted reference while set; a list is the record's own (made
-// when first handed out), handed out bound to the deviant.
+// when first handed out), handed out bound to the deviant. The handles of
+// the lists are declared only: a unit that makes or copies a record includes
+// those of its record's classes.
 #include "NSTemplates/Sequences.h"
 #include "TRAMEL/NSImplementation/NSDeviant/RecordSupport.h"
 #include "TRAMEL/NSInterface/InterfaceSupport.h"
 #include "nimba/NIMBA/String.h"
-#include "TRAMEL/DiagramElement.h"
-#include "TRAMEL/ElementTag.h"
-#include "TRAMEL/GraphEdge.h"
 #include "TRAMEL/GraphElement.h"
 #include "TRAMEL/SemanticModelBridge.h"
 

@@ -5,9 +5,10 @@
 // deviant_isValid false. The registry keeps every meta object allocated for
 // the life of the process, so plain slots that point at one never dangle.
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "nimba/NIMBA/MetaRegistry.h"
@@ -185,7 +186,67 @@ struct PropertySlot {
   bool derived;
 };
 
-class ClassImpl
+// The slots of a class by property name, for one state of the classes: an
+// open-addressing table keyed by a hash of the name's length and four of its
+// characters, so that a lookup reads those and compares the one name found
+// there, whatever the name's length.
+class NameIndex {
+ public:
+  explicit NameIndex(unsigned long generation) : fGeneration(generation) {}
+  unsigned long generation() const { return fGeneration; }
+  // Adds the slot unless the name has one already (the first of a name wins).
+  void add(const std::u16string& name, const PropertySlot& slot);
+  const PropertySlot* find(const std::u16string& name) const {
+    if (fEntries.empty()) return nullptr;
+    for (size_t at = hashOf(name) & fMask;; at = (at + 1) & fMask) {
+      const Entry& entry = fEntries[at];
+      if (!entry.used) return nullptr;
+      if (entry.name.size() == name.size() && sameText(entry.name.data(), name.data(), name.size())) return &entry.slot;
+    }
+  }
+
+ private:
+  struct Entry {
+    bool used = false;
+    std::u16string name;
+    PropertySlot slot{};
+  };
+  // The characters are read independently of one another and mixed by one
+  // multiplication.
+  static size_t hashOf(const std::u16string& name) {
+    const size_t size = name.size();
+    if (size == 0) return 0;
+    const char16_t* text = name.data();
+    const std::uint64_t h = (std::uint64_t(size) << 56) ^ (std::uint64_t(text[0]) << 40) ^
+                            (std::uint64_t(text[size / 2]) << 24) ^ (std::uint64_t(text[(size - 1) / 4 * 3]) << 12) ^
+                            std::uint64_t(text[size - 1]);
+    return static_cast<size_t>((h * 0x9E3779B97F4A7C15ull) >> 32);
+  }
+  // Names are short: compared a word at a time, without a call.
+  static bool sameText(const char16_t* a, const char16_t* b, size_t size) {
+    const char* x = reinterpret_cast<const char*>(a);
+    const char* y = reinterpret_cast<const char*>(b);
+    const size_t bytes = size * sizeof(char16_t);
+    size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= bytes; at += sizeof(std::uint64_t)) {
+      std::uint64_t u, v;
+      std::memcpy(&u, x + at, sizeof u);
+      std::memcpy(&v, y + at, sizeof v);
+      if (u != v) return false;
+    }
+    for (; at < bytes; at += sizeof(char16_t))
+      if (a[at / sizeof(char16_t)] != b[at / sizeof(char16_t)]) return false;
+    return true;
+  }
+  void grow();
+
+  unsigned long fGeneration;
+  std::vector<Entry> fEntries;  // a power of two, at most half used
+  size_t fMask = 0;
+  size_t fUsed = 0;
+};
+
+class ClassImpl final
     : public VisitChain<TypeBase<NSInterface::ClassIntf>, ClassImpl, NSInterface::ClassIntf, NSInterface::TypeIntf,
                         NSInterface::ClassObjectIntf, NSInterface::ObjectIntf, ReferenceCountingIntf> {
  public:
@@ -226,13 +287,9 @@ class ClassImpl
  private:
   // The properties by name, own ones first, then each superclass's in order
   // (the first of a name wins), built for one state of the classes.
-  struct NameIndex {
-    unsigned long generation;
-    std::unordered_map<std::u16string, PropertySlot> byName;
-  };
   static void classesChanged();
   const NameIndex& nameIndex() const;
-  void indexInto(std::unordered_map<std::u16string, PropertySlot>& byName) const;
+  void indexInto(NameIndex& byName) const;
 
   bool fAbstract;
   const IntrospectiveMethods* fRecord;

@@ -138,23 +138,43 @@ std::mutex& nameIndexLock() {
 
 void ClassImpl::classesChanged() { sClassesGeneration.fetch_add(1, std::memory_order_release); }
 
-void ClassImpl::indexInto(std::unordered_map<std::u16string, PropertySlot>& byName) const {
+void NameIndex::add(const std::u16string& name, const PropertySlot& slot) {
+  if (find(name) != nullptr) return;
+  if (2 * (fUsed + 1) > fEntries.size()) grow();
+  size_t at = hashOf(name) & fMask;
+  while (fEntries[at].used) at = (at + 1) & fMask;
+  fEntries[at].used = true;
+  fEntries[at].name = name;
+  fEntries[at].slot = slot;
+  ++fUsed;
+}
+
+void NameIndex::grow() {
+  std::vector<Entry> old(std::move(fEntries));
+  fEntries.assign(old.empty() ? 16 : 2 * old.size(), Entry());
+  fMask = fEntries.size() - 1;
+  fUsed = 0;
+  for (Entry& entry : old)
+    if (entry.used) add(entry.name, entry.slot);
+}
+
+void ClassImpl::indexInto(NameIndex& byName) const {
   for (PropertyImpl* p : fProperties) {
-    byName.emplace(p->getName(Deviant()).text(), PropertySlot{p, p->getDeclaringRecord(), p->getPropertyId(Deviant()),
-                                                              p->isMultiValued(Deviant()), isDerived(p)});
+    byName.add(p->getName(Deviant()).text(), PropertySlot{p, p->getDeclaringRecord(), p->getPropertyId(Deviant()),
+                                                          p->isMultiValued(Deviant()), isDerived(p)});
   }
   for (ClassImpl* c : fSuperClasses) c->indexInto(byName);
 }
 
-const ClassImpl::NameIndex& ClassImpl::nameIndex() const {
+const NameIndex& ClassImpl::nameIndex() const {
   const unsigned long now = sClassesGeneration.load(std::memory_order_acquire);
   const NameIndex* index = fNameIndex.load(std::memory_order_acquire);
-  if (index != nullptr && index->generation == now) return *index;
+  if (index != nullptr && index->generation() == now) return *index;
   std::lock_guard<std::mutex> guard(nameIndexLock());
   index = fNameIndex.load(std::memory_order_acquire);
-  if (index != nullptr && index->generation == now) return *index;  // built meanwhile
-  std::unique_ptr<NameIndex> built(new NameIndex{now, {}});
-  indexInto(built->byName);
+  if (index != nullptr && index->generation() == now) return *index;  // built meanwhile
+  std::unique_ptr<NameIndex> built(new NameIndex(now));
+  indexInto(*built);
   fNameIndexes.push_back(std::move(built));
   fNameIndex.store(fNameIndexes.back().get(), std::memory_order_release);
   return *fNameIndexes.back();
@@ -167,11 +187,7 @@ ImmutableProperty ClassImpl::findProperty(Deviant d, const String& name) const {
   return slot == nullptr ? ImmutableProperty() : ImmutableProperty(slot->property, d);
 }
 
-const PropertySlot* ClassImpl::findSlot(const String& name) const {
-  const NameIndex& index = nameIndex();
-  auto found = index.byName.find(name.text());
-  return found == index.byName.end() ? nullptr : &found->second;
-}
+const PropertySlot* ClassImpl::findSlot(const String& name) const { return nameIndex().find(name.text()); }
 
 bool ClassImpl::conformsTo(Deviant d, const ImmutableClass& other) const {
   if (other.getIntf() == this) return true;

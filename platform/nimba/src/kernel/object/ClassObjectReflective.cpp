@@ -22,6 +22,7 @@ ImmutableClass ObjectIntf::getMetaType(Deviant) const {
 }  // namespace NIMBA
 
 #include <string>
+#include <typeinfo>
 
 #include "kesto/KESTO/EnumType.h"
 #include "nimba/NIMBA/MetaRegistry.h"
@@ -75,6 +76,13 @@ Served serve(const NSInterface::ClassObjectIntf* object, const ImmutableProperty
   return Served{record, property->getPropertyId(pd), property->isMultiValued(pd), meta::isDerived(property)};
 }
 
+// The meta class as a class of the registry, or null for another kind of
+// class. The registry's class is final, so its type is told by the object's
+// own type without a walk of casts.
+const meta::ClassImpl* registeredClass(const NSInterface::ClassIntf* meta) {
+  return typeid(*meta) == typeid(meta::ClassImpl) ? static_cast<const meta::ClassImpl*>(meta) : nullptr;
+}
+
 // The property a name designates for an object (its meta class's own or an
 // inherited one) and what serves it. A class of the registry answers from its
 // table of names, resolved once; as the property is found in the object's own
@@ -83,7 +91,7 @@ Served serve(const NSInterface::ClassObjectIntf* object, const ImmutableProperty
 Served serveByName(const NSInterface::ClassObjectIntf* object, const String& name) {
   ImmutableClass meta = object->getMetaClass();
   if (meta.isNull()) refuseNoMetaClass(name);
-  if (const meta::ClassImpl* registered = visitorCast<meta::ClassImpl>(meta.getIntf())) {
+  if (const meta::ClassImpl* registered = registeredClass(meta.getIntf())) {
     const meta::PropertySlot* slot = registered->findSlot(name);
     if (slot == nullptr) refuseNoProperty(meta, name);
     if (slot->record == nullptr) refuseIncomplete(slot->property->getName(Deviant()));
