@@ -7,6 +7,11 @@
 
 #include "NSTemplates/Sequences.h"
 #include "RefsFixture.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/ElementTag.h"
+#include "TRAMEL/GraphEdge.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/GraphNode.h"
 
 namespace refstest {
 namespace {
