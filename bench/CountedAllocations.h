@@ -4,6 +4,8 @@
 // program.
 #pragma once
 
+#include <malloc.h>
+
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -11,14 +13,23 @@
 namespace bench {
 inline size_t gAllocations = 0;
 inline size_t gAllocatedBytes = 0;
+// The bytes of the blocks allocated and not yet released (as the allocator
+// sizes them), so that a benchmark can tell what an operation keeps.
+inline size_t gLiveBytes = 0;
 // Out of line, so that the compiler does not pair a new-expression with free.
 __attribute__((noinline)) inline void* countedAllocation(size_t size) {
   ++gAllocations;
   gAllocatedBytes += size;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+  if (void* p = std::malloc(size == 0 ? 1 : size)) {
+    gLiveBytes += malloc_usable_size(p);
+    return p;
+  }
   throw std::bad_alloc();
 }
-__attribute__((noinline)) inline void uncountedRelease(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) inline void uncountedRelease(void* p) noexcept {
+  if (p != nullptr) gLiveBytes -= malloc_usable_size(p);
+  std::free(p);
+}
 }  // namespace bench
 
 void* operator new(size_t size) { return bench::countedAllocation(size); }

@@ -1,12 +1,12 @@
 // What versions cost against the size of what they do not change: a write
 // inside a transaction and a first write in a deviant to a diagram with n
-// children, a root commit while D deviants fall back to the root, the
-// release of an object the undo history names while the history holds n
-// entries, the removal of a deviant beside D others, and a containment chain
-// of depth n built from the top down. Each pair runs in the same process; the
-// ratios are printed at the end. Read a row against the same row at a smaller
-// size: the plain side's cost does not grow with n (or grows linearly for the
-// chain).
+// children, a root commit while D deviants fall back to the root (and what
+// they keep after C commits), the release of an object the undo history
+// names while the history holds n entries, the removal of a deviant beside
+// D others, and a containment chain of depth n built from the top down. Each
+// pair runs in the same process; the ratios are printed at the end. Read a
+// row against the same row at a smaller size: the plain side's cost does not
+// grow with n (or grows linearly for the chain).
 #include <benchmark/benchmark.h>
 
 #include "CountedAllocations.h"
@@ -182,6 +182,61 @@ void Base_RootCommit(benchmark::State& state) {
   }
 }
 
+// What the drafts keep once the root has committed C times: D drafts made
+// (not timed), then C root transactions writing the same 10 nodes, the
+// root's own undo history dropped after each so that only what is kept for
+// the drafts stays. draftBytes: the live bytes per draft afterwards (the
+// drafts themselves included); it does not grow with C.
+const int64_t kDrafts = 100;
+void Ver_DraftBytesAfterCommits(benchmark::State& state) {
+  size_t perDraft = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      DiagramWorld w(kTouched);
+      const size_t before = bench::gLiveBytes;
+      std::vector<Deviant> drafts;
+      for (int64_t i = 0; i < kDrafts; ++i) drafts.push_back(w.model->createDeviant());
+      state.ResumeTiming();
+      for (int64_t c = 0; c < state.range(0); ++c) {
+        NIMBA::Transaction t(w.root);
+        for (const TRAMEL::GraphNode& n : w.children) n->setPosition(w.root, Point(double(c), 1));
+        t.commit();
+        w.root.clearUndoHistory();
+      }
+      state.PauseTiming();
+      perDraft = (bench::gLiveBytes - before) / kDrafts;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["draftBytes"] = double(perDraft);
+}
+void Base_DraftBytesAfterCommits(benchmark::State& state) {
+  size_t perDraft = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      std::vector<PlainNode> nodes(kTouched);
+      const size_t before = bench::gLiveBytes;
+      // Each draft shares the nodes as they were before the first commit
+      // made after it.
+      std::vector<std::shared_ptr<const std::vector<PlainNode> > > drafts(kDrafts);
+      state.ResumeTiming();
+      for (int64_t c = 0; c < state.range(0); ++c) {
+        auto snapshot = std::make_shared<const std::vector<PlainNode> >(nodes);
+        for (auto& d : drafts)
+          if (!d) d = snapshot;
+        for (PlainNode& n : nodes) n.position = Point(double(c), 1);
+        benchmark::ClobberMemory();
+      }
+      state.PauseTiming();
+      perDraft = (bench::gLiveBytes - before) / kDrafts;
+    }
+    state.ResumeTiming();
+  }
+  state.counters["draftBytes"] = double(perDraft);
+}
+
 // ---------------------------------------------------------------- release
 
 // The undo history holds n entries (n / 1000 committed transactions, each
@@ -307,6 +362,8 @@ int main(int argc, char** argv) {
   pairs.add("SetPositionInTxn", Ver_SetPositionInTxn, Base_SetPositionInTxn, byHand({10, 1000, 100000}))
       .add("FirstWriteInDeviant", Ver_FirstWriteInDeviant, Base_FirstWriteInDeviant, byHand({10, 1000, 100000}))
       .add("RootCommit", Ver_RootCommit, Base_RootCommit, byHand({0, 10, 100, 1000}))
+      .add("DraftBytesAfterCommits", Ver_DraftBytesAfterCommits, Base_DraftBytesAfterCommits,
+           [](bench::Benchmark* b) { b->Arg(1)->Arg(10)->Arg(100); })
       .add("ReleaseNamedInHistory", Ver_ReleaseNamedInHistory, Base_ReleaseNamedInHistory,
            byHand({1000, 10000, 100000, 1000000}))
       // a removed deviant's shell stays for its handles: a bounded number of removals

@@ -761,6 +761,16 @@ std::vector<Row> handRows() {
   for (const auto& write : removedModelWrites)
     rows.push_back(Row{std::string("model ") + write.first + " in a removed deviant", Fault::None,
                        nimba({kWriteRemoved}), none, write.second});
+  // Nor is it read there.
+  const std::vector<std::pair<const char*, std::function<void(W)> > > removedModelReads = {
+      {"getUri", [](W w) { w.model->getUri(w.removed); }},
+      {"getObjectById", [](W w) { w.model->getObjectById(w.removed, w.main.node->getObjectId(w.root)); }},
+      {"getObjects.size", [](W w) { w.model->getObjects(w.removed).size(); }},
+      {"getPackagesWithoutAssociation.begin", [](W w) { w.model->getPackagesWithoutAssociation(w.removed).begin(); }},
+  };
+  for (const auto& read : removedModelReads)
+    rows.push_back(Row{std::string("model ") + read.first + " in a removed deviant", Fault::None,
+                       nimba({kDeviantRemoved}), none, read.second});
   // Ids: none is drawn past the largest, so creation after it is refused.
   auto bindLargestId = [](W w) { GraphNode::createWithId(w.model, INT32_MAX); };
   rows.push_back(Row{"create after createWithId at INT32_MAX", Fault::None, nimba({kNoIdLeft}), bindLargestId,
@@ -803,6 +813,7 @@ std::vector<Row> handRows() {
     w.kept.toolInfos = w.main.freeNode->getExternalToolInfos(d);
     w.kept.stereotypes = w.main.freeNode->getAppliedStereotypeInstances(d);
     w.kept.containees = w.main.freeNode->getContaineeNIMBAs(d);
+    w.kept.objects = w.model->getObjects(d);
   };
   auto keptOfDestroyed = [keepFreeNode](W w) {
     w.main.freeNode->getExternalToolInfos(w.root).push_back(NIMBA::ExternalToolInfo("tool", "v"));
@@ -844,6 +855,10 @@ std::vector<Row> handRows() {
                      [](W w) { w.kept.containees.begin(); }});
   rows.push_back(Row{"kept stereotypes of a removed deviant, size", Fault::None, removedDeviant, keptOfRemoved,
                      [](W w) { w.kept.stereotypes.size(); }});
+  rows.push_back(Row{"kept model objects of a removed deviant, size", Fault::None, removedDeviant, keptOfRemoved,
+                     [](W w) { w.kept.objects.size(); }});
+  rows.push_back(Row{"kept model objects of a removed deviant, contains", Fault::None, removedDeviant, keptOfRemoved,
+                     [](W w) { w.kept.objects.contains(asClassObject(w.main.node)); }});
   rows.push_back(Row{"tool infos taken in a read-only deviant, push_back", Fault::None, nimba({kReadOnly}),
                      keptInReadOnly, [info](W w) { w.kept.toolInfos.push_back(info); }});
   rows.push_back(Row{"stereotypes taken in a read-only deviant, clear", Fault::None, nimba({kReadOnly}), keptInReadOnly,

@@ -53,6 +53,7 @@ struct Kept {
   NIMBA::Sequence<NIMBA::ExternalToolInfo> toolInfos;
   NIMBA::Sequence<NIMBA::StereotypeObject> stereotypes;
   NIMBA::Sequence<NIMBA::ClassObject> containees;
+  NIMBA::Sequence<NIMBA::ClassObject> objects;  // the model's object list
   NIMBA::Iterator<NIMBA::ExternalToolInfo> toolInfo;
 };
 

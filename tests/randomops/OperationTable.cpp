@@ -425,7 +425,8 @@ const char16_t* reflectiveForm(Choices& rng) {
   return draw < 1 ? u"id" : draw < 2 ? u"name" : u"";
 }
 
-// A read of one property of x in deviant d, by its class.
+// A read of one property of x in deviant d, by its class (of an object of
+// none of these classes, its tool infos).
 void readSomething(const Library& l, int id, int d) {
   Deviant dev = l.devs[d];
   NIMBA::ClassObject o(l.objects.at(id).getIntf(), dev);
@@ -436,10 +437,13 @@ void readSomething(const Library& l, int id, int d) {
     (void)t->getName(dev);
   } else if (TRAMEL::SemanticModelBridge b = l.as<TRAMEL::SemanticModelBridge>(id, d); b.getIntf()) {
     (void)b->getPresentation(dev);
+  } else {
+    (void)o->getExternalToolInfos(dev).size();
   }
 }
 // A write of one property of x in deviant d, by its class (v: a graph
-// element that exists in d, or none).
+// element that exists in d, or none); an object of none of these classes
+// gets a tool info.
 void writeSomething(const Library& l, int id, int d, const Val& v) {
   Deviant dev = l.devs[d];
   TRAMEL::GraphElement value = l.val<TRAMEL::GraphElement>(v);
@@ -452,6 +456,10 @@ void writeSomething(const Library& l, int id, int d, const Val& v) {
     t->setName(dev, NIMBA::String(u"absent"));
   } else if (TRAMEL::SemanticModelBridge b = l.as<TRAMEL::SemanticModelBridge>(id, d); b.getIntf()) {
     b->setGraphElement(dev, value);
+  } else {
+    NIMBA::ClassObject(l.objects.at(id).getIntf(), dev)
+        ->getExternalToolInfos(dev)
+        .push_back(NIMBA::ExternalToolInfo("a", "1"));
   }
 }
 // Sets the end `which` (0 container, 1 edge source, 2 semanticModel, 3 a
@@ -553,8 +561,8 @@ std::string readKept(const Library& l, const KeptSequence& kept) {
       return showIds(l.idsOf(kept.containees));
   }
 }
-// Whether the kept sequence's object is there to read: the model in a live
-// deviant, an object where it exists.
+// Whether the kept sequence's object is there to read: the model's list in
+// a deviant that is not removed, an object where it exists.
 bool keptObjectThere(const Reference& ref, const KeptOrigin& origin) {
   return origin.kind == kKeptObjects ? ref.devs[origin.d].alive : ref.exists(origin.d, origin.x);
 }
@@ -569,7 +577,7 @@ std::vector<Op> operations() {
   std::vector<Op> ops;
 
   // ---- deviants
-  ops.push_back({"createDeviant", kNoFault, 2, [](World& w, Args&) { return w.aliveDeviants().size() < 4; },
+  ops.push_back({"createDeviant", kNoFault, 3, [](World& w, Args&) { return w.aliveDeviants().size() < 7; },
                  [](Library& l, const Args&) {
                    l.devs.push_back(l.model->createDeviant());
                    l.open.resize(l.devs.size());
@@ -632,6 +640,43 @@ std::vector<Op> operations() {
   ops.push_back({"redo", kNoFault, 4, [](World& w, Args& a) { return a.d = w.pickDeviant(), w.ref.canRedo(a.d); },
                  [](Library& l, const Args& a) { l.devs[a.d].redo(); },
                  [](Reference& r, const Args& a) { return r.redo(a.d), true; }});
+
+  // A root transaction of its own, committed at once: the positions of up to
+  // three graph elements and, sometimes, a new object (the object list and
+  // the ids), handed over to the deviants that fall back; repeated between
+  // their undo, redo and rollback.
+  ops.push_back({"rootCommit", kNoFault, 8,
+                 [](World& w, Args& a) {
+                   if (!w.lib.open[0].empty() || w.ref.devs[0].readOnly) return false;
+                   for (int i = 1 + w.rng.below(3); i > 0; --i) {
+                     const int x = w.pickObject(0, graphElement);
+                     if (x == 0) break;
+                     a.path.push_back(Pt{double(x), double(w.rng.below(4))});  // (object, point index)
+                   }
+                   a.form = w.roomForObjects() && w.rng.chance(30);  // 1: an object made too
+                   a.cls = randomClass(w.rng);
+                   a.x = w.ref.nextId;
+                   return !a.path.empty() || a.form == 1;
+                 },
+                 [](Library& l, const Args& a) {
+                   NIMBA::Transaction t(l.devs[0]);
+                   for (const Pt& p : a.path)
+                     l.as<TRAMEL::DiagramElement>(int(p.x), 0)->setPosition(l.devs[0], toLib(kPoints[int(p.y)]));
+                   if (a.form == 1) {
+                     NIMBA::ClassObject o = createIn(l, 0, a.cls, false);
+                     l.objects[a.x] = o;
+                     l.ids[o.getIntf()] = a.x;
+                   }
+                   t.commit();
+                 },
+                 [](Reference& r, const Args& a) {
+                   r.begin(0);
+                   for (const Pt& p : a.path)
+                     if (!samePoint(r.read(0, int(p.x))->position, kPoints[int(p.y)]))
+                       r.write(0, int(p.x)).position = kPoints[int(p.y)];
+                   if (a.form == 1) r.create(0, a.cls);
+                   return r.commit(0);
+                 }});
 
   // An object made where no transaction saves it, then the last transaction
   // undone: the object stays.
@@ -1363,7 +1408,7 @@ std::vector<Op> operations() {
                      if (!w.ref.devs[i].alive) a.d = static_cast<int>(i);
                    if (w.ref.classes.empty()) return false;
                    a.x = w.rng.among(w.knownIds());
-                   return a.d != 0 && w.ref.classes.at(a.x) != Cls::Stub;
+                   return a.d != 0;
                  },
                  [](Library& l, const Args& a) {
                    NIMBA::ClassObject o(l.objects.at(a.x).getIntf(), l.devs[a.d]);
@@ -1374,7 +1419,7 @@ std::vector<Op> operations() {
   ops.push_back({"absentObject", kAbsentObject, 4,
                  [](World& w, Args& a) {
                    a.d = w.pickDeviant();
-                   a.x = w.pickAbsent(a.d, [](Cls c) { return c != Cls::Stub; });
+                   a.x = w.pickAbsent(a.d, anyClass);
                    a.which = w.rng.below(2);
                    a.v.dev = a.d;
                    a.v.id = w.pickObject(a.d, graphElement);
@@ -1835,7 +1880,10 @@ std::string Session::State::step(int step) {
   // the object) in a deviant that still reads the object from the root.
   const bool ringRefused = accepted && writesContainers(*op) && unsupported(trial) != nullptr;
   if (ringRefused) accepted = false;
-  if (accepted) {
+  // The reference takes the trial's state when the call is accepted, and
+  // also when a refused commit rolls back: a state it cannot take is skipped
+  // either way.
+  if (!writeRefused && !ringRefused) {
     if (const char* why = unsupported(trial)) {
       if (std::getenv("TRAMEL_RANDOM_STATS")) {
         bool here = hasCycle(trial, a.d, !kMended[kCycle]);

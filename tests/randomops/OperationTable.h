@@ -1,6 +1,6 @@
 #pragma once
 // The operation table of the model-based tests: calls on the library, in the
-// root and in up to three deviants, inside transactions that commit, roll
+// root and in up to six deviants, inside transactions that commit, roll
 // back or nest, with undo and redo and with undo information switched off
 // and on, each mirrored on the plain reference model of ReferenceModel.h;
 // after every step the library must read exactly as the reference in every

@@ -160,14 +160,19 @@ TEST_P(SharedListEdits, DeviantFallingBackKeepsThePreCommitListThroughLaterRootW
   }
   EXPECT_NE(before, listed(root));
   EXPECT_EQ(before, listed(d));
-  // Later root writes, inside and outside a transaction, do not reach d.
+  // Later root writes, inside and outside a transaction, do not reach d; a
+  // deviant made between them reads the list as it was then.
   box->getContainedWithoutAssociation(root).clear();
-  {
+  Deviant late = model->createDeviant();
+  const Listing cleared = listed(root);
+  for (int i = 0; i < 3; ++i) {
     NIMBA::Transaction t(root);
-    children[0]->setContainer(root, container());
+    box->getContainedWithoutAssociation(root).push_back(children[i]);
     t.commit();
   }
   EXPECT_EQ(before, listed(d));
+  EXPECT_EQ(cleared, listed(late));
+  EXPECT_NE(cleared, listed(root));
   // d's own edit leaves the root as it is.
   const Listing rootNow = listed(root);
   GetParam().apply(*this, d);

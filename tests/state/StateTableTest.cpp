@@ -210,11 +210,16 @@ TEST_F(StateTableTest, CommitHandsThePreCommitStateToDeviantsThatFallBack) {
   }
   EXPECT_EQ(rootRecord, impl(e)->deviations.rootState);
   EXPECT_EQ(Point(2, 2), position(e, root));
+  // They read the pre-commit state, which the root keeps once for all of
+  // them: their own states stay as they were.
+  EXPECT_EQ(nullptr, impl(e)->deviations.getState(none));
+  EXPECT_EQ(Deviant::FallbackToRoot, asState(impl(e)->deviations.getState(fallback)));
   for (const Deviant& d : {none, fallback}) {
-    GraphEdgeIntf* s = impl(e)->deviations.getState(d);
+    GraphEdgeIntf* s = readState(e, d);
     ASSERT_TRUE(Deviant::isRecord(s));
     EXPECT_NE(rootRecord, s);
     EXPECT_EQ(Point(1, 1), s->getPosition(d));
+    EXPECT_EQ(Point(1, 1), position(e, d));
   }
   EXPECT_EQ(Deviant::InvalidObject, asState(impl(e)->deviations.getState(absent)));
   EXPECT_EQ(ownRecord, impl(e)->deviations.getState(own));
@@ -238,7 +243,8 @@ TEST_F(StateTableTest, CommitOfAnAbsentObjectHandsOnTheMarker) {
   Deviant d = model->createDeviant();
   impl(e)->internal_destroyDeviation(root);
   impl(e)->deviant_commitTransientState(root);
-  EXPECT_EQ(Deviant::InvalidObject, asState(impl(e)->deviations.getState(d)));
+  EXPECT_EQ(Deviant::InvalidObject, asState(readState(e, d)));
+  EXPECT_EQ(nullptr, impl(e)->deviations.getState(d));  // no copy of its own
 }
 
 TEST_F(StateTableTest, CommitReplacesAFallBackUndoStateOfADeviantInItsTransaction) {
@@ -254,9 +260,8 @@ TEST_F(StateTableTest, CommitReplacesAFallBackUndoStateOfADeviantInItsTransactio
     setPosition(e, root, 2);
     t.commit();
   }
-  ObjectIntf* saved = d.getSavedOldStateOfObject(impl(e));
-  ASSERT_TRUE(Deviant::isRecord(saved));
-  EXPECT_EQ(Point(1, 1), NIMBA::visitorCast<GraphEdgeIntf>(saved)->getPosition(d));
+  // The undo state still falls back, now to what the root handed over.
+  EXPECT_EQ(Deviant::FallbackToRoot, d.getSavedOldStateOfObject(impl(e)));
   EXPECT_EQ(dRecord, impl(e)->deviations.getState(d));
   // Rolling d back restores what d saw before its change: the old root values.
   inD.rollback();

@@ -278,7 +278,7 @@ TEST_F(DeviantTest, RootTransactionIsInvisibleToFallingBackDeviants) {
   t.commit();
   // The commit hands the pre-commit state to the deviant.
   EXPECT_EQ(1, inSide.value());
-  EXPECT_TRUE(Deviant::isRecord(side.getStateOfObject(a.getIntf())));
+  EXPECT_EQ(nullptr, side.getStateOfObject(a.getIntf()));  // no copy of its own
   EXPECT_FALSE(created.in(side).isValid());
   EXPECT_EQ(2, a.value());
 }
@@ -311,10 +311,8 @@ TEST_F(DeviantTest, RootCommitGoesOnPastADeviantInsideItsOwnTransaction) {
     a.setValue(2);
     t.commit();
   }
-  // The side deviant's undo state became a copy of the pre-commit root...
-  ObjectIntf* saved = side.getSavedOldStateOfObject(a.getIntf());
-  ASSERT_TRUE(Deviant::isRecord(saved));
-  EXPECT_EQ(1, static_cast<TestIntf*>(saved)->getValue(side));
+  // The side deviant's undo state falls back to the pre-commit root...
+  EXPECT_EQ(Deviant::FallbackToRoot, side.getSavedOldStateOfObject(a.getIntf()));
   EXPECT_EQ(10, a.in(side).value());
   // ...and the deviant after it in the list still got its copy.
   EXPECT_EQ(1, a.in(third).value());

@@ -154,9 +154,42 @@ TEST(Model, WritesInARemovedDeviantAreRefusedAndLeaveTheRootAlone) {
     EXPECT_EQ(a.getIntf(), m->getObjectById(root, idOfA).getIntf()) << write.first;
     EXPECT_TRUE(m->getPackages(root).empty()) << write.first;
   }
-  // Reads still answer as before: what the root holds.
-  EXPECT_EQ(String("file:root"), m->getUri(removed));
-  EXPECT_EQ(2u, m->getObjects(removed).size());
+}
+
+// Nor can the model's state be read there: a read in a removed deviant is
+// refused as an object's is, also through a list taken while the deviant was
+// live, instead of answering the root's state.
+TEST(Model, ReadsInARemovedDeviantAreRefused) {
+  Model m = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+  Deviant root = m.getDeviant();
+  TestObject a = TestObject::create(m);
+  m->setUri(root, "file:root");
+  Deviant removed = m->createDeviant();
+  NIMBA::Sequence<NIMBA::ClassObject> kept = m->getObjects(removed);
+  NIMBA::Sequence<NIMBA::ClassObject> keptPackages = m->getPackagesWithoutAssociation(removed);
+  ASSERT_EQ(1u, kept.size());
+  m->removeDeviant(removed);
+  const int idOfA = a.id();
+  const std::vector<std::pair<const char*, std::function<void()> > > reads = {
+      {"getUri", [&] { m->getUri(removed); }},
+      {"hasUri", [&] { m->hasUri(removed); }},
+      {"getObjectById", [&] { m->getObjectById(removed, NIMBA::Integer(idOfA)); }},
+      {"containsObject", [&] { m->containsObject(removed, a.getIntf()); }},
+      {"list size", [&] { m->getObjects(removed).size(); }},
+      {"list begin", [&] { m->getObjectsWithoutAssociation(removed).begin(); }},
+      {"kept list size", [&] { kept.size(); }},
+      {"kept list at", [&] { kept[0]; }},
+      {"kept list contains", [&] { kept.contains(a); }},
+      {"kept packages empty", [&] { keptPackages.empty(); }},
+  };
+  for (const auto& read : reads)
+    EXPECT_EQ(
+        "Assertion failed: object accessed after its deviant has been removed at "
+        "src/nimba/export/include/nimba/kernel/deviant/Deviations:415: ",
+        failureText([&] { read.second(); }))
+        << read.first;
+  EXPECT_EQ(String("file:root"), m->getUri(root));
+  EXPECT_EQ(1u, m->getObjects(root).size());
 }
 
 TEST(Model, UriIsPerDeviantAndUndoable) {

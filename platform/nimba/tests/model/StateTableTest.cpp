@@ -203,7 +203,7 @@ TEST_F(StateTableTest, CommitOfAnAbsentObjectHandsOnTheMarker) {
     t.commit();
   }
   EXPECT_TRUE(object.isValid());
-  EXPECT_EQ(Deviant::InvalidObject, side.getStateOfObject(impl));
+  EXPECT_EQ(nullptr, side.getStateOfObject(impl));  // no copy of its own
   EXPECT_FALSE(object.in(side).isValid());
 }
 

@@ -64,13 +64,51 @@ void DeviantImpl::retire() {
   retired->push_back(this);
 }
 
+void DeviantImpl::noteStoredState(ClassObjectIntf* object, bool fallsBack) {
+  if (id == 0) return;
+  HandOverHistory& history = root->handOvers;
+  if (fallsBack) {
+    // While the root has handed nothing over since the time this deviant
+    // falls back since, falling back from then reads as from now on.
+    if (history.snapshotSince(object, sinceOf(object)) == nullptr) return;
+    const uint64_t now = history.now();
+    auto at = fallbackSince.try_emplace(object, now);
+    if (!at.second) {
+      if (at.first->second == now) return;
+      history.removeMark(at.first->second);
+      at.first->second = now;
+    }
+    history.addMark(now);
+    object->setRegistered(true);
+    return;
+  }
+  if (fallbackSince.empty()) return;
+  auto at = fallbackSince.find(object);
+  if (at == fallbackSince.end()) return;
+  history.removeMark(at->second);
+  fallbackSince.erase(at);
+}
+
+void DeviantImpl::dropSavedMark(const SavedState& s) {
+  if (id != 0 && s.object != nullptr && s.state == Deviant::FallbackToRoot) root->handOvers.removeMark(s.since);
+}
+
+void DeviantImpl::sweepHandOvers() {
+  std::vector<ObjectIntf*> freed;
+  root->handOvers.sweep(freed);
+  releaseStates(freed);
+}
+
 void DeviantImpl::detachObject(ClassObjectIntf* object, std::vector<ObjectIntf*>& out) {
   if (ObjectIntf* own = states.take(object)) out.push_back(own);
+  noteStoredState(object, false);
+  if (id == 0) handOvers.release(object, out);
   // Entries of the open transaction and of the history are blanked, not
   // erased: positions stay valid and nothing is shifted.
   auto at = savedIndex.find(object);
   if (at != savedIndex.end()) {
     SavedState& entry = saved[at->second];
+    dropSavedMark(entry);
     out.push_back(entry.state);
     entry = SavedState{nullptr, nullptr};
     savedIndex.erase(at);
@@ -132,7 +170,16 @@ void DeviantImpl::discardHistory(std::vector<TransactionRecord>& history) {
 void DeviantImpl::detachAll(std::vector<ObjectIntf*>& out) {
   states.forEach([&](ClassObjectIntf*, ObjectIntf* s) { out.push_back(s); });
   states.clear();
-  for (SavedState& s : saved) out.push_back(s.state);
+  if (id == 0) {
+    handOvers.releaseAll(out);
+  } else {
+    for (const auto& since : fallbackSince) root->handOvers.removeMark(since.second);
+  }
+  fallbackSince.clear();
+  for (SavedState& s : saved) {
+    dropSavedMark(s);
+    out.push_back(s.state);
+  }
   saved.clear();
   savedIndex.clear();
   for (std::vector<TransactionRecord>* history : {&undoStack, &redoStack}) {
@@ -169,13 +216,18 @@ void Deviant::setStateOfObject(ClassObjectIntf* object, ObjectIntf* state) const
   if (!isValid()) fail(kDeviantPath, 133, "object state stored in a removed or null deviant");
   if (state == nullptr) {
     fImpl->states.take(object);
-    return;
+  } else {
+    fImpl->states.set(object, state);
+    object->setRegistered(true);
   }
-  fImpl->states.set(object, state);
-  object->setRegistered(true);
+  fImpl->noteStoredState(object, state == nullptr || state == FallbackToRoot);
 }
 
 void Deviant::saveOldStateOfObject(ClassObjectIntf* object, ObjectIntf* state) const {
+  saveOldStateOfObject(object, state, fImpl ? fImpl->sinceOf(object) : 0);
+}
+
+void Deviant::saveOldStateOfObject(ClassObjectIntf* object, ObjectIntf* state, uint64_t fallbackSince) const {
   // A state with nothing of its own is saved as the fall-back marker, which
   // reads the same and tells a later write that the save has been made.
   if (state == nullptr) state = FallbackToRoot;
@@ -184,14 +236,19 @@ void Deviant::saveOldStateOfObject(ClassObjectIntf* object, ObjectIntf* state) c
     return;
   }
   // One hash operation: finds the entry or makes it.
+  const uint64_t since = state == FallbackToRoot && fImpl->id != 0 ? fallbackSince : 0;
   auto at = fImpl->savedIndex.try_emplace(object, fImpl->saved.size());
   if (!at.second) {
-    ObjectIntf*& slot = fImpl->saved[at.first->second].state;
-    if (slot != state && isRecord(slot)) delete slot;
-    slot = state;
+    SavedState& entry = fImpl->saved[at.first->second];
+    if (entry.state != state && isRecord(entry.state)) delete entry.state;
+    fImpl->dropSavedMark(entry);
+    entry.state = state;
+    entry.since = since;
+    if (state == FallbackToRoot && fImpl->id != 0) fImpl->root->handOvers.addMark(since);
     return;
   }
-  fImpl->saved.push_back(SavedState{object, state});
+  fImpl->saved.push_back(SavedState{object, state, false, since});
+  if (state == FallbackToRoot && fImpl->id != 0) fImpl->root->handOvers.addMark(since);
   object->setRegistered(true);
 }
 

@@ -75,15 +75,66 @@ class Exchange {
   DeviantImpl* fImpl;
 };
 
+// A copy of the snapshot that impl (not a root) reads of object since
+// `since`, when the root has handed one over since then; else null.
+ObjectIntf* copyOfHandedOver(DeviantImpl* impl, ClassObjectIntf* object, uint64_t since) {
+  if (impl->id == 0) return nullptr;
+  return impl->root->handOvers.copySince(object, since, Deviant(impl), Deviant(impl->root));
+}
+
+// The same for impl's current state of object, when that falls back.
+ObjectIntf* copyOfHandedOver(DeviantImpl* impl, ClassObjectIntf* object) {
+  ObjectIntf* current = impl->id == 0 ? nullptr : impl->stateOf(object);
+  if (current != nullptr && current != Deviant::FallbackToRoot) return nullptr;
+  return copyOfHandedOver(impl, object, impl->sinceOf(object));
+}
+
+// A state that falls back leaves for the history as what it read: the copy
+// of a snapshot, handed, when there is one (the state that read it goes
+// back to falling back since the moment it is put back).
+ObjectIntf* leavingState(ObjectIntf* replaced, ObjectIntf* handed) {
+  if (handed == nullptr) return replaced;
+  if (replaced == nullptr || replaced == Deviant::FallbackToRoot) return handed;
+  if (Deviant::isRecord(handed)) delete handed;
+  return replaced;
+}
+
+// The saved states leaving the open transaction of a deviant other than the
+// root: a FallbackToRoot whose object the root has handed over since it was
+// saved becomes a copy of what was handed over (what the deviant read then),
+// so that it reads the same wherever it is put back; each lets go of its
+// mark. A copy that cannot be made leaves the marker.
+void settleSavedFallbacks(DeviantImpl* impl, std::vector<SavedState>& states) {
+  if (impl->id == 0) return;
+  for (SavedState& s : states) {
+    if (s.object == nullptr || s.state != Deviant::FallbackToRoot) continue;
+    ObjectIntf* copy = nullptr;
+    try {
+      copy = copyOfHandedOver(impl, s.object, s.since);
+    } catch (...) {
+    }
+    impl->dropSavedMark(s);
+    s.since = 0;
+    if (copy != nullptr) s.state = copy;
+  }
+}
+
 // Puts each saved state back and keeps the state it replaces in its place:
-// the states change places, nothing is copied.
+// the states change places, nothing is copied (except what a state that
+// falls back reads of a snapshot).
 void swapStates(const Deviant& d, TransactionRecord& record) {
   DeviantImpl* impl = d.getImpl();
   for (auto it = record.states.rbegin(); it != record.states.rend(); ++it) {
     if (it->object == nullptr) continue;
+    ObjectIntf* handed = copyOfHandedOver(impl, it->object);
     Exchange exchange(impl, *it);
-    it->object->internal_setDeviation(d, it->state);
-    it->state = exchange.replaced();
+    try {
+      it->object->internal_setDeviation(d, it->state);
+    } catch (...) {
+      leavingState(Deviant::InvalidObject, handed);
+      throw;
+    }
+    it->state = leavingState(exchange.replaced(), handed);
     it->tableMade = exchange.handedOver();
   }
 }
@@ -112,10 +163,13 @@ void swapRecord(const Deviant& d, TransactionRecord& record) {
   SavedState kept = *model;
   model->object = nullptr;  // out of the swap
   ObjectIntf* replaced;
+  ObjectIntf* handed = nullptr;
   try {
     swapStates(d, record);
-    replaced = impl->model->putBackMembership(d, kept.state, record.states, true);
+    handed = copyOfHandedOver(impl, kept.object);
+    replaced = leavingState(impl->model->putBackMembership(d, kept.state, record.states, true), handed);
   } catch (...) {
+    leavingState(Deviant::InvalidObject, handed);
     model->object = kept.object;  // still named, so that a failed step unindexes it
     throw;
   }
@@ -130,9 +184,11 @@ void replayRecord(const Deviant& d, TransactionRecord& record, std::vector<Trans
   if (hasFallbackDeviants(impl) || impl->modelWrites != record.modelWrites) {
     Pins pins(record.states);  // released once the record is stored again
     // Deviants that fall back to the root keep what they saw before.
-    if (hasFallbackDeviants(impl))
+    if (hasFallbackDeviants(impl)) {
       for (SavedState& s : record.states)
         if (s.object) s.object->deviant_commitTransientState(d);
+      impl->handOvers.endHandOver();
+    }
     swapRecord(d, record);
     record.modelWrites = impl->modelWrites;
     to.push_back(std::move(record));
@@ -154,8 +210,10 @@ void replayLast(const Deviant& d, std::vector<TransactionRecord>& from, std::vec
     replayRecord(d, record, to);
   } catch (...) {
     impl->unindex(record);  // the record goes: its entries must not stay named
+    impl->sweepHandOvers();
     throw;
   }
+  impl->sweepHandOvers();
 }
 
 }  // namespace
@@ -190,6 +248,7 @@ void Deviant::commitTransaction() const {
   // finds its states in the history and takes them with it.
   Pins pins(impl->saved);
   std::exception_ptr error;
+  settleSavedFallbacks(impl, impl->saved);
   if (hasFallbackDeviants(impl)) {
     // The root hands its pre-commit states to the deviants that fall back to
     // it, while the saved states are still there to read.
@@ -200,6 +259,7 @@ void Deviant::commitTransaction() const {
     } catch (...) {
       error = std::current_exception();
     }
+    impl->handOvers.endHandOver();
   }
   TransactionRecord record;
   record.states.swap(impl->saved);
@@ -216,6 +276,7 @@ void Deviant::commitTransaction() const {
       impl->discardHistory(dropped);
     }
   }
+  impl->sweepHandOvers();
   if (error) std::rethrow_exception(error);
 }
 
@@ -229,6 +290,7 @@ void Deviant::rollbackTransaction() const {
   TransactionRecord record;
   record.states.swap(impl->saved);
   impl->savedIndex.clear();
+  settleSavedFallbacks(impl, record.states);
   // The states go back outside the transaction: putting them back saves
   // nothing anew.
   const int remaining = impl->depth - 1;
@@ -271,6 +333,7 @@ void Deviant::rollbackTransaction() const {
   impl->rolledBackInside = remaining > 0;
   impl->refreshPlainAccess();
   impl->modelWritesAtBegin = impl->modelWrites;
+  impl->sweepHandOvers();
 }
 
 void Deviant::setHasUndoStack(bool keep) const {

@@ -119,8 +119,10 @@ void ModelImpl::purgeObject(ClassObjectIntf* object) {
 
 Deviant ModelImpl::own(Deviant d) const {
   // The model's own state is kept in its own deviants; the null deviant or a
-  // deviant of another model uses the root.
-  if (d.isNull() || d.getImpl()->model != this) return Deviant(rootImpl());
+  // deviant of another model uses the root. A removed deviant (it belongs to
+  // no model any more) is kept, so that the state table refuses it as it
+  // refuses every object's lookup there.
+  if (d.isNull() || (d.isValid() && d.getImpl()->model != this)) return Deviant(rootImpl());
   return d;
 }
 
@@ -524,7 +526,19 @@ String ModelImpl::getUri(Deviant d) const { return readState(d)->uri; }
 
 Deviant ModelImpl::createDeviant() {
   if (fDestroyed) fail(kModelPath, 170, "cannot open a deviant of a destroyed model");
-  DeviantImpl* d = new DeviantImpl(this, rootImpl(), fNextDeviantId++);
+  // It falls back to the root for every object from now on.
+  HandOverHistory& history = rootImpl()->handOvers;
+  const uint64_t now = history.now();
+  history.addMark(now);
+  DeviantImpl* d;
+  try {
+    d = new DeviantImpl(this, rootImpl(), fNextDeviantId);
+  } catch (...) {
+    history.removeMark(now);
+    throw;
+  }
+  ++fNextDeviantId;
+  d->createdAt = now;
   fDeviants.push_back(*d);
   return Deviant(d);
 }
@@ -537,6 +551,10 @@ void ModelImpl::removeDeviant(const Deviant& d) {
   if (!impl->valid) return;
   std::vector<ObjectIntf*> out;
   impl->detachAll(out);
+  // What only this deviant could still read of the root's hand-overs goes.
+  HandOverHistory& history = rootImpl()->handOvers;
+  history.removeMark(impl->createdAt);
+  history.sweep(out);
   impl->retire();
   fDeviants.erase(fDeviants.iterator_to(*impl));
   impl->model = nullptr;

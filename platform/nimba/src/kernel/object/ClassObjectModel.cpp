@@ -187,12 +187,15 @@ void refuseRingIn(const NSInterface::ClassObjectIntf* object, const NSInterface:
 }
 
 // Whether other, falling back to the root for the chain's objects, reads the
-// chain as the root does: it holds no state of its own for any of them.
+// chain as the root does: it holds no state of its own for any of them, and
+// reads none of them from a snapshot the root handed over.
 bool readsTheRootsChain(const DeviantImpl& other, const std::vector<const NSInterface::ClassObjectIntf*>& chain) {
-  if (other.states.empty()) return true;
+  if (other.states.empty() && other.root->handOvers.empty()) return true;
   for (const NSInterface::ClassObjectIntf* at : chain) {
-    NSInterface::ObjectIntf* own = other.stateOf(const_cast<NSInterface::ClassObjectIntf*>(at));
+    NSInterface::ClassObjectIntf* key = const_cast<NSInterface::ClassObjectIntf*>(at);
+    NSInterface::ObjectIntf* own = other.stateOf(key);
     if (own != nullptr && own != Deviant::FallbackToRoot) return false;
+    if (other.handedOverStateOf(key) != nullptr) return false;
   }
   return true;
 }
@@ -231,6 +234,7 @@ void refuseContainmentCycle(const NSInterface::ClassObjectIntf* object, const NS
     const Deviant other(impl);
     NSInterface::ObjectIntf* state = other.getStateOfObject(key);
     if (state != nullptr && state != Deviant::FallbackToRoot) continue;
+    if (impl->handedOverStateOf(key) != nullptr) continue;  // reads the object's state from before
     if (!savedOnChain && readsTheRootsChain(each, chain)) continue;
     refuseRingIn(object, container, other, path, line);
   }

@@ -57,6 +57,11 @@ class NIMBA_EXPORT Deviant {
   // on. Null is kept as FallbackToRoot, which reads the same. Outside a
   // transaction a record passed here is deleted.
   void saveOldStateOfObject(NSInterface::ClassObjectIntf* object, NSInterface::ObjectIntf* state) const;
+  // The same for a state of a deviant other than the root that falls back
+  // (null or FallbackToRoot) since `fallbackSince` (what its getImpl()'s
+  // sinceOf answered while that state was stored).
+  void saveOldStateOfObject(NSInterface::ClassObjectIntf* object, NSInterface::ObjectIntf* state,
+                            uint64_t fallbackSince) const;
   // Asked by the state table of `object` when it replaces the object's state
   // here: true when NIMBA takes the replaced state over (undo and redo move
   // states instead of copying them), false when the table deletes it.

@@ -14,6 +14,7 @@
 #include <boost/intrusive/list.hpp>
 
 #include "nimba/NIMBA/Fwd.h"
+#include "nimba/kernel/deviant/HandOverHistory.h"
 #include "nimba/kernel/deviant/StateMap.h"
 
 namespace NIMBA {
@@ -22,11 +23,14 @@ class ModelImpl;
 
 // One object's saved state: owned by the holder of the entry. tableMade: the
 // state was handed over by the object's own state table (undo and redo), so
-// it is known to be of the object's class.
+// it is known to be of the object's class. since: for FallbackToRoot saved
+// in a deviant other than the root by its open transaction, the time since
+// which that state fell back (a mark of the root's hand-over history).
 struct SavedState {
   NSInterface::ClassObjectIntf* object;
   NSInterface::ObjectIntf* state;
   bool tableMade = false;
+  uint64_t since = 0;
 };
 
 // A committed transaction: for each object it touched, the state to put back
@@ -95,6 +99,14 @@ class DeviantImpl {
   }
 
   StateMap states;
+  // The root's epoch when this deviant was made: it falls back to the root
+  // since then for every object it holds no state of. An object whose state
+  // here went back to falling back later (null or FallbackToRoot stored) has
+  // that time in fallbackSince. Both are marks of the root's handOvers.
+  uint64_t createdAt = 0;
+  std::unordered_map<NSInterface::ClassObjectIntf*, uint64_t> fallbackSince;
+  // The root's: what it handed over to the deviants that fall back to it.
+  HandOverHistory handOvers;
 
   int depth = 0;                  // open transaction levels
   bool rolledBackInside = false;  // a nested level rolled back: the outermost commit is refused
@@ -137,6 +149,28 @@ class DeviantImpl {
     auto it = savedIndex.find(object);
     return it == savedIndex.end() ? nullptr : saved[it->second].state;
   }
+
+  // The time since which this deviant (not a root) falls back to the root
+  // for `object`, when it holds no state of its own for it.
+  uint64_t sinceOf(NSInterface::ClassObjectIntf* object) const {
+    if (fallbackSince.empty()) return createdAt;
+    auto at = fallbackSince.find(object);
+    return at == fallbackSince.end() ? createdAt : at->second;
+  }
+  // The snapshot of `object` this deviant reads while it falls back to the
+  // root, or null (then it reads what the root shows).
+  NSInterface::ObjectIntf* handedOverStateOf(NSInterface::ClassObjectIntf* object) const {
+    if (id == 0 || root->handOvers.empty()) return nullptr;
+    return root->handOvers.snapshotSince(object, sinceOf(object));
+  }
+  // Keeps fallbackSince in step with a state stored here: one that falls
+  // back (null or FallbackToRoot) does so from now on.
+  void noteStoredState(NSInterface::ClassObjectIntf* object, bool fallsBack);
+  // The marks of a saved state leaving the open transaction (or the saved
+  // states of this deviant): a saved FallbackToRoot holds one.
+  void dropSavedMark(const SavedState& s);
+  // Sweeps the root's hand-over history and releases what it frees.
+  void sweepHandOvers();
 
   // Takes every state held for `object` out of this deviant (own state, saved
   // state, history) and appends them to `out`; the caller deletes them.

@@ -5,6 +5,7 @@
 #include "nimba/NIMBA/Asserter.h"
 #include "nimba/NIMBA/Deviant.h"
 #include "nimba/NIMBA/NSInterface/ClassObjectIntf.h"
+#include "nimba/kernel/deviant/HandOverHistory.h"
 #include "nimba/kernel/visitor/CooperativeVisitor.h"
 
 namespace NIMBA {
@@ -92,6 +93,13 @@ class Deviations {
     XIntf* saved = castState(d.getRootDeviant().getSavedOldStateOfObject(object));
     return saved ? saved : rootState;
   }
+  // What d reads of the root while it holds no state of its own: for a
+  // deviant other than the root the first snapshot the root handed over
+  // since d has fallen back, else what the root shows (getRootState).
+  XIntf* fallbackState(const Deviant& d) const {
+    if (XIntf* handed = handedOverState(d)) return handed;
+    return getRootState(d);
+  }
   // Stores s for d; deletes nothing.
   void setState(Deviant d, ObjectIntf* s) {
     if (d.getDeviantId() == 0)
@@ -169,25 +177,37 @@ class Deviations {
   XIntf* getWriteRecord(Deviant d) { return getWriteRecord(d, object->getRootDeviant()); }
   XIntf* getWriteRecord(Deviant d, const Deviant& ownerRoot) { return write<true>(d, ownerRoot); }
 
-  // Called for a root deviant when it commits: every other deviant that still
-  // falls back to the root gets a private copy of the root's pre-commit state.
+  // Called for a root deviant when it hands over (commit, undo, redo): the
+  // root's state from before is kept once in its hand-over history, which
+  // every other deviant that still falls back to the root reads from then on
+  // (also as the undo state it saved as FallbackToRoot), instead of a copy
+  // for each of them. Nothing is kept when no deviant could read it, or
+  // when there was no state (null or FallbackToRoot read as the root's
+  // current state anyway).
   void commitTransientState(Deviant root) {
-    std::vector<Deviant> all;
-    root.getAllDeviants(all);
     XIntf* old = getRootState(root);
-    if (old == nullptr) return;
-    for (const Deviant& other : all) {
-      if (other == root) continue;
-      if (other.isWithinTransaction() &&
-          is(castState(other.getSavedOldStateOfObject(object)), Deviant::FallbackToRoot)) {
-        // Its undo state becomes the root's pre-commit state; its current
-        // state stays. The pass goes on with the remaining deviants.
-        other.saveOldStateOfObject(object, cloneState(other, asObject(old), root));
-        continue;
-      }
-      XIntf* s = getState(other);
-      if (s == nullptr || is(s, Deviant::FallbackToRoot)) setState(other, cloneState(other, asObject(old), root));
+    if (old == nullptr || is(old, Deviant::FallbackToRoot)) return;
+    HandOverHistory& history = root.getImpl()->handOvers;
+    if (!history.wants(object)) return;
+    ObjectIntf* snapshot = cloneState(root, asObject(old), root);
+    try {
+      history.push(object, snapshot, &copySnapshot);
+    } catch (...) {
+      deleteState(snapshot);
+      throw;
     }
+  }
+  // A deviant's own copy of a snapshot this table handed over.
+  static ObjectIntf* copySnapshot(const Deviant& target, ObjectIntf* snapshot, const Deviant& source) {
+    if (!Deviant::isRecord(snapshot)) return snapshot;
+    XIntf* copy = createRecord();
+    try {
+      copy->internal_deviationAssign(target, snapshot, source);
+    } catch (...) {
+      deleteState(copy);
+      throw;
+    }
+    return asObject(copy);
   }
 
   // --- the deviation operations of an implementation object, built from the
@@ -196,7 +216,7 @@ class Deviations {
     if (is(rootState, Deviant::ModelDestroyed)) return false;
     if (!d.isValid()) return false;
     XIntf* s = getState(d);
-    if (s == nullptr || is(s, Deviant::FallbackToRoot)) s = getRootState(d);
+    if (s == nullptr || is(s, Deviant::FallbackToRoot)) s = fallbackState(d);
     return s != nullptr && !is(s, Deviant::InvalidObject);
   }
   static void destroyState(ObjectIntf* s) { deleteState(castState(s)); }
@@ -255,18 +275,20 @@ class Deviations {
     }
     if (!RecordOnly) return writeWithoutOwnRecord(d, s);
     if (s == nullptr || is(s, Deviant::FallbackToRoot)) {
-      XIntf* base = getRootState(d);
+      XIntf* base = fallbackState(d);
       if (isRecordState(base)) return firstWrite(d, s, base);
     }
     reportAbsent(d, s);
     refuseAbsent();
   }
   // The read of d when d holds no record of its own: its marker, or what the
-  // root shows it.
+  // root shows it (a snapshot it handed over, else its saved state or its
+  // record).
   XIntf* readWithoutOwnRecord(const Deviant& d, XIntf* s) const {
     if (is(s, Deviant::InvalidObject)) return reportAbsent(d, s);
     if (is(s, Deviant::ModelDestroyed)) return s;
-    XIntf* t = castState(d.getRootDeviant().getSavedOldStateOfObject(object));
+    XIntf* t = handedOverState(d);
+    if (t == nullptr) t = castState(d.getRootDeviant().getSavedOldStateOfObject(object));
     if (isRecordState(t)) return t;
     if (is(t, Deviant::InvalidObject)) return reportAbsent(d, t);
     if (t != nullptr) return t;  // FallbackToRoot or ModelDestroyed
@@ -282,7 +304,7 @@ class Deviations {
       if (d.hasUndoStack() && d.isWithinTransaction()) saveCopyIfUnsaved(d, s);
       return s;
     }
-    return firstWrite(d, s, getRootState(d));
+    return firstWrite(d, s, fallbackState(d));
   }
 
   // The undo save of a state of d's own: a complete copy of it, once per
@@ -291,8 +313,10 @@ class Deviations {
     if (d.getSavedOldStateOfObject(object) == nullptr) d.saveOldStateOfObject(object, cloneState(d, asObject(s), d));
   }
   // The first write in d (its state s null or FallbackToRoot): a private
-  // copy of what d has been reading, base (getRootState(d)).
+  // copy of what d has been reading, base (fallbackState(d)).
   __attribute__((noinline)) XIntf* firstWrite(Deviant d, XIntf* s, XIntf* base) {
+    // The time d has fallen back since goes with the state it saves.
+    const uint64_t since = d.getImpl() ? d.getImpl()->sinceOf(object) : 0;
     XIntf* copy = base;  // a null or marker base is taken over as it is
     if (isRecordState(base)) {
       copy = cloneRecord(d, asObject(base), d.getRootDeviant());
@@ -305,8 +329,17 @@ class Deviations {
     } else {
       setState(d, asObject(base));
     }
-    if (d.hasUndoStack() && d.isWithinTransaction()) saveCopyIfUnsaved(d, s);  // the state d had before
+    if (d.hasUndoStack() && d.isWithinTransaction() && d.getSavedOldStateOfObject(object) == nullptr)
+      d.saveOldStateOfObject(object, asObject(s), since);  // the state d had before (null or FallbackToRoot)
     return copy;
+  }
+
+  // The snapshot d reads while it falls back, when the root has handed one
+  // over since; null for the root and when there is none.
+  XIntf* handedOverState(const Deviant& d) const {
+    const DeviantImpl* impl = d.getImpl();
+    if (impl == nullptr) return nullptr;
+    return ownState(impl->handedOverStateOf(object));
   }
 
   XIntf* reportAbsent(const Deviant& d, XIntf* s) const {
