@@ -242,6 +242,18 @@ std::vector<Entry> entries() {
        [](S s, V) {
          for (TRAMEL::GraphEdge e : s.node->getInEdgesWithoutAssociation(s.d)) (void)e;
        }},
+      {"getOutEdges.iterate", kReads | kList,
+       [](S s, V) {
+         for (TRAMEL::GraphEdge e : s.node->getOutEdges(s.d)) (void)e->getDstElement(s.d);
+       }},
+      {"getContained.iterate", kReads | kList,
+       [](S s, V) {
+         for (TRAMEL::DiagramElement e : s.diagram->getContained(s.d)) (void)e->getAbsPosition(s.d);
+       }},
+      {"getTags.iterate", kReads | kList,
+       [](S s, V) {
+         for (TRAMEL::ElementTag t : s.node->getTags(s.d)) (void)t;
+       }},
       {"getOutEdges.push_back", kWrites | kTakesValue | kList,
        [](S s, V v) { s.node->getOutEdges(s.d).push_back(v.edge); }},
       {"getInEdges.push_back", kWrites | kTakesValue | kList,

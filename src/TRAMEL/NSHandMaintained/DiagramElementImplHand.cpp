@@ -55,9 +55,11 @@ void setWhenDifferent(DiagramElementIntf& e, ::NIMBA::Deviant d, const Point& va
 }
 
 // The container of an element as a diagram element, bound to the container
-// handle's deviant; empty without a container.
+// handle's deviant; empty without a container. A graph element is one: the
+// handle is widened without a cast.
 DiagramElement containerOf(const DiagramElementIntf& element, ::NIMBA::Deviant d) {
-  return castToDiagramElement(element.getContainer(d));
+  GraphElement up = element.getContainer(d);
+  return DiagramElement(up.getIntf(), up.getDeviant(), ::NIMBA::KnownClassTag());
 }
 
 // Tells whether a walk up the container chain has come back to an element it

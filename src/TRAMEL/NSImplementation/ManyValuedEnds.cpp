@@ -20,43 +20,53 @@ namespace {
 
 // The edge of an element of the edge list; the handle refuses an element
 // that is no edge when it is read.
-GraphEdge edgeOf(const Ref& ref) {
-  return GraphEdge(NIMBA::visitorCast<NSInterface::GraphEdgeIntf>(ref.object()), ref.deviant());
+GraphEdge edgeOf(const NIMBA::ReferenceCountingIntf* object, const NIMBA::Deviant& d) {
+  return GraphEdge(const_cast<NSInterface::GraphEdgeIntf*>(NIMBA::visitorCast<NSInterface::GraphEdgeIntf>(object)), d);
 }
+GraphEdge edgeOf(const Ref& ref) { return edgeOf(ref.object(), ref.deviant()); }
 
 // The end an edge stores, read in one load: for an edge object whose root
 // record the ref's deviant reads plainly (the usual read in the root), the
 // record's field; false for any other edge, deviant or record, which the
 // accessors answer.
 template <bool kSource>
-bool plainStoredEnd(const Ref& ref, const NSInterface::GraphElementIntf*& end) {
-  const NIMBA::ReferenceCountingIntf* object = ref.object();
+bool plainStoredEnd(const NIMBA::ReferenceCountingIntf* object, const NIMBA::Deviant& d,
+                    const NSInterface::GraphElementIntf*& end) {
   if (object == nullptr || !isSurelyOwnRecord<GraphEdgeImpl>(object)) return false;
   const GraphEdgeImpl* edge = static_cast<const GraphEdgeImpl*>(object);
-  const NSInterface::GraphEdgeIntf* record = edge->plainRootRecord(ref.deviant());
+  const NSInterface::GraphEdgeIntf* record = edge->plainRootRecord(d);
   if (record == nullptr || !isSurelyOwnRecord<GraphEdgeDeviantImpl>(record)) return false;
   const GraphEdgeDeviantImpl* fields = static_cast<const GraphEdgeDeviantImpl*>(record);
   end = kSource ? fields->storedSrcElement() : fields->storedDstElement();
   return true;
 }
 
-// Shows the edge when the end it reads is the closure's element (the very
-// object, whatever deviant either handle carries). An edge the list still
-// names but that does not exist in the view's deviant has no ends there.
+// Whether the edge's end it reads in d is self (the very object, whatever
+// deviant either handle carries). An edge the list still names but that does
+// not exist in d has no ends there.
+template <GraphElement (NSInterface::GraphEdgeIntf::*End)(NIMBA::Deviant) const, bool kSource>
+bool showsEdge(const NIMBA::ReferenceCountingIntf* object, const NIMBA::Deviant& d,
+               const NSInterface::GraphElementIntf* self) {
+  const NSInterface::GraphElementIntf* stored = nullptr;
+  if (plainStoredEnd<kSource>(object, d, stored)) return stored != nullptr && stored == self;
+  GraphEdge edge = edgeOf(object, d);
+  if (!edge.isNull() && !edge.isValid()) return false;
+  GraphElement end = (edge.operator->()->*End)(edge.getDeviant());
+  return end.getIntf() != nullptr && end.getIntf() == self;
+}
+
+// Shows the edge when the end it reads is the closure's element.
 template <GraphElement (NSInterface::GraphEdgeIntf::*End)(NIMBA::Deviant) const, bool kSource>
 Ref filterEdge(void* closure, const Ref& ref) {
   const EdgeFilterClosure* context = static_cast<const EdgeFilterClosure*>(closure);
-  const NSInterface::GraphElementIntf* stored = nullptr;
-  if (plainStoredEnd<kSource>(ref, stored)) {
-    if (stored == nullptr || stored != context->self.getIntf()) return Ref();
-    return Ref(const_cast<NIMBA::ReferenceCountingIntf*>(ref.object()), ref.deviant(), &NIMBA::Generic::manageObjectRef,
-               nullptr);
-  }
-  GraphEdge edge = edgeOf(ref);
-  if (!edge.isNull() && !edge.isValid()) return Ref();
-  GraphElement end = (edge.operator->()->*End)(edge.getDeviant());
-  if (end.getIntf() == nullptr || end.getIntf() != context->self.getIntf()) return Ref();
-  return Ref(edge.getIntf(), edge.getDeviant(), &NIMBA::Generic::manageObjectRef, nullptr);
+  if (!showsEdge<End, kSource>(ref.object(), ref.deviant(), context->self.getIntf())) return Ref();
+  return Ref(const_cast<NIMBA::ReferenceCountingIntf*>(ref.object()), ref.deviant(), &NIMBA::Generic::manageObjectRef,
+             nullptr);
+}
+// The same test for an element of the edge list read in place.
+template <GraphElement (NSInterface::GraphEdgeIntf::*End)(NIMBA::Deviant) const, bool kSource>
+bool edgeShown(const NIMBA::NSInterface::ClassObjectIntf* element, const NIMBA::Deviant& d, const void* closure) {
+  return showsEdge<End, kSource>(element, d, static_cast<const EdgeFilterClosure*>(closure)->self.getIntf());
 }
 
 // The edge for the edge list; none while its other end still names the
@@ -80,10 +90,12 @@ Ref keepEdge(void* closure, const Ref& ref) {
 
 const NIMBA::filtered_sequence_internal::FilterPolicy outEdgeFilter = {
     &destroyEdgeFilterClosure, &filterEdge<&NSInterface::GraphEdgeIntf::getSrcElement, true>,
-    &keepEdge<&NSInterface::GraphEdgeIntf::getDstElement>, 0};
+    &keepEdge<&NSInterface::GraphEdgeIntf::getDstElement>, 0,
+    &edgeShown<&NSInterface::GraphEdgeIntf::getSrcElement, true>};
 const NIMBA::filtered_sequence_internal::FilterPolicy inEdgeFilter = {
     &destroyEdgeFilterClosure, &filterEdge<&NSInterface::GraphEdgeIntf::getDstElement, false>,
-    &keepEdge<&NSInterface::GraphEdgeIntf::getSrcElement>, 0};
+    &keepEdge<&NSInterface::GraphEdgeIntf::getSrcElement>, 0,
+    &edgeShown<&NSInterface::GraphEdgeIntf::getDstElement, false>};
 
 namespace {
 
@@ -110,7 +122,8 @@ class EdgeView : public NIMBA::filtered_sequence_internal::GenericFilteredSequen
 NIMBA::Sequence<GraphEdge> filteredEdges(const NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
                                          const NIMBA::filtered_sequence_internal::FilterPolicy& filter) {
   NIMBA::Sequence<GraphEdge> edges = self->getEdgesWithoutAssociation(d);
-  std::unique_ptr<EdgeFilterClosure> context(new EdgeFilterClosure{ImmutableGraphElement(self, d)});
+  std::unique_ptr<EdgeFilterClosure> context(new EdgeFilterClosure{
+      ImmutableGraphElement(const_cast<NSInterface::GraphElementIntf*>(self), d, NIMBA::KnownClassTag())});
   std::unique_ptr<EdgeView> view(new EdgeView(edges.getIntf(), &filter, context.get(), edges.getDeviant()));
   context.release();                                   // the view frees it from now on
   edges.getIntf()->generic_empty(edges.getDeviant());  // refuses a list that cannot be read there

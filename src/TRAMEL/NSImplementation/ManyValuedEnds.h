@@ -23,10 +23,11 @@ inline bool isSingleValuedEnd(const IntrospectiveMethods& record, unsigned int i
   return (record.fProperties[id]->fFlags & NIMBA::PROPERTY_MULTI_VALUED) == 0;
 }
 
-// A handle as a NIMBA::Object: its interface viewed as ObjectIntf, its deviant.
+// A handle as a NIMBA::Object: its interface viewed as ObjectIntf (a base of
+// every interface: no cast), its deviant.
 template <class H>
 NIMBA::Object objectOf(const H& handle) {
-  return NIMBA::Object(NIMBA::visitorCast<NIMBA::NSInterface::ObjectIntf>(handle.getIntf()), handle.getDeviant());
+  return NIMBA::Object(handle.getIntf(), handle.getDeviant());
 }
 
 // The stored list of end (record, id) of object in d.
@@ -42,7 +43,8 @@ NIMBA::Sequence<T> rawView(const NIMBA::NSInterface::ClassObjectIntf* object, NI
 template <class T, class Self>
 NIMBA::Sequence<T> associationView(Self* self, NIMBA::Deviant d, const NIMBA::Sequence<T>& inner,
                                    const IntrospectiveMethods& opposite, unsigned int oppositeId) {
-  NIMBA::Object owner = objectOf(self->This(d));
+  typedef decltype(self->This(d)) SelfHandle;  // self bound to d as This binds it, without a cast
+  NIMBA::Object owner = objectOf(SelfHandle(self, d, NIMBA::KnownClassTag()));
   bool single = isSingleValuedEnd(opposite, oppositeId);
   return NIMBA::Sequence<T>(
       new NIMBA::GenericAssociationSequence(owner, inner.getIntf(), &opposite, oppositeId, single), d);

@@ -17,11 +17,14 @@ class TRAMEL_EXPORT ImmutableCoreSemanticModelBridge : public HandleImpl<NSInter
   ImmutableCoreSemanticModelBridge(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d,
                                    ::NIMBA::CastObjectTag tag)
       : Impl(object, d, tag) {}
+  ImmutableCoreSemanticModelBridge(IntfType* intf, ::NIMBA::Deviant d, ::NIMBA::KnownClassTag known)
+      : Impl(intf, d, known) {}
   ImmutableCoreSemanticModelBridge(const ImmutableCoreSemanticModelBridge& other) : Impl(other) {}
   ImmutableCoreSemanticModelBridge(ImmutableCoreSemanticModelBridge&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as CoreSemanticModelBridge.
   template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
-  ImmutableCoreSemanticModelBridge(const H& other) : Impl(other.getIntf(), other.getDeviant()) {}
+  ImmutableCoreSemanticModelBridge(const H& other)
+      : Impl(other.getIntf(), other.getDeviant(), ::NIMBA::KnownClassTag()) {}
 
   template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableCoreSemanticModelBridge& operator=(const H& other) {
@@ -54,13 +57,16 @@ class TRAMEL_EXPORT CoreSemanticModelBridge : public ImmutableCoreSemanticModelB
       : ImmutableCoreSemanticModelBridge(intf, d, made) {}
   CoreSemanticModelBridge(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
       : ImmutableCoreSemanticModelBridge(object, d, tag) {}
+  CoreSemanticModelBridge(IntfType* intf, ::NIMBA::Deviant d, ::NIMBA::KnownClassTag known)
+      : ImmutableCoreSemanticModelBridge(intf, d, known) {}
   CoreSemanticModelBridge(const CoreSemanticModelBridge& other) : ImmutableCoreSemanticModelBridge(other) {}
   CoreSemanticModelBridge(CoreSemanticModelBridge&& other) noexcept
       : ImmutableCoreSemanticModelBridge(std::move(other)) {}
   // A mutable handle of a subclass, viewed as CoreSemanticModelBridge.
   template <class H,
             class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
-  CoreSemanticModelBridge(const H& other) : ImmutableCoreSemanticModelBridge(other.getIntf(), other.getDeviant()) {}
+  CoreSemanticModelBridge(const H& other)
+      : ImmutableCoreSemanticModelBridge(other.getIntf(), other.getDeviant(), ::NIMBA::KnownClassTag()) {}
 
   template <class H,
             class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >

@@ -16,11 +16,12 @@ class TRAMEL_EXPORT ImmutableDiagram : public HandleImpl<NSInterface::DiagramInt
   ImmutableDiagram(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
   ImmutableDiagram(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
       : Impl(object, d, tag) {}
+  ImmutableDiagram(IntfType* intf, ::NIMBA::Deviant d, ::NIMBA::KnownClassTag known) : Impl(intf, d, known) {}
   ImmutableDiagram(const ImmutableDiagram& other) : Impl(other) {}
   ImmutableDiagram(ImmutableDiagram&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as Diagram.
   template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
-  ImmutableDiagram(const H& other) : Impl(other.getIntf(), other.getDeviant()) {}
+  ImmutableDiagram(const H& other) : Impl(other.getIntf(), other.getDeviant(), ::NIMBA::KnownClassTag()) {}
 
   template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableDiagram& operator=(const H& other) {
@@ -52,12 +53,13 @@ class TRAMEL_EXPORT Diagram : public ImmutableDiagram {
   Diagram(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : ImmutableDiagram(intf, d, made) {}
   Diagram(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
       : ImmutableDiagram(object, d, tag) {}
+  Diagram(IntfType* intf, ::NIMBA::Deviant d, ::NIMBA::KnownClassTag known) : ImmutableDiagram(intf, d, known) {}
   Diagram(const Diagram& other) : ImmutableDiagram(other) {}
   Diagram(Diagram&& other) noexcept : ImmutableDiagram(std::move(other)) {}
   // A mutable handle of a subclass, viewed as Diagram.
   template <class H,
             class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
-  Diagram(const H& other) : ImmutableDiagram(other.getIntf(), other.getDeviant()) {}
+  Diagram(const H& other) : ImmutableDiagram(other.getIntf(), other.getDeviant(), ::NIMBA::KnownClassTag()) {}
 
   template <class H,
             class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >

@@ -16,11 +16,12 @@ class TRAMEL_EXPORT ImmutableDiagramElement : public HandleImpl<NSInterface::Dia
   ImmutableDiagramElement(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
   ImmutableDiagramElement(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
       : Impl(object, d, tag) {}
+  ImmutableDiagramElement(IntfType* intf, ::NIMBA::Deviant d, ::NIMBA::KnownClassTag known) : Impl(intf, d, known) {}
   ImmutableDiagramElement(const ImmutableDiagramElement& other) : Impl(other) {}
   ImmutableDiagramElement(ImmutableDiagramElement&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as DiagramElement.
   template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
-  ImmutableDiagramElement(const H& other) : Impl(other.getIntf(), other.getDeviant()) {}
+  ImmutableDiagramElement(const H& other) : Impl(other.getIntf(), other.getDeviant(), ::NIMBA::KnownClassTag()) {}
 
   template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableDiagramElement& operator=(const H& other) {
@@ -52,12 +53,15 @@ class TRAMEL_EXPORT DiagramElement : public ImmutableDiagramElement {
   DiagramElement(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : ImmutableDiagramElement(intf, d, made) {}
   DiagramElement(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
       : ImmutableDiagramElement(object, d, tag) {}
+  DiagramElement(IntfType* intf, ::NIMBA::Deviant d, ::NIMBA::KnownClassTag known)
+      : ImmutableDiagramElement(intf, d, known) {}
   DiagramElement(const DiagramElement& other) : ImmutableDiagramElement(other) {}
   DiagramElement(DiagramElement&& other) noexcept : ImmutableDiagramElement(std::move(other)) {}
   // A mutable handle of a subclass, viewed as DiagramElement.
   template <class H,
             class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
-  DiagramElement(const H& other) : ImmutableDiagramElement(other.getIntf(), other.getDeviant()) {}
+  DiagramElement(const H& other)
+      : ImmutableDiagramElement(other.getIntf(), other.getDeviant(), ::NIMBA::KnownClassTag()) {}
 
   template <class H,
             class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >

@@ -16,11 +16,12 @@ class TRAMEL_EXPORT ImmutableElementTag : public HandleImpl<NSInterface::Element
   ImmutableElementTag(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
   ImmutableElementTag(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
       : Impl(object, d, tag) {}
+  ImmutableElementTag(IntfType* intf, ::NIMBA::Deviant d, ::NIMBA::KnownClassTag known) : Impl(intf, d, known) {}
   ImmutableElementTag(const ImmutableElementTag& other) : Impl(other) {}
   ImmutableElementTag(ImmutableElementTag&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as ElementTag.
   template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
-  ImmutableElementTag(const H& other) : Impl(other.getIntf(), other.getDeviant()) {}
+  ImmutableElementTag(const H& other) : Impl(other.getIntf(), other.getDeviant(), ::NIMBA::KnownClassTag()) {}
 
   template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableElementTag& operator=(const H& other) {
@@ -52,12 +53,13 @@ class TRAMEL_EXPORT ElementTag : public ImmutableElementTag {
   ElementTag(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : ImmutableElementTag(intf, d, made) {}
   ElementTag(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
       : ImmutableElementTag(object, d, tag) {}
+  ElementTag(IntfType* intf, ::NIMBA::Deviant d, ::NIMBA::KnownClassTag known) : ImmutableElementTag(intf, d, known) {}
   ElementTag(const ElementTag& other) : ImmutableElementTag(other) {}
   ElementTag(ElementTag&& other) noexcept : ImmutableElementTag(std::move(other)) {}
   // A mutable handle of a subclass, viewed as ElementTag.
   template <class H,
             class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
-  ElementTag(const H& other) : ImmutableElementTag(other.getIntf(), other.getDeviant()) {}
+  ElementTag(const H& other) : ImmutableElementTag(other.getIntf(), other.getDeviant(), ::NIMBA::KnownClassTag()) {}
 
   template <class H,
             class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >

@@ -16,11 +16,12 @@ class TRAMEL_EXPORT ImmutableFactory : public HandleImpl<NSInterface::FactoryInt
   ImmutableFactory(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
   ImmutableFactory(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
       : Impl(object, d, tag) {}
+  ImmutableFactory(IntfType* intf, ::NIMBA::Deviant d, ::NIMBA::KnownClassTag known) : Impl(intf, d, known) {}
   ImmutableFactory(const ImmutableFactory& other) : Impl(other) {}
   ImmutableFactory(ImmutableFactory&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as Factory.
   template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
-  ImmutableFactory(const H& other) : Impl(other.getIntf(), other.getDeviant()) {}
+  ImmutableFactory(const H& other) : Impl(other.getIntf(), other.getDeviant(), ::NIMBA::KnownClassTag()) {}
 
   template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableFactory& operator=(const H& other) {
@@ -52,12 +53,13 @@ class TRAMEL_EXPORT Factory : public ImmutableFactory {
   Factory(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : ImmutableFactory(intf, d, made) {}
   Factory(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
       : ImmutableFactory(object, d, tag) {}
+  Factory(IntfType* intf, ::NIMBA::Deviant d, ::NIMBA::KnownClassTag known) : ImmutableFactory(intf, d, known) {}
   Factory(const Factory& other) : ImmutableFactory(other) {}
   Factory(Factory&& other) noexcept : ImmutableFactory(std::move(other)) {}
   // A mutable handle of a subclass, viewed as Factory.
   template <class H,
             class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
-  Factory(const H& other) : ImmutableFactory(other.getIntf(), other.getDeviant()) {}
+  Factory(const H& other) : ImmutableFactory(other.getIntf(), other.getDeviant(), ::NIMBA::KnownClassTag()) {}
 
   template <class H,
             class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >

@@ -16,11 +16,12 @@ class TRAMEL_EXPORT ImmutableGraphEdge : public HandleImpl<NSInterface::GraphEdg
   ImmutableGraphEdge(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
   ImmutableGraphEdge(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
       : Impl(object, d, tag) {}
+  ImmutableGraphEdge(IntfType* intf, ::NIMBA::Deviant d, ::NIMBA::KnownClassTag known) : Impl(intf, d, known) {}
   ImmutableGraphEdge(const ImmutableGraphEdge& other) : Impl(other) {}
   ImmutableGraphEdge(ImmutableGraphEdge&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as GraphEdge.
   template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
-  ImmutableGraphEdge(const H& other) : Impl(other.getIntf(), other.getDeviant()) {}
+  ImmutableGraphEdge(const H& other) : Impl(other.getIntf(), other.getDeviant(), ::NIMBA::KnownClassTag()) {}
 
   template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableGraphEdge& operator=(const H& other) {
@@ -52,12 +53,13 @@ class TRAMEL_EXPORT GraphEdge : public ImmutableGraphEdge {
   GraphEdge(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : ImmutableGraphEdge(intf, d, made) {}
   GraphEdge(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
       : ImmutableGraphEdge(object, d, tag) {}
+  GraphEdge(IntfType* intf, ::NIMBA::Deviant d, ::NIMBA::KnownClassTag known) : ImmutableGraphEdge(intf, d, known) {}
   GraphEdge(const GraphEdge& other) : ImmutableGraphEdge(other) {}
   GraphEdge(GraphEdge&& other) noexcept : ImmutableGraphEdge(std::move(other)) {}
   // A mutable handle of a subclass, viewed as GraphEdge.
   template <class H,
             class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
-  GraphEdge(const H& other) : ImmutableGraphEdge(other.getIntf(), other.getDeviant()) {}
+  GraphEdge(const H& other) : ImmutableGraphEdge(other.getIntf(), other.getDeviant(), ::NIMBA::KnownClassTag()) {}
 
   template <class H,
             class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >

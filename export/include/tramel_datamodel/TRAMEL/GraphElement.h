@@ -16,11 +16,12 @@ class TRAMEL_EXPORT ImmutableGraphElement : public HandleImpl<NSInterface::Graph
   ImmutableGraphElement(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
   ImmutableGraphElement(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
       : Impl(object, d, tag) {}
+  ImmutableGraphElement(IntfType* intf, ::NIMBA::Deviant d, ::NIMBA::KnownClassTag known) : Impl(intf, d, known) {}
   ImmutableGraphElement(const ImmutableGraphElement& other) : Impl(other) {}
   ImmutableGraphElement(ImmutableGraphElement&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as GraphElement.
   template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
-  ImmutableGraphElement(const H& other) : Impl(other.getIntf(), other.getDeviant()) {}
+  ImmutableGraphElement(const H& other) : Impl(other.getIntf(), other.getDeviant(), ::NIMBA::KnownClassTag()) {}
 
   template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableGraphElement& operator=(const H& other) {
@@ -52,12 +53,14 @@ class TRAMEL_EXPORT GraphElement : public ImmutableGraphElement {
   GraphElement(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : ImmutableGraphElement(intf, d, made) {}
   GraphElement(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
       : ImmutableGraphElement(object, d, tag) {}
+  GraphElement(IntfType* intf, ::NIMBA::Deviant d, ::NIMBA::KnownClassTag known)
+      : ImmutableGraphElement(intf, d, known) {}
   GraphElement(const GraphElement& other) : ImmutableGraphElement(other) {}
   GraphElement(GraphElement&& other) noexcept : ImmutableGraphElement(std::move(other)) {}
   // A mutable handle of a subclass, viewed as GraphElement.
   template <class H,
             class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
-  GraphElement(const H& other) : ImmutableGraphElement(other.getIntf(), other.getDeviant()) {}
+  GraphElement(const H& other) : ImmutableGraphElement(other.getIntf(), other.getDeviant(), ::NIMBA::KnownClassTag()) {}
 
   template <class H,
             class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >

@@ -16,11 +16,12 @@ class TRAMEL_EXPORT ImmutableGraphNode : public HandleImpl<NSInterface::GraphNod
   ImmutableGraphNode(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
   ImmutableGraphNode(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
       : Impl(object, d, tag) {}
+  ImmutableGraphNode(IntfType* intf, ::NIMBA::Deviant d, ::NIMBA::KnownClassTag known) : Impl(intf, d, known) {}
   ImmutableGraphNode(const ImmutableGraphNode& other) : Impl(other) {}
   ImmutableGraphNode(ImmutableGraphNode&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as GraphNode.
   template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
-  ImmutableGraphNode(const H& other) : Impl(other.getIntf(), other.getDeviant()) {}
+  ImmutableGraphNode(const H& other) : Impl(other.getIntf(), other.getDeviant(), ::NIMBA::KnownClassTag()) {}
 
   template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableGraphNode& operator=(const H& other) {
@@ -52,12 +53,13 @@ class TRAMEL_EXPORT GraphNode : public ImmutableGraphNode {
   GraphNode(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : ImmutableGraphNode(intf, d, made) {}
   GraphNode(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
       : ImmutableGraphNode(object, d, tag) {}
+  GraphNode(IntfType* intf, ::NIMBA::Deviant d, ::NIMBA::KnownClassTag known) : ImmutableGraphNode(intf, d, known) {}
   GraphNode(const GraphNode& other) : ImmutableGraphNode(other) {}
   GraphNode(GraphNode&& other) noexcept : ImmutableGraphNode(std::move(other)) {}
   // A mutable handle of a subclass, viewed as GraphNode.
   template <class H,
             class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
-  GraphNode(const H& other) : ImmutableGraphNode(other.getIntf(), other.getDeviant()) {}
+  GraphNode(const H& other) : ImmutableGraphNode(other.getIntf(), other.getDeviant(), ::NIMBA::KnownClassTag()) {}
 
   template <class H,
             class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >

@@ -60,6 +60,10 @@ class HandleImpl : public ::NIMBA::HandleBase<I> {
     setDeviant(d);
   }
 
+  // The same for a pointer known to be of I's class (a handle of a subclass,
+  // an element of a list typed by I; see NIMBA::KnownClassTag): no cast.
+  HandleImpl(I* intf, ::NIMBA::Deviant d, ::NIMBA::KnownClassTag) : Base(intf, ::NIMBA::Deviant()) { setDeviant(d); }
+
   // Takes a reference on an object just made in d (see MadeObjectTag).
   HandleImpl(I* intf, ::NIMBA::Deviant d, MadeObjectTag) : Base(intf, d) {}
 

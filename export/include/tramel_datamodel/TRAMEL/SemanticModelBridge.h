@@ -16,11 +16,13 @@ class TRAMEL_EXPORT ImmutableSemanticModelBridge : public HandleImpl<NSInterface
   ImmutableSemanticModelBridge(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
   ImmutableSemanticModelBridge(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
       : Impl(object, d, tag) {}
+  ImmutableSemanticModelBridge(IntfType* intf, ::NIMBA::Deviant d, ::NIMBA::KnownClassTag known)
+      : Impl(intf, d, known) {}
   ImmutableSemanticModelBridge(const ImmutableSemanticModelBridge& other) : Impl(other) {}
   ImmutableSemanticModelBridge(ImmutableSemanticModelBridge&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as SemanticModelBridge.
   template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
-  ImmutableSemanticModelBridge(const H& other) : Impl(other.getIntf(), other.getDeviant()) {}
+  ImmutableSemanticModelBridge(const H& other) : Impl(other.getIntf(), other.getDeviant(), ::NIMBA::KnownClassTag()) {}
 
   template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableSemanticModelBridge& operator=(const H& other) {
@@ -53,12 +55,15 @@ class TRAMEL_EXPORT SemanticModelBridge : public ImmutableSemanticModelBridge {
       : ImmutableSemanticModelBridge(intf, d, made) {}
   SemanticModelBridge(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
       : ImmutableSemanticModelBridge(object, d, tag) {}
+  SemanticModelBridge(IntfType* intf, ::NIMBA::Deviant d, ::NIMBA::KnownClassTag known)
+      : ImmutableSemanticModelBridge(intf, d, known) {}
   SemanticModelBridge(const SemanticModelBridge& other) : ImmutableSemanticModelBridge(other) {}
   SemanticModelBridge(SemanticModelBridge&& other) noexcept : ImmutableSemanticModelBridge(std::move(other)) {}
   // A mutable handle of a subclass, viewed as SemanticModelBridge.
   template <class H,
             class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
-  SemanticModelBridge(const H& other) : ImmutableSemanticModelBridge(other.getIntf(), other.getDeviant()) {}
+  SemanticModelBridge(const H& other)
+      : ImmutableSemanticModelBridge(other.getIntf(), other.getDeviant(), ::NIMBA::KnownClassTag()) {}
 
   template <class H,
             class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >

@@ -16,11 +16,12 @@ class TRAMEL_EXPORT ImmutableTerminalNode : public HandleImpl<NSInterface::Termi
   ImmutableTerminalNode(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
   ImmutableTerminalNode(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
       : Impl(object, d, tag) {}
+  ImmutableTerminalNode(IntfType* intf, ::NIMBA::Deviant d, ::NIMBA::KnownClassTag known) : Impl(intf, d, known) {}
   ImmutableTerminalNode(const ImmutableTerminalNode& other) : Impl(other) {}
   ImmutableTerminalNode(ImmutableTerminalNode&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as TerminalNode.
   template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
-  ImmutableTerminalNode(const H& other) : Impl(other.getIntf(), other.getDeviant()) {}
+  ImmutableTerminalNode(const H& other) : Impl(other.getIntf(), other.getDeviant(), ::NIMBA::KnownClassTag()) {}
 
   template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableTerminalNode& operator=(const H& other) {
@@ -52,12 +53,14 @@ class TRAMEL_EXPORT TerminalNode : public ImmutableTerminalNode {
   TerminalNode(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : ImmutableTerminalNode(intf, d, made) {}
   TerminalNode(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
       : ImmutableTerminalNode(object, d, tag) {}
+  TerminalNode(IntfType* intf, ::NIMBA::Deviant d, ::NIMBA::KnownClassTag known)
+      : ImmutableTerminalNode(intf, d, known) {}
   TerminalNode(const TerminalNode& other) : ImmutableTerminalNode(other) {}
   TerminalNode(TerminalNode&& other) noexcept : ImmutableTerminalNode(std::move(other)) {}
   // A mutable handle of a subclass, viewed as TerminalNode.
   template <class H,
             class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
-  TerminalNode(const H& other) : ImmutableTerminalNode(other.getIntf(), other.getDeviant()) {}
+  TerminalNode(const H& other) : ImmutableTerminalNode(other.getIntf(), other.getDeviant(), ::NIMBA::KnownClassTag()) {}
 
   template <class H,
             class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >

@@ -16,11 +16,12 @@ class TRAMEL_EXPORT ImmutableTestStubModel : public HandleImpl<NSInterface::Test
   ImmutableTestStubModel(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : Impl(intf, d, made) {}
   ImmutableTestStubModel(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
       : Impl(object, d, tag) {}
+  ImmutableTestStubModel(IntfType* intf, ::NIMBA::Deviant d, ::NIMBA::KnownClassTag known) : Impl(intf, d, known) {}
   ImmutableTestStubModel(const ImmutableTestStubModel& other) : Impl(other) {}
   ImmutableTestStubModel(ImmutableTestStubModel&& other) noexcept : Impl(std::move(other)) {}
   // A handle of a subclass, viewed as TestStubModel.
   template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
-  ImmutableTestStubModel(const H& other) : Impl(other.getIntf(), other.getDeviant()) {}
+  ImmutableTestStubModel(const H& other) : Impl(other.getIntf(), other.getDeviant(), ::NIMBA::KnownClassTag()) {}
 
   template <class H, class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value> >
   ImmutableTestStubModel& operator=(const H& other) {
@@ -52,12 +53,15 @@ class TRAMEL_EXPORT TestStubModel : public ImmutableTestStubModel {
   TestStubModel(IntfType* intf, ::NIMBA::Deviant d, MadeObjectTag made) : ImmutableTestStubModel(intf, d, made) {}
   TestStubModel(::NIMBA::ReferenceCountingIntf* object, ::NIMBA::Deviant d, ::NIMBA::CastObjectTag tag)
       : ImmutableTestStubModel(object, d, tag) {}
+  TestStubModel(IntfType* intf, ::NIMBA::Deviant d, ::NIMBA::KnownClassTag known)
+      : ImmutableTestStubModel(intf, d, known) {}
   TestStubModel(const TestStubModel& other) : ImmutableTestStubModel(other) {}
   TestStubModel(TestStubModel&& other) noexcept : ImmutableTestStubModel(std::move(other)) {}
   // A mutable handle of a subclass, viewed as TestStubModel.
   template <class H,
             class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >
-  TestStubModel(const H& other) : ImmutableTestStubModel(other.getIntf(), other.getDeviant()) {}
+  TestStubModel(const H& other)
+      : ImmutableTestStubModel(other.getIntf(), other.getDeviant(), ::NIMBA::KnownClassTag()) {}
 
   template <class H,
             class = std::enable_if_t<IsWidening<typename H::IntfType, IntfType>::value && IsMutableHandle<H>::value> >

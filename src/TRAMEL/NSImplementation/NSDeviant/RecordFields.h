@@ -28,9 +28,10 @@ class DiagramFields : public Base {
 
   void setLocked(NIMBA::Deviant, const ::NIMBA::Boolean& value) override { fLocked = value; }
   ::NIMBA::Boolean getLocked(NIMBA::Deviant) const override { return fLocked; }
+  // The field holds an object of its type: its handle needs no cast.
   void setOwner(NIMBA::Deviant, const ::TRAMEL::SemanticModelBridge& h) override { fOwner = h.getIntf(); }
   ::TRAMEL::SemanticModelBridge getOwner(NIMBA::Deviant d) const override {
-    return ::TRAMEL::SemanticModelBridge(fOwner.get(), d);
+    return ::TRAMEL::SemanticModelBridge(fOwner.get(), d, ::NIMBA::KnownClassTag());
   }
   // The object held, read without a handle (the edge views test an edge's
   // end this way).
@@ -101,11 +102,12 @@ class GraphElementFields : public Base {
     return embeddedSequence(fContained, d);
   }
   NIMBA::Sequence< ::TRAMEL::GraphEdge> getEdges(NIMBA::Deviant d) override { return embeddedSequence(fEdges, d); }
+  // The field holds an object of its type: its handle needs no cast.
   void setSemanticModel(NIMBA::Deviant, const ::TRAMEL::SemanticModelBridge& h) override {
     fSemanticModel = h.getIntf();
   }
   ::TRAMEL::SemanticModelBridge getSemanticModel(NIMBA::Deviant d) const override {
-    return ::TRAMEL::SemanticModelBridge(fSemanticModel.get(), d);
+    return ::TRAMEL::SemanticModelBridge(fSemanticModel.get(), d, ::NIMBA::KnownClassTag());
   }
   // The object held, read without a handle (the edge views test an edge's
   // end this way).
@@ -154,16 +156,18 @@ class GraphEdgeFields : public Base {
  public:
   void setPath(NIMBA::Deviant, const diagram::Path& value) override { fPath = value; }
   diagram::Path getPath(NIMBA::Deviant) const override { return fPath; }
+  // The field holds an object of its type: its handle needs no cast.
   void setSrcElement(NIMBA::Deviant, const ::TRAMEL::GraphElement& h) override { fSrcElement = h.getIntf(); }
   ::TRAMEL::GraphElement getSrcElement(NIMBA::Deviant d) const override {
-    return ::TRAMEL::GraphElement(fSrcElement.get(), d);
+    return ::TRAMEL::GraphElement(fSrcElement.get(), d, ::NIMBA::KnownClassTag());
   }
   // The object held, read without a handle (the edge views test an edge's
   // end this way).
   const NSInterface::GraphElementIntf* storedSrcElement() const { return fSrcElement.get(); }
+  // The field holds an object of its type: its handle needs no cast.
   void setDstElement(NIMBA::Deviant, const ::TRAMEL::GraphElement& h) override { fDstElement = h.getIntf(); }
   ::TRAMEL::GraphElement getDstElement(NIMBA::Deviant d) const override {
-    return ::TRAMEL::GraphElement(fDstElement.get(), d);
+    return ::TRAMEL::GraphElement(fDstElement.get(), d, ::NIMBA::KnownClassTag());
   }
   // The object held, read without a handle (the edge views test an edge's
   // end this way).

@@ -106,6 +106,14 @@ IteratorIntf* GenericFilteredSequence::generic_end(const Deviant& d) const {
   return new FilteredIterator(this, fInner->generic_end(d), nullptr, d);
 }
 
+bool GenericFilteredSequence::generic_direct(const Deviant& d, Generic::DirectList& out) const {
+  if (fPolicy->shown == nullptr || (fPolicy->flag & kDropsNone) || !fInner->generic_direct(d, out)) return false;
+  out.shown = fPolicy->shown;
+  out.context = fClosure;
+  out.view = const_cast<GenericFilteredSequence*>(this);
+  return true;
+}
+
 namespace {
 // Calls shown(element) for each inner element in d the view shows, in order,
 // until it answers true.

@@ -1,8 +1,10 @@
 #include <vector>
 
+#include "nimba/kernel/containers/sequence/FilteredSequence.h"
 #include "nimba/kernel/containers/sequence/GenericVectorSequence.h"
 #include "nimba/kernel/containers/sequence/SequenceIntf.h"
 #include "nimba/kernel/containers/sequence/SequenceProxy.h"
+#include "nimba/kernel/containers/sequence/multi_index/MultiIndexImplForRefs.h"
 
 #include "../SmallBlockPool.h"
 
@@ -29,6 +31,44 @@ void SequenceIntf::operator delete(void* block, size_t size) noexcept { small_bl
 bool SequenceIntf::specialized_equal(const Deviant&, const SequenceIntf*, const Deviant&, bool&) const { return false; }
 
 void SequenceIntf::specialized_assign(const Deviant&, const SequenceIntf*, const Deviant&, bool&) {}
+
+bool SequenceIntf::generic_direct(const Deviant&, DirectList&) const { return false; }
+
+// The failures the list's iterators (and a filtered view's) report.
+void DirectCursor::refuse(Refusal why) {
+  using namespace MultiIndexImplInternal;
+  switch (why) {
+    case kDead:
+      fail(kIteratorPath, 77, kDeadIteratorText);
+    case kReadPastEnd:
+      fail(kIteratorPath, 72, kIndexOutOfBoundsText);
+    case kStepPastEnd:
+      fail(kIteratorPath, 77, kIndexOutOfBoundsText);
+    case kStepBeforeBegin:
+      fail(kIteratorPath, 82, kIndexOutOfBoundsText);
+    case kShownPastEnd:
+      break;
+  }
+  fail(filtered_sequence_internal::kFilteredSequencePath, 44, kIndexOutOfBoundsText);
+}
+
+// A plain list's position is its container's iterator; a filtered view's is
+// found by walking the view to the element (each shown once).
+IteratorIntf* DirectCursor::materialize(const Deviant& d) const {
+  if (!fView) return new MultiIndexImplInternal::RefsBase::Iterator(fAt, *fItems, fAlive);
+  if (!fAlive->alive) refuse(kDead);
+  if (fAt == fItems->end()) return fView->generic_end(d);
+  SmartPtr<IteratorIntf> end(fView->generic_end(d));
+  IteratorIntf* at = fView->generic_begin(d);
+  try {
+    const ReferenceCountingIntf* target = *fAt;
+    while (!at->generic_equals(end.get()) && at->generic_peek(d) != target) at->generic_next();
+  } catch (...) {
+    delete at;  // count 0: nobody holds it yet
+    throw;
+  }
+  return at;
+}
 
 std::vector<Ref> elementsOf(const SequenceIntf* sequence, const Deviant& d) {
   std::vector<Ref> elements;

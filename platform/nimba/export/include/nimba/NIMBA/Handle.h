@@ -14,6 +14,12 @@ namespace NIMBA {
 // is given the object cast beforehand.
 struct CastObjectTag {};
 
+// Asks a handle class for its constructor (IntfType*, Deviant,
+// KnownClassTag): the pointer is known to be of the interface's class (a
+// list typed by it holds only such objects), so no cast is made; the handle
+// binds to the deviant by its usual rule.
+struct KnownClassTag {};
+
 // A counted reference to an interface object and the deviant it acts in.
 // The reference is a CountedPtr: copying takes one, assignment counts the new
 // object before it releases the old, a move hands it over and leaves the

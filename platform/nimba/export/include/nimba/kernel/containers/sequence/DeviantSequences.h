@@ -131,6 +131,9 @@ class NIMBA_EXPORT GenericDeviantSequence : public VisitChain<SequenceProxy, Gen
                          bool& handled) const override {
     return readList(d)->specialized_equal(d, other, otherDeviant, handled);
   }
+  bool generic_direct(const Deviant& d, Generic::DirectList& out) const override {
+    return readList(d)->generic_direct(d, out);
+  }
   // Refuses, before the list is cleared, an assignment from a sequence with
   // an element the list would refuse; the assignment itself is left to the
   // generic clear and push_back.
@@ -204,6 +207,9 @@ class NIMBA_EXPORT GenericAssociationSequence
   bool specialized_equal(const Deviant& d, const Generic::SequenceIntf* other, const Deviant& otherDeviant,
                          bool& handled) const override {
     return fInner->specialized_equal(d, other, otherDeviant, handled);
+  }
+  bool generic_direct(const Deviant& d, Generic::DirectList& out) const override {
+    return fInner->generic_direct(d, out);
   }
   // As for the raw view: every element of other is checked before the view
   // is cleared.

@@ -17,15 +17,20 @@ constexpr const char* kFilteredSequencePath =
 
 typedef Generic::Ref (*ConvertFn)(void* closure, const Generic::Ref& ref);
 
-// The four words of a filter: how to free the closure, the conversions both
-// ways, and the flag word. Bit 1: the conversion to the view keeps every
-// element as the same object (only the element type changes), so the view
-// reads the inner elements, sizes and positions as they are.
+// The words of a filter: how to free the closure, the conversions both
+// ways, the flag word and the test of reading in place. Bit 1: the
+// conversion to the view keeps every element as the same object (only the
+// element type changes), so the view reads the inner elements, sizes and
+// positions as they are. The test, when there is one, answers for an object
+// of a record's list (with the closure as its context) what toView's null or
+// non-null answer tells, where toView shows an element as itself; the view
+// is then read in place over that list.
 struct FilterPolicy {
   void (*destroyClosure)(void* closure);
   ConvertFn toView;
   ConvertFn toInner;
   uintptr_t flag;
+  Generic::DirectShown shown;
 };
 
 constexpr uintptr_t kDropsNone = 1;
@@ -67,6 +72,8 @@ class NIMBA_EXPORT GenericFilteredSequence : public VisitChain<SequenceProxy, Ge
   Generic::IteratorIntf* generic_end(const Deviant& d) const override;
   uint32_t generic_size(const Deviant& d) const override;
   bool generic_empty(const Deviant& d) const override { return generic_size(d) == 0; }
+  // Over a record's list, with the policy's test: the list read in place.
+  bool generic_direct(const Deviant& d, Generic::DirectList& out) const override;
   bool generic_contains(const Deviant& d, Generic::Ref ref) const override;
   const char* getSequenceLumoName(bool immutableSequence, bool immutableElements) const override {
     return fInner->getSequenceLumoName(immutableSequence, immutableElements);
@@ -113,7 +120,8 @@ NIMBA_EXPORT void destroyEmptyClosure(void* closure);
 // ways and drops none.
 template <class P, class To>
 const FilterPolicy* partPolicy() {
-  static const FilterPolicy policy = {&destroyEmptyClosure, &convertRef<P, To>, &convertRef<To, P>, kDropsNone};
+  static const FilterPolicy policy = {&destroyEmptyClosure, &convertRef<P, To>, &convertRef<To, P>, kDropsNone,
+                                      nullptr};
   return &policy;
 }
 

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "nimba/NIMBA/Handle.h"
+#include "nimba/NIMBA/NSInterface/ClassObjectIntf.h"
 #include "nimba/kernel/containers/sequence/SequenceIntf.h"
 
 namespace NIMBA {
@@ -73,6 +74,40 @@ struct SequenceElement<H, std::enable_if_t<IsHandleElement<H>::value> > {
       return H(object, d, CastObjectTag());
     else
       return H(visitorCast<Intf>(object), d);
+  }
+  // A handle on an object known to be of H's interface, without a cast when
+  // the handle class allows it.
+  static H fromKnown(Intf* object, const Deviant& d) {
+    if constexpr (std::is_constructible<H, Intf*, const Deviant&, KnownClassTag>::value)
+      return H(object, d, KnownClassTag());
+    else
+      return fromObject(const_cast<ReferenceCountingIntf*>(static_cast<const ReferenceCountingIntf*>(object)), d);
+  }
+};
+
+// Whether a list of objects of ClassObjectIntf level can be read in place as
+// elements of T: T is a handle whose interface is a class object (reached
+// from that level by a static cast) or one of its bases.
+template <class T, class = void>
+struct ReadsInPlace : std::false_type {};
+template <class H>
+struct ReadsInPlace<H, std::enable_if_t<IsHandleElement<H>::value &&
+                                        (std::is_base_of<typename H::IntfType, NSInterface::ClassObjectIntf>::value ||
+                                         std::is_base_of<NSInterface::ClassObjectIntf, typename H::IntfType>::value)> >
+    : std::true_type {
+  typedef typename H::IntfType Intf;
+  // Every element of a list of class is one of Intf.
+  static bool holdsAll(const CooperativeVisitor::internal::ClassInfo& elementClass) {
+    if constexpr (std::is_base_of<Intf, NSInterface::ClassObjectIntf>::value)
+      return true;
+    else
+      return elementClass == CooperativeVisitor::internal::GetClassInfo<Intf>();
+  }
+  static Intf* intfOf(const NSInterface::ClassObjectIntf* element) {
+    if constexpr (std::is_base_of<Intf, NSInterface::ClassObjectIntf>::value)
+      return const_cast<NSInterface::ClassObjectIntf*>(element);
+    else
+      return const_cast<Intf*>(static_cast<const Intf*>(element));
   }
 };
 

@@ -89,6 +89,8 @@ class NIMBA_EXPORT VisitChain : public Base {
 
 namespace Generic {
 
+struct DirectList;
+
 // Adds (true) or releases (false) the one reference a Ref holds on its object.
 typedef void (*RefManager)(ReferenceCountingIntf* object, bool add);
 // Compares the objects of two Refs; null for object references, which
@@ -269,6 +271,10 @@ class NIMBA_EXPORT SequenceIntf : public VisitChain<ReferenceCountingIntf, Seque
                                  bool& handled) const;
   virtual void specialized_assign(const Deviant& d, const SequenceIntf* other, const Deviant& otherDeviant,
                                   bool& handled);
+  // A sequence that shows a record's list of objects in d fills out with
+  // what reading it in place needs and answers true (refusing what
+  // generic_begin refuses); the default answers false.
+  virtual bool generic_direct(const Deviant& d, DirectList& out) const;
 
   // Same elements in the same order (the fast path first, else element by
   // element). A null other is equal to no sequence.

@@ -107,6 +107,9 @@ class NIMBA_EXPORT GenericReferenceCountingSequenceProxy
                           bool& handled) override {
     inner()->specialized_assign(d, other, otherDeviant, handled);
   }
+  bool generic_direct(const Deviant& d, Generic::DirectList& out) const override {
+    return inner()->generic_direct(d, out);
+  }
 
  private:
   // The inner sequence; a proxy made over none refuses every operation.

@@ -3,8 +3,12 @@
 #include <iterator>
 
 #include "nimba/kernel/containers/sequence/SequenceElement.h"
+#include "nimba/kernel/containers/sequence/multi_index/RefsContainer.h"
 
 namespace NIMBA {
+
+template <class T>
+class Sequence;
 
 // The failure of a handle or view that has no sequence.
 inline void refuseNullSequence() {
@@ -13,7 +17,10 @@ inline void refuseNullSequence() {
 
 // The typed iterator handle: a counted generic iterator and the deviant its
 // elements are bound to. A copy holds a clone, so copies advance
-// independently.
+// independently. Over a record's list of objects the iterator reads the list
+// in place instead (DirectCursor: no iterator object, no virtual step, the
+// element's class known from the list), with the same answers and failures;
+// the generic iterator is made only when one is asked for (getIntf).
 template <class T>
 class Iterator {
  public:
@@ -27,7 +34,9 @@ class Iterator {
   // Takes the first count of a new iterator.
   Iterator(Generic::IteratorIntf* iterator, const Deviant& d) : fIterator(iterator), fDeviant(d) {}
   Iterator(const Iterator& other)
-      : fIterator(other.fIterator ? other.fIterator->generic_clone() : nullptr), fDeviant(other.fDeviant) {}
+      : fIterator(other.fIterator ? other.fIterator->generic_clone() : nullptr),
+        fDeviant(other.fDeviant),
+        fDirect(other.fDirect) {}
   Iterator(Iterator&& other) noexcept = default;
   Iterator& operator=(const Iterator& other) {
     if (this != &other) *this = Iterator(other);
@@ -38,6 +47,9 @@ class Iterator {
   // The element, bound to this handle's deviant: an object the position
   // holds as itself is read without a counted Ref.
   T operator*() const {
+    if constexpr (ReadsInPlace<T>::value) {
+      if (fDirect.active()) return SequenceElement<T>::fromKnown(ReadsInPlace<T>::intfOf(fDirect.element()), fDeviant);
+    }
     Generic::IteratorIntf* at = checked();
     if constexpr (IsHandleElement<T>::value) {
       if (ReferenceCountingIntf* object = at->generic_peek(fDeviant))
@@ -46,32 +58,52 @@ class Iterator {
     return SequenceElement<T>::fromRef(at->generic_deref(fDeviant), fDeviant);
   }
   Iterator& operator++() {
-    checked()->generic_next();
+    if (fDirect.active())
+      fDirect.next(fDeviant);
+    else
+      checked()->generic_next();
     return *this;
   }
   Iterator& operator--() {
-    checked()->generic_previous();
+    if (fDirect.active())
+      fDirect.previous();
+    else
+      checked()->generic_previous();
     return *this;
   }
   // Same position; two null iterators are equal.
   friend bool operator==(const Iterator& a, const Iterator& b) {
-    if (!a.fIterator || !b.fIterator) return a.fIterator.get() == b.fIterator.get();
-    return a.fIterator->generic_equals(b.fIterator.get());
+    if (a.fDirect.active() && b.fDirect.active()) return a.fDirect.samePosition(b.fDirect);
+    if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
+    return a.getIntf()->generic_equals(b.getIntf());
   }
   friend bool operator!=(const Iterator& a, const Iterator& b) { return !(a == b); }
 
-  Generic::IteratorIntf* getIntf() const { return fIterator.get(); }
+  // The generic iterator at this position (made now for a list read in place).
+  Generic::IteratorIntf* getIntf() const {
+    if (fDirect.active()) {
+      fIterator = Generic::SmartPtr<Generic::IteratorIntf>(fDirect.materialize(fDeviant));
+      fDirect.reset();
+    }
+    return fIterator.get();
+  }
   const Deviant& getDeviant() const { return fDeviant; }
-  bool isNull() const { return !fIterator; }
+  bool isNull() const { return !fIterator && !fDirect.active(); }
 
  private:
+  friend class Sequence<T>;
+  // At the begin or the end of a list read in place.
+  Iterator(Generic::DirectList&& list, const Deviant& d, bool atEnd)
+      : fDeviant(d), fDirect(std::move(list), d, atEnd) {}
+
   Generic::IteratorIntf* checked() const {
     if (!fIterator) fail(kSequenceRefPath, 60, kNullRefText);
     return fIterator.get();
   }
 
-  Generic::SmartPtr<Generic::IteratorIntf> fIterator;
+  mutable Generic::SmartPtr<Generic::IteratorIntf> fIterator;
   Deviant fDeviant;
+  mutable Generic::DirectCursor fDirect;
 };
 
 // The typed sequence handle: a counted generic sequence and the deviant every
@@ -93,8 +125,8 @@ class Sequence {
   bool isNull() const { return !fSequence; }
   bool isValid() const { return static_cast<bool>(fSequence); }
 
-  Iterator<T> begin() const { return Iterator<T>(checked()->generic_begin(fDeviant), fDeviant); }
-  Iterator<T> end() const { return Iterator<T>(checked()->generic_end(fDeviant), fDeviant); }
+  Iterator<T> begin() const { return iteratorAt(false); }
+  Iterator<T> end() const { return iteratorAt(true); }
   void clear() const { checked()->generic_clear(fDeviant); }
   // How many elements were removed (0 or 1 for NIMBA's containers).
   uint32_t remove(const T& value) const {
@@ -135,6 +167,17 @@ class Sequence {
   Generic::SequenceIntf* checked() const {
     if (!fSequence) refuseNullSequence();
     return fSequence.get();
+  }
+  // The begin or end: read in place when the sequence shows a record's list
+  // of objects of T, else the sequence's own iterator.
+  Iterator<T> iteratorAt(bool atEnd) const {
+    Generic::SequenceIntf* sequence = checked();
+    if constexpr (ReadsInPlace<T>::value) {
+      Generic::DirectList list;
+      if (sequence->generic_direct(fDeviant, list) && ReadsInPlace<T>::holdsAll(list.elementClass))
+        return Iterator<T>(std::move(list), fDeviant, atEnd);
+    }
+    return Iterator<T>(atEnd ? sequence->generic_end(fDeviant) : sequence->generic_begin(fDeviant), fDeviant);
   }
 
   Generic::SmartPtr<Generic::SequenceIntf> fSequence;

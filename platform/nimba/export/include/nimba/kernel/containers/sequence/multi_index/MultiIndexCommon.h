@@ -1,12 +1,11 @@
 #pragma once
 #include <type_traits>
 #include <typeinfo>
-#include <boost/smart_ptr/intrusive_ptr.hpp>
-#include <boost/smart_ptr/intrusive_ref_counter.hpp>
 #include <memory>
 
 #include "nimba/kernel/containers/sequence/SequenceElement.h"
 #include "nimba/kernel/containers/sequence/SequenceProxy.h"
+#include "nimba/kernel/containers/sequence/multi_index/RefsContainer.h"
 
 namespace NIMBA {
 
@@ -16,44 +15,6 @@ template <class T, bool Unique, class KeyExtractor, class IsPrimitive>
 class MultiIndexImplBase;
 
 namespace MultiIndexImplInternal {
-
-// Shared by a container and its iterators: it ends when nodes the iterators
-// may point into go (the container freed or cleared, its contents swapped
-// for another's, an element of a reference container erased), so that an
-// iterator kept past that fails with the system's exception instead of
-// reading freed memory. An edit that answers an iterator makes it afterwards.
-// The liveness flag a container's iterators share; counted in place so that a
-// container pays one pointer for it.
-class LifeToken : public boost::intrusive_ref_counter<LifeToken> {
- public:
-  bool alive = true;
-};
-typedef boost::intrusive_ptr<const LifeToken> LifeHandle;
-
-class ContainerLife {
- public:
-  ContainerLife() = default;
-  ContainerLife(const ContainerLife&) = delete;
-  ContainerLife& operator=(const ContainerLife&) = delete;
-  ~ContainerLife() { end(); }
-
-  // What a new iterator holds: alive until end().
-  LifeHandle token() const {
-    if (!fAlive) fAlive.reset(new LifeToken);
-    return fAlive;
-  }
-  // The iterators made so far are dead; later ones get a new token.
-  void end() {
-    if (!fAlive) return;
-    fAlive->alive = false;
-    fAlive.reset();
-  }
-
- private:
-  mutable boost::intrusive_ptr<LifeToken> fAlive;
-};
-
-constexpr const char* kDeadIteratorText = "iterator used after its list was freed or replaced";
 
 // The iterator of a multi-index container: a counted position of its
 // random-access index; Owner::refOf makes the Ref of a stored element. A step
@@ -120,9 +81,6 @@ class IndexIterator : public VisitChain<IteratorProxy, IndexIterator<Owner, Cont
   }
 
  private:
-  static constexpr const char* kIteratorPath =
-      "src/nimba/export/include/nimba/kernel/containers/sequence/multi_index/MultiIndexCommon";
-
   void checkAlive() const {
     if (!fAlive->alive) fail(kIteratorPath, 77, kDeadIteratorText);
   }

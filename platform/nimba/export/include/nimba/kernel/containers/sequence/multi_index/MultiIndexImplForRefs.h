@@ -114,6 +114,17 @@ class MultiIndexImplForRefs
   Generic::IteratorIntf* generic_end(const Deviant&) const override {
     return new Iterator(container().end(), container(), fLife.token());
   }
+  // Read in place: the container and its liveness, as its iterators hold
+  // them. The class of the elements is the typed level's to give.
+  bool generic_direct(const Deviant&, Generic::DirectList& out) const override {
+    if constexpr (std::is_same<Container, RefsContainer>::value) {
+      out.items = &container();
+      out.alive = fLife.token();
+      return true;
+    } else {
+      return false;
+    }
+  }
 
   void generic_clear(const Deviant&) override {
     if (isEmpty()) return;
@@ -250,6 +261,13 @@ class MultiIndexImplForRefs
   void specialized_assign(const Deviant&, const Generic::SequenceIntf* other, const Deviant&, bool& handled) override {
     const MultiIndexImplForRefs* refs = visitorCast<MultiIndexImplForRefs>(other);
     if (refs == nullptr) return;
+    // A list of another element type shares nothing: each of its elements is
+    // checked before anything changes, then taken one by one.
+    if (refs->fKeyOf != fKeyOf) {
+      if (refs->fShared != nullptr)
+        for (Element object : refs->fShared->items) fKeyOf(object);
+      return;
+    }
     handled = true;
     if (refs == this || refs->fShared == fShared) return;
     Shared* taken = refs->isEmpty() ? nullptr : refs->fShared;
@@ -422,6 +440,12 @@ class MultiIndexImplBase<T, Unique, KeyExtractor, FALSE_TYPE> : public MultiInde
       : MultiIndexImplInternal::RefsBase(&MultiIndexImplInternal::MultiIndexImplForRefsHelper::cast<T>) {}
   const char* getSequenceLumoName(bool immutableSequence, bool immutableElements) const override {
     return sequenceLumoName<T>(immutableSequence, immutableElements);
+  }
+  // Every element was taken as a T.
+  bool generic_direct(const Deviant& d, Generic::DirectList& out) const override {
+    if (!MultiIndexImplInternal::RefsBase::generic_direct(d, out)) return false;
+    out.elementClass = CooperativeVisitor::internal::GetClassInfo<typename T::IntfType>();
+    return true;
   }
 };
 
