@@ -366,7 +366,7 @@ int main(int argc, char** argv) {
            [](bench::Benchmark* b) { b->Arg(1)->Arg(10)->Arg(100); })
       .add("ReleaseNamedInHistory", Ver_ReleaseNamedInHistory, Base_ReleaseNamedInHistory,
            byHand({1000, 10000, 100000, 1000000}))
-      // a removed deviant's shell stays for its handles: a bounded number of removals
+      // the same number of removals at every size
       .add("RemoveDeviant", Ver_RemoveDeviant, Base_RemoveDeviant,
            [](bench::Benchmark* b) { b->UseManualTime()->Arg(10)->Arg(1000)->Arg(10000)->Iterations(20000); })
       .add("ChainTopDown", Ver_ChainTopDown, Base_ChainTopDown, [](bench::Benchmark* b) { b->Arg(1000)->Arg(30000); });
