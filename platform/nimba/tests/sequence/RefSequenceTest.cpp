@@ -382,6 +382,113 @@ TEST_F(RefSequence, SpecializedAssignCopiesOrderAndCounts) {
   EXPECT_EQ(counts(), (std::vector<int>{0, 0, 0, 0}));
 }
 
+// Enough elements to pass the length up to which membership is a scan, and
+// to make the list move to larger storage several times.
+class LongRefSequence : public RefSequence {
+ protected:
+  LongRefSequence() : many(40) {}
+  // The sequence lets its elements go before they do.
+  ~LongRefSequence() override { seq.generic_clear(d); }
+  void fillMany(CountingSequence& s) {
+    for (CountingIntf& x : many) s.generic_push_back(d, refTo(&x));
+  }
+  std::vector<const void*> manyOrder(size_t skipEvery = 0) const {
+    std::vector<const void*> out;
+    for (size_t i = 0; i < many.size(); ++i)
+      if (skipEvery == 0 || i % skipEvery != 0) out.push_back(&many[i]);
+    return out;
+  }
+  std::vector<CountingIntf> many;
+};
+
+TEST_F(LongRefSequence, KeepsOrderAndMembershipAtAnyLength) {
+  fillMany(seq);
+  fillMany(seq);  // all present: nothing is added or counted again
+  EXPECT_EQ(order(), manyOrder());
+  for (CountingIntf& x : many) {
+    EXPECT_TRUE(seq.generic_contains(d, refTo(&x)));
+    EXPECT_EQ(x.fCount, 1);
+  }
+  EXPECT_FALSE(seq.generic_contains(d, refTo(&a)));
+  for (size_t i = 0; i < many.size(); i += 3) EXPECT_EQ(seq.generic_remove(d, refTo(&many[i])), 1u);
+  EXPECT_EQ(seq.generic_remove(d, refTo(&many[0])), 0u);
+  EXPECT_EQ(order(), manyOrder(3));
+  for (size_t i = 0; i < many.size(); ++i) {
+    EXPECT_EQ(seq.generic_contains(d, refTo(&many[i])), i % 3 != 0) << i;
+    EXPECT_EQ(many[i].fCount, i % 3 != 0 ? 1 : 0) << i;
+  }
+  // A removed element comes back once, where it is put.
+  seq.generic_push_front(d, refTo(&many[0]));
+  seq.generic_push_front(d, refTo(&many[0]));
+  EXPECT_EQ(seq.generic_at(d, 0).object(), &many[0]);
+  EXPECT_EQ(many[0].fCount, 1);
+  // set takes only an element not yet present, which is then found.
+  seq.generic_set(d, 1, refTo(&many[1]));
+  EXPECT_EQ(seq.generic_at(d, 1).object(), &many[1]);
+  seq.generic_set(d, 1, refTo(&a));
+  EXPECT_EQ(seq.generic_at(d, 1).object(), &a);
+  EXPECT_TRUE(seq.generic_contains(d, refTo(&a)));
+  EXPECT_FALSE(seq.generic_contains(d, refTo(&many[1])));
+  EXPECT_EQ(many[1].fCount, 0);
+  seq.generic_clear(d);
+  for (CountingIntf& x : many) EXPECT_EQ(x.fCount, 0);
+  EXPECT_EQ(a.fCount, 0);
+}
+
+// A kept position stays on its element while elements are added before and
+// after it and the list grows; the kept end stays the end.
+TEST_F(LongRefSequence, KeptIteratorsFollowTheirElementAcrossInserts) {
+  fill();
+  SmartPtr<IteratorIntf> atB(seq.generic_begin(d));
+  atB->generic_next();
+  SmartPtr<IteratorIntf> end(seq.generic_end(d));
+  seq.generic_push_front(d, refTo(&e));
+  fillMany(seq);
+  seq.generic_insert(d, 1, refTo(&many[0]));  // present: nothing moves
+  EXPECT_EQ(atB->generic_deref(d).object(), &b);
+  std::vector<const void*> rest;
+  for (; !atB->generic_equals(end.get()); atB->generic_next()) rest.push_back(atB->generic_deref(d).object());
+  std::vector<const void*> expected = {&b, &c};
+  for (const void* x : manyOrder()) expected.push_back(x);
+  EXPECT_EQ(rest, expected);
+  SmartPtr<IteratorIntf> last(seq.generic_end(d));
+  EXPECT_TRUE(last->generic_equals(end.get()));
+  last->generic_previous();
+  EXPECT_EQ(last->generic_deref(d).object(), &many.back());
+}
+
+// A list copied from another shares its elements until either changes; the
+// change copies them (counting each for the copy) and leaves the other as
+// it was.
+TEST_F(LongRefSequence, ACopyOfALongListChangesAlone) {
+  fillMany(seq);
+  CountingSequence copy;
+  bool handled = false;
+  copy.specialized_assign(d, &seq, d, handled);
+  ASSERT_TRUE(handled);
+  EXPECT_EQ(many[5].fCount, 1);
+  EXPECT_TRUE(copy.specialized_equal(d, &seq, d, handled));
+  EXPECT_EQ(copy.generic_remove(d, refTo(&many[5])), 1u);
+  EXPECT_EQ(many[5].fCount, 1);
+  EXPECT_EQ(many[6].fCount, 2);
+  EXPECT_TRUE(seq.generic_contains(d, refTo(&many[5])));
+  EXPECT_FALSE(copy.generic_contains(d, refTo(&many[5])));
+  EXPECT_EQ(order(), manyOrder());
+  EXPECT_EQ(copy.generic_size(d), many.size() - 1);
+}
+
+// A range whose first position lies after its last is refused, and nothing
+// changes.
+TEST_F(RefSequence, EraseOfAReversedRangeIsRefused) {
+  fill();
+  SmartPtr<IteratorIntf> first(seq.generic_end(d)), last(seq.generic_begin(d));
+  expectFailure([&] { SmartPtr<IteratorIntf> next(seq.generic_erase(d, first.get(), last.get())); },
+                NIMBA::kNoMessageText, kRefsTail);
+  EXPECT_EQ(order(), (std::vector<const void*>{&a, &b, &c}));
+  EXPECT_EQ(counts(), (std::vector<int>{1, 1, 1, 0}));
+  EXPECT_EQ(last->generic_deref(d).object(), &a);
+}
+
 TEST(RefSequenceNames, FourNamesByTheTwoFlags) {
   CountingSequence s;
   EXPECT_STREQ(s.getSequenceLumoName(false, false), "TEST.SequenceOfCounting");

@@ -52,16 +52,21 @@ void DirectCursor::refuse(Refusal why) {
   fail(filtered_sequence_internal::kFilteredSequencePath, 44, kIndexOutOfBoundsText);
 }
 
-// A plain list's position is its container's iterator; a filtered view's is
-// found by walking the view to the element (each shown once).
+void DirectCursor::catchUp() const {
+  if (!fAlive->alive || !fAt.catchUp(*fAlive)) refuse(kDead);
+}
+
+// A plain list's position is an iterator object of its own; a filtered
+// view's is found by walking the view to the element (each shown once).
 IteratorIntf* DirectCursor::materialize(const Deviant& d) const {
-  if (!fView) return new MultiIndexImplInternal::RefsBase::Iterator(fAt, *fItems, fAlive);
+  if (!fView) return new MultiIndexImplInternal::RefsIterator(*this);
   if (!fAlive->alive) refuse(kDead);
-  if (fAt == fItems->end()) return fView->generic_end(d);
+  if (fAt.index == Position::kEnd) return fView->generic_end(d);
   SmartPtr<IteratorIntf> end(fView->generic_end(d));
   IteratorIntf* at = fView->generic_begin(d);
   try {
-    const ReferenceCountingIntf* target = *fAt;
+    inStep();
+    const ReferenceCountingIntf* target = fAt.element;
     while (!at->generic_equals(end.get()) && at->generic_peek(d) != target) at->generic_next();
   } catch (...) {
     delete at;  // count 0: nobody holds it yet

@@ -1,12 +1,10 @@
 #pragma once
-// The container of NIMBA's lists of objects and the cursor that reads one in
-// place: a typed iterator over a record's list steps through the container
-// itself (no iterator object, no virtual step), and only a position handed
-// out generically is made into an iterator object.
-#include <boost/multi_index/identity.hpp>
-#include <boost/multi_index/ordered_index.hpp>
-#include <boost/multi_index/random_access_index.hpp>
-#include <boost/multi_index_container.hpp>
+// The storage of NIMBA's lists of objects and the cursor that reads one in
+// place: a typed iterator over a record's list steps through the flat array
+// of the list itself (no iterator object, no virtual step), and only a
+// position handed out generically is made into an iterator object.
+#include <cstdint>
+
 #include <boost/smart_ptr/intrusive_ptr.hpp>
 #include <boost/smart_ptr/intrusive_ref_counter.hpp>
 
@@ -16,17 +14,49 @@
 namespace NIMBA {
 namespace MultiIndexImplInternal {
 
-// Shared by a container and its iterators: it ends when nodes the iterators
-// may point into go (the container freed or cleared, its contents swapped
+// An element of a list of objects: the object as its ClassObjectIntf level.
+typedef const NSInterface::ClassObjectIntf* RefElement;
+
+struct RefsMembers;
+
+// The elements of a list of objects laid out flat: this header, then the
+// pointers in order, in one block. The block is shared by the lists copied
+// from one another and holds one count on each element; a long list keeps
+// its membership in a hashed set beside it (null while the list is short).
+struct RefsBlock {
+  uint32_t size;
+  uint32_t capacity;
+  uint32_t sharers;
+  uint32_t moves;  // bumped by each insert that moves elements to later indices
+  RefsMembers* members;
+
+  RefElement* items() { return reinterpret_cast<RefElement*>(this + 1); }
+  const RefElement* items() const { return reinterpret_cast<const RefElement*>(this + 1); }
+};
+static_assert(sizeof(RefsBlock) % alignof(RefElement) == 0, "the elements follow the header");
+
+// What a list without a block reads: no element.
+inline constexpr RefsBlock kNoElements{0, 0, 0, 0, nullptr};
+
+// Shared by a container and its iterators: it ends when the elements the
+// iterators read may go (the container freed or cleared, its contents swapped
 // for another's, an element of a reference container erased), so that an
 // iterator kept past that fails with the system's exception instead of
 // reading freed memory. An edit that answers an iterator makes it afterwards.
-// The liveness flag a container's iterators share; counted in place so that a
-// container pays one pointer for it. A model is used by one thread at a time
-// (its objects' counts are plain too), so the count is.
+// Counted in place so that a container pays one pointer for it. A model is
+// used by one thread at a time (its objects' counts are plain too), so the
+// count is. For a list of objects it also names the list's block as it is
+// now (a growing list moves to a larger one) and, beyond its life, which
+// list and which of its contents it was of (its era: a list that takes
+// another's contents or copies shared ones starts a new one), so that a
+// position kept past an edit still compares with the list's new ones.
 class LifeToken : public boost::intrusive_ref_counter<LifeToken, boost::thread_unsafe_counter> {
  public:
   bool alive = true;
+  uint32_t era = 0;
+  uint64_t stamp = 0;  // bumped by every edit its positions must catch up with
+  const RefsBlock* block = &kNoElements;
+  const void* origin = nullptr;
 };
 typedef boost::intrusive_ptr<const LifeToken> LifeHandle;
 
@@ -42,10 +72,32 @@ class ContainerLife {
     if (!fAlive) fAlive.reset(new LifeToken);
     return fAlive;
   }
+  // The same for the list of objects origin in its era, whose elements are
+  // in block.
+  LifeHandle token(const RefsBlock* block, const void* origin, uint32_t era) const {
+    if (!fAlive) {
+      fAlive.reset(new LifeToken);
+      fAlive->origin = origin;
+      fAlive->era = era;
+    }
+    fAlive->block = block;
+    return fAlive;
+  }
+  // Whether token is the one this container hands out now.
+  bool holds(const LifeToken& token) const { return fAlive.get() == &token; }
+  // The list's elements changed (they may be in another block now); the
+  // iterators made so far catch up when they next read.
+  void follow(const RefsBlock* block) {
+    if (!fAlive) return;
+    fAlive->block = block;
+    ++fAlive->stamp;
+  }
   // The iterators made so far are dead; later ones get a new token.
   void end() {
     if (!fAlive) return;
     fAlive->alive = false;
+    fAlive->block = &kNoElements;
+    ++fAlive->stamp;
     fAlive.reset();
   }
 
@@ -58,16 +110,91 @@ constexpr const char* kIteratorPath =
     "src/nimba/export/include/nimba/kernel/containers/sequence/multi_index/MultiIndexCommon";
 constexpr const char* kDeadIteratorText = "iterator used after its list was freed or replaced";
 
-}  // namespace MultiIndexImplInternal
+// A position in a list of objects: an index, or kEnd, which stays the end as
+// elements are added, with what it read of the list when it was last in step
+// with it (the list's stamp then): its array and length, and the element at
+// the position, which a read answers without touching the list. After an
+// edit the position catches up; when an insert moved elements to later
+// indices it finds its element again and stays on it, as a position in a
+// linked list would.
+struct RefsPosition {
+  static constexpr uint32_t kEnd = UINT32_MAX;
+  uint32_t index = kEnd;
+  uint32_t size = 0;
+  uint64_t stamp = 0;
+  const RefElement* items = nullptr;
+  RefElement element = nullptr;
+  uint32_t moves = 0;
 
-// The objects of a list in order (random-access index) and by address
-// (ordered index), each as its ClassObjectIntf level.
-typedef boost::multi_index::multi_index_container<
-    const NSInterface::ClassObjectIntf*,
-    boost::multi_index::indexed_by<
-        boost::multi_index::random_access<>,
-        boost::multi_index::ordered_unique<boost::multi_index::identity<const NSInterface::ClassObjectIntf*> > > >
-    RefsContainer;
+  bool inStep(const LifeToken& life) const { return stamp == life.stamp; }
+  // At index i of the list whose life is life, or at the end when i is past
+  // its last element.
+  void place(const LifeToken& life, uint32_t i) {
+    take(life);
+    index = i;
+    settleEnd();
+  }
+  // Brings the position in step with the live list; false when its element
+  // is no longer there (it was replaced before an insert moved it).
+  bool catchUp(const LifeToken& life) {
+    const RefsBlock& block = *life.block;
+    if (index != kEnd) {
+      if (moves == block.moves) {
+        if (index >= block.size) return false;
+        element = block.items()[index];
+      } else {
+        uint32_t i = 0;
+        while (i < block.size && block.items()[i] != element) ++i;
+        if (i == block.size) return false;
+        index = i;
+      }
+    }
+    take(life);
+    return true;
+  }
+  // To the next index (the position is in step and not at the end).
+  void step() {
+    ++index;
+    settleEnd();
+  }
+
+  // Whether a and b (positions of the lists whose lives are aliveA and
+  // aliveB) are at the same place: of one list's contents (in one of its
+  // lives or in two), or of two lists that share their elements. Positions
+  // read in one block are compared by index, once brought up to date; others
+  // by the element they were at.
+  static bool same(RefsPosition& a, const LifeHandle& aliveA, RefsPosition& b, const LifeHandle& aliveB) {
+    if (!aliveA || !aliveB) return !aliveA && !aliveB && a.index == b.index;
+    const bool live = aliveA->alive && aliveB->alive;
+    const bool oneBlock = aliveA == aliveB || (live && aliveA->block == aliveB->block && aliveA->block != &kNoElements);
+    if (!oneBlock && (aliveA->origin != aliveB->origin || aliveA->era != aliveB->era)) return false;
+    if (a.index == kEnd || b.index == kEnd) return a.index == b.index;
+    if (!oneBlock) return a.element == b.element;
+    if (a.index == b.index && a.stamp == b.stamp) return true;
+    if (live) {
+      if (!a.inStep(*aliveA)) a.catchUp(*aliveA);
+      if (!b.inStep(*aliveB)) b.catchUp(*aliveB);
+    }
+    return a.index == b.index;
+  }
+
+ private:
+  void take(const LifeToken& life) {
+    const RefsBlock& block = *life.block;
+    items = block.items();
+    size = block.size;
+    moves = block.moves;
+    stamp = life.stamp;
+  }
+  void settleEnd() {
+    if (index < size)
+      element = items[index];
+    else
+      index = kEnd;
+  }
+};
+
+}  // namespace MultiIndexImplInternal
 
 namespace Generic {
 
@@ -75,10 +202,9 @@ namespace Generic {
 typedef bool (*DirectShown)(const NSInterface::ClassObjectIntf* element, const Deviant& d, const void* context);
 
 // What a view over a record's list of objects answers to generic_direct: the
-// container to read in place, its liveness, the class every element is of
+// list's liveness (which names its elements), the class every element is of
 // and, for a view that leaves elements out, its test and the view itself.
 struct DirectList {
-  const RefsContainer* items = nullptr;
   MultiIndexImplInternal::LifeHandle alive;
   CooperativeVisitor::internal::ClassInfo elementClass{0, 0};
   DirectShown shown = nullptr;  // null: every element is shown
@@ -90,69 +216,63 @@ struct DirectList {
 // list's own iterators (or of a filtered view's, when it has a test).
 class NIMBA_EXPORT DirectCursor {
  public:
+  typedef MultiIndexImplInternal::RefsPosition Position;
+
   DirectCursor() {}
   // At the list's first shown element, or at its end.
   DirectCursor(DirectList&& list, const Deviant& d, bool atEnd)
-      : fAt(atEnd ? list.items->end() : list.items->begin()),
-        fItems(list.items),
-        fAlive(std::move(list.alive)),
-        fShown(list.shown),
-        fContext(list.context),
-        fView(std::move(list.view)) {
-    if (fShown != nullptr && !atEnd) settle(d);
+      : fAlive(std::move(list.alive)), fShown(list.shown), fContext(list.context), fView(std::move(list.view)) {
+    fAt.place(*fAlive, atEnd ? Position::kEnd : 0);
+    if (fShown != nullptr && !atEnd) settleShown(d);
   }
+  // At a position of the list whose life is alive (a plain list's).
+  DirectCursor(const Position& at, MultiIndexImplInternal::LifeHandle alive) : fAt(at), fAlive(std::move(alive)) {}
 
-  // The position is read only while the cursor has a list (an idle one has
-  // none to copy).
-  DirectCursor(const DirectCursor& other)
-      : fItems(other.fItems), fAlive(other.fAlive), fShown(other.fShown), fContext(other.fContext), fView(other.fView) {
-    if (fItems != nullptr) fAt = other.fAt;
-  }
-  DirectCursor& operator=(const DirectCursor& other) {
-    if (this != &other) *this = DirectCursor(other);
-    return *this;
-  }
-  // A cursor moved from reads nothing.
-  DirectCursor(DirectCursor&& other) noexcept { take(other); }
-  DirectCursor& operator=(DirectCursor&& other) noexcept {
-    if (this != &other) take(other);
-    return *this;
-  }
-
-  bool active() const { return fItems != nullptr; }
+  bool active() const { return fAlive != nullptr; }
   void reset() { *this = DirectCursor(); }
 
   // The object at this position; refused at the end and once the list went.
   const NSInterface::ClassObjectIntf* element() const {
     if (fShown != nullptr) {
-      if (fAt == fItems->end()) refuse(kShownPastEnd);
-      if (!fAlive->alive) refuse(kDead);
+      if (fAt.index == Position::kEnd) refuse(kShownPastEnd);
+      inStep();
     } else {
-      if (!fAlive->alive) refuse(kDead);
-      if (fAt == fItems->end()) refuse(kReadPastEnd);
+      inStep();
+      if (fAt.index == Position::kEnd) refuse(kReadPastEnd);
     }
-    return *fAt;
+    return fAt.element;
   }
   void next(const Deviant& d) {
     if (fShown != nullptr) {
-      if (fAt == fItems->end()) return;  // a view's end stays there
-      if (!fAlive->alive) refuse(kDead);
-      ++fAt;
-      settle(d);
+      if (fAt.index == Position::kEnd) return;  // a view's end stays there
+      inStep();
+      fAt.step();
+      settleShown(d);
       return;
     }
-    if (!fAlive->alive) refuse(kDead);
-    if (fAt == fItems->end()) refuse(kStepPastEnd);
-    ++fAt;
+    inStep();
+    if (fAt.index == Position::kEnd) refuse(kStepPastEnd);
+    fAt.step();
   }
   void previous() {
     if (fShown != nullptr) return;  // a view steps forward only
-    if (!fAlive->alive) refuse(kDead);
-    if (fAt == fItems->begin()) refuse(kStepBeforeBegin);
-    --fAt;
+    inStep();
+    if (fAt.index == 0 || (fAt.index == Position::kEnd && fAt.size == 0)) refuse(kStepBeforeBegin);
+    fAt.place(*fAlive, (fAt.index == Position::kEnd ? fAt.size : fAt.index) - 1);
   }
-  // The same position (of the same view, for a filtered one); no node is read.
-  bool samePosition(const DirectCursor& other) const { return fView.get() == other.fView.get() && fAt == other.fAt; }
+  // The same position (of the same view, for a filtered one).
+  bool samePosition(const DirectCursor& other) const {
+    return fView.get() == other.fView.get() && Position::same(fAt, fAlive, other.fAt, other.fAlive);
+  }
+
+  // The life of the list this position is of.
+  const MultiIndexImplInternal::LifeToken& life() const { return *fAlive; }
+  // This position of a live list as an index (the list's length for the
+  // end); refused when its element went.
+  uint32_t index() const {
+    inStep();
+    return fAt.index == Position::kEnd ? fAt.size : fAt.index;
+  }
 
   // A new iterator object (count 0) at this position, for a caller that asks
   // for the generic iterator.
@@ -162,26 +282,23 @@ class NIMBA_EXPORT DirectCursor {
   enum Refusal { kDead, kReadPastEnd, kStepPastEnd, kStepBeforeBegin, kShownPastEnd };
   [[noreturn]] static void refuse(Refusal why);
 
+  // Refuses a position of a list that went; brings one of a list edited
+  // since it last read in step.
+  void inStep() const {
+    if (!fAt.inStep(*fAlive)) catchUp();
+  }
+  void catchUp() const;
   // Moves past the elements the view leaves out.
-  void settle(const Deviant& d) {
-    for (; fAt != fItems->end(); ++fAt) {
-      if (!fAlive->alive) refuse(kDead);
-      if (fShown(*fAt, d, fContext)) return;
+  void settleShown(const Deviant& d) {
+    while (fAt.index != Position::kEnd) {
+      inStep();
+      if (fShown(fAt.element, d, fContext)) return;
+      inStep();
+      fAt.step();
     }
   }
 
-  void take(DirectCursor& other) noexcept {
-    if (other.fItems != nullptr) fAt = other.fAt;
-    fItems = other.fItems;
-    fAlive = std::move(other.fAlive);
-    fShown = other.fShown;
-    fContext = other.fContext;
-    fView = std::move(other.fView);
-    other.fItems = nullptr;
-  }
-
-  RefsContainer::iterator fAt;
-  const RefsContainer* fItems = nullptr;
+  mutable Position fAt;
   MultiIndexImplInternal::LifeHandle fAlive;
   DirectShown fShown = nullptr;
   const void* fContext = nullptr;
