@@ -773,6 +773,11 @@ class Model:
             text += f", other end {p['opposite']}"
         return text
 
+    def creation_classes(self, c):
+        """The classes that c's long creation form takes values of, by name."""
+        props = [self.inherited_property(c, name) for name in c["creation"]]
+        return sorted({p["type"] for p in props if p["value_type"] is None and p["type"] != c["name"]})
+
     def creation_parameters(self, c):
         params = []
         for name in c["creation"]:
@@ -850,10 +855,8 @@ def outputs(model):
         ("src/TRAMEL/NSMetaRegistry/SchemaData.cpp", "SchemaData.cpp.j2", {}),
         ("src/TRAMEL/NSImplementation/FactoryCreations.h", "FactoryCreations.h.j2", {}),
         ("src/TRAMEL/NSImplementation/FactoryCreations.cpp", "FactoryCreations.cpp.j2", {}),
-        ("src/TRAMEL/HandleMembers.cpp", "HandleMembers.cpp.j2", {}),
         ("export/include/tramel_datamodel/TRAMEL/MetaClasses.h", "MetaClasses.h.j2", {}),
         ("src/TRAMEL/NSMetaRegistry/MetaClasses.cpp", "MetaClasses.cpp.j2", {}),
-        ("src/TRAMEL/NSInterface/InterfaceMembers.cpp", "InterfaceMembers.cpp.j2", {}),
         ("src/TRAMEL/NSImplementation/Implementations.h", "Implementations.h.j2", {}),
         ("src/TRAMEL/NSImplementation/OwnAttributes.h", "OwnAttributes.h.j2", {}),
         ("src/TRAMEL/NSImplementation/DestroySteps.h", "DestroySteps.h.j2", {}),
@@ -884,6 +887,9 @@ def outputs(model):
         result.append((f"export/include/tramel_datamodel/TRAMEL/NSInterface/{c['name']}Intf.h",
                        "Intf.h.j2", {"cls": c}))
         result.append((f"export/include/tramel_datamodel/TRAMEL/{c['name']}.h", "Handle.h.j2", {"cls": c}))
+        result.append((f"src/TRAMEL/{c['name']}HandleMembers.cpp", "HandleMembers.cpp.j2", {"cls": c}))
+        result.append((f"src/TRAMEL/NSInterface/{c['name']}InterfaceMembers.cpp", "InterfaceMembers.cpp.j2",
+                       {"cls": c}))
     return result
 
 
