@@ -863,7 +863,6 @@ def outputs(model):
         ("src/TRAMEL/NSImplementation/NSDeviant/RecordFields.h", "RecordFields.h.j2", {}),
         ("src/TRAMEL/NSImplementation/NSDeviant/Records.h", "Records.h.j2", {}),
         ("src/NSTemplates/DeviationRecords.h", "DeviationRecords.h.j2", {}),
-        ("src/TRAMEL/ClassTable.cpp", "ClassChecks.cpp.j2", {}),
         ("src/TRAMEL/NSMetaRegistry/ClassRecords.cpp", "ClassRecords.cpp.j2", {}),
         ("src/TRAMEL/NSMetaRegistry/ByIdClasses.h", "ByIdClasses.h.j2", {}),
     ]
