@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "DeviantImpl.h"
 #include "../model/ModelImpl.h"
@@ -45,12 +46,51 @@ LiveDeviants& liveDeviants() {
 }
 }  // namespace
 
-DeviantImpl::DeviantImpl(ModelImpl* m, DeviantImpl* r, int i, int base)
-    : model(m), root(r ? r : this), id(i), baseId(base), word(handleWord(this, i - base)) {
+DeviantImpl::DeviantImpl(ModelImpl* m, DeviantImpl* r, int i, int64_t gen)
+    : DeviantImpl(m, r, i, gen, [gen] {
+        Names fresh;
+        fresh.genBase = gen;
+        return fresh;
+      }()) {}
+
+DeviantImpl::DeviantImpl(ModelImpl* m, DeviantImpl* r, int i, int64_t gen, const Names& kept)
+    : model(m), root(r ? r : this), id(i), names(kept) {
   // The word must give the address back (see handleWord).
   if ((reinterpret_cast<uintptr_t>(this) & ~kAddressMask) != 0) throw std::bad_alloc();
+  uint32_t tag;
+  if (r == nullptr) {
+    tag = static_cast<uint32_t>(gen - names.genBase);
+  } else if (i <= kMaxFamilyId) {
+    tag = static_cast<uint32_t>(((gen - names.genBase) << kIdBits) | i);
+  } else {
+    if (!names.inLongRun) {
+      names.earlyGenBase = names.genBase;
+      names.hasLongRun = names.inLongRun = true;
+      names.longFirstTag = static_cast<uint32_t>((gen - names.genBase + 1) << kIdBits);
+      names.longBase = i;
+      names.longGen = gen;
+    }
+    tag = names.longFirstTag + static_cast<uint32_t>(i - names.longBase);
+    names.longMaxTag = std::max(names.longMaxTag, tag);
+  }
+  word = handleWord(this, tag);
+  rootWord = r ? r->word : word;
   refreshPlainAccess();
   liveDeviants().push_back(*this);
+}
+
+bool DeviantImpl::canHold(int i, int64_t gen) const {
+  if (root == this) return gen - names.genBase <= kMaxTag;
+  if (names.inLongRun) return gen == names.longGen && names.longFirstTag + (int64_t(i) - names.longBase) <= kMaxTag;
+  if (i <= kMaxFamilyId) return gen - names.genBase <= (kMaxTag >> kIdBits);
+  return !names.hasLongRun && (gen - names.genBase + 1) <= (kMaxTag >> kIdBits);  // starts the run
+}
+
+void DeviantImpl::endLongRun(int64_t gen) {
+  if (!names.inLongRun) return;
+  names.inLongRun = false;
+  // The first family tag of generation gen + 1 is then past the run's last.
+  names.genBase = gen - (names.longMaxTag >> kIdBits);
 }
 
 void DeviantImpl::retire() {
@@ -59,6 +99,7 @@ void DeviantImpl::retire() {
   if (livePlace.is_linked()) liveDeviants().erase(liveDeviants().iterator_to(*this));
   // The shell stays for the handles that may still name it; its storage goes.
   states.release();
+  decltype(fallbackSince)().swap(fallbackSince);
   decltype(saved)().swap(saved);
   decltype(savedIndex)().swap(savedIndex);
   decltype(undoStack)().swap(undoStack);
@@ -210,11 +251,33 @@ void DeviantImpl::detachAll(std::vector<ObjectIntf*>& out) {
 DeviantImpl* Deviant::outdated() {
   // Invalid, of no model, holding nothing: what a removed deviant answers.
   static DeviantImpl* const removed = [] {
-    DeviantImpl* d = new DeviantImpl(nullptr, nullptr, -1);
+    DeviantImpl* d = new DeviantImpl(nullptr, nullptr, -1, 0);
     d->retire();
     return d;
   }();
   return removed;
+}
+
+namespace {
+// The id and generation a non-root shell's tag names.
+std::pair<int, int64_t> namedBy(const DeviantImpl::Names& n, uint32_t tag) {
+  if (n.hasLongRun && tag >= n.longFirstTag && tag <= n.longMaxTag)
+    return {n.longBase + static_cast<int>(tag - n.longFirstTag), n.longGen};
+  const int64_t base = n.hasLongRun && tag < n.longFirstTag ? n.earlyGenBase : n.genBase;
+  return {static_cast<int>(tag & DeviantImpl::kMaxFamilyId), base + (tag >> DeviantImpl::kIdBits)};
+}
+}  // namespace
+
+int Deviant::pastId(uintptr_t word) {
+  const DeviantImpl* s = DeviantImpl::shellOf(word);
+  return s->root == s ? 0 : namedBy(s->names, DeviantImpl::tagOf(word)).first;
+}
+
+uintptr_t Deviant::pastRootWord(uintptr_t word) {
+  const DeviantImpl* s = DeviantImpl::shellOf(word);
+  if (s->root == s) return word;
+  const int64_t gen = namedBy(s->names, DeviantImpl::tagOf(word)).second;
+  return DeviantImpl::handleWord(s->root, static_cast<uint32_t>(gen - s->root->names.genBase));
 }
 
 Model Deviant::getModel() const {
@@ -301,7 +364,7 @@ void Deviant::markObjectCreated(ClassObjectIntf* object) const {
 
 bool Deviant::isInDifferentModel(const Deviant& other, const IntrospectiveMethods*, int) const {
   if (isNull() || other.isNull()) return false;
-  return shell()->root != other.shell()->root;
+  return getRootDeviant() != other.getRootDeviant();
 }
 
 // NIMBA keeps no per-link records of its own: every link lives in the state
