@@ -187,18 +187,32 @@ TEST_F(DeviantMemoryTest, DestroyedModelsKeepNoMemory) {
   now->destroyModel();
 }
 
+// Models that make more drafts than the first words of a shell hold (ids
+// past 255): however many, the program holds no more blocks.
+TEST_F(DeviantMemoryTest, ModelsWithManyDraftsKeepNoMemory) {
+  for (int i = 0; i < 40; ++i) liveAModel(300);  // its shells kept read-only at their most
+  const size_t before = gLiveBlocks;
+  for (int i = 0; i < 200; ++i) liveAModel(300);
+  EXPECT_EQ(before, gLiveBlocks);
+}
+
 // What the first model's kept handles answer, its shells taken by thirty
 // models since: the root's id and root, the drafts' ids, all removed, the two
 // gone read-only still read-only.
 TEST_F(DeviantMemoryTest, KeptHandlesOfDestroyedModelAnswerAsRemoved) {
-  const std::vector<Deviant> kept = liveAModel(2);
-  for (int i = 0; i < 30; ++i) liveAModel(4);
-  const int ids[] = {0, 3, 4, 5, 6};
-  const bool readOnly[] = {false, true, false, false, true};
-  for (size_t i = 0; i < kept.size(); ++i) {
-    SCOPED_TRACE(i);
-    const KeptAnswers expected{ids[i], kept[0], false, readOnly[i], false, kRemovedWrite, kRemovedChange};
-    EXPECT_EQ(expected, answersOf(kept[i]));
+  // Drafts before the kept ones: few, and past the ids of a shell's first
+  // words; the models since make many drafts too.
+  for (int drafts : {2, 300}) {
+    SCOPED_TRACE(drafts);
+    const std::vector<Deviant> kept = liveAModel(drafts);
+    for (int i = 0; i < 30; ++i) liveAModel(i % 2 ? 4 : 400);
+    const int ids[] = {0, drafts + 1, drafts + 2, drafts + 3, drafts + 4};
+    const bool readOnly[] = {false, true, false, false, true};
+    for (size_t i = 0; i < kept.size(); ++i) {
+      SCOPED_TRACE(i);
+      const KeptAnswers expected{ids[i], kept[0], false, readOnly[i], false, kRemovedWrite, kRemovedChange};
+      EXPECT_EQ(expected, answersOf(kept[i]));
+    }
   }
 }
 
@@ -218,9 +232,7 @@ TEST_F(DeviantMemoryTest, DraftsRemovedReadOnlyKeepNoMemory) {
     }
     return last;
   };
-  // Every table and pool at its size, past the ids that take shells of
-  // their own (DeviantImpl::kMaxFamilyId).
-  drafts(1200, true);
+  drafts(100, true);  // every table and pool at its size
   drafts(100, false);
   const size_t before = gLiveBlocks;
   drafts(5000, true);

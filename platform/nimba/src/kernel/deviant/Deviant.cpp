@@ -49,29 +49,47 @@ LiveDeviants& liveDeviants() {
 DeviantImpl::DeviantImpl(ModelImpl* m, DeviantImpl* r, int i, int64_t gen)
     : DeviantImpl(m, r, i, gen, [gen] {
         Names fresh;
-        fresh.genBase = gen;
+        fresh.genBase[0] = gen;
         return fresh;
       }()) {}
+
+namespace {
+// The class of a family tag that holds id i in generation gen, or kClasses
+// for none (the run's, for an id past every class).
+int classFor(const DeviantImpl::Names& n, int i, int64_t gen) {
+  for (int c = 0; c < DeviantImpl::kClasses; ++c) {
+    const int idBits = DeviantImpl::idBitsOf(c);
+    if (i >> idBits != 0) continue;
+    if (!n.classUsed[c]) return c;
+    const int64_t distance = gen - n.genBase[c];
+    if (distance >= 0 && distance >> (DeviantImpl::kClassShift - idBits) == 0) return c;
+  }
+  return DeviantImpl::kClasses;
+}
+}  // namespace
 
 DeviantImpl::DeviantImpl(ModelImpl* m, DeviantImpl* r, int i, int64_t gen, const Names& kept)
     : model(m), root(r ? r : this), id(i), names(kept) {
   // The word must give the address back (see handleWord).
   if ((reinterpret_cast<uintptr_t>(this) & ~kAddressMask) != 0) throw std::bad_alloc();
   uint32_t tag;
+  const int c = r == nullptr ? 0 : names.inRun ? kClasses : classFor(names, i, gen);
   if (r == nullptr) {
-    tag = static_cast<uint32_t>(gen - names.genBase);
-  } else if (i <= kMaxFamilyId) {
-    tag = static_cast<uint32_t>(((gen - names.genBase) << kIdBits) | i);
-  } else {
-    if (!names.inLongRun) {
-      names.earlyGenBase = names.genBase;
-      names.hasLongRun = names.inLongRun = true;
-      names.longFirstTag = static_cast<uint32_t>((gen - names.genBase + 1) << kIdBits);
-      names.longBase = i;
-      names.longGen = gen;
+    tag = static_cast<uint32_t>(gen - names.genBase[0]);
+  } else if (c < kClasses) {
+    if (!names.classUsed[c]) {
+      names.classUsed[c] = true;
+      names.genBase[c] = gen;
     }
-    tag = names.longFirstTag + static_cast<uint32_t>(i - names.longBase);
-    names.longMaxTag = std::max(names.longMaxTag, tag);
+    const uint32_t distance = static_cast<uint32_t>(gen - names.genBase[c]);
+    tag = (uint32_t(c) << kClassShift) | (distance << idBitsOf(c)) | static_cast<uint32_t>(i);
+  } else {
+    if (!names.inRun) {
+      names.hasRun = names.inRun = true;
+      names.runBase = i;
+      names.runGen = gen;
+    }
+    tag = (uint32_t(kClasses) << kClassShift) | static_cast<uint32_t>(i - names.runBase);
   }
   word = handleWord(this, tag);
   rootWord = r ? r->word : word;
@@ -80,17 +98,9 @@ DeviantImpl::DeviantImpl(ModelImpl* m, DeviantImpl* r, int i, int64_t gen, const
 }
 
 bool DeviantImpl::canHold(int i, int64_t gen) const {
-  if (root == this) return gen - names.genBase <= kMaxTag;
-  if (names.inLongRun) return gen == names.longGen && names.longFirstTag + (int64_t(i) - names.longBase) <= kMaxTag;
-  if (i <= kMaxFamilyId) return gen - names.genBase <= (kMaxTag >> kIdBits);
-  return !names.hasLongRun && (gen - names.genBase + 1) <= (kMaxTag >> kIdBits);  // starts the run
-}
-
-void DeviantImpl::endLongRun(int64_t gen) {
-  if (!names.inLongRun) return;
-  names.inLongRun = false;
-  // The first family tag of generation gen + 1 is then past the run's last.
-  names.genBase = gen - (names.longMaxTag >> kIdBits);
+  if (root == this) return gen - names.genBase[0] <= kMaxTag;
+  if (names.inRun) return gen == names.runGen && int64_t(i) - names.runBase <= kPayloadMask;
+  return classFor(names, i, gen) < kClasses || (!names.hasRun && i >> idBitsOf(kClasses - 1) != 0);
 }
 
 void DeviantImpl::retire() {
@@ -261,10 +271,11 @@ DeviantImpl* Deviant::outdated() {
 namespace {
 // The id and generation a non-root shell's tag names.
 std::pair<int, int64_t> namedBy(const DeviantImpl::Names& n, uint32_t tag) {
-  if (n.hasLongRun && tag >= n.longFirstTag && tag <= n.longMaxTag)
-    return {n.longBase + static_cast<int>(tag - n.longFirstTag), n.longGen};
-  const int64_t base = n.hasLongRun && tag < n.longFirstTag ? n.earlyGenBase : n.genBase;
-  return {static_cast<int>(tag & DeviantImpl::kMaxFamilyId), base + (tag >> DeviantImpl::kIdBits)};
+  const int c = static_cast<int>(tag >> DeviantImpl::kClassShift);
+  const uint32_t payload = tag & DeviantImpl::kPayloadMask;
+  if (c == DeviantImpl::kClasses) return {n.runBase + static_cast<int>(payload), n.runGen};
+  const int idBits = DeviantImpl::idBitsOf(c);
+  return {static_cast<int>(payload & ((uint32_t(1) << idBits) - 1)), n.genBase[c] + (payload >> idBits)};
 }
 }  // namespace
 
@@ -277,7 +288,7 @@ uintptr_t Deviant::pastRootWord(uintptr_t word) {
   const DeviantImpl* s = DeviantImpl::shellOf(word);
   if (s->root == s) return word;
   const int64_t gen = namedBy(s->names, DeviantImpl::tagOf(word)).second;
-  return DeviantImpl::handleWord(s->root, static_cast<uint32_t>(gen - s->root->names.genBase));
+  return DeviantImpl::handleWord(s->root, static_cast<uint32_t>(gen - s->root->names.genBase[0]));
 }
 
 Model Deviant::getModel() const {

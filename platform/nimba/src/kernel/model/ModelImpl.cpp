@@ -95,7 +95,7 @@ ModelImpl::ModelImpl() : fStates(this) {
     ShellFamily family = std::move(families.back());
     families.pop_back();
     DeviantImpl* shell = family.root;
-    const int64_t gen = shell->names.genBase + DeviantImpl::tagOf(shell->word) + 1;
+    const int64_t gen = shell->names.genBase[0] + DeviantImpl::tagOf(shell->word) + 1;
     if (!shell->canHold(0, gen)) {
       // No word left for a later root: the family stays as it is.
       keepShell(*shell);
@@ -605,17 +605,15 @@ DeviantImpl* ModelImpl::reuseShell(int id) {
     from.pop_front();
     keepShell(spent);
   };
-  if (id > DeviantImpl::kMaxFamilyId) {
-    if (!fLongShells.empty()) {
-      if (fLongShells.front().canHold(id, fGeneration)) return reopen(fLongShells);
-      spend(fLongShells);
-    }
-    // A family shell starts its long run, unless it has had one.
-    if (!fFreeShells.empty() && fFreeShells.front().canHold(id, fGeneration)) return reopen(fFreeShells);
-    return nullptr;
+  if (!fLongShells.empty()) {
+    if (fLongShells.front().canHold(id, fGeneration)) return reopen(fLongShells);
+    spend(fLongShells);
   }
   while (!fFreeShells.empty()) {
-    if (fFreeShells.front().canHold(id, fGeneration)) return reopen(fFreeShells);
+    DeviantImpl& first = fFreeShells.front();
+    if (first.canHold(id, fGeneration)) return reopen(fFreeShells);
+    // One that has words left for a smaller id waits for a later model.
+    if (first.canHold(1, fGeneration)) return nullptr;
     spend(fFreeShells);
   }
   return nullptr;
@@ -677,7 +675,7 @@ void ModelImpl::destroyModel() {
     freeShell(shell);
   }
   for (DeviantList* shells : {&fFreeShells, &fLongShells, &fReadOnlyKept})
-    for (DeviantImpl& shell : *shells) shell.endLongRun(fGeneration);
+    for (DeviantImpl& shell : *shells) shell.endRun();
   fFreeShells.splice(fFreeShells.end(), fLongShells);
   try {
     freeFamilies().push_back(ShellFamily{root, DeviantList(), DeviantList()});

@@ -202,8 +202,8 @@ class ModelImpl : public NSInterface::ModelIntf {
  private:
   Deviations<ModelState, ModelStateTraits> fStates;
   DeviantList fDeviants;  // the root first
-  // The free shells of the model's family, the longest free first: for ids
-  // up to DeviantImpl::kMaxFamilyId, and of long runs for the later ones.
+  // The free shells of the model's family, the longest free first, and
+  // those of runs (see DeviantImpl) of this model.
   DeviantList fFreeShells;
   DeviantList fLongShells;
   // Shells whose deviant was removed read-only (or was read-only when a
@@ -213,7 +213,7 @@ class ModelImpl : public NSInterface::ModelIntf {
   static constexpr size_t kKeptReadOnly = 64;
   int64_t fGeneration = 0;  // of the family: the models it held before this one
   DeviantList& freeShellsOf(const DeviantImpl& shell) {
-    return shell.names.inLongRun ? fLongShells : fFreeShells;
+    return shell.names.inRun ? fLongShells : fFreeShells;
   }
   // Sets a removed shell aside for the next deviants.
   void freeShell(DeviantImpl& shell);

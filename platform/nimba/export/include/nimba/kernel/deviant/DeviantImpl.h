@@ -83,28 +83,29 @@ struct NamedEntries {
 // A shell belongs to one family for its life: a root shell and the shells
 // made for the deviants of its models. A destroyed model's family waits for
 // the next model, which is the family's next generation. A root's tag is its
-// generation's distance from the root's first; a deviant's tag is its id and
-// the distance of its generation from the shell's genBase (a family tag).
-// Deviants past id kMaxFamilyId are a shell's one long run: tags from
-// longFirstTag on, one per id from longBase, in one generation; once the
-// model is gone the shell goes on with family tags past the run's.
+// generation's distance from the root's first. A deviant's tag names its
+// class (its top two bits), then its generation's distance from the class's
+// base and its id: class 0 takes ids below 2^8 for 2^13 generations, class 1
+// below 2^12 for 2^9, class 2 below 2^16 for 2^5; class 3 is the shell's one
+// run of ids from runBase on, in one generation.
 class alignas(64) DeviantImpl {
  public:
-  enum : uintptr_t { kLowBits = 6, kAddressBits = 47, kTagBits = kLowBits + (64 - kAddressBits), kIdBits = 10 };
+  enum : uintptr_t { kLowBits = 6, kAddressBits = 47, kTagBits = kLowBits + (64 - kAddressBits) };
   static constexpr uintptr_t kAddressMask = ((uintptr_t(1) << kAddressBits) - 1) & ~((uintptr_t(1) << kLowBits) - 1);
   static constexpr uint32_t kMaxTag = (uint32_t(1) << kTagBits) - 1;
-  static constexpr int kMaxFamilyId = (1 << kIdBits) - 1;
+  enum : int { kClasses = 3, kClassShift = kTagBits - 2 };
+  static constexpr uint32_t kPayloadMask = (uint32_t(1) << kClassShift) - 1;
+  // The id bits of each class with generations; the run's span is the payload.
+  static constexpr int idBitsOf(int c) { return 8 + 4 * c; }
 
   // What a shell keeps across its deviants to tell their words apart.
   struct Names {
-    int64_t genBase = 0;       // the generation of family tags of distance 0
-    int64_t earlyGenBase = 0;  // genBase before the long run
-    bool hasLongRun = false;
-    bool inLongRun = false;  // the shell's deviant now is of the run
-    uint32_t longFirstTag = 0;
-    uint32_t longMaxTag = 0;  // the run's tags are longFirstTag .. longMaxTag
-    int longBase = 0;
-    int64_t longGen = 0;
+    int64_t genBase[kClasses] = {0, 0, 0};  // a root's: genBase[0]
+    bool classUsed[kClasses] = {false, false, false};
+    bool hasRun = false;
+    bool inRun = false;  // the shell's deviant now is of the run
+    int runBase = 0;
+    int64_t runGen = 0;
   };
 
   // A new shell: the root of a model of generation `gen` (r null), or one of
@@ -116,9 +117,9 @@ class alignas(64) DeviantImpl {
   // Whether this free shell can hold deviant i of generation gen: a word
   // it has never had is left for it.
   bool canHold(int i, int64_t gen) const;
-  // A free shell of a long run, its model (of generation gen) destroyed:
-  // family tags of later generations start past the run's.
-  void endLongRun(int64_t gen);
+  // A free shell whose run ended with its model: its later deviants take
+  // the classes again.
+  void endRun() { names.inRun = false; }
 
   // The handle word of the shell's deviant with tag `tag`.
   static uintptr_t handleWord(const DeviantImpl* shell, uint32_t tag) {
