@@ -622,10 +622,13 @@ std::vector<Op> operations() {
                    return true;
                  }});
   // The deviants of a model destroyed since: its root, one removed before
-  // and one live when it went. Their handles are kept, for the later rows.
+  // and one live when it went, either of them read-only. Their handles are
+  // kept, for the later rows; the shells they name go to the next such
+  // model.
   ops.push_back({"destroyedModelDeviants", kNoFault, 1,
                  [](World& w, Args& a) {
-                   a.form = w.rng.below(4);  // deviants made (and removed) before the two kept
+                   a.form = w.rng.below(4);   // deviants made (and removed) before the two kept
+                   a.which = w.rng.below(4);  // 1: the removed one read-only; 2: the live one
                    return w.ref.devs.size() < 60;
                  },
                  [](Library& l, const Args& a) {
@@ -635,6 +638,8 @@ std::vector<Op> operations() {
                    const Deviant removed = scratch->createDeviant();
                    const Deviant live = scratch->createDeviant();
                    TRAMEL::GraphNode::create(scratch.inDeviant(live))->setPosition(live, diagram::DPoint(1, 1));
+                   if (a.which & 1) removed.setReadOnly(true);
+                   if (a.which & 2) live.setReadOnly(true);
                    scratch->removeDeviant(removed);
                    scratch->destroyModel();
                    for (const Deviant& d : {root, removed, live}) {
@@ -648,6 +653,7 @@ std::vector<Op> operations() {
                      r.devs.push_back(Dev());
                      r.devs.back().alive = false;
                      r.devs.back().id = id;
+                     r.devs.back().readOnly = (id == a.form + 1 && (a.which & 1)) || (id == a.form + 2 && (a.which & 2));
                    }
                    return true;
                  }});
