@@ -90,10 +90,12 @@ Ref keepEdge(void* closure, const Ref& ref) {
 
 using NIMBA::filtered_sequence_internal::FilterPolicy;
 
-constexpr FilterPolicy kOutEdges = {&destroyEdgeFilterClosure, &filterEdge<&NSInterface::GraphEdgeIntf::getSrcElement, true>,
+constexpr FilterPolicy kOutEdges = {&destroyEdgeFilterClosure,
+                                    &filterEdge<&NSInterface::GraphEdgeIntf::getSrcElement, true>,
                                     &keepEdge<&NSInterface::GraphEdgeIntf::getDstElement>, 0,
                                     &edgeShown<&NSInterface::GraphEdgeIntf::getSrcElement, true>};
-constexpr FilterPolicy kInEdges = {&destroyEdgeFilterClosure, &filterEdge<&NSInterface::GraphEdgeIntf::getDstElement, false>,
+constexpr FilterPolicy kInEdges = {&destroyEdgeFilterClosure,
+                                   &filterEdge<&NSInterface::GraphEdgeIntf::getDstElement, false>,
                                    &keepEdge<&NSInterface::GraphEdgeIntf::getSrcElement>, 0,
                                    &edgeShown<&NSInterface::GraphEdgeIntf::getDstElement, false>};
 // The same filter for a view that holds its closure itself: nothing to free.
@@ -138,10 +140,10 @@ class EdgeView : public NIMBA::filtered_sequence_internal::GenericFilteredSequen
 NIMBA::Sequence<GraphEdge> filteredEdges(const NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
                                          const FilterPolicy& view) {
   NIMBA::Sequence<GraphEdge> edges = self->getEdgesWithoutAssociation(d);
-  std::unique_ptr<EdgeView> filtered(new EdgeView(
-      edges.getIntf(), &view,
-      ImmutableGraphElement(const_cast<NSInterface::GraphElementIntf*>(self), d, NIMBA::KnownClassTag()),
-      edges.getDeviant()));
+  std::unique_ptr<EdgeView> filtered(
+      new EdgeView(edges.getIntf(), &view,
+                   ImmutableGraphElement(const_cast<NSInterface::GraphElementIntf*>(self), d, NIMBA::KnownClassTag()),
+                   edges.getDeviant()));
   edges.getIntf()->generic_empty(edges.getDeviant());  // refuses a list that cannot be read there
   return NIMBA::Sequence<GraphEdge>(filtered.release(), d);
 }
