@@ -1,4 +1,7 @@
 #include "nimba/kernel/containers/sequence/CombinedSequence.h"
+
+#include <typeinfo>
+
 #include "nimba/kernel/containers/sequence/DeviantSequences.h"
 
 namespace NIMBA {
@@ -347,9 +350,12 @@ class CombinedIterator
     return copy;
   }
   // Positions of one part read the same way compare as that part's
-  // iterators do (by position alone).
+  // iterators do (by position alone). An iterator of this class (what a loop
+  // compares with its end) is told by its type alone.
   bool generic_equals(const IteratorIntf* other) const override {
-    const CombinedIterator* same = visitorCast<CombinedIterator>(other);
+    const CombinedIterator* same = other != nullptr && typeid(*other) == typeid(CombinedIterator)
+                                       ? static_cast<const CombinedIterator*>(other)
+                                       : visitorCast<CombinedIterator>(other);
     if (same == nullptr || same->fOwner.get() != fOwner.get() || same->fPart != fPart) return false;
     if (!positioned() || !same->positioned()) return !positioned() && !same->positioned();
     if ((fItems == nullptr) != (same->fItems == nullptr)) return false;
