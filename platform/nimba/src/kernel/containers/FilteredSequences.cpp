@@ -296,11 +296,16 @@ class CombinedIterator
   CombinedIterator(const GenericCombinedSequence* owner, size_t part, IteratorIntf* at, const Deviant& d)
       : fOwner(const_cast<GenericCombinedSequence*>(owner)), fPart(part), fAt(at), fDeviant(d) {}
 
-  // Moves on to the next part while this one is at its end.
+  // Moves on to the next part while this one is at its end. An empty part
+  // is passed without making its iterators.
   void settle() {
     const std::vector<GenericCombinedSequence::Part>& parts = fOwner->getParts();
     while (fPart < parts.size()) {
       if (!fAt) {
+        if (parts[fPart]->generic_empty(fDeviant)) {
+          ++fPart;
+          continue;
+        }
         fAt = parts[fPart]->generic_begin(fDeviant);
         fEnd = parts[fPart]->generic_end(fDeviant);
       }
