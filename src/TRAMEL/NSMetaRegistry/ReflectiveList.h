@@ -32,8 +32,7 @@ class ReflectiveList : public NIMBA::VisitChain<NIMBA::SequenceProxy, Reflective
   typedef NIMBA::Generic::SequenceIntf SequenceIntf;
   typedef NIMBA::Deviant Deviant;
 
-  ReflectiveList(NIMBA::NSInterface::ClassObjectIntf* object, const Deviant& d, const ListRoute* route,
-                 unsigned int id)
+  ReflectiveList(NIMBA::NSInterface::ClassObjectIntf* object, const Deviant& d, const ListRoute* route, unsigned int id)
       : fObject(object), fDeviant(d), fRoute(route), fId(id) {}
   ~ReflectiveList() override;
 
