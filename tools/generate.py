@@ -624,7 +624,9 @@ class Model:
             s = p["accessor"]
             get = p["getter_name"]
             if p["multi"]:
-                kind, members = "many", [f"get{s}", f"get{s}WithoutAssociation"]
+                # A stored list is read from the record; a derived view only through its accessor.
+                kind = "storedMany" if p["kind"] == "many_end" else "many"
+                members = [f"get{s}", f"get{s}WithoutAssociation"]
             elif p["kind"] == "derived" and p["value_type"]:
                 kind, members = "derived", [get, f"set{s}", f"setOnly{s}"]
             elif p["kind"] == "derived":

@@ -303,7 +303,8 @@ class CombinedIterator
   CombinedIterator(const GenericCombinedSequence* owner, size_t part, IteratorIntf* at, const Deviant& d)
       : fOwner(const_cast<GenericCombinedSequence*>(owner)), fPart(part), fAt(at), fDeviant(d) {}
 
-  // Moves on to the next part while this one is at its end.
+  // Moves on to the next part while this one is at its end. An empty part
+  // is passed without making its iterators.
   void settle() {
     const std::vector<GenericCombinedSequence::Part>& parts = fOwner->getParts();
     while (fPart < parts.size()) {
