@@ -499,7 +499,11 @@ void ModelImpl::appendObject(Deviant d, const ClassObject& object) {
 int ModelImpl::removeObject(Deviant d, const ClassObject& object) {
   refuseRemoved(d);
   if (object.isNull()) return 0;
-  return static_cast<int>(getObjects(d).remove(object));
+  // What the object list's remove does, without a sequence made for it:
+  // an object not listed writes nothing.
+  const ClassObjectIntf* p = object.getIntf();
+  if (!readState(d)->objects.contains(p, fLabels)) return 0;
+  return writeState(d)->objects.remove(p, fLabels) ? 1 : 0;
 }
 
 bool ModelImpl::containsObject(Deviant d, const ClassObjectIntf* object) const {
