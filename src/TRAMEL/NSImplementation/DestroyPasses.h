@@ -579,8 +579,7 @@ namespace destroypass {
 // The object's class decides at compile time whether it is a diagram
 // element.
 template <class Intf>
-void leaveContainer(const NIMBA::ClassObject& container, Intf* self, const NIMBA::ClassObject& own,
-                    const Deviant& d) {
+void leaveContainer(const NIMBA::ClassObject& container, Intf* self, const NIMBA::ClassObject& own, const Deviant& d) {
   if constexpr (std::is_base_of<NSInterface::DiagramElementIntf, Intf>::value) {
     const GraphElement graph = castToGraphElement(container);
     if (!graph.isNull()) {
