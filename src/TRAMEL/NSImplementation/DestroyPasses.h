@@ -574,17 +574,18 @@ namespace destroypass {
 
 // The object leaves its container's containee view. A diagram element in a
 // graph element can be only in its contained list (the view's other parts
-// hold stereotypes, bridges and tags), so it leaves that list directly
-// without the view being built; anything else leaves through the view.
-// The object's class decides at compile time whether it is a diagram
-// element.
+// hold stereotypes, bridges and tags), so it leaves that list of the
+// container's write record directly, without the view being built (which
+// would take the same record); anything else leaves through the view. The
+// object's class decides at compile time whether it is a diagram element.
 template <class Intf>
 void leaveContainer(const NIMBA::ClassObject& container, Intf* self, const NIMBA::ClassObject& own, const Deviant& d) {
   if constexpr (std::is_base_of<NSInterface::DiagramElementIntf, Intf>::value) {
     const GraphElement graph = castToGraphElement(container);
     if (!graph.isNull()) {
-      graph->getContainedWithoutAssociation(d).remove(
-          DiagramElement(static_cast<NSInterface::DiagramElementIntf*>(self), d, NIMBA::KnownClassTag()));
+      writeState(graph.getIntf(), d)
+          ->getContained(d)
+          .remove(DiagramElement(static_cast<NSInterface::DiagramElementIntf*>(self), d, NIMBA::KnownClassTag()));
       return;
     }
   }

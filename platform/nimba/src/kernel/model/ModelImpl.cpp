@@ -501,9 +501,13 @@ int ModelImpl::removeObject(Deviant d, const ClassObject& object) {
   if (object.isNull()) return 0;
   // What the object list's remove does, without a sequence made for it:
   // an object not listed writes nothing.
+  // The write state holds what the read state does, so the label found
+  // there needs no second search.
   const ClassObjectIntf* p = object.getIntf();
-  if (!readState(d)->objects.contains(p, fLabels)) return 0;
-  return writeState(d)->objects.remove(p, fLabels) ? 1 : 0;
+  const uint64_t label = readState(d)->objects.labelOf(p, fLabels);
+  if (label == 0) return 0;
+  writeState(d)->objects.removeListed(p, label);
+  return 1;
 }
 
 bool ModelImpl::containsObject(Deviant d, const ClassObjectIntf* object) const {
