@@ -309,32 +309,30 @@ class CombinedIterator
     const std::vector<GenericCombinedSequence::Part>& parts = fOwner->getParts();
     while (fPart < parts.size()) {
       if (!positioned()) enter(*parts[fPart]);
-      if (fItems != nullptr ? fPosition != fPartEnd : !fAt->generic_equals(fEnd.get())) return;
+      if (fItems.active() ? !fItems.atEnd() : !fAt->generic_equals(fEnd.get())) return;
       ++fPart;
       leave();
     }
   }
   Ref generic_deref(const Deviant& d) const override {
     if (!positioned()) fail(kCombinedSequencePath, 52, kIndexOutOfBoundsText);
-    if (fItems == nullptr) return fAt->generic_deref(d);
+    if (!fItems.active()) return fAt->generic_deref(d);
     // As the list's own iterators make it.
     return Ref(const_cast<NSInterface::ClassObjectIntf*>(element()), d, &Generic::manageObjectRef, nullptr);
   }
   // The object at a position read in place; nothing elsewhere (the
   // dereference answers or refuses).
   ReferenceCountingIntf* generic_peek(const Deviant&) const override {
-    if (fItems == nullptr || fPosition == fPartEnd) return nullptr;
+    if (!fItems.active() || fItems.atEnd()) return nullptr;
     return const_cast<ReferenceCountingIntf*>(static_cast<const ReferenceCountingIntf*>(element()));
   }
   void generic_next() override {
     if (!positioned()) return;
-    if (fItems == nullptr) {
+    if (!fItems.active()) {
       fAt->generic_next();
     } else {
-      if (fPosition == fPartEnd) return;  // a filtered part's end stays there
-      checkAlive();
-      if (fPosition == fItems->end()) fail(MultiIndexImplInternal::kIteratorPath, 77, kIndexOutOfBoundsText);
-      ++fPosition;
+      if (fItems.atEnd()) return;  // a filtered part's end stays there
+      fItems.next(fDeviant);
     }
     settle();
   }
@@ -343,11 +341,6 @@ class CombinedIterator
     CombinedIterator* copy = new CombinedIterator(fOwner.get(), fPart, fAt ? fAt->generic_clone() : nullptr, fDeviant);
     if (fEnd) copy->fEnd = fEnd->generic_clone();
     copy->fItems = fItems;
-    copy->fAlive = fAlive;
-    if (fItems != nullptr) {
-      copy->fPosition = fPosition;
-      copy->fPartEnd = fPartEnd;
-    }
     return copy;
   }
   // Positions of one part read the same way compare as that part's
@@ -359,13 +352,13 @@ class CombinedIterator
                                        : visitorCast<CombinedIterator>(other);
     if (same == nullptr || same->fOwner.get() != fOwner.get() || same->fPart != fPart) return false;
     if (!positioned() || !same->positioned()) return !positioned() && !same->positioned();
-    if ((fItems == nullptr) != (same->fItems == nullptr)) return false;
-    if (fItems != nullptr) return fPosition == same->fPosition;
+    if (fItems.active() != same->fItems.active()) return false;
+    if (fItems.active()) return fItems.samePosition(same->fItems);
     return fAt->generic_equals(same->fAt.get());
   }
 
  private:
-  bool positioned() const { return fAt || fItems != nullptr; }
+  bool positioned() const { return fAt || fItems.active(); }
 
   // At the begin of part: its container, when it is read in place (what its
   // begin and end would read), else its own begin and end.
@@ -373,10 +366,7 @@ class CombinedIterator
     Generic::DirectList list;
     if ((part.getPolicy()->flag & filtered_sequence_internal::kDropsNone) &&
         part.getInner()->generic_direct(fDeviant, list) && list.shown == nullptr) {
-      fItems = list.items;
-      fAlive = std::move(list.alive);
-      fPosition = fItems->begin();
-      fPartEnd = fItems->end();
+      fItems = Generic::DirectCursor(std::move(list), fDeviant, false);
       return;
     }
     fAt = part.generic_begin(fDeviant);
@@ -385,20 +375,14 @@ class CombinedIterator
   void leave() {
     fAt = nullptr;
     fEnd = nullptr;
-    fItems = nullptr;
-    fAlive.reset();
-  }
-  void checkAlive() const {
-    if (!fAlive->alive) fail(MultiIndexImplInternal::kIteratorPath, 77, MultiIndexImplInternal::kDeadIteratorText);
+    fItems.reset();
   }
   // The element at the position, refused as the part's filtered iterator
   // refuses it: at the part's end, then once the list went, then past the
   // list's end.
   const NSInterface::ClassObjectIntf* element() const {
-    if (fPosition == fPartEnd) fail(filtered_sequence_internal::kFilteredSequencePath, 44, kIndexOutOfBoundsText);
-    checkAlive();
-    if (fPosition == fItems->end()) fail(MultiIndexImplInternal::kIteratorPath, 72, kIndexOutOfBoundsText);
-    return *fPosition;
+    if (fItems.atEnd()) fail(filtered_sequence_internal::kFilteredSequencePath, 44, kIndexOutOfBoundsText);
+    return fItems.element();
   }
 
   SmartPtr<GenericCombinedSequence> fOwner;
@@ -406,11 +390,8 @@ class CombinedIterator
   SmartPtr<IteratorIntf> fAt;
   SmartPtr<IteratorIntf> fEnd;  // the end of the part fAt walks
   Deviant fDeviant;
-  // A part read in place: its container, liveness, position and end.
-  const RefsContainer* fItems = nullptr;
-  MultiIndexImplInternal::LifeHandle fAlive;
-  RefsContainer::iterator fPosition;
-  RefsContainer::iterator fPartEnd;
+  // A part read in place: its list's cursor.
+  Generic::DirectCursor fItems;
 };
 
 }  // namespace

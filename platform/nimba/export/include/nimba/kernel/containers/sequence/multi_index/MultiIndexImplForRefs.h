@@ -503,12 +503,13 @@ class MultiIndexImplForRefs
       if (countedLevel(b.items()[i]) == object) return true;
     return false;
   }
-  // The index of a held element, by its counted level.
+  // The index of a held element, by its counted level: searched from the
+  // back, so that finding it costs what moving the elements after it does.
   uint32_t find(const ReferenceCountingIntf* held) const {
     const RefsBlock& b = block();
-    uint32_t i = 0;
-    while (countedLevel(b.items()[i]) != held) ++i;
-    return i;
+    uint32_t i = b.size;
+    while (i > 0 && countedLevel(b.items()[i - 1]) != held) --i;
+    return i - 1;
   }
 
   // The counted level of the held element that object is, or null. A held

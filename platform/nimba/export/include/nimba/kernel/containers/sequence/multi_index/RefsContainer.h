@@ -164,17 +164,21 @@ struct RefsPosition {
   // read in one block are compared by index, once brought up to date; others
   // by the element they were at.
   static bool same(RefsPosition& a, const LifeHandle& aliveA, RefsPosition& b, const LifeHandle& aliveB) {
-    if (!aliveA || !aliveB) return !aliveA && !aliveB && a.index == b.index;
-    const bool live = aliveA->alive && aliveB->alive;
-    const bool oneBlock = aliveA == aliveB || (live && aliveA->block == aliveB->block && aliveA->block != &kNoElements);
+    if (aliveA == aliveB) {  // one list in one life (what a loop compares)
+      if (a.index == kEnd || b.index == kEnd || a.stamp == b.stamp || !aliveA || !aliveA->alive)
+        return a.index == b.index;
+      if (!a.inStep(*aliveA)) a.catchUp(*aliveA);
+      if (!b.inStep(*aliveA)) b.catchUp(*aliveA);
+      return a.index == b.index;
+    }
+    if (!aliveA || !aliveB) return false;
+    const bool oneBlock =
+        aliveA->alive && aliveB->alive && aliveA->block == aliveB->block && aliveA->block != &kNoElements;
     if (!oneBlock && (aliveA->origin != aliveB->origin || aliveA->era != aliveB->era)) return false;
     if (a.index == kEnd || b.index == kEnd) return a.index == b.index;
     if (!oneBlock) return a.element == b.element;
-    if (a.index == b.index && a.stamp == b.stamp) return true;
-    if (live) {
-      if (!a.inStep(*aliveA)) a.catchUp(*aliveA);
-      if (!b.inStep(*aliveB)) b.catchUp(*aliveB);
-    }
+    if (!a.inStep(*aliveA)) a.catchUp(*aliveA);
+    if (!b.inStep(*aliveB)) b.catchUp(*aliveB);
     return a.index == b.index;
   }
 
@@ -229,6 +233,8 @@ class NIMBA_EXPORT DirectCursor {
   DirectCursor(const Position& at, MultiIndexImplInternal::LifeHandle alive) : fAt(at), fAlive(std::move(alive)) {}
 
   bool active() const { return fAlive != nullptr; }
+  // At the list's end (which stays the end as elements are added).
+  bool atEnd() const { return fAt.index == Position::kEnd; }
   void reset() { *this = DirectCursor(); }
 
   // The object at this position; refused at the end and once the list went.
