@@ -56,6 +56,10 @@ void DirectCursor::catchUp() const {
   if (!fAlive->alive || !fAt.catchUp(*fAlive)) refuse(kDead);
 }
 
+bool DirectCursor::samePositionCaughtUp(const DirectCursor& other) const {
+  return fView.get() == other.fView.get() && Position::same(fAt, fAlive, other.fAt, other.fAlive);
+}
+
 // A plain list's position is an iterator object of its own; a filtered
 // view's is found by walking the view to the element (each shown once).
 IteratorIntf* DirectCursor::materialize(const Deviant& d) const {

@@ -266,9 +266,14 @@ class NIMBA_EXPORT DirectCursor {
     if (fAt.index == 0 || (fAt.index == Position::kEnd && fAt.size == 0)) refuse(kStepBeforeBegin);
     fAt.place(*fAlive, (fAt.index == Position::kEnd ? fAt.size : fAt.index) - 1);
   }
-  // The same position (of the same view, for a filtered one).
+  // The same position (of the same view, for a filtered one). Two positions
+  // of one list in one life that need no catching up (a loop's compare with
+  // its end) compare inline; the rest out of line.
   bool samePosition(const DirectCursor& other) const {
-    return fView.get() == other.fView.get() && Position::same(fAt, fAlive, other.fAt, other.fAlive);
+    if (fAlive == other.fAlive &&
+        (other.fAt.index == Position::kEnd || fAt.index == Position::kEnd || fAt.stamp == other.fAt.stamp))
+      return fView.get() == other.fView.get() && fAt.index == other.fAt.index;
+    return samePositionCaughtUp(other);
   }
 
   // The life of the list this position is of.
@@ -294,6 +299,7 @@ class NIMBA_EXPORT DirectCursor {
     if (!fAt.inStep(*fAlive)) catchUp();
   }
   void catchUp() const;
+  bool samePositionCaughtUp(const DirectCursor& other) const;
   // Moves past the elements the view leaves out.
   void settleShown(const Deviant& d) {
     while (fAt.index != Position::kEnd) {
