@@ -333,6 +333,7 @@ class CombinedIterator
     } else {
       if (fItems.atEnd()) return;  // a filtered part's end stays there
       fItems.next(fDeviant);
+      if (!fItems.atEnd()) return;  // still within this part
     }
     settle();
   }

@@ -270,9 +270,11 @@ class NIMBA_EXPORT DirectCursor {
   // of one list in one life that need no catching up (a loop's compare with
   // its end) compare inline; the rest out of line.
   bool samePosition(const DirectCursor& other) const {
-    if (fAlive == other.fAlive &&
-        (other.fAt.index == Position::kEnd || fAt.index == Position::kEnd || fAt.stamp == other.fAt.stamp))
-      return fView.get() == other.fView.get() && fAt.index == other.fAt.index;
+    if (fAlive == other.fAlive) {
+      if (other.fAt.index == Position::kEnd) return fAt.index == Position::kEnd && fView.get() == other.fView.get();
+      if (fAt.index == Position::kEnd || fAt.stamp == other.fAt.stamp)
+        return fAt.index == other.fAt.index && fView.get() == other.fView.get();
+    }
     return samePositionCaughtUp(other);
   }
 
@@ -291,14 +293,14 @@ class NIMBA_EXPORT DirectCursor {
 
  private:
   enum Refusal { kDead, kReadPastEnd, kStepPastEnd, kStepBeforeBegin, kShownPastEnd };
-  [[noreturn]] static void refuse(Refusal why);
+  [[noreturn, gnu::cold]] static void refuse(Refusal why);
 
   // Refuses a position of a list that went; brings one of a list edited
   // since it last read in step.
   void inStep() const {
     if (!fAt.inStep(*fAlive)) catchUp();
   }
-  void catchUp() const;
+  [[gnu::cold]] void catchUp() const;
   bool samePositionCaughtUp(const DirectCursor& other) const;
   // Moves past the elements the view leaves out.
   void settleShown(const Deviant& d) {
