@@ -117,8 +117,7 @@ void DeviantImpl::retire() {
   decltype(historyEntries)().swap(historyEntries);
 }
 
-void DeviantImpl::noteStoredState(ClassObjectIntf* object, bool fallsBack) {
-  if (id == 0) return;
+void DeviantImpl::noteStoredStateInHistory(ClassObjectIntf* object, bool fallsBack) {
   HandOverHistory& history = root->handOvers;
   if (fallsBack) {
     // While the root has handed nothing over since the time this deviant
@@ -135,7 +134,6 @@ void DeviantImpl::noteStoredState(ClassObjectIntf* object, bool fallsBack) {
     object->setRegistered(true);
     return;
   }
-  if (fallbackSince.empty()) return;
   auto at = fallbackSince.find(object);
   if (at == fallbackSince.end()) return;
   history.removeMark(at->second);
@@ -146,7 +144,7 @@ void DeviantImpl::dropSavedMark(const SavedState& s) {
   if (id != 0 && s.object != nullptr && s.state == Deviant::FallbackToRoot) root->handOvers.removeMark(s.since);
 }
 
-void DeviantImpl::sweepHandOvers() {
+void DeviantImpl::sweepHandOversNow() {
   std::vector<ObjectIntf*> freed;
   root->handOvers.sweep(freed);
   releaseStates(freed);

@@ -240,7 +240,9 @@ Integer ModelImpl::getNextObjectId(Deviant) {
   return Integer(static_cast<int32_t>(fNextId++));
 }
 
-void ModelImpl::bindObjectId(Deviant d, const ClassObject& object, const Integer& id) {
+void ModelImpl::bindObjectId(Deviant d, const ClassObject& object, const Integer& id) { bindObjectIdIn(d, object, id); }
+
+ModelState* ModelImpl::bindObjectIdIn(Deviant d, const ClassObject& object, const Integer& id) {
   refuseRemoved(d);
   ClassObjectIntf* p = object.getIntf();
   if (p == nullptr) fail(kModelPath, 89, "cannot bind an object id to an empty handle");
@@ -250,6 +252,15 @@ void ModelImpl::bindObjectId(Deviant d, const ClassObject& object, const Integer
   if (id.value() >= fNextId) fNextId = int64_t(id.value()) + 1;
   // The object keeps its id for NIMBA; it is the same in every deviant.
   p->setObjectId(d, id);
+  return s;
+}
+
+void ModelImpl::enterNewObject(Deviant d, const ClassObject& object, const Integer& id) {
+  ModelState* s = bindObjectIdIn(d, object, id);
+  // A member (bindObjectId refuses any other object), so appendObject's
+  // checks pass; the state written holds what a read would find.
+  ClassObjectIntf* p = object.getIntf();
+  if (!s->objects.contains(p, fLabels)) s->objects.pushBack(p, fLabels);
 }
 
 ClassObject ModelImpl::getObjectById(Deviant d, const Integer& id) const {
@@ -534,7 +545,15 @@ void ModelImpl::appendObject(Deviant d, const ClassObject& object) {
 int ModelImpl::removeObject(Deviant d, const ClassObject& object) {
   refuseRemoved(d);
   if (object.isNull()) return 0;
-  return static_cast<int>(getObjects(d).remove(object));
+  // What the object list's remove does, without a sequence made for it:
+  // an object not listed writes nothing.
+  // The write state holds what the read state does, so the label found
+  // there needs no second search.
+  const ClassObjectIntf* p = object.getIntf();
+  const uint64_t label = readState(d)->objects.labelOf(p, fLabels);
+  if (label == 0) return 0;
+  writeState(d)->objects.removeListed(p, label);
+  return 1;
 }
 
 bool ModelImpl::containsObject(Deviant d, const ClassObjectIntf* object) const {

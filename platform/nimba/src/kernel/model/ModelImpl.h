@@ -117,6 +117,7 @@ class ModelImpl : public NSInterface::ModelIntf {
   void getObjectList(Deviant d, std::vector<ClassObject>& out) const override;
   void appendObject(Deviant d, const ClassObject& object) override;
   int removeObject(Deviant d, const ClassObject& object) override;
+  void enterNewObject(Deviant d, const ClassObject& object, const Integer& id) override;
   bool containsObject(Deviant d, const NSInterface::ClassObjectIntf* object) const override;
   Deviant createDeviant() override;
   void removeDeviant(const Deviant& d) override;
@@ -182,6 +183,8 @@ class ModelImpl : public NSInterface::ModelIntf {
 
  private:
   Deviant own(Deviant d) const;
+  // bindObjectId, answering the state it wrote.
+  ModelState* bindObjectIdIn(Deviant d, const ClassObject& object, const Integer& id);
 
   // The usual place of a member in the object lists: the order it joined in.
   class MemberLabels : public ObjectLabels {

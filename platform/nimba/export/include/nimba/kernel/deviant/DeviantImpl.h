@@ -220,20 +220,32 @@ class alignas(64) DeviantImpl {
     auto at = fallbackSince.find(object);
     return at == fallbackSince.end() ? createdAt : at->second;
   }
+  // Whether this deviant may read snapshots: it is no root, and the root
+  // keeps some.
+  bool readsHandOvers() const { return id != 0 && !root->handOvers.empty(); }
   // The snapshot of `object` this deviant reads while it falls back to the
   // root, or null (then it reads what the root shows).
   NSInterface::ObjectIntf* handedOverStateOf(NSInterface::ClassObjectIntf* object) const {
-    if (id == 0 || root->handOvers.empty()) return nullptr;
+    if (!readsHandOvers()) return nullptr;
     return root->handOvers.snapshotSince(object, sinceOf(object));
   }
   // Keeps fallbackSince in step with a state stored here: one that falls
-  // back (null or FallbackToRoot) does so from now on.
-  void noteStoredState(NSInterface::ClassObjectIntf* object, bool fallsBack);
+  // back (null or FallbackToRoot) does so from now on. Nothing to do in the
+  // root, for a state that falls back while the root keeps no snapshot, and
+  // for one that does not while no object falls back since a time of its own.
+  void noteStoredState(NSInterface::ClassObjectIntf* object, bool fallsBack) {
+    if (id == 0 || (fallsBack ? root->handOvers.empty() : fallbackSince.empty())) return;
+    noteStoredStateInHistory(object, fallsBack);
+  }
+  void noteStoredStateInHistory(NSInterface::ClassObjectIntf* object, bool fallsBack);
   // The marks of a saved state leaving the open transaction (or the saved
   // states of this deviant): a saved FallbackToRoot holds one.
   void dropSavedMark(const SavedState& s);
   // Sweeps the root's hand-over history and releases what it frees.
-  void sweepHandOvers();
+  void sweepHandOvers() {
+    if (root->handOvers.hasMarksGone()) sweepHandOversNow();
+  }
+  void sweepHandOversNow();
 
   // Takes every state held for `object` out of this deviant (own state, saved
   // state, history) and appends them to `out`; the caller deletes them.
