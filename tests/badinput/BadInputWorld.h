@@ -71,7 +71,7 @@ struct World {
   Deviant later;      // with a state of its own for main.node
   Deviant deadDraft;  // a deviant of the destroyed model, live when it went
   Deviant deadEarly;  // one removed before it went; its shell holds heirDraft
-  Deviant heirDraft;
+  Deviant heirDraft;  // the heir's deviant
   Cast main;          // present everywhere
   Cast ghosts;        // of the same model, destroyed in d2 (present in the root)
   Cast foreign;       // of the other model

@@ -661,7 +661,8 @@ std::vector<Op> operations() {
                      r.devs.push_back(Dev());
                      r.devs.back().alive = false;
                      r.devs.back().id = id;
-                     r.devs.back().readOnly = (id == a.form + 1 && (a.which & 1)) || (id == a.form + 2 && (a.which & 2));
+                     r.devs.back().readOnly =
+                         (id == a.form + 1 && (a.which & 1)) || (id == a.form + 2 && (a.which & 2));
                    }
                    return true;
                  }});

@@ -215,9 +215,7 @@ class ModelImpl : public NSInterface::ModelIntf {
   DeviantList fReadOnlyKept;
   static constexpr size_t kKeptReadOnly = 64;
   int64_t fGeneration = 0;  // of the family: the models it held before this one
-  DeviantList& freeShellsOf(const DeviantImpl& shell) {
-    return shell.names.inRun ? fLongShells : fFreeShells;
-  }
+  DeviantList& freeShellsOf(const DeviantImpl& shell) { return shell.names.inRun ? fLongShells : fFreeShells; }
   // Sets a removed shell aside for the next deviants.
   void freeShell(DeviantImpl& shell);
   // A free shell taken again for deviant id, or null.
