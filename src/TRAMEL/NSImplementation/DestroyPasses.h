@@ -631,6 +631,9 @@ struct Passes {
     Walk* joined = Walk::takeHandOff(identity(self));
     if (RunningPasses::isRunning(self, kUnlinkPass)) return;
     Intf* w = writeState(self, d);
+    // Steps that would all do nothing need no frame (most objects have no
+    // links to cut).
+    if (allIdle(typename Steps::Unlink(), w, d)) return;
     if (joined) {
       joined->push(self, d, kUnlinkPass, &resumeUnlink, &unlinkPartFailed).w = w;
       return;
@@ -657,6 +660,27 @@ struct Passes {
   // What a pass compares its hand-off with: the address a part's handle
   // holds it by.
   static const void* identity(Intf* self) { return static_cast<const ClassObjectIntf*>(self); }
+
+  // Whether unlink step S surely does nothing on w: its emptiness test
+  // passes, or (the stereotypes, kept outside the record) w holds none.
+  template <class S>
+  static bool idle(Intf* w, const Deviant& d) {
+    if constexpr (HasEmptinessTest<S, Record>::value) {
+      return surelyNothingFor<S, Record>(w);
+    } else if constexpr (std::is_same<S, UnlinkStereotypes>::value) {
+      try {
+        return !w->hasAppliedStereotypeInstances(d);
+      } catch (const NIMBA::Exception&) {
+        return false;  // the step runs and meets the failure in its guard
+      }
+    } else {
+      return false;
+    }
+  }
+  template <class... S>
+  static bool allIdle(StepList<S...>, Intf* w, const Deviant& d) {
+    return (idle<S>(w, d) && ...);
+  }
 
   // ---- unlink: the steps in order; a handing-down step resumes at its
   // next part.

@@ -54,12 +54,10 @@ TEST(Model, EnterNewObjectBindsTheIdAndAppendsOnce) {
 
   Model other = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
   TestObject stranger = TestObject::create(other);
-  EXPECT_EQ(
-      "Assertion failed: cannot bind an object id to an empty handle at nimba/kernel/model/Model:89: ",
-      failureText([&] { m->enterNewObject(root, NIMBA::ClassObject(), NIMBA::Integer(3)); }));
-  EXPECT_EQ(
-      "Assertion failed: cannot bind an object id to an object of another model at nimba/kernel/model/Model:91: ",
-      failureText([&] { m->enterNewObject(root, stranger, NIMBA::Integer(3)); }));
+  EXPECT_EQ("Assertion failed: cannot bind an object id to an empty handle at nimba/kernel/model/Model:89: ",
+            failureText([&] { m->enterNewObject(root, NIMBA::ClassObject(), NIMBA::Integer(3)); }));
+  EXPECT_EQ("Assertion failed: cannot bind an object id to an object of another model at nimba/kernel/model/Model:91: ",
+            failureText([&] { m->enterNewObject(root, stranger, NIMBA::Integer(3)); }));
   EXPECT_EQ(2u, m->getObjects(root).size());
   EXPECT_TRUE(m->getObjectById(root, 3).isNull());
   other->destroyModel();
