@@ -647,6 +647,12 @@ struct Passes {
     if (!self->deviant_isValid(d)) return;
     Walk* joined = Walk::takeHandOff(identity(self));
     if (RunningPasses::isRunning(self, kDestroyPass)) return;
+    // Nothing to gather: the object leaves at once, without a frame (the
+    // leaving calls no pass).
+    if (collectIdle(self, d)) {
+      leave(self, d, topLevel);
+      return;
+    }
     if (joined) {
       enterDestroy(*joined, self, d, topLevel);
       return;
@@ -661,15 +667,16 @@ struct Passes {
   // holds it by.
   static const void* identity(Intf* self) { return static_cast<const ClassObjectIntf*>(self); }
 
-  // Whether unlink step S surely does nothing on w: its emptiness test
-  // passes, or (the stereotypes, kept outside the record) w holds none.
+  // Whether step S surely does nothing on the record it reads, r: its
+  // emptiness test passes, or (the stereotypes, kept outside the record) r
+  // holds none.
   template <class S>
-  static bool idle(Intf* w, const Deviant& d) {
+  static bool idle(Intf* r, const Deviant& d) {
     if constexpr (HasEmptinessTest<S, Record>::value) {
-      return surelyNothingFor<S, Record>(w);
-    } else if constexpr (std::is_same<S, UnlinkStereotypes>::value) {
+      return surelyNothingFor<S, Record>(r);
+    } else if constexpr (std::is_same<S, UnlinkStereotypes>::value || std::is_same<S, CollectStereotypes>::value) {
       try {
-        return !w->hasAppliedStereotypeInstances(d);
+        return !r->hasAppliedStereotypeInstances(d);
       } catch (const NIMBA::Exception&) {
         return false;  // the step runs and meets the failure in its guard
       }
@@ -678,8 +685,16 @@ struct Passes {
     }
   }
   template <class... S>
-  static bool allIdle(StepList<S...>, Intf* w, const Deviant& d) {
-    return (idle<S>(w, d) && ...);
+  static bool allIdle(StepList<S...>, Intf* r, const Deviant& d) {
+    return (idle<S>(r, d) && ...);
+  }
+  // The collect steps read the record to read in d.
+  static bool collectIdle(Intf* self, const Deviant& d) {
+    try {
+      return allIdle(typename Steps::Collect(), readState(self, d), d);
+    } catch (const NIMBA::Exception&) {
+      return false;  // the steps run and meet the failure in their guards
+    }
   }
 
   // ---- unlink: the steps in order; a handing-down step resumes at its
