@@ -1,13 +1,12 @@
 #pragma once
 // How the creation functions of the handle classes (generated with the
-// handles' other members in HandleMembers.cpp) make an object: the short
+// handles' other members in <X>HandleMembers.cpp) make an object: the short
 // forms make it in the model's deviant; the long forms then set the class's
 // required properties through the ordinary setters.
 #include <memory>
 #include <utility>
 
-#include "TRAMEL/Handles.h"
-#include "TRAMEL/NSImplementation/Implementations.h"
+#include "TRAMEL/HandleSupport.h"
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/Sequence.h"
 

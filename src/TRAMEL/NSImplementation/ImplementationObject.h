@@ -9,6 +9,7 @@
 #include <string>
 
 #include "NSTemplates/DeviationRecords.h"
+#include "TRAMEL/NSImplementation/ImplementationMark.h"
 #include "TRAMEL/NSImplementation/OwnAttributes.h"
 #include "TRAMEL/NSImplementation/NSDeviant/RecordStorage.h"
 #include "TRAMEL/Export.h"
@@ -45,7 +46,7 @@ struct Levels {};
 // The fields of an implementation object, in their fixed order, directly
 // above the interface class.
 template <class Intf>
-class ImplementationFields : public Intf {
+class ImplementationFields : public Intf, public ImplementationMark {
  public:
   typedef NIMBA::Deviations<Intf> StateTable;
 

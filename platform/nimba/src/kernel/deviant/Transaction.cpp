@@ -84,7 +84,8 @@ ObjectIntf* copyOfHandedOver(DeviantImpl* impl, ClassObjectIntf* object, uint64_
 
 // The same for impl's current state of object, when that falls back.
 ObjectIntf* copyOfHandedOver(DeviantImpl* impl, ClassObjectIntf* object) {
-  ObjectIntf* current = impl->id == 0 ? nullptr : impl->stateOf(object);
+  if (!impl->readsHandOvers()) return nullptr;
+  ObjectIntf* current = impl->stateOf(object);
   if (current != nullptr && current != Deviant::FallbackToRoot) return nullptr;
   return copyOfHandedOver(impl, object, impl->sinceOf(object));
 }
@@ -124,9 +125,12 @@ void settleSavedFallbacks(DeviantImpl* impl, std::vector<SavedState>& states) {
 // falls back reads of a snapshot).
 void swapStates(const Deviant& d, TransactionRecord& record) {
   DeviantImpl* impl = d.getImpl();
+  // Putting states back in impl hands nothing over: what this answers holds
+  // for the whole step.
+  const bool reads = impl->readsHandOvers();
   for (auto it = record.states.rbegin(); it != record.states.rend(); ++it) {
     if (it->object == nullptr) continue;
-    ObjectIntf* handed = copyOfHandedOver(impl, it->object);
+    ObjectIntf* handed = reads ? copyOfHandedOver(impl, it->object) : nullptr;
     Exchange exchange(impl, *it);
     try {
       it->object->internal_setDeviation(d, it->state);

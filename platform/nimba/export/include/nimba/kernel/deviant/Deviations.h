@@ -315,8 +315,10 @@ class Deviations {
   // The first write in d (its state s null or FallbackToRoot): a private
   // copy of what d has been reading, base (fallbackState(d)).
   __attribute__((noinline)) XIntf* firstWrite(Deviant d, XIntf* s, XIntf* base) {
-    // The time d has fallen back since goes with the state it saves.
-    const uint64_t since = d.getImpl() ? d.getImpl()->sinceOf(object) : 0;
+    // The time d has fallen back since goes with the state it saves; it is
+    // read before the copy is stored, which ends it.
+    const bool saves = d.hasUndoStack() && d.isWithinTransaction() && d.getSavedOldStateOfObject(object) == nullptr;
+    const uint64_t since = saves ? d.getImpl()->sinceOf(object) : 0;
     XIntf* copy = base;  // a null or marker base is taken over as it is
     if (isRecordState(base)) {
       copy = cloneRecord(d, asObject(base), d.getRootDeviant());
@@ -329,17 +331,20 @@ class Deviations {
     } else {
       setState(d, asObject(base));
     }
-    if (d.hasUndoStack() && d.isWithinTransaction() && d.getSavedOldStateOfObject(object) == nullptr)
-      d.saveOldStateOfObject(object, asObject(s), since);  // the state d had before (null or FallbackToRoot)
+    if (saves) d.saveOldStateOfObject(object, asObject(s), since);  // the state d had before (null or FallbackToRoot)
     return copy;
   }
 
   // The snapshot d reads while it falls back, when the root has handed one
-  // over since; null for the root and when there is none.
+  // over since; null for the root and when there is none. The test that the
+  // root keeps any snapshot is inline, the lookup out of line.
   XIntf* handedOverState(const Deviant& d) const {
     const DeviantImpl* impl = d.getImpl();
-    if (impl == nullptr) return nullptr;
-    return ownState(impl->handedOverStateOf(object));
+    if (impl == nullptr || !impl->readsHandOvers()) return nullptr;
+    return readSnapshot(*impl);
+  }
+  __attribute__((noinline)) XIntf* readSnapshot(const DeviantImpl& impl) const {
+    return ownState(impl.handedOverStateOf(object));
   }
 
   XIntf* reportAbsent(const Deviant& d, XIntf* s) const {

@@ -67,6 +67,8 @@ class NIMBA_EXPORT HandOverHistory {
   // Takes out the snapshots no mark reaches since marks last went, and
   // appends their records to freed (the caller releases them).
   void sweep(std::vector<State>& freed);
+  // Whether a mark went since the last sweep (else a sweep frees nothing).
+  bool hasMarksGone() const { return !fGone.empty(); }
   // Takes out key's snapshots (the object leaves).
   void release(Key key, std::vector<State>& freed);
   // Takes out everything (the model goes).
