@@ -624,7 +624,9 @@ class Model:
             s = p["accessor"]
             get = p["getter_name"]
             if p["multi"]:
-                kind, members = "many", [f"get{s}", f"get{s}WithoutAssociation"]
+                # A stored list is read from the record; a derived view only through its accessor.
+                kind = "storedMany" if p["kind"] == "many_end" else "many"
+                members = [f"get{s}", f"get{s}WithoutAssociation"]
             elif p["kind"] == "derived" and p["value_type"]:
                 kind, members = "derived", [get, f"set{s}", f"setOnly{s}"]
             elif p["kind"] == "derived":
@@ -773,6 +775,11 @@ class Model:
             text += f", other end {p['opposite']}"
         return text
 
+    def creation_classes(self, c):
+        """The classes that c's long creation form takes values of, by name."""
+        props = [self.inherited_property(c, name) for name in c["creation"]]
+        return sorted({p["type"] for p in props if p["value_type"] is None and p["type"] != c["name"]})
+
     def creation_parameters(self, c):
         params = []
         for name in c["creation"]:
@@ -850,17 +857,14 @@ def outputs(model):
         ("src/TRAMEL/NSMetaRegistry/SchemaData.cpp", "SchemaData.cpp.j2", {}),
         ("src/TRAMEL/NSImplementation/FactoryCreations.h", "FactoryCreations.h.j2", {}),
         ("src/TRAMEL/NSImplementation/FactoryCreations.cpp", "FactoryCreations.cpp.j2", {}),
-        ("src/TRAMEL/HandleMembers.cpp", "HandleMembers.cpp.j2", {}),
         ("export/include/tramel_datamodel/TRAMEL/MetaClasses.h", "MetaClasses.h.j2", {}),
         ("src/TRAMEL/NSMetaRegistry/MetaClasses.cpp", "MetaClasses.cpp.j2", {}),
-        ("src/TRAMEL/NSInterface/InterfaceMembers.cpp", "InterfaceMembers.cpp.j2", {}),
         ("src/TRAMEL/NSImplementation/Implementations.h", "Implementations.h.j2", {}),
         ("src/TRAMEL/NSImplementation/OwnAttributes.h", "OwnAttributes.h.j2", {}),
         ("src/TRAMEL/NSImplementation/DestroySteps.h", "DestroySteps.h.j2", {}),
         ("src/TRAMEL/NSImplementation/NSDeviant/RecordFields.h", "RecordFields.h.j2", {}),
         ("src/TRAMEL/NSImplementation/NSDeviant/Records.h", "Records.h.j2", {}),
         ("src/NSTemplates/DeviationRecords.h", "DeviationRecords.h.j2", {}),
-        ("src/TRAMEL/ClassTable.cpp", "ClassChecks.cpp.j2", {}),
         ("src/TRAMEL/NSMetaRegistry/ClassRecords.cpp", "ClassRecords.cpp.j2", {}),
         ("src/TRAMEL/NSMetaRegistry/ByIdClasses.h", "ByIdClasses.h.j2", {}),
     ]
@@ -884,6 +888,9 @@ def outputs(model):
         result.append((f"export/include/tramel_datamodel/TRAMEL/NSInterface/{c['name']}Intf.h",
                        "Intf.h.j2", {"cls": c}))
         result.append((f"export/include/tramel_datamodel/TRAMEL/{c['name']}.h", "Handle.h.j2", {"cls": c}))
+        result.append((f"src/TRAMEL/{c['name']}HandleMembers.cpp", "HandleMembers.cpp.j2", {"cls": c}))
+        result.append((f"src/TRAMEL/NSInterface/{c['name']}InterfaceMembers.cpp", "InterfaceMembers.cpp.j2",
+                       {"cls": c}))
     return result
 
 

@@ -1,12 +1,14 @@
 #pragma once
 // The cast table of every interface class, built once on first use, and the
 // cast and visit-method lookups that the interface classes' cast and
-// getVisitMethod answer with (InterfaceMembers.cpp). No run-time type
-// identification is used for any down-cast.
+// getVisitMethod answer with (<X>InterfaceMembers.cpp). No run-time type
+// identification is used for any down-cast. A class's table names only the
+// class and its ancestors, which the unit that builds it includes.
 #include <mutex>
 
-#include "TRAMEL/Handles.h"
+#include "TRAMEL/Fwd.h"
 #include "TRAMEL/PackageFrame.h"
+#include "nimba/kernel/visitor/CooperativeVisitor.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
@@ -110,5 +112,12 @@ VisitMethod visitObject(const I* self, const VisitTable& visitor) {
 }
 
 }  // namespace casts
+
+template <class I>
+void bindTagNamesOf() {
+  ::NIMBA::CooperativeVisitor::internal::BindTagToName(ClassTraits<I>::kImmutableName, casts::GetClassInfo<I>());
+  ::NIMBA::CooperativeVisitor::internal::BindTagToName(ClassTraits<I>::kQualifiedName, casts::GetClassInfo<I>());
+}
+
 }  // namespace NSImplementation
 }  // namespace TRAMEL

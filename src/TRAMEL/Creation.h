@@ -1,13 +1,12 @@
 #pragma once
 // How the creation functions of the handle classes (generated with the
-// handles' other members in HandleMembers.cpp) make an object: the short
+// handles' other members in <X>HandleMembers.cpp) make an object: the short
 // forms make it in the model's deviant; the long forms then set the class's
 // required properties through the ordinary setters.
 #include <memory>
 #include <utility>
 
-#include "TRAMEL/Handles.h"
-#include "TRAMEL/NSImplementation/Implementations.h"
+#include "TRAMEL/HandleSupport.h"
 #include "nimba/NIMBA/Model.h"
 #include "nimba/NIMBA/Sequence.h"
 
@@ -65,13 +64,13 @@ Handle createObject(const NIMBA::Model& model, const NIMBA::Integer& id, const S
   NIMBA::NSInterface::ObjectIntf* record = object->internal_createDeviation(d);
   if (result.isNull()) result = Handle(made.release(), d, CreationAccess::madeObject());
 
-  const NIMBA::ClassObject asClassObject(static_cast<NIMBA::NSInterface::ClassObjectIntf*>(object), d);
-  modelIntf->bindObjectId(d, asClassObject, id);
+  // Its model is set before the model takes it in (id and object list in
+  // one write); nothing reads the one while the other is done.
   if (record != nullptr)
     static_cast<NIMBA::NSInterface::ClassObjectIntf*>(record)->setModelNIMBA(d, model);
   else
     result.getIntf()->setModelNIMBA(d, model);
-  modelIntf->appendObject(d, asClassObject);
+  modelIntf->enterNewObject(d, NIMBA::ClassObject(static_cast<NIMBA::NSInterface::ClassObjectIntf*>(object), d), id);
 
   try {
     setRequired(result.getIntf(), d);

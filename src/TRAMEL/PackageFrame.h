@@ -36,6 +36,10 @@ TRAMEL_EXPORT bool initializePackage(PackageState& state, ModuleObjectList list,
 // Binds "TRAMEL.Immutable<X>" and "TRAMEL.<X>" of every class to its class
 // info, in package-index order.
 void bindClassTagNames();
+// The same for the class I alone; defined in CastTables.h and made in I's
+// <X>InterfaceMembers.cpp, so that the caller needs no class complete.
+template <class I>
+void bindTagNamesOf();
 // Registers the exit handler that disposes of the module-object list, once.
 void registerExitHandlerOnce();
 

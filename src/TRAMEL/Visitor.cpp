@@ -2,16 +2,17 @@
 // tables (CastTables.h), its exit handler, and the class-name bindings.
 #include <type_traits>
 
-#include "TRAMEL/Handles.h"
+#include "TRAMEL/Fwd.h"
 #include "TRAMEL/PackageFrame.h"
 
 extern "C" int __cxa_atexit(void (*fn)(void*), void* arg, void* dso);
 extern "C" void* __dso_handle;
 
 namespace TRAMEL {
-namespace NSImplementation {
 
-using ::NIMBA::CooperativeVisitor::internal::GetClassInfo;
+VisitationDomain::~VisitationDomain() {}
+
+namespace NSImplementation {
 
 namespace {
 
@@ -38,11 +39,7 @@ KESTO::ModuleObjectDeleter& moduleObjects() {
 KESTO::ModuleObjectDeleter* getModuleObjectDeleter() { return sModuleObjectDeleter; }
 
 void bindClassTagNames() {
-  forEachInterface(PackageInterfaces(), [](auto* tag) {
-    typedef std::remove_pointer_t<decltype(tag)> I;
-    ::NIMBA::CooperativeVisitor::internal::BindTagToName(ClassTraits<I>::kImmutableName, GetClassInfo<I>());
-    ::NIMBA::CooperativeVisitor::internal::BindTagToName(ClassTraits<I>::kQualifiedName, GetClassInfo<I>());
-  });
+  forEachInterface(PackageInterfaces(), [](auto* tag) { bindTagNamesOf<std::remove_pointer_t<decltype(tag)> >(); });
 }
 
 void registerExitHandlerOnce() {

@@ -484,6 +484,15 @@ std::vector<Kind> kinds() {
          s = subjectsOf(w.main, w.model, w.factory, w.deadDraft);
          v = freeValuesOf(w.main);
        }},
+      {"deviant of a destroyed model whose shell a later model holds", looksUp,
+       [](const Entry& e, Expected& x, Fault&) {
+         x.messages = readOrWrite(e, kDeviantRemoved, kWriteRemoved);
+         if (takesValue(e)) x.messages.push_back(kCrossModel);
+       },
+       [](World& w, Subjects& s, Values& v) {
+         s = subjectsOf(w.main, w.model, w.factory, w.deadEarly);
+         v = freeValuesOf(w.main);
+       }},
       {"object of a destroyed model", looksUp,
        [](const Entry& e, Expected& x, Fault&) { x.messages = readOrWrite(e, kModelDestroyed, kWriteRemoved); },
        [](World& w, Subjects& s, Values& v) {

@@ -82,11 +82,18 @@ World::World() {
   model->removeDeviant(removed);
   deadDraft = dead->createDeviant();
   gone.node->setPosition(deadDraft, Point(9, 9));
+  deadEarly = dead->createDeviant();
+  gone.node->setPosition(deadEarly, Point(10, 10));
+  dead->removeDeviant(deadEarly);
   dead->destroyModel();
+  // The next model takes the destroyed one's shells: its root's, and that
+  // of deadEarly for its deviant.
+  heir = TRAMEL::createModel();
+  heirDraft = heir->createDeviant();
 }
 
 World::~World() {
-  for (Model* m : {&model, &other, &dead})
+  for (Model* m : {&model, &other, &dead, &heir})
     if (m->getIntf() && !(*m)->isModelDestroyed()) (*m)->destroyModel();
 }
 

@@ -7,7 +7,8 @@
 // destroyed), a read-only one, a removed one and one made after many drafts
 // came and went (made, written to, removed) in the shell of an early removed
 // deviant. A second model supplies objects of another model; a third is
-// destroyed before the row runs, with a deviant of its own.
+// destroyed before the row runs, with a deviant of its own, and a fourth
+// made after it takes its shells.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -64,14 +65,17 @@ struct World {
   ~World();
 
   Model model, other, dead;
+  Model heir;  // made after dead went
   Deviant root, d2, readOnly, removed;
   Deviant early;      // removed before the drafts; its shell holds `later` now
   Deviant later;      // with a state of its own for main.node
   Deviant deadDraft;  // a deviant of the destroyed model, live when it went
-  Cast main;          // present everywhere
-  Cast ghosts;        // of the same model, destroyed in d2 (present in the root)
-  Cast foreign;       // of the other model
-  Cast gone;          // of the destroyed model
+  Deviant deadEarly;  // one removed before it went; its shell holds heirDraft
+  Deviant heirDraft;
+  Cast main;     // present everywhere
+  Cast ghosts;   // of the same model, destroyed in d2 (present in the root)
+  Cast foreign;  // of the other model
+  Cast gone;     // of the destroyed model
   TRAMEL::Factory factory, deadFactory;
   TRAMEL::GraphEdge loop;  // made by makeLoop
   Kept kept;

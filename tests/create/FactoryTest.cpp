@@ -3,8 +3,7 @@
 #include "CreateFixture.h"
 
 #include "nimba/NIMBA/ValueObject.h"
-#include "TRAMEL/GraphEdge.h"
-#include "TRAMEL/GraphNode.h"
+#include "TRAMEL/Handles.h"
 #include "TRAMEL/NSImplementation/FactoryImpl.h"
 
 namespace createtest {

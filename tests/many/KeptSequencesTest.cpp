@@ -65,6 +65,10 @@ std::function<std::string()> kept(Sequence<T> s) {
   return [s] { return readOf(s); };
 }
 
+Sequence<NIMBA::Object> byName(const TRAMEL::GraphNode& n, const Deviant& d, const char* property) {
+  return static_cast<const ClassObjectIntf*>(n.getIntf())->get(d, NIMBA::String(property));
+}
+
 const std::vector<Kind>& kinds() {
   static const std::vector<Kind> all = {
       {"tool infos", [](const TRAMEL::GraphNode& n, const Deviant& d) { return kept(n->getExternalToolInfos(d)); }},
@@ -77,6 +81,12 @@ const std::vector<Kind>& kinds() {
       {"containees", [](const TRAMEL::GraphNode& n, const Deviant& d) { return kept(n->getContaineeNIMBAs(d)); }},
       {"raw containees",
        [](const TRAMEL::GraphNode& n, const Deviant& d) { return kept(n->getContaineeNIMBAsWithoutAssociation(d)); }},
+      // Read by name through NIMBA's reflective access.
+      {"contained by name",
+       [](const TRAMEL::GraphNode& n, const Deviant& d) { return kept(byName(n, d, "contained")); }},
+      {"edges by name", [](const TRAMEL::GraphNode& n, const Deviant& d) { return kept(byName(n, d, "edge")); }},
+      {"containees by name",
+       [](const TRAMEL::GraphNode& n, const Deviant& d) { return kept(byName(n, d, "containeeNIMBA")); }},
   };
   return all;
 }

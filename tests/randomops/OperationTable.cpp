@@ -73,6 +73,8 @@ enum KeptKind {
   kKeptTags,
   kKeptElements,
   kKeptOutEdges,
+  kKeptContainedByName,  // an element's contained and tags, read by name
+  kKeptTagsByName,
   kKeptObjects,
   kKeptKinds
 };
@@ -91,6 +93,7 @@ struct KeptSequence {
   NIMBA::Sequence<TRAMEL::DiagramElement> elements;  // also an element's contained
   NIMBA::Sequence<TRAMEL::ElementTag> tags;
   NIMBA::Sequence<TRAMEL::GraphEdge> edges;
+  NIMBA::Sequence<NIMBA::Object> byName;
 };
 
 struct Library {
@@ -528,8 +531,10 @@ std::string keptReading(const Reference& ref, int kind, int d, int x) {
     case kKeptStereotypes:
       return "[]";
     case kKeptContained:
+    case kKeptContainedByName:
       return showIds(r.contained);
     case kKeptTags:
+    case kKeptTagsByName:
       return showIds(r.tags);
     case kKeptElements:
       return showIds(r.elements);
@@ -559,6 +564,9 @@ std::string readKept(const Library& l, const KeptSequence& kept) {
       return showIds(l.idsOf(kept.tags));
     case kKeptOutEdges:
       return showIds(l.idsOf(kept.edges));
+    case kKeptContainedByName:
+    case kKeptTagsByName:
+      return showIds(l.idsOf(kept.byName));
     default:
       return showIds(l.idsOf(kept.containees));
   }
@@ -622,10 +630,13 @@ std::vector<Op> operations() {
                    return true;
                  }});
   // The deviants of a model destroyed since: its root, one removed before
-  // and one live when it went. Their handles are kept, for the later rows.
+  // and one live when it went, either of them read-only. Their handles are
+  // kept, for the later rows; the shells they name go to the next such
+  // model.
   ops.push_back({"destroyedModelDeviants", kNoFault, 1,
                  [](World& w, Args& a) {
-                   a.form = w.rng.below(4);  // deviants made (and removed) before the two kept
+                   a.form = w.rng.below(4);   // deviants made (and removed) before the two kept
+                   a.which = w.rng.below(4);  // 1: the removed one read-only; 2: the live one
                    return w.ref.devs.size() < 60;
                  },
                  [](Library& l, const Args& a) {
@@ -635,6 +646,8 @@ std::vector<Op> operations() {
                    const Deviant removed = scratch->createDeviant();
                    const Deviant live = scratch->createDeviant();
                    TRAMEL::GraphNode::create(scratch.inDeviant(live))->setPosition(live, diagram::DPoint(1, 1));
+                   if (a.which & 1) removed.setReadOnly(true);
+                   if (a.which & 2) live.setReadOnly(true);
                    scratch->removeDeviant(removed);
                    scratch->destroyModel();
                    for (const Deviant& d : {root, removed, live}) {
@@ -648,6 +661,8 @@ std::vector<Op> operations() {
                      r.devs.push_back(Dev());
                      r.devs.back().alive = false;
                      r.devs.back().id = id;
+                     r.devs.back().readOnly =
+                         (id == a.form + 1 && (a.which & 1)) || (id == a.form + 2 && (a.which & 2));
                    }
                    return true;
                  }});
@@ -1358,8 +1373,11 @@ std::vector<Op> operations() {
                      case kKeptElements:
                        k.elements = l.as<TRAMEL::ElementTag>(a.x, a.d)->getElements(d);
                        break;
-                     default:
+                     case kKeptOutEdges:
                        k.edges = l.as<TRAMEL::GraphElement>(a.x, a.d)->getOutEdges(d);
+                       break;
+                     default:
+                       k.byName = o->get(d, NIMBA::String(a.form == kKeptTagsByName ? "tag" : "contained"));
                        break;
                    }
                  },
@@ -1378,14 +1396,15 @@ std::vector<Op> operations() {
                    a.d = origin.d;
                    a.x = origin.x;
                    a.which = a.which * kKeptKinds + origin.kind;  // the slot and its kind
-                   const bool members = origin.kind == kKeptTags || origin.kind == kKeptElements;
+                   const bool members =
+                       origin.kind == kKeptTags || origin.kind == kKeptTagsByName || origin.kind == kKeptElements;
                    a.form = origin.kind <= kKeptRawToolInfos && w.rng.chance(40) ? 1
                             : members && w.rng.chance(50)                        ? 1 + w.rng.below(2)
                                                                                  : 0;
                    a.cls = static_cast<Cls>(w.rng.below(3));  // the tool info pushed
                    if (members && a.form != 0) {
                      // a member of d, sometimes one absent in d (refused when pushed)
-                     bool (*memberClass)(Cls) = origin.kind == kKeptTags ? tagClass : diagramElement;
+                     bool (*memberClass)(Cls) = origin.kind == kKeptElements ? diagramElement : tagClass;
                      a.v = Val{w.pickObject(a.d, memberClass), a.d};
                      if (w.rng.chance(15)) a.v.id = w.pickAbsent(a.d, memberClass);
                      if (a.v.id == 0) return false;
@@ -1399,6 +1418,10 @@ std::vector<Op> operations() {
                      TRAMEL::ElementTag member = l.val<TRAMEL::ElementTag>(a.v);
                      return a.form == 1 ? k.tags.push_back(member) : static_cast<void>(k.tags.remove(member));
                    }
+                   if (k.kind == kKeptTagsByName && a.form != 0) {
+                     NIMBA::Object member = asObject(l.val<NIMBA::ClassObject>(a.v));
+                     return a.form == 1 ? k.byName.push_back(member) : static_cast<void>(k.byName.remove(member));
+                   }
                    if (k.kind == kKeptElements && a.form != 0) {
                      TRAMEL::DiagramElement member = l.val<TRAMEL::DiagramElement>(a.v);
                      return a.form == 1 ? k.elements.push_back(member) : static_cast<void>(k.elements.remove(member));
@@ -1411,8 +1434,8 @@ std::vector<Op> operations() {
                  [](Reference& r, const Args& a) {
                    const int kind = a.which % kKeptKinds;
                    if (!keptObjectThere(r, KeptOrigin{kind, a.d, a.x})) return false;
-                   if (kind == kKeptTags || kind == kKeptElements) {
-                     Reference::List list = kind == kKeptTags ? Reference::List::Tags : Reference::List::Elements;
+                   if (kind == kKeptTags || kind == kKeptTagsByName || kind == kKeptElements) {
+                     Reference::List list = kind == kKeptElements ? Reference::List::Elements : Reference::List::Tags;
                      if (a.form == 1) return r.listAdd(a.d, a.x, list, a.v.id, true);
                      if (a.form == 2) r.listRemove(a.d, a.x, list, a.v.id, true);
                      return true;

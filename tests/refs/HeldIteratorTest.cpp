@@ -2,6 +2,8 @@
 // record replaced by a rollback or dropped with the undo history) fails with
 // the system's exception instead of reading freed memory. This suite also
 // runs under valgrind, which reports any such read.
+#include <memory>
+
 #include "RefsFixture.h"
 #include "TRAMEL/DiagramElement.h"
 #include "TRAMEL/ElementTag.h"
@@ -72,6 +74,45 @@ TEST_F(HeldIteratorTest, FailsOnceTheListIsCleared) {
   NIMBA::Iterator<TRAMEL::ElementTag> it = tags.begin();
   owner->getTags(root).clear();
   expectDead(it);
+}
+
+// A containee view walks its contained list in place: an iterator of it kept
+// while that list goes fails as the list's own iterator at the same element
+// does, reading and stepping.
+TEST_F(HeldIteratorTest, AContaineeIteratorFailsAsTheContainedListsOwnOnceTheListWent) {
+  struct Case {
+    const char* name;
+    bool inTransaction;  // walked in the other deviant, inside a transaction
+    std::function<void(const Deviant& root, const TRAMEL::GraphNode&, NIMBA::Transaction*)> end;
+  };
+  const Case cases[] = {
+      {"object destroyed", false,
+       [](const Deviant& r, const TRAMEL::GraphNode& o, NIMBA::Transaction*) { o->destroy(r); }},
+      {"list cleared", false,
+       [](const Deviant& r, const TRAMEL::GraphNode& o, NIMBA::Transaction*) { o->getContained(r).clear(); }},
+      {"record rolled back", true,
+       [](const Deviant&, const TRAMEL::GraphNode&, NIMBA::Transaction* tx) { tx->rollback(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TRAMEL::GraphNode o = node(root), p = node(root);
+    p->setContainer(root, o);
+    const Deviant d = c.inTransaction ? other : root;
+    std::unique_ptr<NIMBA::Transaction> tx(c.inTransaction ? new NIMBA::Transaction(d) : nullptr);
+    if (tx) o->setPosition(d, Point(3, 3));
+    NIMBA::Sequence<NIMBA::ClassObject> containees = o->getContaineeNIMBAsWithoutAssociation(d);
+    NIMBA::Sequence<TRAMEL::DiagramElement> contained = o->getContainedWithoutAssociation(d);
+    NIMBA::Iterator<NIMBA::ClassObject> combined = containees.begin();
+    NIMBA::Iterator<TRAMEL::DiagramElement> own = contained.begin();
+    ASSERT_EQ((*combined).getIntf(), static_cast<NIMBA::NSInterface::ObjectIntf*>(p.getIntf()));
+    c.end(root, o, tx.get());
+    const std::string read = thrownText([&] { *own; });
+    EXPECT_NE(read, "");
+    EXPECT_EQ(thrownText([&] { *combined; }), read);
+    const std::string step = thrownText([&] { ++own; });
+    EXPECT_NE(step, "");
+    EXPECT_EQ(thrownText([&] { ++combined; }), step);
+  }
 }
 
 }  // namespace

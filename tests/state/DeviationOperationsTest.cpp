@@ -2,6 +2,7 @@
 #include "StateFixture.h"
 // A factory object made here (on the stack) instantiates its destroy passes.
 #include "TRAMEL/NSImplementation/DestroyPasses.h"
+#include "TRAMEL/Diagram.h"
 #include "TRAMEL/DiagramElement.h"
 #include "TRAMEL/NSImplementation/FactoryImpl.h"
 #include "TRAMEL/NSImplementation/GraphEdgeImpl.h"

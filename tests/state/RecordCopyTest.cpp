@@ -4,6 +4,7 @@
 
 #include "StateFixture.h"
 #include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/ElementTag.h"
 #include "TRAMEL/NSImplementation/GraphEdgeImpl.h"
 #include "TRAMEL/NSImplementation/GraphElementImpl.h"
 #include "TRAMEL/NSImplementation/NSDeviant/CoreSemanticModelBridgeRecord.h"

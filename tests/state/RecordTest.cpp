@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "StateFixture.h"
+#include "TRAMEL/ElementTag.h"
 #include "TRAMEL/GraphElement.h"
 #include "TRAMEL/NSImplementation/GraphEdgeImpl.h"
 #include "TRAMEL/NSImplementation/NSDeviant/DiagramRecord.h"

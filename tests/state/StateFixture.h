@@ -8,7 +8,6 @@
 
 // Edges and their records, which hold lists of tags and of elements.
 #include "TRAMEL/DiagramElement.h"
-#include "TRAMEL/ElementTag.h"
 #include "TRAMEL/NSImplementation/GraphEdgeImpl.h"
 #include "TRAMEL/NSImplementation/GraphElementImpl.h"
 #include "nimba/NIMBA/Model.h"

@@ -2,6 +2,7 @@
 // record is not simply read or written in place answers as the state table's
 // full lookups do.
 #include "StateFixture.h"
+#include "TRAMEL/ElementTag.h"
 #include "TRAMEL/GraphNode.h"
 #include "TRAMEL/NSImplementation/GraphEdgeImpl.h"
 #include "TRAMEL/NSImplementation/NSDeviant/GraphEdgeRecord.h"

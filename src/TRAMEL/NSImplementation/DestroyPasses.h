@@ -24,6 +24,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <new>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -32,6 +34,7 @@
 #include <boost/container/small_vector.hpp>
 
 #include "NSTemplates/Sequences.h"
+#include "TRAMEL/NSImplementation/AttributeAccess.h"
 #include "TRAMEL/DiagramElement.h"
 #include "TRAMEL/GraphElement.h"
 #include "TRAMEL/SemanticModelBridge.h"
@@ -158,6 +161,51 @@ struct Frame {
   PartFailed partFailed;
 };
 
+// The frames of a walk, newest last. A frame stays where it is while newer
+// ones come and go (its pass holds on to it); the first few live inline, so
+// a walk over a shallow composition allocates nothing, the rest in a deque
+// made when the inline ones are taken (an empty deque allocates already).
+class FrameStack {
+ public:
+  FrameStack() = default;
+  FrameStack(const FrameStack&) = delete;
+  FrameStack& operator=(const FrameStack&) = delete;
+  ~FrameStack() {
+    while (!empty()) pop_back();
+  }
+
+  bool empty() const { return fSize == 0; }
+  size_t size() const { return fSize; }
+  Frame& back() { return fSize <= kInline ? inlineAt(fSize - 1) : fMore->back(); }
+  template <class... Args>
+  Frame& emplace_back(Args&&... args) {
+    if (fSize < kInline) {
+      Frame* made = new (&fInline[fSize]) Frame(std::forward<Args>(args)...);
+      ++fSize;
+      return *made;
+    }
+    if (!fMore) fMore.reset(new std::deque<Frame>());
+    Frame& made = fMore->emplace_back(std::forward<Args>(args)...);
+    ++fSize;
+    return made;
+  }
+  void pop_back() noexcept {
+    if (fSize > kInline)
+      fMore->pop_back();
+    else
+      inlineAt(fSize - 1).~Frame();
+    --fSize;
+  }
+
+ private:
+  static constexpr size_t kInline = 4;
+  Frame& inlineAt(size_t i) { return *std::launder(reinterpret_cast<Frame*>(&fInline[i])); }
+
+  alignas(Frame) unsigned char fInline[kInline][sizeof(Frame)];
+  size_t fSize = 0;
+  std::unique_ptr<std::deque<Frame> > fMore;
+};
+
 // The walk that the pass of target is to join, while an owner's pass calls it.
 struct HandOff {
   Walk* walk = nullptr;
@@ -221,7 +269,7 @@ class Walk {
 
  private:
   static inline thread_local HandOff sHandOff;
-  std::deque<Frame> fFrames;
+  FrameStack fFrames;
 };
 
 template <class Body>
@@ -280,17 +328,30 @@ void gatherEach(const NIMBA::Sequence<T>& parts, Collected& out) {
   for (const T& part : snapshot(parts)) out.push_back(asClassObject(part));
 }
 
+// A step that reads one end of the record may say, by holdsNothing(r),
+// that a record r of the class's own type leaves it nothing to do (the end
+// is empty there); the pass then skips it without making the end's list or
+// handle. A step without the test always runs.
+
 // A composite single end: a valid part is unlinked, the end stays set.
 struct UnlinkOwner : HandsDown {
   template <class Intf>
   static void parts(Intf*, Intf* w, const Deviant& d, Collected& out) {
     gatherIfValid(w->getOwner(d), out);
   }
+  template <class R>
+  static auto holdsNothing(const R& r) -> decltype(r.storedOwner() == nullptr) {
+    return r.storedOwner() == nullptr;
+  }
 };
 struct UnlinkSemanticModel : HandsDown {
   template <class Intf>
   static void parts(Intf*, Intf* w, const Deviant& d, Collected& out) {
     gatherIfValid(w->getSemanticModel(d), out);
+  }
+  template <class R>
+  static auto holdsNothing(const R& r) -> decltype(r.storedSemanticModel() == nullptr) {
+    return r.storedSemanticModel() == nullptr;
   }
 };
 
@@ -300,11 +361,19 @@ struct UnlinkOwnedTags : HandsDown {
   static void parts(Intf*, Intf* w, const Deviant& d, Collected& out) {
     gatherEach(w->getOwnedTags(d), out);
   }
+  template <class R>
+  static auto holdsNothing(const R& r) -> decltype(r.hasNoStoredOwnedTags()) {
+    return r.hasNoStoredOwnedTags();
+  }
 };
 struct UnlinkContained : HandsDown {
   template <class Intf>
   static void parts(Intf*, Intf* w, const Deviant& d, Collected& out) {
     gatherEach(w->getContained(d), out);
+  }
+  template <class R>
+  static auto holdsNothing(const R& r) -> decltype(r.hasNoStoredContained()) {
+    return r.hasNoStoredContained();
   }
 };
 
@@ -359,6 +428,10 @@ struct UnlinkEdges {
     }
     withdrawAndClear(edges, &NSInterface::GraphElementIntf::sIntrospectiveMethods, GraphElementPropertyId::EDGE, d);
   }
+  template <class R>
+  static auto holdsNothing(const R& r) -> decltype(r.hasNoStoredEdges()) {
+    return r.hasNoStoredEdges();
+  }
 };
 
 // The element leaves its tags' element lists; a tag its elements' tag lists.
@@ -370,6 +443,10 @@ struct UnlinkTags {
         [&](const auto& t) { return t->getElementsWithoutAssociation(d); },
         &NSInterface::DiagramElementIntf::sIntrospectiveMethods, DiagramElementPropertyId::TAG, d);
   }
+  template <class R>
+  static auto holdsNothing(const R& r) -> decltype(r.hasNoStoredTags()) {
+    return r.hasNoStoredTags();
+  }
 };
 struct UnlinkElements {
   template <class Intf>
@@ -377,6 +454,10 @@ struct UnlinkElements {
     cutEach(
         w->getElements(d), self->This(d), [&](const DiagramElement& e) { return e->getTagsWithoutAssociation(d); },
         &DeferredT<Intf, NSInterface::ElementTagIntf>::sIntrospectiveMethods, ElementTagPropertyId::ELEMENT, d);
+  }
+  template <class R>
+  static auto holdsNothing(const R& r) -> decltype(r.hasNoStoredElements()) {
+    return r.hasNoStoredElements();
   }
 };
 
@@ -396,6 +477,10 @@ struct UnlinkEdgeEnd {
     else
       w->setDstElement(d, GraphElement());
   }
+  template <class R>
+  static auto holdsNothing(const R& r) -> decltype(r.storedSrcElement() == nullptr) {
+    return (kSource ? r.storedSrcElement() : r.storedDstElement()) == nullptr;
+  }
 };
 typedef UnlinkEdgeEnd<true> UnlinkSrcElement;
 typedef UnlinkEdgeEnd<false> UnlinkDstElement;
@@ -403,6 +488,15 @@ typedef UnlinkEdgeEnd<false> UnlinkDstElement;
 // ----------------------------------------------------------- collect steps
 // Each: run(self, d, parts) appends the parts of one composite end and
 // empties the end.
+
+// A collect step that skips by the emptiness test of step S.
+template <class S>
+struct WithTestOf {
+  template <class R>
+  static auto holdsNothing(const R& r) -> decltype(S::holdsNothing(r)) {
+    return S::holdsNothing(r);
+  }
+};
 
 template <class T>
 void collectAndClear(const NIMBA::Sequence<T>& list, Collected& parts) {
@@ -421,14 +515,16 @@ void collectAndEmpty(const SemanticModelBridge& part, EmptyEnd emptyEnd, Collect
   parts.push_back(asClassObject(part));
   emptyEnd();
 }
-struct CollectOwner {
+// Each reads the end the unlink step of the same end reads, so it skips an
+// empty one by that step's test.
+struct CollectOwner : WithTestOf<UnlinkOwner> {
   template <class Intf>
   static void run(Intf* self, const Deviant& d, Collected& parts) {
     collectAndEmpty(
         self->getOwner(d), [&] { self->setOnlyOwner(d, SemanticModelBridge()); }, parts);
   }
 };
-struct CollectSemanticModel {
+struct CollectSemanticModel : WithTestOf<UnlinkSemanticModel> {
   template <class Intf>
   static void run(Intf* self, const Deviant& d, Collected& parts) {
     collectAndEmpty(
@@ -436,13 +532,13 @@ struct CollectSemanticModel {
   }
 };
 
-struct CollectOwnedTags {
+struct CollectOwnedTags : WithTestOf<UnlinkOwnedTags> {
   template <class Intf>
   static void run(Intf* self, const Deviant& d, Collected& parts) {
     collectAndClear(self->getOwnedTagsWithoutAssociation(d), parts);
   }
 };
-struct CollectContained {
+struct CollectContained : WithTestOf<UnlinkContained> {
   template <class Intf>
   static void run(Intf* self, const Deviant& d, Collected& parts) {
     collectAndClear(self->getContainedWithoutAssociation(d), parts);
@@ -478,21 +574,40 @@ namespace destroypass {
 
 // The object leaves its container's containee view. A diagram element in a
 // graph element can be only in its contained list (the view's other parts
-// hold stereotypes, bridges and tags), so it leaves that list directly
-// without the view being built; anything else leaves through the view.
-inline void leaveContainer(const NIMBA::ClassObject& container, const NIMBA::ClassObject& own, const Deviant& d) {
-  const GraphElement graph = castToGraphElement(container);
-  const DiagramElement element = castToDiagramElement(own);
-  if (!graph.isNull() && !element.isNull()) {
-    graph->getContainedWithoutAssociation(d).remove(element);
-    return;
+// hold stereotypes, bridges and tags), so it leaves that list of the
+// container's write record directly, without the view being built (which
+// would take the same record); anything else leaves through the view. The
+// object's class decides at compile time whether it is a diagram element.
+template <class Intf>
+void leaveContainer(const NIMBA::ClassObject& container, Intf* self, const NIMBA::ClassObject& own, const Deviant& d) {
+  if constexpr (std::is_base_of<NSInterface::DiagramElementIntf, Intf>::value) {
+    const GraphElement graph = castToGraphElement(container);
+    if (!graph.isNull()) {
+      writeState(graph.getIntf(), d)
+          ->getContained(d)
+          .remove(DiagramElement(static_cast<NSInterface::DiagramElementIntf*>(self), d, NIMBA::KnownClassTag()));
+      return;
+    }
   }
   container->getContaineeNIMBAsWithoutAssociation(d).remove(own);
 }
 
 // ------------------------------------------------------------ the passes
 
-template <class Intf>
+// Whether step S has an emptiness test for records of type Record.
+template <class S, class Record, class = void>
+struct HasEmptinessTest : std::false_type {};
+template <class S, class Record>
+struct HasEmptinessTest<S, Record, decltype(void(S::holdsNothing(std::declval<const Record&>())))> : std::true_type {};
+
+// Whether step S surely has nothing to do on record r of an object whose
+// records are of type Record: r is of that type and the step's test says so.
+template <class S, class Record, class Intf>
+bool surelyNothingFor(const Intf* r) {
+  return isSurelyOwnRecord<Record>(r) && S::holdsNothing(*static_cast<const Record*>(r));
+}
+
+template <class Intf, class Record>
 struct Passes {
   typedef DestroySteps<Intf> Steps;
   typedef NIMBA::NSInterface::ClassObjectIntf ClassObjectIntf;
@@ -561,13 +676,18 @@ struct Passes {
   template <class S>
   static typename std::enable_if<!std::is_base_of<HandsDown, S>::value, bool>::type unlinkStep(Frame& f, Walk&) {
     Intf* self = static_cast<Intf*>(f.self);
-    guarded([&] { S::run(self, static_cast<Intf*>(f.w), f.d); });
+    Intf* w = static_cast<Intf*>(f.w);
+    if constexpr (HasEmptinessTest<S, Record>::value)
+      if (surelyNothingFor<S, Record>(w)) return false;
+    guarded([&] { S::run(self, w, f.d); });
     return false;
   }
   template <class S>
   static typename std::enable_if<std::is_base_of<HandsDown, S>::value, bool>::type unlinkStep(Frame& f, Walk& walk) {
     Intf* self = static_cast<Intf*>(f.self);
     const Deviant& d = f.d;
+    if constexpr (HasEmptinessTest<S, Record>::value)
+      if (f.next == Frame::kNotStarted && surelyNothingFor<S, Record>(static_cast<Intf*>(f.w))) return false;
     bool joined = false;
     guarded([&] {
       if (f.next == Frame::kNotStarted) {
@@ -621,7 +741,7 @@ struct Passes {
   // The object leaves its container and the object list and is marked
   // absent in d.
   static void leave(Intf* self, const Deviant& d, bool topLevel) {
-    NIMBA::ClassObject own = asClassObject(self->This(d));
+    NIMBA::ClassObject own(static_cast<ClassObjectIntf*>(self), d);
     Intf* w = writeState(self, d);
     if (!topLevel) {
       // The owner's pass has taken this object out of its lists already.
@@ -629,7 +749,7 @@ struct Passes {
     } else {
       NIMBA::ClassObject container = w->getContainerNIMBA(d);
       if (valid(container)) {
-        leaveContainer(container, own, d);
+        leaveContainer(container, self, own, d);
         d.removeReferred(container.getDeviant(), &NIMBA::NSInterface::ClassObjectIntf::sIntrospectiveMethods,
                          NIMBA::CLASS_OBJECT_CONTAINER);
         w->setContainerNIMBA(d, NIMBA::ClassObject());
@@ -637,7 +757,7 @@ struct Passes {
     }
 
     NIMBA::Model model = self->getModelNIMBA(d);
-    model->getObjectsWithoutAssociation(d).remove(own);
+    model->removeObject(d, own);
 
     guarded([&] {
       writeState(self, d)->destroy(d);
@@ -645,9 +765,16 @@ struct Passes {
     });
   }
 
+  // A step whose test passes on the record it would read (looked at when
+  // the step is due: an earlier one may have replaced it) is skipped.
   template <class... S>
   static void collectSteps(StepList<S...>, Intf* self, const Deviant& d, Collected& parts) {
-    (guarded([&] { S::run(self, d, parts); }), ...);
+    (guarded([&] {
+       if constexpr (HasEmptinessTest<S, Record>::value)
+         if (surelyNothingFor<S, Record>(readState(self, d))) return;
+       S::run(self, d, parts);
+     }),
+     ...);
   }
 };
 

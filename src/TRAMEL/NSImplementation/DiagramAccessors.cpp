@@ -98,13 +98,14 @@ void DiagramIntf::setOnlyOwner(::NIMBA::Deviant d, const ::TRAMEL::SemanticModel
 // ownedTag: the stored list; its association view keeps NIMBA.container of each
 // element in step.
 ::NIMBA::Sequence< ::TRAMEL::ElementTag> DiagramIntf::getOwnedTags(::NIMBA::Deviant d) {
-  ::NIMBA::Sequence< ::TRAMEL::ElementTag> raw =
-      views::rawView< ::TRAMEL::ElementTag>(this, d, sIntrospectiveMethods, ::TRAMEL::DiagramPropertyId::OWNED_TAG);
+  ::NIMBA::Sequence< ::TRAMEL::ElementTag> raw = views::rawView<&DiagramIntf::getOwnedTags>(
+      this, d, sIntrospectiveMethods, ::TRAMEL::DiagramPropertyId::OWNED_TAG);
   return views::associationView(this, d, raw, ::NIMBA::NSInterface::ClassObjectIntf::sIntrospectiveMethods,
                                 ::NIMBA::CLASS_OBJECT_CONTAINER);
 }
 ::NIMBA::Sequence< ::TRAMEL::ElementTag> DiagramIntf::getOwnedTagsWithoutAssociation(::NIMBA::Deviant d) const {
-  return views::rawView< ::TRAMEL::ElementTag>(this, d, sIntrospectiveMethods, ::TRAMEL::DiagramPropertyId::OWNED_TAG);
+  return views::rawView<&DiagramIntf::getOwnedTags>(this, d, sIntrospectiveMethods,
+                                                    ::TRAMEL::DiagramPropertyId::OWNED_TAG);
 }
 
 }  // namespace NSInterface

@@ -110,13 +110,14 @@ void DiagramElementIntf::setOnlySize(::NIMBA::Deviant d, const diagram::DPoint& 
 // tag: the stored list; its association view keeps ElementTag.element of each
 // element in step.
 ::NIMBA::Sequence< ::TRAMEL::ElementTag> DiagramElementIntf::getTags(::NIMBA::Deviant d) {
-  ::NIMBA::Sequence< ::TRAMEL::ElementTag> raw =
-      views::rawView< ::TRAMEL::ElementTag>(this, d, sIntrospectiveMethods, ::TRAMEL::DiagramElementPropertyId::TAG);
+  ::NIMBA::Sequence< ::TRAMEL::ElementTag> raw = views::rawView<&DiagramElementIntf::getTags>(
+      this, d, sIntrospectiveMethods, ::TRAMEL::DiagramElementPropertyId::TAG);
   return views::associationView(this, d, raw, ElementTagIntf::sIntrospectiveMethods,
                                 ::TRAMEL::ElementTagPropertyId::ELEMENT);
 }
 ::NIMBA::Sequence< ::TRAMEL::ElementTag> DiagramElementIntf::getTagsWithoutAssociation(::NIMBA::Deviant d) const {
-  return views::rawView< ::TRAMEL::ElementTag>(this, d, sIntrospectiveMethods, ::TRAMEL::DiagramElementPropertyId::TAG);
+  return views::rawView<&DiagramElementIntf::getTags>(this, d, sIntrospectiveMethods,
+                                                      ::TRAMEL::DiagramElementPropertyId::TAG);
 }
 
 }  // namespace NSInterface

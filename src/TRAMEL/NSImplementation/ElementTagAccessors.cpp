@@ -30,14 +30,14 @@ void ElementTagIntf::setName(::NIMBA::Deviant d, const ::NIMBA::String& value) {
 // element: the stored list; its association view keeps DiagramElement.tag of
 // each element in step.
 ::NIMBA::Sequence< ::TRAMEL::DiagramElement> ElementTagIntf::getElements(::NIMBA::Deviant d) {
-  ::NIMBA::Sequence< ::TRAMEL::DiagramElement> raw = views::rawView< ::TRAMEL::DiagramElement>(
+  ::NIMBA::Sequence< ::TRAMEL::DiagramElement> raw = views::rawView<&ElementTagIntf::getElements>(
       this, d, sIntrospectiveMethods, ::TRAMEL::ElementTagPropertyId::ELEMENT);
   return views::associationView(this, d, raw, DiagramElementIntf::sIntrospectiveMethods,
                                 ::TRAMEL::DiagramElementPropertyId::TAG);
 }
 ::NIMBA::Sequence< ::TRAMEL::DiagramElement> ElementTagIntf::getElementsWithoutAssociation(::NIMBA::Deviant d) const {
-  return views::rawView< ::TRAMEL::DiagramElement>(this, d, sIntrospectiveMethods,
-                                                   ::TRAMEL::ElementTagPropertyId::ELEMENT);
+  return views::rawView<&ElementTagIntf::getElements>(this, d, sIntrospectiveMethods,
+                                                      ::TRAMEL::ElementTagPropertyId::ELEMENT);
 }
 
 }  // namespace NSInterface

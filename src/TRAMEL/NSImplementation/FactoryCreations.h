@@ -3,7 +3,10 @@
 // What a factory does per class it creates: creation by class, the answers
 // of a factory's state record, and the class names that creation by name
 // knows.
-#include "TRAMEL/Handles.h"
+// The creation operations are declared here and defined, for the two bases
+// the package uses, in FactoryCreations.cpp, so that only that unit needs the
+// handle of every class.
+#include "TRAMEL/NSInterface/FactoryIntf.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
@@ -11,111 +14,57 @@ namespace NSImplementation {
 // The implementation object's creation by class: X::create in the factory's
 // model in d, the values handed on; the checks are create's and the setters'.
 template <class Base>
-class FactoryCreations : public Base {
+class TRAMEL_EXPORT FactoryCreations : public Base {
  public:
-  ::TRAMEL::TestStubModel createTestStubModel(::NIMBA::Deviant d) override {
-    return ::TRAMEL::TestStubModel::create(this->getModelNIMBA(d));
-  }
-  ::TRAMEL::Diagram createDiagram(::NIMBA::Deviant d) override {
-    return ::TRAMEL::Diagram::create(this->getModelNIMBA(d));
-  }
+  ::TRAMEL::TestStubModel createTestStubModel(::NIMBA::Deviant d) override;
+  ::TRAMEL::Diagram createDiagram(::NIMBA::Deviant d) override;
   ::TRAMEL::Diagram createDiagram(::NIMBA::Deviant d, ::TRAMEL::SemanticModelBridge owner,
-                                  ::NIMBA::Boolean isVisible) override {
-    return ::TRAMEL::Diagram::create(this->getModelNIMBA(d), owner, isVisible);
-  }
-  ::TRAMEL::GraphElement createGraphElement(::NIMBA::Deviant d) override {
-    return ::TRAMEL::GraphElement::create(this->getModelNIMBA(d));
-  }
+                                  ::NIMBA::Boolean isVisible) override;
+  ::TRAMEL::GraphElement createGraphElement(::NIMBA::Deviant d) override;
   ::TRAMEL::GraphElement createGraphElement(::NIMBA::Deviant d, ::TRAMEL::SemanticModelBridge semanticModel,
-                                            ::NIMBA::Boolean isVisible) override {
-    return ::TRAMEL::GraphElement::create(this->getModelNIMBA(d), semanticModel, isVisible);
-  }
-  ::TRAMEL::GraphEdge createGraphEdge(::NIMBA::Deviant d) override {
-    return ::TRAMEL::GraphEdge::create(this->getModelNIMBA(d));
-  }
+                                            ::NIMBA::Boolean isVisible) override;
+  ::TRAMEL::GraphEdge createGraphEdge(::NIMBA::Deviant d) override;
   ::TRAMEL::GraphEdge createGraphEdge(::NIMBA::Deviant d, ::TRAMEL::GraphElement srcElement,
                                       ::TRAMEL::GraphElement dstElement, ::TRAMEL::SemanticModelBridge semanticModel,
-                                      ::NIMBA::Boolean isVisible) override {
-    return ::TRAMEL::GraphEdge::create(this->getModelNIMBA(d), srcElement, dstElement, semanticModel, isVisible);
-  }
-  ::TRAMEL::GraphNode createGraphNode(::NIMBA::Deviant d) override {
-    return ::TRAMEL::GraphNode::create(this->getModelNIMBA(d));
-  }
+                                      ::NIMBA::Boolean isVisible) override;
+  ::TRAMEL::GraphNode createGraphNode(::NIMBA::Deviant d) override;
   ::TRAMEL::GraphNode createGraphNode(::NIMBA::Deviant d, ::TRAMEL::SemanticModelBridge semanticModel,
-                                      ::NIMBA::Boolean isVisible) override {
-    return ::TRAMEL::GraphNode::create(this->getModelNIMBA(d), semanticModel, isVisible);
-  }
-  ::TRAMEL::TerminalNode createTerminalNode(::NIMBA::Deviant d) override {
-    return ::TRAMEL::TerminalNode::create(this->getModelNIMBA(d));
-  }
+                                      ::NIMBA::Boolean isVisible) override;
+  ::TRAMEL::TerminalNode createTerminalNode(::NIMBA::Deviant d) override;
   ::TRAMEL::TerminalNode createTerminalNode(::NIMBA::Deviant d, ::TRAMEL::SemanticModelBridge semanticModel,
-                                            ::NIMBA::Boolean isVisible) override {
-    return ::TRAMEL::TerminalNode::create(this->getModelNIMBA(d), semanticModel, isVisible);
-  }
-  ::TRAMEL::SemanticModelBridge createSemanticModelBridge(::NIMBA::Deviant d) override {
-    return ::TRAMEL::SemanticModelBridge::create(this->getModelNIMBA(d));
-  }
-  ::TRAMEL::SemanticModelBridge createSemanticModelBridge(::NIMBA::Deviant d, ::NIMBA::String presentation) override {
-    return ::TRAMEL::SemanticModelBridge::create(this->getModelNIMBA(d), presentation);
-  }
-  ::TRAMEL::CoreSemanticModelBridge createCoreSemanticModelBridge(::NIMBA::Deviant d) override {
-    return ::TRAMEL::CoreSemanticModelBridge::create(this->getModelNIMBA(d));
-  }
+                                            ::NIMBA::Boolean isVisible) override;
+  ::TRAMEL::SemanticModelBridge createSemanticModelBridge(::NIMBA::Deviant d) override;
+  ::TRAMEL::SemanticModelBridge createSemanticModelBridge(::NIMBA::Deviant d, ::NIMBA::String presentation) override;
+  ::TRAMEL::CoreSemanticModelBridge createCoreSemanticModelBridge(::NIMBA::Deviant d) override;
   ::TRAMEL::CoreSemanticModelBridge createCoreSemanticModelBridge(::NIMBA::Deviant d,
-                                                                  ::NIMBA::String presentation) override {
-    return ::TRAMEL::CoreSemanticModelBridge::create(this->getModelNIMBA(d), presentation);
-  }
-  ::TRAMEL::ElementTag createElementTag(::NIMBA::Deviant d) override {
-    return ::TRAMEL::ElementTag::create(this->getModelNIMBA(d));
-  }
-  ::TRAMEL::ElementTag createElementTag(::NIMBA::Deviant d, ::NIMBA::String name) override {
-    return ::TRAMEL::ElementTag::create(this->getModelNIMBA(d), name);
-  }
+                                                                  ::NIMBA::String presentation) override;
+  ::TRAMEL::ElementTag createElementTag(::NIMBA::Deviant d) override;
+  ::TRAMEL::ElementTag createElementTag(::NIMBA::Deviant d, ::NIMBA::String name) override;
 };
 
 // A factory's state record creates nothing: every creation answers an empty
 // handle.
 template <class Base>
-class NullFactoryCreations : public Base {
+class TRAMEL_EXPORT NullFactoryCreations : public Base {
  public:
-  ::TRAMEL::TestStubModel createTestStubModel(::NIMBA::Deviant) override { return ::TRAMEL::TestStubModel(); }
-  ::TRAMEL::Diagram createDiagram(::NIMBA::Deviant) override { return ::TRAMEL::Diagram(); }
-  ::TRAMEL::Diagram createDiagram(::NIMBA::Deviant, ::TRAMEL::SemanticModelBridge, ::NIMBA::Boolean) override {
-    return ::TRAMEL::Diagram();
-  }
-  ::TRAMEL::GraphElement createGraphElement(::NIMBA::Deviant) override { return ::TRAMEL::GraphElement(); }
-  ::TRAMEL::GraphElement createGraphElement(::NIMBA::Deviant, ::TRAMEL::SemanticModelBridge,
-                                            ::NIMBA::Boolean) override {
-    return ::TRAMEL::GraphElement();
-  }
-  ::TRAMEL::GraphEdge createGraphEdge(::NIMBA::Deviant) override { return ::TRAMEL::GraphEdge(); }
+  ::TRAMEL::TestStubModel createTestStubModel(::NIMBA::Deviant) override;
+  ::TRAMEL::Diagram createDiagram(::NIMBA::Deviant) override;
+  ::TRAMEL::Diagram createDiagram(::NIMBA::Deviant, ::TRAMEL::SemanticModelBridge, ::NIMBA::Boolean) override;
+  ::TRAMEL::GraphElement createGraphElement(::NIMBA::Deviant) override;
+  ::TRAMEL::GraphElement createGraphElement(::NIMBA::Deviant, ::TRAMEL::SemanticModelBridge, ::NIMBA::Boolean) override;
+  ::TRAMEL::GraphEdge createGraphEdge(::NIMBA::Deviant) override;
   ::TRAMEL::GraphEdge createGraphEdge(::NIMBA::Deviant, ::TRAMEL::GraphElement, ::TRAMEL::GraphElement,
-                                      ::TRAMEL::SemanticModelBridge, ::NIMBA::Boolean) override {
-    return ::TRAMEL::GraphEdge();
-  }
-  ::TRAMEL::GraphNode createGraphNode(::NIMBA::Deviant) override { return ::TRAMEL::GraphNode(); }
-  ::TRAMEL::GraphNode createGraphNode(::NIMBA::Deviant, ::TRAMEL::SemanticModelBridge, ::NIMBA::Boolean) override {
-    return ::TRAMEL::GraphNode();
-  }
-  ::TRAMEL::TerminalNode createTerminalNode(::NIMBA::Deviant) override { return ::TRAMEL::TerminalNode(); }
-  ::TRAMEL::TerminalNode createTerminalNode(::NIMBA::Deviant, ::TRAMEL::SemanticModelBridge,
-                                            ::NIMBA::Boolean) override {
-    return ::TRAMEL::TerminalNode();
-  }
-  ::TRAMEL::SemanticModelBridge createSemanticModelBridge(::NIMBA::Deviant) override {
-    return ::TRAMEL::SemanticModelBridge();
-  }
-  ::TRAMEL::SemanticModelBridge createSemanticModelBridge(::NIMBA::Deviant, ::NIMBA::String) override {
-    return ::TRAMEL::SemanticModelBridge();
-  }
-  ::TRAMEL::CoreSemanticModelBridge createCoreSemanticModelBridge(::NIMBA::Deviant) override {
-    return ::TRAMEL::CoreSemanticModelBridge();
-  }
-  ::TRAMEL::CoreSemanticModelBridge createCoreSemanticModelBridge(::NIMBA::Deviant, ::NIMBA::String) override {
-    return ::TRAMEL::CoreSemanticModelBridge();
-  }
-  ::TRAMEL::ElementTag createElementTag(::NIMBA::Deviant) override { return ::TRAMEL::ElementTag(); }
-  ::TRAMEL::ElementTag createElementTag(::NIMBA::Deviant, ::NIMBA::String) override { return ::TRAMEL::ElementTag(); }
+                                      ::TRAMEL::SemanticModelBridge, ::NIMBA::Boolean) override;
+  ::TRAMEL::GraphNode createGraphNode(::NIMBA::Deviant) override;
+  ::TRAMEL::GraphNode createGraphNode(::NIMBA::Deviant, ::TRAMEL::SemanticModelBridge, ::NIMBA::Boolean) override;
+  ::TRAMEL::TerminalNode createTerminalNode(::NIMBA::Deviant) override;
+  ::TRAMEL::TerminalNode createTerminalNode(::NIMBA::Deviant, ::TRAMEL::SemanticModelBridge, ::NIMBA::Boolean) override;
+  ::TRAMEL::SemanticModelBridge createSemanticModelBridge(::NIMBA::Deviant) override;
+  ::TRAMEL::SemanticModelBridge createSemanticModelBridge(::NIMBA::Deviant, ::NIMBA::String) override;
+  ::TRAMEL::CoreSemanticModelBridge createCoreSemanticModelBridge(::NIMBA::Deviant) override;
+  ::TRAMEL::CoreSemanticModelBridge createCoreSemanticModelBridge(::NIMBA::Deviant, ::NIMBA::String) override;
+  ::TRAMEL::ElementTag createElementTag(::NIMBA::Deviant) override;
+  ::TRAMEL::ElementTag createElementTag(::NIMBA::Deviant, ::NIMBA::String) override;
 };
 
 // The classes that creation by name knows, in this order.

@@ -3,7 +3,6 @@
 
 #include <memory>
 
-#include "TRAMEL/Handles.h"
 #include "TRAMEL/NSImplementation/DestroyPasses.h"
 #include "nimba/NIMBA/MetaIntf.h"
 #include "nimba/NIMBA/ValueObject.h"

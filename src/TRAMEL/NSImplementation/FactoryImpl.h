@@ -11,10 +11,12 @@
 namespace TRAMEL {
 namespace NSImplementation {
 
+class FactoryImpl;
+typedef ImplementationObject<FactoryImpl, NSInterface::FactoryIntf, FactoryDeviantImpl, FactoryImplTraits>
+    FactoryImplBase;
+
 // The shared pattern, with the creation by class of FactoryCreations.h.
-class TRAMEL_EXPORT FactoryImpl
-    : public FactoryCreations<
-          ImplementationObject<FactoryImpl, NSInterface::FactoryIntf, FactoryDeviantImpl, FactoryImplTraits> > {
+class TRAMEL_EXPORT FactoryImpl : public FactoryCreations<FactoryImplBase> {
  public:
   // Binds the factory to m's model and gives it its record in m's deviant,
   // with the model as its model and container.

@@ -22,27 +22,28 @@ namespace views = ::TRAMEL::NSImplementation::views;
 // contained: the stored list; its association view keeps
 // DiagramElement.container of each element in step.
 ::NIMBA::Sequence< ::TRAMEL::DiagramElement> GraphElementIntf::getContained(::NIMBA::Deviant d) {
-  ::NIMBA::Sequence< ::TRAMEL::DiagramElement> raw = views::rawView< ::TRAMEL::DiagramElement>(
+  ::NIMBA::Sequence< ::TRAMEL::DiagramElement> raw = views::rawView<&GraphElementIntf::getContained>(
       this, d, sIntrospectiveMethods, ::TRAMEL::GraphElementPropertyId::CONTAINED);
   return views::associationView(this, d, raw, DiagramElementIntf::sIntrospectiveMethods,
                                 ::TRAMEL::DiagramElementPropertyId::CONTAINER);
 }
 ::NIMBA::Sequence< ::TRAMEL::DiagramElement> GraphElementIntf::getContainedWithoutAssociation(
     ::NIMBA::Deviant d) const {
-  return views::rawView< ::TRAMEL::DiagramElement>(this, d, sIntrospectiveMethods,
-                                                   ::TRAMEL::GraphElementPropertyId::CONTAINED);
+  return views::rawView<&GraphElementIntf::getContained>(this, d, sIntrospectiveMethods,
+                                                         ::TRAMEL::GraphElementPropertyId::CONTAINED);
 }
 
 // edge: the stored list; its association view keeps
 // GraphEdge.anchorGraphElement of each element in step.
 ::NIMBA::Sequence< ::TRAMEL::GraphEdge> GraphElementIntf::getEdges(::NIMBA::Deviant d) {
-  ::NIMBA::Sequence< ::TRAMEL::GraphEdge> raw =
-      views::rawView< ::TRAMEL::GraphEdge>(this, d, sIntrospectiveMethods, ::TRAMEL::GraphElementPropertyId::EDGE);
+  ::NIMBA::Sequence< ::TRAMEL::GraphEdge> raw = views::rawView<&GraphElementIntf::getEdges>(
+      this, d, sIntrospectiveMethods, ::TRAMEL::GraphElementPropertyId::EDGE);
   return views::associationView(this, d, raw, GraphEdgeIntf::sIntrospectiveMethods,
                                 ::TRAMEL::GraphEdgePropertyId::ANCHOR_GRAPH_ELEMENT);
 }
 ::NIMBA::Sequence< ::TRAMEL::GraphEdge> GraphElementIntf::getEdgesWithoutAssociation(::NIMBA::Deviant d) const {
-  return views::rawView< ::TRAMEL::GraphEdge>(this, d, sIntrospectiveMethods, ::TRAMEL::GraphElementPropertyId::EDGE);
+  return views::rawView<&GraphElementIntf::getEdges>(this, d, sIntrospectiveMethods,
+                                                     ::TRAMEL::GraphElementPropertyId::EDGE);
 }
 
 // semanticModel (composite): a field of the record; the bridge takes the

@@ -14,10 +14,10 @@ namespace views = ::TRAMEL::NSImplementation::views;
 
 // The edges of the edge list whose source (destination) is this element.
 ::NIMBA::Sequence< ::TRAMEL::GraphEdge> GraphElementIntf::getOutEdgesWithoutAssociation(::NIMBA::Deviant d) const {
-  return views::filteredEdges(this, d, views::outEdgeFilter);
+  return views::filteredEdges(this, d, views::outEdgeView);
 }
 ::NIMBA::Sequence< ::TRAMEL::GraphEdge> GraphElementIntf::getInEdgesWithoutAssociation(::NIMBA::Deviant d) const {
-  return views::filteredEdges(this, d, views::inEdgeFilter);
+  return views::filteredEdges(this, d, views::inEdgeView);
 }
 // The same views; an edge added (removed) gets (loses) this element as its
 // source (destination).

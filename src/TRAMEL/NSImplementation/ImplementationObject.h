@@ -9,6 +9,7 @@
 #include <string>
 
 #include "NSTemplates/DeviationRecords.h"
+#include "TRAMEL/NSImplementation/ImplementationMark.h"
 #include "TRAMEL/NSImplementation/OwnAttributes.h"
 #include "TRAMEL/NSImplementation/NSDeviant/RecordStorage.h"
 #include "TRAMEL/Export.h"
@@ -25,7 +26,7 @@ namespace destroypass {
 // Defined in DestroyPasses.h, which the units that make the objects of a
 // class (its constructor and destructor) include: only they instantiate the
 // passes, and the passes name the classes at the other ends.
-template <class Intf>
+template <class Intf, class Record>
 struct Passes;
 }  // namespace destroypass
 
@@ -45,7 +46,7 @@ struct Levels {};
 // The fields of an implementation object, in their fixed order, directly
 // above the interface class.
 template <class Intf>
-class ImplementationFields : public Intf {
+class ImplementationFields : public Intf, public ImplementationMark {
  public:
   typedef NIMBA::Deviations<Intf> StateTable;
 
@@ -121,7 +122,7 @@ class ImplementationObject
   typedef NIMBA::NSInterface::ObjectIntf ObjectIntf;
   typedef NIMBA::NSInterface::ClassObjectIntf ClassObjectIntf;
   typedef ::TRAMEL::ClassTraits<Intf> Class;
-  typedef destroypass::Passes<Intf> Passes;
+  typedef destroypass::Passes<Intf, Record> Passes;
 
  public:
   typedef NIMBA::Deviations<Intf> StateTable;

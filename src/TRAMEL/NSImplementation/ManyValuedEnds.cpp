@@ -88,23 +88,38 @@ Ref keepEdge(void* closure, const Ref& ref) {
 
 }  // namespace
 
-const NIMBA::filtered_sequence_internal::FilterPolicy outEdgeFilter = {
-    &destroyEdgeFilterClosure, &filterEdge<&NSInterface::GraphEdgeIntf::getSrcElement, true>,
-    &keepEdge<&NSInterface::GraphEdgeIntf::getDstElement>, 0,
-    &edgeShown<&NSInterface::GraphEdgeIntf::getSrcElement, true>};
-const NIMBA::filtered_sequence_internal::FilterPolicy inEdgeFilter = {
-    &destroyEdgeFilterClosure, &filterEdge<&NSInterface::GraphEdgeIntf::getDstElement, false>,
-    &keepEdge<&NSInterface::GraphEdgeIntf::getSrcElement>, 0,
-    &edgeShown<&NSInterface::GraphEdgeIntf::getDstElement, false>};
+using NIMBA::filtered_sequence_internal::FilterPolicy;
+
+constexpr FilterPolicy kOutEdges = {&destroyEdgeFilterClosure,
+                                    &filterEdge<&NSInterface::GraphEdgeIntf::getSrcElement, true>,
+                                    &keepEdge<&NSInterface::GraphEdgeIntf::getDstElement>, 0,
+                                    &edgeShown<&NSInterface::GraphEdgeIntf::getSrcElement, true>};
+constexpr FilterPolicy kInEdges = {&destroyEdgeFilterClosure,
+                                   &filterEdge<&NSInterface::GraphEdgeIntf::getDstElement, false>,
+                                   &keepEdge<&NSInterface::GraphEdgeIntf::getSrcElement>, 0,
+                                   &edgeShown<&NSInterface::GraphEdgeIntf::getDstElement, false>};
+// The same filter for a view that holds its closure itself: nothing to free.
+constexpr FilterPolicy heldClosure(FilterPolicy filter) {
+  filter.destroyClosure = nullptr;
+  return filter;
+}
+
+const FilterPolicy outEdgeFilter = kOutEdges;
+const FilterPolicy inEdgeFilter = kInEdges;
+const FilterPolicy outEdgeView = heldClosure(kOutEdges);
+const FilterPolicy inEdgeView = heldClosure(kInEdges);
 
 namespace {
 
-// The out-edge or in-edge view: a filtered view of the edge list that tells
-// whether it holds an edge by the list's own membership test and one test of
-// the filter, instead of walking the view.
+// The out-edge or in-edge view: a filtered view of the edge list that holds
+// its closure itself and tells whether it holds an edge by the list's own
+// membership test and one test of the filter, instead of walking the view.
 class EdgeView : public NIMBA::filtered_sequence_internal::GenericFilteredSequence {
  public:
-  using GenericFilteredSequence::GenericFilteredSequence;
+  // The policy frees no closure: the view's own goes with it.
+  EdgeView(NIMBA::Generic::SequenceIntf* edges, const FilterPolicy* policy, const ImmutableGraphElement& self,
+           const NIMBA::Deviant& d)
+      : GenericFilteredSequence(edges, policy, &fContext, d), fContext{self} {}
 
   bool generic_contains(const NIMBA::Deviant& d, Ref ref) const override {
     // Only an object reference to an edge: anything else the walk compares.
@@ -115,19 +130,22 @@ class EdgeView : public NIMBA::filtered_sequence_internal::GenericFilteredSequen
     if (toView(ref.boundTo(d)).isNull()) return false;
     return getInner()->generic_contains(d, ref);
   }
+
+ private:
+  EdgeFilterClosure fContext;
 };
 
 }  // namespace
 
 NIMBA::Sequence<GraphEdge> filteredEdges(const NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
-                                         const NIMBA::filtered_sequence_internal::FilterPolicy& filter) {
+                                         const FilterPolicy& view) {
   NIMBA::Sequence<GraphEdge> edges = self->getEdgesWithoutAssociation(d);
-  std::unique_ptr<EdgeFilterClosure> context(new EdgeFilterClosure{
-      ImmutableGraphElement(const_cast<NSInterface::GraphElementIntf*>(self), d, NIMBA::KnownClassTag())});
-  std::unique_ptr<EdgeView> view(new EdgeView(edges.getIntf(), &filter, context.get(), edges.getDeviant()));
-  context.release();                                   // the view frees it from now on
+  std::unique_ptr<EdgeView> filtered(
+      new EdgeView(edges.getIntf(), &view,
+                   ImmutableGraphElement(const_cast<NSInterface::GraphElementIntf*>(self), d, NIMBA::KnownClassTag()),
+                   edges.getDeviant()));
   edges.getIntf()->generic_empty(edges.getDeviant());  // refuses a list that cannot be read there
-  return NIMBA::Sequence<GraphEdge>(view.release(), d);
+  return NIMBA::Sequence<GraphEdge>(filtered.release(), d);
 }
 
 }  // namespace views

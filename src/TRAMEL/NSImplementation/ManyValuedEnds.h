@@ -4,6 +4,9 @@
 // filtered by source or destination, single ends as sequences and the
 // combined anchor and containee views. Every call builds fresh views; none is
 // kept in the object or its state.
+#include <atomic>
+#include <typeinfo>
+
 #include "NSTemplates/Sequences.h"
 #include "TRAMEL/GraphElement.h"
 #include "nimba/NIMBA/IntrospectiveMethods.h"
@@ -30,12 +33,40 @@ NIMBA::Object objectOf(const H& handle) {
   return NIMBA::Object(handle.getIntf(), handle.getDeviant());
 }
 
-// The stored list of end (record, id) of object in d.
-template <class T>
-NIMBA::Sequence<T> rawView(const NIMBA::NSInterface::ClassObjectIntf* object, NIMBA::Deviant d,
-                           const IntrospectiveMethods& record, unsigned int id) {
-  return NIMBA::Sequence<T>(
-      new NIMBA::GenericDeviantSequence(const_cast<NIMBA::NSInterface::ClassObjectIntf*>(object), d, &record, id), d);
+// The end whose getter is Get (a list of T on Intf), and the list a record
+// of Intf keeps for it, reached by one virtual call instead of the lookup by
+// id. A record is taken as an Intf without a walk of its cast table when its
+// type is the last one seen to be one; a record that is no Intf (or not at
+// Intf's own address) is left to the lookup by id.
+template <auto Get>
+struct ListEnd;
+template <class Intf, class T, NIMBA::Sequence<T> (Intf::*Get)(NIMBA::Deviant)>
+struct ListEnd<Get> {
+  typedef T Element;
+  static NIMBA::Generic::SequenceIntf* recordList(NIMBA::NSInterface::ClassObjectIntf* record,
+                                                  const NIMBA::Deviant& d) {
+    static std::atomic<const std::type_info*> knownType{nullptr};
+    const std::type_info* type = &typeid(*record);
+    if (type != knownType.load(std::memory_order_relaxed)) {
+      const Intf* self = NIMBA::visitorCast<Intf>(record);
+      if (self == nullptr || self != static_cast<const Intf*>(record)) return nullptr;
+      knownType.store(type, std::memory_order_relaxed);
+    }
+    // The list lives in the record; the handle holds no count that keeps it.
+    return (static_cast<Intf*>(record)->*Get)(d).getIntf();
+  }
+};
+
+// The stored list of end (record, id) of object in d; Get is the end's
+// getter.
+template <auto Get>
+NIMBA::Sequence<typename ListEnd<Get>::Element> rawView(const NIMBA::NSInterface::ClassObjectIntf* object,
+                                                        NIMBA::Deviant d, const IntrospectiveMethods& record,
+                                                        unsigned int id) {
+  return NIMBA::Sequence<typename ListEnd<Get>::Element>(
+      new NIMBA::GenericDeviantSequence(const_cast<NIMBA::NSInterface::ClassObjectIntf*>(object), d, &record, id,
+                                        &ListEnd<Get>::recordList),
+      d);
 }
 
 // inner wrapped so that edits also update the opposite end (record, id) of
@@ -79,17 +110,21 @@ NIMBA::Sequence<NIMBA::ClassObject> containees(NIMBA::Deviant d, NIMBA::Sequence
 // object.
 struct EdgeFilterClosure {
   ImmutableGraphElement self;
-  // Made with each edge view: from NIMBA's per-thread pool of small blocks.
+  // Made on its own for the filters that free it: from NIMBA's per-thread
+  // pool of small blocks.
   static void* operator new(size_t size) { return NIMBA::small_blocks::allocate(size); }
   static void operator delete(void* block, size_t size) noexcept { NIMBA::small_blocks::release(block, size); }
 };
 TRAMEL_EXPORT void destroyEdgeFilterClosure(void* closure);
 TRAMEL_EXPORT extern const NIMBA::filtered_sequence_internal::FilterPolicy outEdgeFilter;
 TRAMEL_EXPORT extern const NIMBA::filtered_sequence_internal::FilterPolicy inEdgeFilter;
+// The same filters for the edge views, which hold their closures themselves.
+TRAMEL_EXPORT extern const NIMBA::filtered_sequence_internal::FilterPolicy outEdgeView;
+TRAMEL_EXPORT extern const NIMBA::filtered_sequence_internal::FilterPolicy inEdgeView;
 
-// The edges of self's edge list whose end the filter tests is self.
+// The edges of self's edge list whose end the view's filter tests is self.
 TRAMEL_EXPORT NIMBA::Sequence<GraphEdge> filteredEdges(const NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
-                                                       const NIMBA::filtered_sequence_internal::FilterPolicy& filter);
+                                                       const NIMBA::filtered_sequence_internal::FilterPolicy& view);
 
 }  // namespace views
 

@@ -19,6 +19,8 @@
 #include "kesto/KESTO/Font.h"
 #include "TRAMEL/FailureSites.h"
 #include "TRAMEL/HandleSupport.h"
+#include "TRAMEL/NSImplementation/ImplementationMark.h"
+#include "TRAMEL/NSMetaRegistry/ReflectiveList.h"
 #include "TRAMEL/NSMetaRegistry/Schema.h"
 #include "TRAMEL/PropertyIds.h"
 #include "kesto/KESTO/any.h"
@@ -28,6 +30,7 @@
 #include "nimba/NIMBA/Sequence.h"
 #include "nimba/NIMBA/String.h"
 #include "nimba/NIMBA/ValueObject.h"
+#include "nimba/kernel/containers/sequence/DeviantSequences.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
@@ -150,6 +153,9 @@ struct PropertyAccess {
   void (*removeOnly)(Intf*, Deviant) = nullptr;
   NIMBA::Sequence<NIMBA::Object> (*many)(Intf*, Deviant) = nullptr;
   NIMBA::Sequence<NIMBA::Object> (*manyOnly)(Intf*, Deviant) = nullptr;
+  // A list the record stores: many on a state record answers the list
+  // itself.
+  bool storedList = false;
 };
 
 // The eight operations of class X (Intf = XIntf, Index = its class index),
@@ -170,11 +176,22 @@ struct ByIdOperations {
 
  private:
   typedef ClassById<Intf> Class;
-  // The last type of object found to be an X at X's own address: an object
-  // of that type is one without a walk of its cast table.
-  static std::atomic<const std::type_info*> sKnownType;
+  // The last two types of object found to be an X at X's own address (an
+  // object and its state record take turns when a list is read): an object
+  // of either type is one without a walk of its cast table.
+  static std::atomic<const std::type_info*> sKnownTypes[2];
   static const Intf* checkedObject(const ClassObjectIntf* object);
   static Intf* checkedObject(ClassObjectIntf* object);
+  // The last type of object found to be an implementation object, and the
+  // last found not to be one (a state record, read for the views).
+  static std::atomic<const std::type_info*> sImplementationType;
+  static std::atomic<const std::type_info*> sOtherType;
+  static bool isImplementationObject(const Intf* object);
+  // A reflective read of a stored list: the list in the read record, the
+  // accessor's view for edits.
+  static const ListRoute sListRoute;
+  static Many storedList(const ClassObjectIntf* object, const Deviant& d, unsigned int id);
+  static Many listView(ClassObjectIntf* object, const Deviant& d, unsigned int id);
   static const PropertyAccess<Intf>* property(unsigned int id, const char* operation);
   template <class Op>
   static Op served(unsigned int id, const char* operation, Op PropertyAccess<Intf>::*member);
@@ -184,18 +201,34 @@ struct ByIdOperations {
 };
 
 template <class Intf, std::uint32_t Index>
-std::atomic<const std::type_info*> ByIdOperations<Intf, Index>::sKnownType{nullptr};
+std::atomic<const std::type_info*> ByIdOperations<Intf, Index>::sKnownTypes[2] = {{nullptr}, {nullptr}};
+
+template <class Intf, std::uint32_t Index>
+std::atomic<const std::type_info*> ByIdOperations<Intf, Index>::sImplementationType{nullptr};
+template <class Intf, std::uint32_t Index>
+std::atomic<const std::type_info*> ByIdOperations<Intf, Index>::sOtherType{nullptr};
+
+template <class Intf, std::uint32_t Index>
+const ListRoute ByIdOperations<Intf, Index>::sListRoute = {&storedList, &listView};
 
 // The object viewed as X's interface class; refused when it is not an X.
 // The refusals are out of line, so that the checks inline into each
 // operation.
 template <class Intf, std::uint32_t Index>
 inline const Intf* ByIdOperations<Intf, Index>::checkedObject(const ClassObjectIntf* object) {
-  if (object != nullptr && &typeid(*object) == sKnownType.load(std::memory_order_relaxed))
-    return static_cast<const Intf*>(object);
+  if (object != nullptr) {
+    const std::type_info* type = &typeid(*object);
+    if (type == sKnownTypes[0].load(std::memory_order_relaxed) ||
+        type == sKnownTypes[1].load(std::memory_order_relaxed))
+      return static_cast<const Intf*>(object);
+  }
   const Intf* self = NIMBA::visitorCast<Intf>(object);
   if (self == nullptr) refuseObject();
-  if (self == static_cast<const Intf*>(object)) sKnownType.store(&typeid(*object), std::memory_order_relaxed);
+  if (self == static_cast<const Intf*>(object)) {
+    // The newest type first; the older one stays second.
+    sKnownTypes[1].store(sKnownTypes[0].load(std::memory_order_relaxed), std::memory_order_relaxed);
+    sKnownTypes[0].store(&typeid(*object), std::memory_order_relaxed);
+  }
   return self;
 }
 template <class Intf, std::uint32_t Index>
@@ -295,7 +328,34 @@ NIMBA::Sequence<NIMBA::Object> ByIdOperations<Intf, Index>::getMultiValued(Class
   Intf* self = checkedObject(object);
   const PropertyAccess<Intf>* p = property(id, "getMultiValued");
   if (p == nullptr || p->many == nullptr) return Many();
+  // A state record (or an object that is its own) answers its list itself.
+  if (p->storedList && isImplementationObject(self)) return Many(new ReflectiveList(self, d, &sListRoute, id), d);
   return p->many(self, d);
+}
+
+template <class Intf, std::uint32_t Index>
+bool ByIdOperations<Intf, Index>::isImplementationObject(const Intf* object) {
+  const std::type_info* type = &typeid(*object);
+  if (type == sImplementationType.load(std::memory_order_relaxed)) return true;
+  if (type == sOtherType.load(std::memory_order_relaxed)) return false;
+  const bool implementation = dynamic_cast<const ImplementationMark*>(object) != nullptr;
+  (implementation ? sImplementationType : sOtherType).store(type, std::memory_order_relaxed);
+  return implementation;
+}
+
+// The list the read record of object holds for d, held by the handle during
+// the call.
+template <class Intf, std::uint32_t Index>
+NIMBA::Sequence<NIMBA::Object> ByIdOperations<Intf, Index>::storedList(const ClassObjectIntf* object, const Deviant& d,
+                                                                       unsigned int id) {
+  Intf* record = checkedObject(const_cast<ClassObjectIntf*>(NIMBA::readRecordOf(object, d)));
+  return Class::kProperties[id].many(record, d);
+}
+
+template <class Intf, std::uint32_t Index>
+NIMBA::Sequence<NIMBA::Object> ByIdOperations<Intf, Index>::listView(ClassObjectIntf* object, const Deviant& d,
+                                                                     unsigned int id) {
+  return Class::kProperties[id].many(checkedObject(object), d);
 }
 
 template <class Intf, std::uint32_t Index>
@@ -377,6 +437,13 @@ constexpr PropertyAccess<Intf> manyRow() {
   PropertyAccess<Intf> row;
   row.many = &manyVia<Intf, Get>;
   row.manyOnly = &manyVia<Intf, GetWithoutAssociation>;
+  return row;
+}
+// A list the record stores: the same, read reflectively from the record.
+template <auto Get, auto GetWithoutAssociation, class Intf = IntfOf<Get> >
+constexpr PropertyAccess<Intf> storedManyRow() {
+  PropertyAccess<Intf> row = manyRow<Get, GetWithoutAssociation>();
+  row.storedList = true;
   return row;
 }
 

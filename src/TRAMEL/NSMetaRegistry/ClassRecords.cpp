@@ -19,6 +19,7 @@
 #include "TRAMEL/NSInterface/TerminalNodeIntf.h"
 #include "TRAMEL/NSInterface/TestStubModelIntf.h"
 #include "TRAMEL/NSMetaRegistry/ByIdClasses.h"
+#include "TRAMEL/NSMetaRegistry/MetaClassLifecycle.h"
 #include "TRAMEL/NSMetaRegistry/Schema.h"
 #include "nimba/NIMBA/Asserter.h"
 #include "nimba/NIMBA/ClassObject.h"
@@ -74,7 +75,7 @@ NIMBA::IntrospectiveMethods NSInterface::ElementTagIntf::sIntrospectiveMethods =
 
 namespace {
 // By class index; the first and last entries are empty.
-const NIMBA::IntrospectiveMethods* const kClassTable[ClassIndex::TableSize] = {
+NIMBA::IntrospectiveMethods* const kClassTable[ClassIndex::TableSize] = {
     nullptr,
     &NSInterface::TestStubModelIntf::sIntrospectiveMethods,
     &NSInterface::FactoryIntf::sIntrospectiveMethods,
@@ -91,6 +92,10 @@ const NIMBA::IntrospectiveMethods* const kClassTable[ClassIndex::TableSize] = {
 }  // namespace
 
 const PackageIntrospectiveMethods sPackageIntrospectiveMethods = {kClassTable, ClassIndex::TableSize};
+
+NIMBA::IntrospectiveMethods* NSImplementation::classRecordAt(std::uint32_t index) {
+  return index >= 1 && index <= kClassCount ? kClassTable[index] : nullptr;
+}
 
 const PackageIntrospectiveMethods* get_TRAMEL_PackageIntrospectiveMethods() { return &sPackageIntrospectiveMethods; }
 const PackageIntrospectiveMethods* get_NIMBA_PackageIntrospectiveMethods() {

@@ -31,7 +31,7 @@ const PropertyAccess<DiagramElementIntf> ClassById<DiagramElementIntf>::kPropert
     storedRow<&DiagramElementIntf::getSize, &DiagramElementIntf::setSize, &DiagramElementIntf::setOnlySize,
               &DiagramElementIntf::removeSize, &DiagramElementIntf::removeOnlySize>(),
     // 7 tag
-    manyRow<&DiagramElementIntf::getTags, &DiagramElementIntf::getTagsWithoutAssociation>(),
+    storedManyRow<&DiagramElementIntf::getTags, &DiagramElementIntf::getTagsWithoutAssociation>(),
     // 8 container
     optionalRow<&DiagramElementIntf::getContainer, &DiagramElementIntf::hasContainer, &DiagramElementIntf::setContainer,
                 &DiagramElementIntf::setOnlyContainer, &DiagramElementIntf::removeContainer,

@@ -19,7 +19,7 @@ const PropertyAccess<DiagramIntf> ClassById<DiagramIntf>::kProperties[] = {
     storedRow<&DiagramIntf::getOwner, &DiagramIntf::setOwner, &DiagramIntf::setOnlyOwner, &DiagramIntf::removeOwner,
               &DiagramIntf::removeOnlyOwner>(),
     // 3 ownedTag
-    manyRow<&DiagramIntf::getOwnedTags, &DiagramIntf::getOwnedTagsWithoutAssociation>(),
+    storedManyRow<&DiagramIntf::getOwnedTags, &DiagramIntf::getOwnedTagsWithoutAssociation>(),
 };
 static_assert(std::size(ClassById<DiagramIntf>::kProperties) == kOwnCounts[ClassIndex::Diagram] + 1,
               "one row an own property of Diagram");

@@ -16,7 +16,7 @@ const PropertyAccess<ElementTagIntf> ClassById<ElementTagIntf>::kProperties[] = 
     // 1 name
     attributeRow<&ElementTagIntf::getName, &ElementTagIntf::setName, &ElementTagIntf::removeName>(),
     // 2 element
-    manyRow<&ElementTagIntf::getElements, &ElementTagIntf::getElementsWithoutAssociation>(),
+    storedManyRow<&ElementTagIntf::getElements, &ElementTagIntf::getElementsWithoutAssociation>(),
 };
 static_assert(std::size(ClassById<ElementTagIntf>::kProperties) == kOwnCounts[ClassIndex::ElementTag] + 1,
               "one row an own property of ElementTag");

@@ -14,9 +14,9 @@ using NSInterface::GraphElementIntf;
 const PropertyAccess<GraphElementIntf> ClassById<GraphElementIntf>::kProperties[] = {
     noRow<GraphElementIntf>(),  // id 0, refused before the table is read
     // 1 contained
-    manyRow<&GraphElementIntf::getContained, &GraphElementIntf::getContainedWithoutAssociation>(),
+    storedManyRow<&GraphElementIntf::getContained, &GraphElementIntf::getContainedWithoutAssociation>(),
     // 2 edge
-    manyRow<&GraphElementIntf::getEdges, &GraphElementIntf::getEdgesWithoutAssociation>(),
+    storedManyRow<&GraphElementIntf::getEdges, &GraphElementIntf::getEdgesWithoutAssociation>(),
     // 3 outEdge
     manyRow<&GraphElementIntf::getOutEdges, &GraphElementIntf::getOutEdgesWithoutAssociation>(),
     // 4 inEdge

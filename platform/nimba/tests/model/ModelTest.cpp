@@ -33,6 +33,36 @@ TEST(Model, IdsAreFreshAndBoundPerDeviant) {
   EXPECT_THROW(m->bindObjectId(root, NIMBA::ClassObject(), 3), NIMBA::Exception);
 }
 
+// What creation does in one call: the id is bound as bindObjectId binds it
+// and the object appended as appendObject appends it (once), with the same
+// refusals.
+TEST(Model, EnterNewObjectBindsTheIdAndAppendsOnce) {
+  Model m = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+  Deviant root = m.getDeviant();
+  TestObject a = TestObject::create(m);
+  TestObject b = TestObject::create(m);
+  m->getObjects(root).remove(b);
+  m->enterNewObject(root, b, NIMBA::Integer(700));
+  m->enterNewObject(root, a, NIMBA::Integer(701));
+  EXPECT_EQ(b.getIntf(), m->getObjectById(root, 700).getIntf());
+  EXPECT_EQ(a.getIntf(), m->getObjectById(root, 701).getIntf());
+  EXPECT_EQ(702, m->getNextObjectId(root).value());
+  NIMBA::Sequence<NIMBA::ClassObject> list = m->getObjects(root);
+  ASSERT_EQ(2u, list.size());
+  EXPECT_EQ(a.getIntf(), list[0].getIntf());
+  EXPECT_EQ(b.getIntf(), list[1].getIntf());
+
+  Model other = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+  TestObject stranger = TestObject::create(other);
+  EXPECT_EQ("Assertion failed: cannot bind an object id to an empty handle at nimba/kernel/model/Model:89: ",
+            failureText([&] { m->enterNewObject(root, NIMBA::ClassObject(), NIMBA::Integer(3)); }));
+  EXPECT_EQ("Assertion failed: cannot bind an object id to an object of another model at nimba/kernel/model/Model:91: ",
+            failureText([&] { m->enterNewObject(root, stranger, NIMBA::Integer(3)); }));
+  EXPECT_EQ(2u, m->getObjects(root).size());
+  EXPECT_TRUE(m->getObjectById(root, 3).isNull());
+  other->destroyModel();
+}
+
 TEST(Model, ObjectListHoldsOneReferencePerObjectInCreationOrder) {
   Model m = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
   Deviant root = m.getDeviant();
@@ -128,6 +158,8 @@ TEST(Model, WritesInARemovedDeviantAreRefusedAndLeaveTheRootAlone) {
       {"setUri", [&] { m->setUri(removed, "file:removed"); }},
       {"removeUri", [&] { m->removeUri(removed); }},
       {"bindObjectId", [&] { m->bindObjectId(removed, b, NIMBA::Integer(idOfA)); }},
+      {"enterNewObject", [&] { m->enterNewObject(removed, unlisted, NIMBA::Integer(idOfA)); }},
+      {"enterNewObject of a listed object", [&] { m->enterNewObject(removed, b, NIMBA::Integer(idOfA)); }},
       {"list remove", [&] { m->getObjects(removed).remove(a); }},
       {"list clear", [&] { m->getObjects(removed).clear(); }},
       {"list push_back", [&] { m->getObjects(removed).push_back(unlisted); }},

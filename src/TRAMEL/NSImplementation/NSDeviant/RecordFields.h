@@ -39,6 +39,8 @@ class DiagramFields : public Base {
   NIMBA::Sequence< ::TRAMEL::ElementTag> getOwnedTags(NIMBA::Deviant d) override {
     return embeddedSequence(fOwnedTags, d);
   }
+  // Whether the list holds nothing, asked without making it.
+  bool hasNoStoredOwnedTags() const { return fOwnedTags.empty(); }
 
   // The stored values of o's record, the groups above first, each list
   // assigned as the list unit of the copy does it.
@@ -71,6 +73,8 @@ class DiagramElementFields : public Base {
   void setSize(NIMBA::Deviant, const diagram::DPoint& value) override { fSize = value; }
   diagram::DPoint getSize(NIMBA::Deviant) const override { return fSize; }
   NIMBA::Sequence< ::TRAMEL::ElementTag> getTags(NIMBA::Deviant d) override { return embeddedSequence(fTags, d); }
+  // Whether the list holds nothing, asked without making it.
+  bool hasNoStoredTags() const { return fTags.empty(); }
 
   // The stored values of o's record, the groups above first, each list
   // assigned as the list unit of the copy does it.
@@ -101,7 +105,11 @@ class GraphElementFields : public Base {
   NIMBA::Sequence< ::TRAMEL::DiagramElement> getContained(NIMBA::Deviant d) override {
     return embeddedSequence(fContained, d);
   }
+  // Whether the list holds nothing, asked without making it.
+  bool hasNoStoredContained() const { return fContained.empty(); }
   NIMBA::Sequence< ::TRAMEL::GraphEdge> getEdges(NIMBA::Deviant d) override { return embeddedSequence(fEdges, d); }
+  // Whether the list holds nothing, asked without making it.
+  bool hasNoStoredEdges() const { return fEdges.empty(); }
   // The field holds an object of its type: its handle needs no cast.
   void setSemanticModel(NIMBA::Deviant, const ::TRAMEL::SemanticModelBridge& h) override {
     fSemanticModel = h.getIntf();
@@ -135,7 +143,11 @@ class GraphElementFieldsWithoutSemanticModel : public Base {
   NIMBA::Sequence< ::TRAMEL::DiagramElement> getContained(NIMBA::Deviant d) override {
     return embeddedSequence(fContained, d);
   }
+  // Whether the list holds nothing, asked without making it.
+  bool hasNoStoredContained() const { return fContained.empty(); }
   NIMBA::Sequence< ::TRAMEL::GraphEdge> getEdges(NIMBA::Deviant d) override { return embeddedSequence(fEdges, d); }
+  // Whether the list holds nothing, asked without making it.
+  bool hasNoStoredEdges() const { return fEdges.empty(); }
 
   // The stored values of o's record, the groups above first, each list
   // assigned as the list unit of the copy does it.
@@ -223,6 +235,8 @@ class ElementTagFields : public Base {
   NIMBA::Sequence< ::TRAMEL::DiagramElement> getElements(NIMBA::Deviant d) override {
     return embeddedSequence(fElements, d);
   }
+  // Whether the list holds nothing, asked without making it.
+  bool hasNoStoredElements() const { return fElements.empty(); }
 
   // The stored values of o's record, the groups above first, each list
   // assigned as the list unit of the copy does it.

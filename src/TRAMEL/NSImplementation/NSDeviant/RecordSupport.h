@@ -91,7 +91,8 @@ class RecordList {
   }
 
   // Without a virtual call: a record's copy asks it of every list.
-  bool empty(NIMBA::Deviant) const { return fList == nullptr || fList->isEmpty(); }
+  bool empty() const { return fList == nullptr || fList->isEmpty(); }
+  bool empty(NIMBA::Deviant) const { return empty(); }
   // The list, made empty on first use.
   List& get() {
     if (fList == nullptr) fList = new List();

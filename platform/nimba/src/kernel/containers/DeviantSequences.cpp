@@ -105,13 +105,19 @@ IteratorIntf* eraseRange(SequenceIntf* s, const Deviant& d, IteratorIntf* first,
 // ---------------------------------------------------------------- raw view
 
 GenericDeviantSequence::GenericDeviantSequence(ClassObjectIntf* object, const Deviant& d,
-                                               const IntrospectiveMethods* record, unsigned int propertyId)
-    : fObject(object), fDeviant(d), fRecord(checkedRecord(record)), fPropertyId(propertyId), fSparse(nullptr) {
+                                               const IntrospectiveMethods* record, unsigned int propertyId,
+                                               RecordListRoute route)
+    : fObject(object),
+      fDeviant(d),
+      fRecord(checkedRecord(record)),
+      fPropertyId(propertyId),
+      fSparse(nullptr),
+      fRoute(route) {
   if (object == nullptr) fail(kDeviantSequencePath, 96, kNullRefText);
 }
 
 GenericDeviantSequence::GenericDeviantSequence(ClassObjectIntf* object, const Deviant& d, const SparseLists* lists)
-    : fObject(object), fDeviant(d), fRecord(nullptr), fPropertyId(0), fSparse(lists) {
+    : fObject(object), fDeviant(d), fRecord(nullptr), fPropertyId(0), fSparse(lists), fRoute(nullptr) {
   if (object == nullptr) fail(kDeviantSequencePath, 96, kNullRefText);
   if (lists == nullptr) fail(kDeviantSequencePath, 36, kNoMessageText);
 }
@@ -124,6 +130,8 @@ SequenceIntf* GenericDeviantSequence::listOf(ClassObjectIntf* record, const Devi
     SequenceIntf* list = fSparse->find(record);
     return list ? list : fSparse->none();
   }
+  if (fRoute != nullptr)
+    if (SequenceIntf* routed = fRoute(record, d)) return routed;
   Sequence<Object> list = operationOf(fRecord->fGetMultiValued, "getMultiValued")(record, d, fPropertyId, false);
   // The list lives in the record; the handle holds no count that keeps it.
   if (list.isNull()) refuseNullSequence();

@@ -1,4 +1,7 @@
 #include "nimba/kernel/containers/sequence/CombinedSequence.h"
+
+#include <typeinfo>
+
 #include "nimba/kernel/containers/sequence/DeviantSequences.h"
 
 namespace NIMBA {
@@ -289,55 +292,125 @@ constexpr const char* kCombinedSequencePath =
 namespace {
 
 // A position of a combined sequence: a part and a position in it; past the
-// last part at the end. Keeps the combined sequence alive.
+// last part at the end. Keeps the combined sequence alive. A part that shows
+// a record's list of objects as they are (a filter that drops none, over a
+// list read in place) is walked in its container itself, with the answers
+// and failures its filtered iterator gives there; any other part through its
+// own iterators.
 class CombinedIterator
     : public VisitChain<IteratorProxy, CombinedIterator, IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf> {
  public:
   CombinedIterator(const GenericCombinedSequence* owner, size_t part, IteratorIntf* at, const Deviant& d)
       : fOwner(const_cast<GenericCombinedSequence*>(owner)), fPart(part), fAt(at), fDeviant(d) {}
 
-  // Moves on to the next part while this one is at its end.
+  // Moves on to the next part while this one is at its end. An empty part
+  // is passed without making its iterators.
   void settle() {
     const std::vector<GenericCombinedSequence::Part>& parts = fOwner->getParts();
     while (fPart < parts.size()) {
-      if (!fAt) {
-        fAt = parts[fPart]->generic_begin(fDeviant);
-        fEnd = parts[fPart]->generic_end(fDeviant);
-      }
-      if (!fAt->generic_equals(fEnd.get())) return;
+      if (!positioned()) enter(*parts[fPart]);
+      if (fItems != nullptr ? fPosition != fPartEnd : !fAt->generic_equals(fEnd.get())) return;
       ++fPart;
-      fAt = nullptr;
-      fEnd = nullptr;
+      leave();
     }
   }
   Ref generic_deref(const Deviant& d) const override {
-    if (!fAt) fail(kCombinedSequencePath, 52, kIndexOutOfBoundsText);
-    return fAt->generic_deref(d);
+    if (!positioned()) fail(kCombinedSequencePath, 52, kIndexOutOfBoundsText);
+    if (fItems == nullptr) return fAt->generic_deref(d);
+    // As the list's own iterators make it.
+    return Ref(const_cast<NSInterface::ClassObjectIntf*>(element()), d, &Generic::manageObjectRef, nullptr);
+  }
+  // The object at a position read in place; nothing elsewhere (the
+  // dereference answers or refuses).
+  ReferenceCountingIntf* generic_peek(const Deviant&) const override {
+    if (fItems == nullptr || fPosition == fPartEnd) return nullptr;
+    return const_cast<ReferenceCountingIntf*>(static_cast<const ReferenceCountingIntf*>(element()));
   }
   void generic_next() override {
-    if (!fAt) return;
-    fAt->generic_next();
+    if (!positioned()) return;
+    if (fItems == nullptr) {
+      fAt->generic_next();
+    } else {
+      if (fPosition == fPartEnd) return;  // a filtered part's end stays there
+      checkAlive();
+      if (fPosition == fItems->end()) fail(MultiIndexImplInternal::kIteratorPath, 77, kIndexOutOfBoundsText);
+      ++fPosition;
+    }
     settle();
   }
   void generic_previous() override {}
   IteratorIntf* generic_clone() const override {
     CombinedIterator* copy = new CombinedIterator(fOwner.get(), fPart, fAt ? fAt->generic_clone() : nullptr, fDeviant);
     if (fEnd) copy->fEnd = fEnd->generic_clone();
+    copy->fItems = fItems;
+    copy->fAlive = fAlive;
+    if (fItems != nullptr) {
+      copy->fPosition = fPosition;
+      copy->fPartEnd = fPartEnd;
+    }
     return copy;
   }
+  // Positions of one part read the same way compare as that part's
+  // iterators do (by position alone). An iterator of this class (what a loop
+  // compares with its end) is told by its type alone.
   bool generic_equals(const IteratorIntf* other) const override {
-    const CombinedIterator* same = visitorCast<CombinedIterator>(other);
+    const CombinedIterator* same = other != nullptr && typeid(*other) == typeid(CombinedIterator)
+                                       ? static_cast<const CombinedIterator*>(other)
+                                       : visitorCast<CombinedIterator>(other);
     if (same == nullptr || same->fOwner.get() != fOwner.get() || same->fPart != fPart) return false;
-    if (!fAt || !same->fAt) return !fAt && !same->fAt;
+    if (!positioned() || !same->positioned()) return !positioned() && !same->positioned();
+    if ((fItems == nullptr) != (same->fItems == nullptr)) return false;
+    if (fItems != nullptr) return fPosition == same->fPosition;
     return fAt->generic_equals(same->fAt.get());
   }
 
  private:
+  bool positioned() const { return fAt || fItems != nullptr; }
+
+  // At the begin of part: its container, when it is read in place (what its
+  // begin and end would read), else its own begin and end.
+  void enter(const GenericFilteredSequence& part) {
+    Generic::DirectList list;
+    if ((part.getPolicy()->flag & filtered_sequence_internal::kDropsNone) &&
+        part.getInner()->generic_direct(fDeviant, list) && list.shown == nullptr) {
+      fItems = list.items;
+      fAlive = std::move(list.alive);
+      fPosition = fItems->begin();
+      fPartEnd = fItems->end();
+      return;
+    }
+    fAt = part.generic_begin(fDeviant);
+    fEnd = part.generic_end(fDeviant);
+  }
+  void leave() {
+    fAt = nullptr;
+    fEnd = nullptr;
+    fItems = nullptr;
+    fAlive.reset();
+  }
+  void checkAlive() const {
+    if (!fAlive->alive) fail(MultiIndexImplInternal::kIteratorPath, 77, MultiIndexImplInternal::kDeadIteratorText);
+  }
+  // The element at the position, refused as the part's filtered iterator
+  // refuses it: at the part's end, then once the list went, then past the
+  // list's end.
+  const NSInterface::ClassObjectIntf* element() const {
+    if (fPosition == fPartEnd) fail(filtered_sequence_internal::kFilteredSequencePath, 44, kIndexOutOfBoundsText);
+    checkAlive();
+    if (fPosition == fItems->end()) fail(MultiIndexImplInternal::kIteratorPath, 72, kIndexOutOfBoundsText);
+    return *fPosition;
+  }
+
   SmartPtr<GenericCombinedSequence> fOwner;
   size_t fPart;
   SmartPtr<IteratorIntf> fAt;
   SmartPtr<IteratorIntf> fEnd;  // the end of the part fAt walks
   Deviant fDeviant;
+  // A part read in place: its container, liveness, position and end.
+  const RefsContainer* fItems = nullptr;
+  MultiIndexImplInternal::LifeHandle fAlive;
+  RefsContainer::iterator fPosition;
+  RefsContainer::iterator fPartEnd;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 #include "DeviantImpl.h"
 #include "../model/ModelImpl.h"
@@ -45,12 +46,61 @@ LiveDeviants& liveDeviants() {
 }
 }  // namespace
 
-DeviantImpl::DeviantImpl(ModelImpl* m, DeviantImpl* r, int i, int base)
-    : model(m), root(r ? r : this), id(i), baseId(base), word(handleWord(this, i - base)) {
+DeviantImpl::DeviantImpl(ModelImpl* m, DeviantImpl* r, int i, int64_t gen)
+    : DeviantImpl(m, r, i, gen, [gen] {
+        Names fresh;
+        fresh.genBase[0] = gen;
+        return fresh;
+      }()) {}
+
+namespace {
+// The class of a family tag that holds id i in generation gen, or kClasses
+// for none (the run's, for an id past every class).
+int classFor(const DeviantImpl::Names& n, int i, int64_t gen) {
+  for (int c = 0; c < DeviantImpl::kClasses; ++c) {
+    const int idBits = DeviantImpl::idBitsOf(c);
+    if (i >> idBits != 0) continue;
+    if (!n.classUsed[c]) return c;
+    const int64_t distance = gen - n.genBase[c];
+    if (distance >= 0 && distance >> (DeviantImpl::kClassShift - idBits) == 0) return c;
+  }
+  return DeviantImpl::kClasses;
+}
+}  // namespace
+
+DeviantImpl::DeviantImpl(ModelImpl* m, DeviantImpl* r, int i, int64_t gen, const Names& kept)
+    : model(m), root(r ? r : this), id(i), names(kept) {
   // The word must give the address back (see handleWord).
   if ((reinterpret_cast<uintptr_t>(this) & ~kAddressMask) != 0) throw std::bad_alloc();
+  uint32_t tag;
+  const int c = r == nullptr ? 0 : names.inRun ? kClasses : classFor(names, i, gen);
+  if (r == nullptr) {
+    tag = static_cast<uint32_t>(gen - names.genBase[0]);
+  } else if (c < kClasses) {
+    if (!names.classUsed[c]) {
+      names.classUsed[c] = true;
+      names.genBase[c] = gen;
+    }
+    const uint32_t distance = static_cast<uint32_t>(gen - names.genBase[c]);
+    tag = (uint32_t(c) << kClassShift) | (distance << idBitsOf(c)) | static_cast<uint32_t>(i);
+  } else {
+    if (!names.inRun) {
+      names.hasRun = names.inRun = true;
+      names.runBase = i;
+      names.runGen = gen;
+    }
+    tag = (uint32_t(kClasses) << kClassShift) | static_cast<uint32_t>(i - names.runBase);
+  }
+  word = handleWord(this, tag);
+  rootWord = r ? r->word : word;
   refreshPlainAccess();
   liveDeviants().push_back(*this);
+}
+
+bool DeviantImpl::canHold(int i, int64_t gen) const {
+  if (root == this) return gen - names.genBase[0] <= kMaxTag;
+  if (names.inRun) return gen == names.runGen && int64_t(i) - names.runBase <= kPayloadMask;
+  return classFor(names, i, gen) < kClasses || (!names.hasRun && i >> idBitsOf(kClasses - 1) != 0);
 }
 
 void DeviantImpl::retire() {
@@ -59,6 +109,7 @@ void DeviantImpl::retire() {
   if (livePlace.is_linked()) liveDeviants().erase(liveDeviants().iterator_to(*this));
   // The shell stays for the handles that may still name it; its storage goes.
   states.release();
+  decltype(fallbackSince)().swap(fallbackSince);
   decltype(saved)().swap(saved);
   decltype(savedIndex)().swap(savedIndex);
   decltype(undoStack)().swap(undoStack);
@@ -208,11 +259,34 @@ void DeviantImpl::detachAll(std::vector<ObjectIntf*>& out) {
 DeviantImpl* Deviant::outdated() {
   // Invalid, of no model, holding nothing: what a removed deviant answers.
   static DeviantImpl* const removed = [] {
-    DeviantImpl* d = new DeviantImpl(nullptr, nullptr, -1);
+    DeviantImpl* d = new DeviantImpl(nullptr, nullptr, -1, 0);
     d->retire();
     return d;
   }();
   return removed;
+}
+
+namespace {
+// The id and generation a non-root shell's tag names.
+std::pair<int, int64_t> namedBy(const DeviantImpl::Names& n, uint32_t tag) {
+  const int c = static_cast<int>(tag >> DeviantImpl::kClassShift);
+  const uint32_t payload = tag & DeviantImpl::kPayloadMask;
+  if (c == DeviantImpl::kClasses) return {n.runBase + static_cast<int>(payload), n.runGen};
+  const int idBits = DeviantImpl::idBitsOf(c);
+  return {static_cast<int>(payload & ((uint32_t(1) << idBits) - 1)), n.genBase[c] + (payload >> idBits)};
+}
+}  // namespace
+
+int Deviant::pastId(uintptr_t word) {
+  const DeviantImpl* s = DeviantImpl::shellOf(word);
+  return s->root == s ? 0 : namedBy(s->names, DeviantImpl::tagOf(word)).first;
+}
+
+uintptr_t Deviant::pastRootWord(uintptr_t word) {
+  const DeviantImpl* s = DeviantImpl::shellOf(word);
+  if (s->root == s) return word;
+  const int64_t gen = namedBy(s->names, DeviantImpl::tagOf(word)).second;
+  return DeviantImpl::handleWord(s->root, static_cast<uint32_t>(gen - s->root->names.genBase[0]));
 }
 
 Model Deviant::getModel() const {
@@ -299,7 +373,7 @@ void Deviant::markObjectCreated(ClassObjectIntf* object) const {
 
 bool Deviant::isInDifferentModel(const Deviant& other, const IntrospectiveMethods*, int) const {
   if (isNull() || other.isNull()) return false;
-  return shell()->root != other.shell()->root;
+  return getRootDeviant() != other.getRootDeviant();
 }
 
 // NIMBA keeps no per-link records of its own: every link lives in the state

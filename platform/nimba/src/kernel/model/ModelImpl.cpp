@@ -74,8 +74,43 @@ std::vector<std::pair<uint32_t, MemberTable::Object*> > MemberTable::members() c
 
 // ---------------------------------------------------------------- model
 
+namespace {
+// A destroyed model's shells, for a later model: its root's shell and the
+// free shells of its deviants (those of read-only ones apart).
+struct ShellFamily {
+  DeviantImpl* root;
+  DeviantList free;
+  DeviantList readOnlyKept;
+};
+std::vector<ShellFamily>& freeFamilies() {
+  static std::vector<ShellFamily>* all = new std::vector<ShellFamily>();
+  return *all;
+}
+}  // namespace
+
 ModelImpl::ModelImpl() : fStates(this) {
-  DeviantImpl* root = new DeviantImpl(this, nullptr, 0);
+  DeviantImpl* root = nullptr;
+  std::vector<ShellFamily>& families = freeFamilies();
+  while (root == nullptr && !families.empty()) {
+    ShellFamily family = std::move(families.back());
+    families.pop_back();
+    DeviantImpl* shell = family.root;
+    const int64_t gen = shell->names.genBase[0] + DeviantImpl::tagOf(shell->word) + 1;
+    if (!shell->canHold(0, gen)) {
+      // No word left for a later root: the family stays as it is.
+      keepShell(*shell);
+      keepShells(family.free);
+      keepShells(family.readOnlyKept);
+      continue;
+    }
+    const DeviantImpl::Names names = shell->names;
+    shell->~DeviantImpl();
+    root = new (shell) DeviantImpl(this, nullptr, 0, gen, names);
+    fGeneration = gen;
+    fFreeShells.swap(family.free);
+    fReadOnlyKept.swap(family.readOnlyKept);
+  }
+  if (root == nullptr) root = new DeviantImpl(this, nullptr, 0, 0);
   fDeviants.push_back(*root);
   fStates.createDeviation(Deviant(root));
 }
@@ -205,7 +240,9 @@ Integer ModelImpl::getNextObjectId(Deviant) {
   return Integer(static_cast<int32_t>(fNextId++));
 }
 
-void ModelImpl::bindObjectId(Deviant d, const ClassObject& object, const Integer& id) {
+void ModelImpl::bindObjectId(Deviant d, const ClassObject& object, const Integer& id) { bindObjectIdIn(d, object, id); }
+
+ModelState* ModelImpl::bindObjectIdIn(Deviant d, const ClassObject& object, const Integer& id) {
   refuseRemoved(d);
   ClassObjectIntf* p = object.getIntf();
   if (p == nullptr) fail(kModelPath, 89, "cannot bind an object id to an empty handle");
@@ -215,6 +252,15 @@ void ModelImpl::bindObjectId(Deviant d, const ClassObject& object, const Integer
   if (id.value() >= fNextId) fNextId = int64_t(id.value()) + 1;
   // The object keeps its id for NIMBA; it is the same in every deviant.
   p->setObjectId(d, id);
+  return s;
+}
+
+void ModelImpl::enterNewObject(Deviant d, const ClassObject& object, const Integer& id) {
+  ModelState* s = bindObjectIdIn(d, object, id);
+  // A member (bindObjectId refuses any other object), so appendObject's
+  // checks pass; the state written holds what a read would find.
+  ClassObjectIntf* p = object.getIntf();
+  if (!s->objects.contains(p, fLabels)) s->objects.pushBack(p, fLabels);
 }
 
 ClassObject ModelImpl::getObjectById(Deviant d, const Integer& id) const {
@@ -499,7 +545,15 @@ void ModelImpl::appendObject(Deviant d, const ClassObject& object) {
 int ModelImpl::removeObject(Deviant d, const ClassObject& object) {
   refuseRemoved(d);
   if (object.isNull()) return 0;
-  return static_cast<int>(getObjects(d).remove(object));
+  // What the object list's remove does, without a sequence made for it:
+  // an object not listed writes nothing.
+  // The write state holds what the read state does, so the label found
+  // there needs no second search.
+  const ClassObjectIntf* p = object.getIntf();
+  const uint64_t label = readState(d)->objects.labelOf(p, fLabels);
+  if (label == 0) return 0;
+  writeState(d)->objects.removeListed(p, label);
+  return 1;
 }
 
 bool ModelImpl::containsObject(Deviant d, const ClassObjectIntf* object) const {
@@ -534,20 +588,8 @@ Deviant ModelImpl::createDeviant() {
   const int id = fNextDeviantId;
   DeviantImpl* d = nullptr;
   try {
-    while (d == nullptr && !fFreeShells.empty()) {
-      DeviantImpl* shell = &fFreeShells.front();
-      fFreeShells.pop_front();
-      const int baseId = shell->baseId;
-      if (id - baseId <= DeviantImpl::kMaxDistance) {
-        // The same storage as a new deviant: the handles of its earlier ones
-        // tell it by their word.
-        shell->~DeviantImpl();
-        d = new (shell) DeviantImpl(this, rootImpl(), id, baseId);
-      } else {
-        keepShell(*shell);  // no distance left for this id or any later one
-      }
-    }
-    if (d == nullptr) d = new DeviantImpl(this, rootImpl(), id);
+    d = reuseShell(id);
+    if (d == nullptr) d = new DeviantImpl(this, rootImpl(), id, fGeneration);
   } catch (...) {
     history.removeMark(now);
     throw;
@@ -556,6 +598,44 @@ Deviant ModelImpl::createDeviant() {
   d->createdAt = now;
   fDeviants.push_back(*d);
   return Deviant(d);
+}
+
+void ModelImpl::freeShell(DeviantImpl& shell) {
+  if (!shell.readOnly) return freeShellsOf(shell).push_back(shell);
+  fReadOnlyKept.push_back(shell);
+  if (fReadOnlyKept.size() <= kKeptReadOnly) return;
+  DeviantImpl& oldest = fReadOnlyKept.front();
+  fReadOnlyKept.pop_front();
+  freeShellsOf(oldest).push_back(oldest);
+}
+
+DeviantImpl* ModelImpl::reuseShell(int id) {
+  // The same storage as a new deviant: the handles of its earlier ones tell
+  // it by their word.
+  auto reopen = [&](DeviantList& from) {
+    DeviantImpl* shell = &from.front();
+    from.pop_front();
+    const DeviantImpl::Names names = shell->names;
+    shell->~DeviantImpl();
+    return new (shell) DeviantImpl(this, rootImpl(), id, fGeneration, names);
+  };
+  auto spend = [](DeviantList& from) {
+    DeviantImpl& spent = from.front();  // no word left for this id or any later one
+    from.pop_front();
+    keepShell(spent);
+  };
+  if (!fLongShells.empty()) {
+    if (fLongShells.front().canHold(id, fGeneration)) return reopen(fLongShells);
+    spend(fLongShells);
+  }
+  while (!fFreeShells.empty()) {
+    DeviantImpl& first = fFreeShells.front();
+    if (first.canHold(id, fGeneration)) return reopen(fFreeShells);
+    // One that has words left for a smaller id waits for a later model.
+    if (first.canHold(1, fGeneration)) return nullptr;
+    spend(fFreeShells);
+  }
+  return nullptr;
 }
 
 void ModelImpl::removeDeviant(const Deviant& d) {
@@ -574,12 +654,8 @@ void ModelImpl::removeDeviant(const Deviant& d) {
   fDeviants.erase(fDeviants.iterator_to(*impl));
   impl->model = nullptr;
   // The shell waits for the next deviant; its handles answer as a removed
-  // deviant. One removed read-only is kept aside: its handles answer
-  // isReadOnly() true, which those of a later deviant in it would not.
-  if (impl->readOnly)
-    keepShell(*impl);
-  else
-    fFreeShells.push_back(*impl);
+  // deviant.
+  freeShell(*impl);
   ++fRefCount;
   releaseStates(out);
   --fRefCount;
@@ -608,9 +684,27 @@ void ModelImpl::destroyModel() {
     d.retire();
     d.model = nullptr;
   }
-  // Handles of the model's deviants may outlive it.
-  keepShells(fDeviants);
-  keepShells(fFreeShells);
+  // Handles of the model's deviants may outlive it; its shells wait for the
+  // next model, the family's next generation.
+  DeviantImpl* root = &fDeviants.front();
+  fDeviants.pop_front();
+  while (!fDeviants.empty()) {
+    DeviantImpl& shell = fDeviants.front();
+    fDeviants.pop_front();
+    freeShell(shell);
+  }
+  for (DeviantList* shells : {&fFreeShells, &fLongShells, &fReadOnlyKept})
+    for (DeviantImpl& shell : *shells) shell.endRun();
+  fFreeShells.splice(fFreeShells.end(), fLongShells);
+  try {
+    freeFamilies().push_back(ShellFamily{root, DeviantList(), DeviantList()});
+    freeFamilies().back().free.swap(fFreeShells);
+    freeFamilies().back().readOnlyKept.swap(fReadOnlyKept);
+  } catch (...) {
+    keepShell(*root);
+    keepShells(fFreeShells);
+    keepShells(fReadOnlyKept);
+  }
   fStates.markModelDestroyed();  // drops the object list of the root
   releaseStates(out);
   for (auto& m : members) {

@@ -117,6 +117,7 @@ class ModelImpl : public NSInterface::ModelIntf {
   void getObjectList(Deviant d, std::vector<ClassObject>& out) const override;
   void appendObject(Deviant d, const ClassObject& object) override;
   int removeObject(Deviant d, const ClassObject& object) override;
+  void enterNewObject(Deviant d, const ClassObject& object, const Integer& id) override;
   bool containsObject(Deviant d, const NSInterface::ClassObjectIntf* object) const override;
   Deviant createDeviant() override;
   void removeDeviant(const Deviant& d) override;
@@ -182,6 +183,8 @@ class ModelImpl : public NSInterface::ModelIntf {
 
  private:
   Deviant own(Deviant d) const;
+  // bindObjectId, answering the state it wrote.
+  ModelState* bindObjectIdIn(Deviant d, const ClassObject& object, const Integer& id);
 
   // The usual place of a member in the object lists: the order it joined in.
   class MemberLabels : public ObjectLabels {
@@ -202,10 +205,21 @@ class ModelImpl : public NSInterface::ModelIntf {
  private:
   Deviations<ModelState, ModelStateTraits> fStates;
   DeviantList fDeviants;  // the root first
-  // The shells of removed deviants, the longest removed first, for the next
-  // deviants of this model (a shell stays in its model: it answers its
-  // removed deviants' root).
+  // The free shells of the model's family, the longest free first, and
+  // those of runs (see DeviantImpl) of this model.
   DeviantList fFreeShells;
+  DeviantList fLongShells;
+  // Shells whose deviant was removed read-only (or was read-only when a
+  // model of the family went), so that their handles answer isReadOnly()
+  // true: the latest kKeptReadOnly of them, the oldest first.
+  DeviantList fReadOnlyKept;
+  static constexpr size_t kKeptReadOnly = 64;
+  int64_t fGeneration = 0;  // of the family: the models it held before this one
+  DeviantList& freeShellsOf(const DeviantImpl& shell) { return shell.names.inRun ? fLongShells : fFreeShells; }
+  // Sets a removed shell aside for the next deviants.
+  void freeShell(DeviantImpl& shell);
+  // A free shell taken again for deviant id, or null.
+  DeviantImpl* reuseShell(int id);
   MemberTable fMembers;
   MemberLabels fLabels{fMembers};
   uint32_t fSerial = 0;

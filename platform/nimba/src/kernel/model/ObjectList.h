@@ -101,6 +101,12 @@ class ObjectList {
 
   // Each takes listed objects out and releases their counts last.
   void eraseAt(size_t index) { take(fOrder.at(index)); }
+  // Takes out an object listed under `label` (its labelOf here or in the
+  // version this one was copied from, unchanged since).
+  void removeListed(const Object* object, uint64_t label) {
+    fMoved.erase(object);
+    fOrder.erasePresent(label);  // releases the object last
+  }
   bool remove(const Object* object, const ObjectLabels& labels) {
     const Node* n = nodeOf(object, labels);
     if (n == nullptr) return false;
@@ -155,11 +161,7 @@ class ObjectList {
       label = below + (above - below) / 2;
     return true;
   }
-  void take(const Node* n) {
-    const uint64_t label = n->key;
-    fMoved.erase(n->value);
-    fOrder.erase(label);  // releases the object last
-  }
+  void take(const Node* n) { removeListed(n->value, n->key); }
   // A gap closed: the elements, kept in order, are spread out again (every
   // one then carries its label in fMoved). Rare: only inserts crowding one
   // place reach it.

@@ -160,6 +160,11 @@ class SharedTree {
   // last, once the tree is whole again.
   bool erase(const Key& key) {
     if (find(key) == nullptr) return false;
+    erasePresent(key);
+    return true;
+  }
+  // Takes out a key the caller knows to be present.
+  void erasePresent(const Key& key) {
     Node* gone = nullptr;
     fRoot = eraseNode(fRoot, key, gone);
     if (fRoot != nullptr && !(key < fLast) && !(fLast < key)) fLast = rightmost()->key;
@@ -168,7 +173,6 @@ class SharedTree {
       delete gone;
       Hold::release(value);
     }
-    return true;
   }
 
   // Counting of nodes held outside a tree (iterators).

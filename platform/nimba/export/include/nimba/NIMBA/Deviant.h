@@ -10,10 +10,11 @@ namespace NIMBA {
 
 // A version of a model's state, held as a one-word value. The null deviant
 // (the word zero) is distinct from a model's root deviant (id 0). A removed
-// deviant's storage is freed and its shell taken again by a later deviant of
-// its model; the word tells which of the shell's deviants a handle names, so
-// a handle never dangles: a removed deviant answers isValid() == false, its
-// id and its root, whatever deviant its shell holds now.
+// deviant's storage is freed and its shell taken again by a later deviant
+// (of its model, or of a later model once its model is destroyed); the word
+// tells which of the shell's deviants a handle names, so a handle never
+// dangles: a removed deviant answers isValid() == false, its id and its
+// root, whatever deviant its shell holds now.
 class NIMBA_EXPORT Deviant {
  public:
   Deviant() : fWord(0) {}
@@ -143,6 +144,14 @@ class NIMBA_EXPORT Deviant {
   inline DeviantImpl* latest() const;
   // The record of getImpl() for the handles of earlier deviants of a shell.
   static DeviantImpl* outdated();
+  // The id and the root's word of an earlier deviant of a shell.
+  static int pastId(uintptr_t word);
+  static uintptr_t pastRootWord(uintptr_t word);
+  static Deviant ofWord(uintptr_t word) {
+    Deviant d;
+    d.fWord = word;
+    return d;
+  }
 
   uintptr_t fWord;
 };
@@ -219,25 +228,29 @@ inline DeviantImpl* Deviant::getImpl() const {
   return s ? s : outdated();
 }
 
-inline int Deviant::getDeviantId() const { return fWord ? shell()->baseId + DeviantImpl::distanceOf(fWord) : -1; }
+inline int Deviant::getDeviantId() const {
+  if (fWord == 0) return -1;
+  const DeviantImpl* s = shell();
+  return s->word == fWord ? s->id : pastId(fWord);
+}
 inline bool Deviant::isValid() const {
   DeviantImpl* s = latest();
   return s != nullptr && s->valid;
 }
-// Every deviant a shell holds is of the same model, so the shell answers
-// the root for all of them.
-inline Deviant Deviant::getRootDeviant() const { return fWord ? Deviant(shell()->root) : Deviant(); }
-// A root's shell holds only the root, and any other shell answers neither
-// (no root in it), so these need not ask which deviant the shell holds.
-inline bool Deviant::allowsPlainRootRead() const {
-  return fWord != 0 && (shell()->plainAccess & DeviantImpl::kPlainRead) != 0;
+inline Deviant Deviant::getRootDeviant() const {
+  if (fWord == 0) return Deviant();
+  const DeviantImpl* s = shell();
+  return ofWord(s->word == fWord ? s->rootWord : pastRootWord(fWord));
 }
-inline bool Deviant::allowsPlainRootWrite() const {
-  return fWord != 0 && (shell()->plainAccess & DeviantImpl::kPlainWrite) != 0;
-}
+// A root's shell holds only roots (of its family's models), and any other
+// shell answers neither; the word compared tells the shell's root now from
+// an earlier one.
+inline bool Deviant::allowsPlainRootRead() const { return fWord != 0 && shell()->plainReadWord == fWord; }
+inline bool Deviant::allowsPlainRootWrite() const { return fWord != 0 && shell()->plainWriteWord == fWord; }
 // A handle of an earlier deviant of its shell answers as a removed deviant:
-// not read-only (a shell whose deviant was removed read-only is never taken
-// again), no states, no transaction.
+// not read-only (a shell whose deviant was removed read-only is taken again
+// only after many later ones, see ModelImpl::freeShell), no states, no
+// transaction.
 inline bool Deviant::isReadOnly() const {
   DeviantImpl* s = latest();
   return s != nullptr && s->readOnly;

@@ -46,6 +46,9 @@ class NIMBA_EXPORT ModelIntf : public ClassObjectIntf {
   virtual void appendObject(Deviant d, const ClassObject& object) = 0;
   // Answers the number of entries removed (0 or 1).
   virtual int removeObject(Deviant d, const ClassObject& object) = 0;
+  // What creation does with a new member: bindObjectId, then appendObject,
+  // with one write of the model's state.
+  virtual void enterNewObject(Deviant d, const ClassObject& object, const Integer& id) = 0;
   virtual bool containsObject(Deviant d, const ClassObjectIntf* object) const = 0;
 
   // A new deviant beside the root (id > 0), sharing the root's states until

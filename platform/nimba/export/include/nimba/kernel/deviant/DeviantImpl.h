@@ -71,33 +71,65 @@ struct NamedEntries {
   }
 };
 
-// A deviant's shell. A removed deviant's storage goes at once; its shell waits
-// for the next deviant of the same model, so that handles kept on it never
-// dangle. A handle's word is the shell's address with the handle's deviant
-// told in the bits the address leaves free (the shell is 64-byte aligned and
-// below 2^47, x86-64's user addresses): the distance of the deviant's id from
-// baseId, the id of the shell's first deviant. A handle whose word is not the
+// A deviant's shell. A removed deviant's storage goes at once; its shell is
+// taken again by a later deviant, so that handles kept on it never dangle. A
+// handle's word is the shell's address with the handle's deviant told in the
+// 23 bits the address leaves free (the shell is 64-byte aligned and below
+// 2^47, x86-64's user addresses), its tag. A handle whose word is not the
 // shell's `word` names an earlier deviant of the shell, removed: it answers
-// its id and root from the shell, and everything else as a removed deviant.
-// A shell with no distance left for the model's next id is kept unused.
+// its id and root from its tag (Deviant::pastId, pastRootWord) and everything else as
+// a removed deviant.
+//
+// A shell belongs to one family for its life: a root shell and the shells
+// made for the deviants of its models. A destroyed model's family waits for
+// the next model, which is the family's next generation. A root's tag is its
+// generation's distance from the root's first. A deviant's tag names its
+// class (its top two bits), then its generation's distance from the class's
+// base and its id: class 0 takes ids below 2^8 for 2^13 generations, class 1
+// below 2^12 for 2^9, class 2 below 2^16 for 2^5; class 3 is the shell's one
+// run of ids from runBase on, in one generation.
 class alignas(64) DeviantImpl {
  public:
-  DeviantImpl(ModelImpl* m, DeviantImpl* r, int i) : DeviantImpl(m, r, i, i) {}
-  // A shell taken again for a deviant of its model (see ModelImpl::createDeviant).
-  DeviantImpl(ModelImpl* m, DeviantImpl* r, int i, int base);
-
-  enum : uintptr_t { kLowBits = 6, kAddressBits = 47 };
+  enum : uintptr_t { kLowBits = 6, kAddressBits = 47, kTagBits = kLowBits + (64 - kAddressBits) };
   static constexpr uintptr_t kAddressMask = ((uintptr_t(1) << kAddressBits) - 1) & ~((uintptr_t(1) << kLowBits) - 1);
-  static constexpr int kMaxDistance = (1 << (kLowBits + (64 - kAddressBits))) - 1;
-  // The handle word of the shell's deviant `distance` ids after baseId.
-  static uintptr_t handleWord(const DeviantImpl* shell, int distance) {
-    const uintptr_t d = static_cast<uintptr_t>(distance);
+  static constexpr uint32_t kMaxTag = (uint32_t(1) << kTagBits) - 1;
+  enum : int { kClasses = 3, kClassShift = kTagBits - 2 };
+  static constexpr uint32_t kPayloadMask = (uint32_t(1) << kClassShift) - 1;
+  // The id bits of each class with generations; the run's span is the payload.
+  static constexpr int idBitsOf(int c) { return 8 + 4 * c; }
+
+  // What a shell keeps across its deviants to tell their words apart.
+  struct Names {
+    int64_t genBase[kClasses] = {0, 0, 0};  // a root's: genBase[0]
+    bool classUsed[kClasses] = {false, false, false};
+    bool hasRun = false;
+    bool inRun = false;  // the shell's deviant now is of the run
+    int runBase = 0;
+    int64_t runGen = 0;
+  };
+
+  // A new shell: the root of a model of generation `gen` (r null), or one of
+  // its deviants.
+  DeviantImpl(ModelImpl* m, DeviantImpl* r, int i, int64_t gen);
+  // A shell taken again for deviant i of generation gen (see canHold).
+  DeviantImpl(ModelImpl* m, DeviantImpl* r, int i, int64_t gen, const Names& kept);
+
+  // Whether this free shell can hold deviant i of generation gen: a word
+  // it has never had is left for it.
+  bool canHold(int i, int64_t gen) const;
+  // A free shell whose run ended with its model: its later deviants take
+  // the classes again.
+  void endRun() { names.inRun = false; }
+
+  // The handle word of the shell's deviant with tag `tag`.
+  static uintptr_t handleWord(const DeviantImpl* shell, uint32_t tag) {
+    const uintptr_t d = tag;
     return reinterpret_cast<uintptr_t>(shell) | (d & ((uintptr_t(1) << kLowBits) - 1)) |
            ((d >> kLowBits) << kAddressBits);
   }
   static DeviantImpl* shellOf(uintptr_t word) { return reinterpret_cast<DeviantImpl*>(word & kAddressMask); }
-  static int distanceOf(uintptr_t word) {
-    return static_cast<int>((word & ((uintptr_t(1) << kLowBits) - 1)) | ((word >> kAddressBits) << kLowBits));
+  static uint32_t tagOf(uintptr_t word) {
+    return static_cast<uint32_t>((word & ((uintptr_t(1) << kLowBits) - 1)) | ((word >> kAddressBits) << kLowBits));
   }
 
   // Places in its model's list of deviants and in the list of the live
@@ -106,23 +138,27 @@ class alignas(64) DeviantImpl {
   boost::intrusive::list_member_hook<> livePlace;
 
   ModelImpl* model;   // null once the deviant is removed or the model destroyed
-  DeviantImpl* root;  // the model's root deviant (this one for the root)
+  DeviantImpl* root;  // the family's root shell (this one for a root)
   int id;
-  int baseId;      // the id of the shell's first deviant
-  uintptr_t word;  // the handle word of the shell's latest deviant
+  uintptr_t word;      // the handle word of the shell's latest deviant
+  uintptr_t rootWord;  // the word of that deviant's root
+  Names names;
   bool valid = true;
   bool readOnly = false;
   bool keepsUndo = true;
-  // The answers of the state tables' inline root paths in one byte: kPlainRead
-  // for a valid root deviant, kPlainWrite when a write there needs no step of
-  // its own either (not read-only, no undo copy due). Every change of id,
-  // valid, readOnly, keepsUndo or depth calls refreshPlainAccess().
-  enum : unsigned char { kPlainRead = 1, kPlainWrite = 2 };
-  unsigned char plainAccess = 0;
+  // The answers of the state tables' inline root paths: plainReadWord is the
+  // shell's word for a valid root deviant, plainWriteWord when a write there
+  // needs no step of its own either (not read-only, no undo copy due), else
+  // 0; a handle compares its word, so that one of an earlier root of the
+  // shell takes neither path. Every change of id, valid, readOnly, keepsUndo,
+  // depth or word calls refreshPlainAccess().
+  uintptr_t plainReadWord = 0;
+  uintptr_t plainWriteWord = 0;
   void refreshPlainAccess() {
     const bool read = valid && id == 0;
     const bool write = read && !readOnly && !(keepsUndo && depth > 0);
-    plainAccess = static_cast<unsigned char>((read ? kPlainRead : 0) | (write ? kPlainWrite : 0));
+    plainReadWord = read ? word : 0;
+    plainWriteWord = write ? word : 0;
   }
 
   StateMap states;
@@ -231,8 +267,7 @@ typedef boost::intrusive::list<
 void releaseStates(std::vector<NSInterface::ObjectIntf*>& states);
 
 // Keeps shells for the life of the process: handles may still name them, and
-// no model will take them again (their model destroyed, or an answer of
-// their handles would change with another deviant in them).
+// no word is left for another deviant in them.
 void keepShells(DeviantList& shells);
 void keepShell(DeviantImpl& shell);
 

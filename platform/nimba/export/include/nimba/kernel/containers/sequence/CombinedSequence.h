@@ -22,11 +22,11 @@ class NIMBA_EXPORT GenericCombinedSequence : public VisitChain<SequenceProxy, Ge
   // Adds a built part at the end; the list holds its only count.
   void appendPart(GenericFilteredSequence* part);
   // Adds part, its elements of type P seen as To, at the end. The pointer
-  // only chooses To.
+  // only chooses To. The part's conversions use no closure: it gets none.
   template <class P, class To>
   void append(const Sequence<P>& part, const To*) {
     appendPart(filtered_sequence_internal::makeFilteredSequence(part, filtered_sequence_internal::partPolicy<P, To>(),
-                                                                new filtered_sequence_internal::EmptyClosure));
+                                                                nullptr));
   }
 
   const std::vector<Part>& getParts() const { return fParts; }

@@ -70,6 +70,12 @@ struct SparseLists {
   Generic::SequenceIntf* (*none)();
 };
 
+// A route from a record straight to its list of one end: the list the class
+// record's getMultiValued answers there, without the lookup by property id.
+// Null when the route does not know the record or has no list for it; the
+// lookup by id then answers (and refuses) as without a route.
+typedef Generic::SequenceIntf* (*RecordListRoute)(NSInterface::ClassObjectIntf* record, const Deviant& d);
+
 // The stored list of one end of one object, in the deviant of each call:
 // reads go to the read record, edits to the write record (which gives the
 // deviant its own copy on the first write and saves the undo copy). The list
@@ -83,7 +89,7 @@ class NIMBA_EXPORT GenericDeviantSequence : public VisitChain<SequenceProxy, Gen
                                                               Generic::SequenceIntf, ReferenceCountingIntf> {
  public:
   GenericDeviantSequence(NSInterface::ClassObjectIntf* object, const Deviant& d, const IntrospectiveMethods* record,
-                         unsigned int propertyId);
+                         unsigned int propertyId, RecordListRoute route = nullptr);
   // The object's entry of lists; a read of a record without one reads an
   // empty list and makes none.
   GenericDeviantSequence(NSInterface::ClassObjectIntf* object, const Deviant& d, const SparseLists* lists);
@@ -154,6 +160,7 @@ class NIMBA_EXPORT GenericDeviantSequence : public VisitChain<SequenceProxy, Gen
   const IntrospectiveMethods* fRecord;  // null for sparse lists
   unsigned int fPropertyId;
   const SparseLists* fSparse;
+  RecordListRoute fRoute;  // null: every list by id
 };
 
 // A view of an end whose edits also update the opposite end of each element

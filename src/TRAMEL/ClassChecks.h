@@ -1,14 +1,14 @@
-{{ banner }}
+#pragma once
 // Compile-time checks that the class facts, the lookup levels of the
-// implementation objects and the interface classes agree.
+// implementation objects and the interface classes agree; each class's
+// <X>HandleMembers.cpp applies them to its class.
 #include <type_traits>
 
-#include "TRAMEL/Handles.h"
-#include "TRAMEL/NSImplementation/FactoryImpl.h"
-#include "TRAMEL/NSImplementation/Implementations.h"
+#include "TRAMEL/HandleSupport.h"
+#include "TRAMEL/NSImplementation/ImplementationObject.h"
 
 namespace TRAMEL {
-namespace {
+namespace classchecks {
 
 using NSImplementation::Levels;
 
@@ -33,8 +33,7 @@ struct LevelsFromTable< ::NIMBA::NSInterface::ClassObjectIntf, Rest> {
 template <class Rest>
 struct LevelsFromTable< ::NIMBA::NSInterface::FactoryObjectIntf, Rest> {
   typedef typename LevelsFromTable< ::NIMBA::NSInterface::ClassObjectIntf,
-                                    typename Prepend< ::NIMBA::NSInterface::FactoryObjectIntf, Rest>::type>::type
-      type;
+                                    typename Prepend< ::NIMBA::NSInterface::FactoryObjectIntf, Rest>::type>::type type;
 };
 
 // Every interface class: a base named by its facts, no data, abstract; its
@@ -55,18 +54,5 @@ constexpr bool checkClass() {
   return true;
 }
 
-template <class... I>
-constexpr bool checkClasses(InterfaceList<I...>) {
-  return (checkClass<I>() && ...);
-}
-static_assert(checkClasses(PackageInterfaces()), "every class passes its checks");
-
-// The levels of each implementation object follow the superclass chain.
-{% for c in model.concrete %}
-static_assert(std::is_same<NSImplementation::{{ c.name }}ImplTraits::LookupLevels,
-                           LevelsFromTable<NSInterface::{{ c.name }}Intf>::type>::value,
-              "the lookup levels of {{ c.name }}Impl follow its superclasses");
-{% endfor %}
-
-}  // namespace
+}  // namespace classchecks
 }  // namespace TRAMEL
