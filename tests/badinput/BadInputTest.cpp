@@ -453,6 +453,13 @@ bool looksUp(const Entry& e) { return !(e.use & kConstant); }
 bool takesValue(const Entry& e) { return (e.use & kTakesValue) && !(e.use & kUnimplemented); }
 bool takesListValue(const Entry& e) { return takesValue(e) && (e.use & kList); }
 
+// A deviant of a destroyed model reads as removed; a value (of the live
+// model) is of another model than the deviant.
+void expectDestroyedModelsDeviant(const Entry& e, Expected& x, Fault&) {
+  x.messages = readOrWrite(e, kDeviantRemoved, kWriteRemoved);
+  if (takesValue(e)) x.messages.push_back(kCrossModel);
+}
+
 std::vector<Kind> kinds() {
   return {
       {"empty handle", always,
@@ -474,21 +481,12 @@ std::vector<Kind> kinds() {
          s = subjectsOf(w.main, w.model, w.factory, w.early);
          v = freeValuesOf(w.main);
        }},
-      {"deviant of a destroyed model", looksUp,
-       [](const Entry& e, Expected& x, Fault&) {
-         // a value (of the live model) is of another model than the deviant
-         x.messages = readOrWrite(e, kDeviantRemoved, kWriteRemoved);
-         if (takesValue(e)) x.messages.push_back(kCrossModel);
-       },
+      {"deviant of a destroyed model", looksUp, expectDestroyedModelsDeviant,
        [](World& w, Subjects& s, Values& v) {
          s = subjectsOf(w.main, w.model, w.factory, w.deadDraft);
          v = freeValuesOf(w.main);
        }},
-      {"deviant of a destroyed model whose shell a later model holds", looksUp,
-       [](const Entry& e, Expected& x, Fault&) {
-         x.messages = readOrWrite(e, kDeviantRemoved, kWriteRemoved);
-         if (takesValue(e)) x.messages.push_back(kCrossModel);
-       },
+      {"deviant of a destroyed model whose shell a later model holds", looksUp, expectDestroyedModelsDeviant,
        [](World& w, Subjects& s, Values& v) {
          s = subjectsOf(w.main, w.model, w.factory, w.deadEarly);
          v = freeValuesOf(w.main);

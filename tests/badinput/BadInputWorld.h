@@ -71,11 +71,11 @@ struct World {
   Deviant later;      // with a state of its own for main.node
   Deviant deadDraft;  // a deviant of the destroyed model, live when it went
   Deviant deadEarly;  // one removed before it went; its shell holds heirDraft
-  Deviant heirDraft;
-  Cast main;     // present everywhere
-  Cast ghosts;   // of the same model, destroyed in d2 (present in the root)
-  Cast foreign;  // of the other model
-  Cast gone;     // of the destroyed model
+  Deviant heirDraft;  // the heir's deviant
+  Cast main;          // present everywhere
+  Cast ghosts;        // of the same model, destroyed in d2 (present in the root)
+  Cast foreign;       // of the other model
+  Cast gone;          // of the destroyed model
   TRAMEL::Factory factory, deadFactory;
   TRAMEL::GraphEdge loop;  // made by makeLoop
   Kept kept;

@@ -631,6 +631,9 @@ struct Passes {
     Walk* joined = Walk::takeHandOff(identity(self));
     if (RunningPasses::isRunning(self, kUnlinkPass)) return;
     Intf* w = writeState(self, d);
+    // Steps that would all do nothing need no frame (most objects have no
+    // links to cut).
+    if (allIdle(typename Steps::Unlink(), w, d)) return;
     if (joined) {
       joined->push(self, d, kUnlinkPass, &resumeUnlink, &unlinkPartFailed).w = w;
       return;
@@ -644,6 +647,12 @@ struct Passes {
     if (!self->deviant_isValid(d)) return;
     Walk* joined = Walk::takeHandOff(identity(self));
     if (RunningPasses::isRunning(self, kDestroyPass)) return;
+    // Nothing to gather: the object leaves at once, without a frame (the
+    // leaving calls no pass).
+    if (collectIdle(self, d)) {
+      leave(self, d, topLevel);
+      return;
+    }
     if (joined) {
       enterDestroy(*joined, self, d, topLevel);
       return;
@@ -657,6 +666,36 @@ struct Passes {
   // What a pass compares its hand-off with: the address a part's handle
   // holds it by.
   static const void* identity(Intf* self) { return static_cast<const ClassObjectIntf*>(self); }
+
+  // Whether step S surely does nothing on the record it reads, r: its
+  // emptiness test passes, or (the stereotypes, kept outside the record) r
+  // holds none.
+  template <class S>
+  static bool idle(Intf* r, const Deviant& d) {
+    if constexpr (HasEmptinessTest<S, Record>::value) {
+      return surelyNothingFor<S, Record>(r);
+    } else if constexpr (std::is_same<S, UnlinkStereotypes>::value || std::is_same<S, CollectStereotypes>::value) {
+      try {
+        return !r->hasAppliedStereotypeInstances(d);
+      } catch (const NIMBA::Exception&) {
+        return false;  // the step runs and meets the failure in its guard
+      }
+    } else {
+      return false;
+    }
+  }
+  template <class... S>
+  static bool allIdle(StepList<S...>, Intf* r, const Deviant& d) {
+    return (idle<S>(r, d) && ...);
+  }
+  // The collect steps read the record to read in d.
+  static bool collectIdle(Intf* self, const Deviant& d) {
+    try {
+      return allIdle(typename Steps::Collect(), readState(self, d), d);
+    } catch (const NIMBA::Exception&) {
+      return false;  // the steps run and meet the failure in their guards
+    }
+  }
 
   // ---- unlink: the steps in order; a handing-down step resumes at its
   // next part.

@@ -97,16 +97,18 @@ struct KeptAnswers {
   bool valid;
   bool readOnly;
   bool hasModel;
+  bool plainRoot;  // either inline root path
   std::string writeRefusal;
   std::string changeRefusal;
   bool operator==(const KeptAnswers& o) const {
     return id == o.id && root == o.root && valid == o.valid && readOnly == o.readOnly && hasModel == o.hasModel &&
-           writeRefusal == o.writeRefusal && changeRefusal == o.changeRefusal;
+           plainRoot == o.plainRoot && writeRefusal == o.writeRefusal && changeRefusal == o.changeRefusal;
   }
 };
 void PrintTo(const KeptAnswers& a, std::ostream* out) {
   *out << "id " << a.id << ", valid " << a.valid << ", read-only " << a.readOnly << ", has a model " << a.hasModel
-       << ", refusals \"" << a.writeRefusal << "\" / \"" << a.changeRefusal << "\"";
+       << ", plain root paths " << a.plainRoot << ", refusals \"" << a.writeRefusal << "\" / \"" << a.changeRefusal
+       << "\"";
 }
 KeptAnswers answersOf(const Deviant& d) {
   return KeptAnswers{d.getDeviantId(),
@@ -114,6 +116,7 @@ KeptAnswers answersOf(const Deviant& d) {
                      d.isValid(),
                      d.isReadOnly(),
                      !d.getModel().isNull(),
+                     d.allowsPlainRootRead() || d.allowsPlainRootWrite(),
                      failureText([&] { NIMBA::DeviantAssertions::internal_assertWritable(d, nullptr); }),
                      failureText([&] { d.setReadOnly(false); })};
 }
@@ -183,6 +186,7 @@ TEST_F(DeviantMemoryTest, DestroyedModelsKeepNoMemory) {
   EXPECT_EQ(first[0], first[0].getRootDeviant());
   EXPECT_NE(now.getDeviant(), first[0]);
   EXPECT_EQ(now.getDeviant(), draft.getRootDeviant());
+  EXPECT_TRUE(now.getDeviant().allowsPlainRootRead());
   EXPECT_EQ(1, draft.getDeviantId());
   now->destroyModel();
 }
@@ -210,7 +214,7 @@ TEST_F(DeviantMemoryTest, KeptHandlesOfDestroyedModelAnswerAsRemoved) {
     const bool readOnly[] = {false, true, false, false, true};
     for (size_t i = 0; i < kept.size(); ++i) {
       SCOPED_TRACE(i);
-      const KeptAnswers expected{ids[i], kept[0], false, readOnly[i], false, kRemovedWrite, kRemovedChange};
+      const KeptAnswers expected{ids[i], kept[0], false, readOnly[i], false, false, kRemovedWrite, kRemovedChange};
       EXPECT_EQ(expected, answersOf(kept[i]));
     }
   }

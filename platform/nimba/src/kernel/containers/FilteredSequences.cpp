@@ -308,7 +308,10 @@ class CombinedIterator
   void settle() {
     const std::vector<GenericCombinedSequence::Part>& parts = fOwner->getParts();
     while (fPart < parts.size()) {
-      if (!positioned()) enter(*parts[fPart]);
+      if (!positioned() && !enter(*parts[fPart])) {
+        ++fPart;
+        continue;
+      }
       if (fItems.active() ? !fItems.atEnd() : !fAt->generic_equals(fEnd.get())) return;
       ++fPart;
       leave();
@@ -362,16 +365,19 @@ class CombinedIterator
   bool positioned() const { return fAt || fItems.active(); }
 
   // At the begin of part: its container, when it is read in place (what its
-  // begin and end would read), else its own begin and end.
-  void enter(const GenericFilteredSequence& part) {
+  // begin and end would read), else its own begin and end. False, with
+  // nothing made, for an empty part read through its own iterators.
+  bool enter(const GenericFilteredSequence& part) {
     Generic::DirectList list;
     if ((part.getPolicy()->flag & filtered_sequence_internal::kDropsNone) &&
         part.getInner()->generic_direct(fDeviant, list) && list.shown == nullptr) {
       fItems = Generic::DirectCursor(std::move(list), fDeviant, false);
-      return;
+      return true;
     }
+    if (part.generic_empty(fDeviant)) return false;
     fAt = part.generic_begin(fDeviant);
     fEnd = part.generic_end(fDeviant);
+    return true;
   }
   void leave() {
     fAt = nullptr;

@@ -122,15 +122,12 @@ void settleSavedFallbacks(DeviantImpl* impl, std::vector<SavedState>& states) {
 
 // Puts each saved state back and keeps the state it replaces in its place:
 // the states change places, nothing is copied (except what a state that
-// falls back reads of a snapshot).
-void swapStates(const Deviant& d, TransactionRecord& record) {
-  DeviantImpl* impl = d.getImpl();
-  // Putting states back in impl hands nothing over: what this answers holds
-  // for the whole step.
-  const bool reads = impl->readsHandOvers();
+// falls back reads of a snapshot, when ReadsHandOvers).
+template <bool ReadsHandOvers>
+void swapStatesIn(const Deviant& d, DeviantImpl* impl, TransactionRecord& record) {
   for (auto it = record.states.rbegin(); it != record.states.rend(); ++it) {
     if (it->object == nullptr) continue;
-    ObjectIntf* handed = reads ? copyOfHandedOver(impl, it->object) : nullptr;
+    ObjectIntf* handed = ReadsHandOvers ? copyOfHandedOver(impl, it->object) : nullptr;
     Exchange exchange(impl, *it);
     try {
       it->object->internal_setDeviation(d, it->state);
@@ -141,6 +138,16 @@ void swapStates(const Deviant& d, TransactionRecord& record) {
     it->state = leavingState(exchange.replaced(), handed);
     it->tableMade = exchange.handedOver();
   }
+}
+
+void swapStates(const Deviant& d, TransactionRecord& record) {
+  DeviantImpl* impl = d.getImpl();
+  // Putting states back in impl hands nothing over: what this answers holds
+  // for the whole step.
+  if (impl->readsHandOvers())
+    swapStatesIn<true>(d, impl, record);
+  else
+    swapStatesIn<false>(d, impl, record);
 }
 
 // The entry of the model's own state among states, when it has one and the

@@ -619,21 +619,24 @@ DeviantImpl* ModelImpl::reuseShell(int id) {
     shell->~DeviantImpl();
     return new (shell) DeviantImpl(this, rootImpl(), id, fGeneration, names);
   };
-  auto spend = [](DeviantList& from) {
-    DeviantImpl& spent = from.front();  // no word left for this id or any later one
-    from.pop_front();
-    keepShell(spent);
-  };
   if (!fLongShells.empty()) {
     if (fLongShells.front().canHold(id, fGeneration)) return reopen(fLongShells);
-    spend(fLongShells);
+    DeviantImpl& spent = fLongShells.front();  // its run has no word left for this id or any later one
+    fLongShells.pop_front();
+    keepShell(spent);
   }
-  while (!fFreeShells.empty()) {
+  // One with words left for smaller ids alone goes to the back, so that the
+  // next one is tried and the shell made instead does not wait behind it.
+  for (int rotated = 0; !fFreeShells.empty() && rotated < 2;) {
     DeviantImpl& first = fFreeShells.front();
     if (first.canHold(id, fGeneration)) return reopen(fFreeShells);
-    // One that has words left for a smaller id waits for a later model.
-    if (first.canHold(1, fGeneration)) return nullptr;
-    spend(fFreeShells);
+    fFreeShells.pop_front();
+    if (first.canHold(1, fGeneration)) {
+      fFreeShells.push_back(first);
+      ++rotated;
+    } else {
+      keepShell(first);  // no word left for any id
+    }
   }
   return nullptr;
 }
