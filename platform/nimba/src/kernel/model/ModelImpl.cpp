@@ -86,6 +86,13 @@ std::vector<ShellFamily>& freeFamilies() {
   static std::vector<ShellFamily>* all = new std::vector<ShellFamily>();
   return *all;
 }
+// The storage of shell as a new deviant, keeping the names its earlier
+// deviants' handles are told apart by.
+DeviantImpl* reopenShell(DeviantImpl* shell, ModelImpl* model, DeviantImpl* root, int id, int64_t generation) {
+  const DeviantImpl::Names names = shell->names;
+  shell->~DeviantImpl();
+  return new (shell) DeviantImpl(model, root, id, generation, names);
+}
 }  // namespace
 
 ModelImpl::ModelImpl() : fStates(this) {
@@ -103,9 +110,7 @@ ModelImpl::ModelImpl() : fStates(this) {
       keepShells(family.readOnlyKept);
       continue;
     }
-    const DeviantImpl::Names names = shell->names;
-    shell->~DeviantImpl();
-    root = new (shell) DeviantImpl(this, nullptr, 0, gen, names);
+    root = reopenShell(shell, this, nullptr, 0, gen);
     fGeneration = gen;
     fFreeShells.swap(family.free);
     fReadOnlyKept.swap(family.readOnlyKept);
@@ -615,9 +620,7 @@ DeviantImpl* ModelImpl::reuseShell(int id) {
   auto reopen = [&](DeviantList& from) {
     DeviantImpl* shell = &from.front();
     from.pop_front();
-    const DeviantImpl::Names names = shell->names;
-    shell->~DeviantImpl();
-    return new (shell) DeviantImpl(this, rootImpl(), id, fGeneration, names);
+    return reopenShell(shell, this, rootImpl(), id, fGeneration);
   };
   if (!fLongShells.empty()) {
     if (fLongShells.front().canHold(id, fGeneration)) return reopen(fLongShells);
