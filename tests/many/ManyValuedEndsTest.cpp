@@ -298,3 +298,30 @@ TEST_F(ManyTest, UndoRestoresTheListsOfBothEnds) {
 
 }  // namespace
 }  // namespace manytest
+
+namespace manytest {
+
+// A handle that describes its view: copies share the one view made then, and
+// a walk reads the list of the deviant the handle is set to at that time,
+// also after the deviant's first write gave it a record of its own.
+TEST_F(ManyTest, DescribedViewsShareTheViewTheyMakeAndFollowTheirDeviant) {
+  TRAMEL::GraphNode n = node(root);
+  TRAMEL::ElementTag t1 = tag(root), t2 = tag(root);
+  n->getTags(root).push_back(t1);
+  Sequence<TRAMEL::ElementTag> tags = n->getTags(root);
+  ASSERT_NE(tags.recipe(), nullptr);
+  Sequence<TRAMEL::ElementTag> copy = tags;
+  EXPECT_EQ(tags.recipe(), nullptr);
+  EXPECT_EQ(copy.getIntf(), tags.getIntf());
+
+  Sequence<TRAMEL::ElementTag> inOther = n->getTags(root);
+  n->getTags(other).push_back(t2);
+  EXPECT_EQ(members(inOther), expected(t1));
+  inOther.setDeviant(other);
+  EXPECT_EQ(members(inOther), expected(t1, t2));
+  EXPECT_NE(inOther.recipe(), nullptr);  // reading made no view
+  EXPECT_EQ(inOther.size(), 2u);
+  EXPECT_EQ(inOther.recipe(), nullptr);
+}
+
+}  // namespace manytest

@@ -139,7 +139,12 @@ class EdgeView : public NIMBA::filtered_sequence_internal::GenericFilteredSequen
 
 NIMBA::Sequence<GraphEdge> filteredEdges(const NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
                                          const FilterPolicy& view) {
-  NIMBA::Sequence<GraphEdge> edges = self->getEdgesWithoutAssociation(d);
+  // The raw view of the edge list, made at once: the edge view holds it.
+  NIMBA::Sequence<GraphEdge> edges(
+      new NIMBA::GenericDeviantSequence(
+          const_cast<NSInterface::GraphElementIntf*>(self), d, &NSInterface::GraphElementIntf::sIntrospectiveMethods,
+          ::TRAMEL::GraphElementPropertyId::EDGE, &ListEnd<&NSInterface::GraphElementIntf::getEdges>::recordList),
+      d);
   std::unique_ptr<EdgeView> filtered(
       new EdgeView(edges.getIntf(), &view,
                    ImmutableGraphElement(const_cast<NSInterface::GraphElementIntf*>(self), d, NIMBA::KnownClassTag()),
