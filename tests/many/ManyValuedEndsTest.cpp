@@ -319,9 +319,16 @@ TEST_F(ManyTest, DescribedViewsShareTheViewTheyMakeAndFollowTheirDeviant) {
   EXPECT_EQ(members(inOther), expected(t1));
   inOther.setDeviant(other);
   EXPECT_EQ(members(inOther), expected(t1, t2));
-  EXPECT_NE(inOther.recipe(), nullptr);  // reading made no view
+  // Reads make no view; an edit does, and answers as the view.
   EXPECT_EQ(inOther.size(), 2u);
+  EXPECT_TRUE(inOther.contains(t2));
+  EXPECT_EQ(inOther.at(1).getIntf(), t2.getIntf());
+  EXPECT_NE(inOther.recipe(), nullptr);
+  EXPECT_EQ(inOther.remove(t1), 1u);
   EXPECT_EQ(inOther.recipe(), nullptr);
+  EXPECT_EQ(members(inOther), expected(t2));
+  EXPECT_TRUE(t1->getElements(other).empty());
+  EXPECT_EQ(members(t1->getElements(root)), expected(n));
 }
 
 }  // namespace manytest

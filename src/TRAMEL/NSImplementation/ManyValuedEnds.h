@@ -89,7 +89,7 @@ struct AssociationRecipe {
     return makeAssociationView(static_cast<Self*>(recipe.object.get()), recipe.deviant, inner, *recipe.opposite,
                                recipe.oppositeId);
   }
-  static constexpr NIMBA::Generic::ViewRecipeKind kind = {&NIMBA::readRawViewInPlace, &make};
+  static constexpr NIMBA::Generic::ViewRecipeKind kind = {&NIMBA::readRawViewInPlace, &make, &NIMBA::readRawViewList};
 };
 
 // inner wrapped so that edits also update the opposite end (record, id) of

@@ -143,16 +143,20 @@ SequenceIntf* storedListOf(ClassObjectIntf* record, const Deviant& d, const Intr
   return list.getIntf();
 }
 
-bool readRawViewInPlace(const Generic::ViewRecipe& recipe, const Deviant& d, Generic::DirectList& out) {
+SequenceIntf* readRawViewList(const Generic::ViewRecipe& recipe, const Deviant& d) {
   ClassObjectIntf* record = const_cast<ClassObjectIntf*>(readRecordOf(recipe.object.get(), d));
-  return storedListOf(record, d, recipe.record, recipe.id, recipe.route)->generic_direct(d, out);
+  return storedListOf(record, d, recipe.record, recipe.id, recipe.route);
+}
+
+bool readRawViewInPlace(const Generic::ViewRecipe& recipe, const Deviant& d, Generic::DirectList& out) {
+  return readRawViewList(recipe, d)->generic_direct(d, out);
 }
 
 SequenceIntf* makeRawView(const Generic::ViewRecipe& recipe) {
   return new GenericDeviantSequence(recipe.object.get(), recipe.deviant, recipe.record, recipe.id, recipe.route);
 }
 
-const Generic::ViewRecipeKind kRawViewRecipe = {&readRawViewInPlace, &makeRawView};
+const Generic::ViewRecipeKind kRawViewRecipe = {&readRawViewInPlace, &makeRawView, &readRawViewList};
 
 Generic::ViewRecipe rawViewRecipe(ClassObjectIntf* object, const Deviant& d, const IntrospectiveMethods* record,
                                   unsigned int propertyId, RecordListRoute route) {

@@ -86,6 +86,8 @@ NIMBA_EXPORT Generic::SequenceIntf* storedListOf(NSInterface::ClassObjectIntf* r
 // (see GenericDeviantSequence): read in place, it reaches the list of the
 // object's read record without the view.
 NIMBA_EXPORT extern const Generic::ViewRecipeKind kRawViewRecipe;
+// The list the described raw view reads in d (the object's read record's).
+NIMBA_EXPORT Generic::SequenceIntf* readRawViewList(const Generic::ViewRecipe& recipe, const Deviant& d);
 NIMBA_EXPORT bool readRawViewInPlace(const Generic::ViewRecipe& recipe, const Deviant& d, Generic::DirectList& out);
 NIMBA_EXPORT Generic::SequenceIntf* makeRawView(const Generic::ViewRecipe& recipe);
 NIMBA_EXPORT Generic::ViewRecipe rawViewRecipe(NSInterface::ClassObjectIntf* object, const Deviant& d,

@@ -132,7 +132,7 @@ class Sequence {
   Sequence& operator=(Sequence&& other) noexcept = default;
 
   Generic::SequenceIntf* getIntf() const {
-    if (fRecipe.described()) made();
+    if (!fSequence && fRecipe.described()) made();
     return fSequence.get();
   }
   // The description this handle holds in place of its view; null once the
@@ -164,16 +164,16 @@ class Sequence {
   void pop_front() const { checked()->generic_pop_front(fDeviant); }
   // The element is passed uncounted: value holds it during the lookup.
   bool contains(const T& value) const {
-    Generic::SequenceIntf* sequence = checked();
+    Generic::SequenceIntf* sequence = reader();
     typename SequenceElement<T>::Borrowed element(value);
     return sequence->generic_contains(fDeviant, element.ref());
   }
-  T at(int index) const { return SequenceElement<T>::fromRef(checked()->generic_at(fDeviant, index), fDeviant); }
+  T at(int index) const { return SequenceElement<T>::fromRef(reader()->generic_at(fDeviant, index), fDeviant); }
   T operator[](int index) const { return at(index); }
-  T front() const { return SequenceElement<T>::fromRef(checked()->generic_front(fDeviant), fDeviant); }
-  T back() const { return SequenceElement<T>::fromRef(checked()->generic_back(fDeviant), fDeviant); }
-  uint32_t size() const { return checked()->generic_size(fDeviant); }
-  bool empty() const { return checked()->generic_empty(fDeviant); }
+  T front() const { return SequenceElement<T>::fromRef(reader()->generic_front(fDeviant), fDeviant); }
+  T back() const { return SequenceElement<T>::fromRef(reader()->generic_back(fDeviant), fDeviant); }
+  uint32_t size() const { return reader()->generic_size(fDeviant); }
+  bool empty() const { return reader()->generic_empty(fDeviant); }
   // Same elements in the same order.
   bool equals(const Sequence& other) const {
     return checked()->generic_equal(fDeviant, other.checked(), other.fDeviant);
@@ -183,12 +183,19 @@ class Sequence {
 
  private:
   Generic::SequenceIntf* checked() const {
-    Generic::SequenceIntf* sequence = getIntf();
-    if (!sequence) refuseNullSequence();
-    return sequence;
+    if (Generic::SequenceIntf* sequence = fSequence.get()) return sequence;
+    if (!fRecipe.described()) refuseNullSequence();
+    made();
+    return fSequence.get();
+  }
+  // What answers a read: the sequence, or for a described view what its
+  // description names (without making the view when it can).
+  Generic::SequenceIntf* reader() const {
+    if (!fSequence && fRecipe.described() && fRecipe.kind->reads) return fRecipe.kind->reads(fRecipe, fDeviant);
+    return checked();
   }
   // Makes the described view; the description stays when that fails.
-  void made() const {
+  [[gnu::noinline]] void made() const {
     fSequence = Generic::SmartPtr<Generic::SequenceIntf>(fRecipe.kind->make(fRecipe));
     fRecipe = Generic::ViewRecipe();
   }
@@ -198,8 +205,8 @@ class Sequence {
   Iterator<T> iteratorAt(bool atEnd) const {
     if constexpr (ReadsInPlace<T>::value) {
       Generic::DirectList list;
-      const bool direct = fRecipe.described() ? fRecipe.kind->direct(fRecipe, fDeviant, list)
-                                              : checked()->generic_direct(fDeviant, list);
+      const bool direct = !fSequence && fRecipe.described() ? fRecipe.kind->direct(fRecipe, fDeviant, list)
+                                                            : checked()->generic_direct(fDeviant, list);
       if (direct && ReadsInPlace<T>::holdsAll(list.elementClass)) return Iterator<T>(std::move(list), fDeviant, atEnd);
     }
     Generic::SequenceIntf* sequence = checked();

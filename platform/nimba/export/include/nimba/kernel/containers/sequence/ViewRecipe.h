@@ -21,6 +21,9 @@ struct ViewRecipeKind {
   bool (*direct)(const ViewRecipe& recipe, const Deviant& d, DirectList& out);
   // The view itself (count 0), as it is made without a description.
   SequenceIntf* (*make)(const ViewRecipe& recipe);
+  // The sequence that answers the view's reads in d (elements, size,
+  // membership) as the view would; null: the view is made to answer them.
+  SequenceIntf* (*reads)(const ViewRecipe& recipe, const Deviant& d);
 };
 
 // The object whose list is shown (counted, so that the description keeps it
