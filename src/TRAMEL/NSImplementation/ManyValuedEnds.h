@@ -84,10 +84,13 @@ NIMBA::Generic::SequenceIntf* makeAssociationView(Self* self, NIMBA::Deviant d, 
 // in place as the raw view is; made over the raw view made then.
 template <class Self>
 struct AssociationRecipe {
-  static NIMBA::Generic::SequenceIntf* make(const NIMBA::Generic::ViewRecipe& recipe) {
-    NIMBA::Generic::SequenceIntf* inner = NIMBA::makeRawView(recipe);
-    return makeAssociationView(static_cast<Self*>(recipe.object.get()), recipe.deviant, inner, *recipe.opposite,
-                               recipe.oppositeId);
+  static NIMBA::Generic::SequenceIntf* make(NIMBA::Generic::ViewRecipe&& recipe) {
+    Self* self = static_cast<Self*>(recipe.object.get());
+    const NIMBA::Deviant d = recipe.deviant;
+    const IntrospectiveMethods& opposite = *recipe.opposite;
+    const unsigned int oppositeId = recipe.oppositeId;
+    NIMBA::Generic::SequenceIntf* inner = NIMBA::makeRawView(std::move(recipe));
+    return makeAssociationView(self, d, inner, opposite, oppositeId);
   }
   static constexpr NIMBA::Generic::ViewRecipeKind kind = {&NIMBA::readRawViewInPlace, &make, &NIMBA::readRawViewList};
 };

@@ -116,6 +116,16 @@ GenericDeviantSequence::GenericDeviantSequence(ClassObjectIntf* object, const De
   if (object == nullptr) fail(kDeviantSequencePath, 96, kNullRefText);
 }
 
+GenericDeviantSequence::GenericDeviantSequence(Generic::ViewRecipe&& recipe)
+    : fObject(std::move(recipe.object)),
+      fDeviant(recipe.deviant),
+      fRecord(recipe.record),
+      fPropertyId(recipe.id),
+      fSparse(nullptr),
+      fRoute(recipe.route) {
+  recipe.kind = nullptr;
+}
+
 GenericDeviantSequence::GenericDeviantSequence(ClassObjectIntf* object, const Deviant& d, const SparseLists* lists)
     : fObject(object), fDeviant(d), fRecord(nullptr), fPropertyId(0), fSparse(lists), fRoute(nullptr) {
   if (object == nullptr) fail(kDeviantSequencePath, 96, kNullRefText);
@@ -152,9 +162,7 @@ bool readRawViewInPlace(const Generic::ViewRecipe& recipe, const Deviant& d, Gen
   return readRawViewList(recipe, d)->generic_direct(d, out);
 }
 
-SequenceIntf* makeRawView(const Generic::ViewRecipe& recipe) {
-  return new GenericDeviantSequence(recipe.object.get(), recipe.deviant, recipe.record, recipe.id, recipe.route);
-}
+SequenceIntf* makeRawView(Generic::ViewRecipe&& recipe) { return new GenericDeviantSequence(std::move(recipe)); }
 
 const Generic::ViewRecipeKind kRawViewRecipe = {&readRawViewInPlace, &makeRawView, &readRawViewList};
 

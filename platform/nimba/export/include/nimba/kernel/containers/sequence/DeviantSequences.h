@@ -89,7 +89,7 @@ NIMBA_EXPORT extern const Generic::ViewRecipeKind kRawViewRecipe;
 // The list the described raw view reads in d (the object's read record's).
 NIMBA_EXPORT Generic::SequenceIntf* readRawViewList(const Generic::ViewRecipe& recipe, const Deviant& d);
 NIMBA_EXPORT bool readRawViewInPlace(const Generic::ViewRecipe& recipe, const Deviant& d, Generic::DirectList& out);
-NIMBA_EXPORT Generic::SequenceIntf* makeRawView(const Generic::ViewRecipe& recipe);
+NIMBA_EXPORT Generic::SequenceIntf* makeRawView(Generic::ViewRecipe&& recipe);
 NIMBA_EXPORT Generic::ViewRecipe rawViewRecipe(NSInterface::ClassObjectIntf* object, const Deviant& d,
                                                const IntrospectiveMethods* record, unsigned int propertyId,
                                                RecordListRoute route);
@@ -108,6 +108,8 @@ class NIMBA_EXPORT GenericDeviantSequence : public VisitChain<SequenceProxy, Gen
  public:
   GenericDeviantSequence(NSInterface::ClassObjectIntf* object, const Deviant& d, const IntrospectiveMethods* record,
                          unsigned int propertyId, RecordListRoute route = nullptr);
+  // The raw view a description names, taking over its count of the object.
+  explicit GenericDeviantSequence(Generic::ViewRecipe&& recipe);
   // The object's entry of lists; a read of a record without one reads an
   // empty list and makes none.
   GenericDeviantSequence(NSInterface::ClassObjectIntf* object, const Deviant& d, const SparseLists* lists);

@@ -196,8 +196,13 @@ class Sequence {
   }
   // Makes the described view; the description stays when that fails.
   [[gnu::noinline]] void made() const {
-    fSequence = Generic::SmartPtr<Generic::SequenceIntf>(fRecipe.kind->make(fRecipe));
-    fRecipe = Generic::ViewRecipe();
+    Generic::ViewRecipe recipe(std::move(fRecipe));
+    try {
+      fSequence = Generic::SmartPtr<Generic::SequenceIntf>(recipe.kind->make(std::move(recipe)));
+    } catch (...) {
+      if (recipe.described()) fRecipe = std::move(recipe);
+      throw;
+    }
   }
   // The begin or end: read in place when the sequence shows a record's list
   // of objects of T (found from the description without the view when there

@@ -19,8 +19,9 @@ struct ViewRecipeKind {
   // Fills out as the made view's generic_direct in d would (refusing what it
   // refuses); false when the view is not read in place.
   bool (*direct)(const ViewRecipe& recipe, const Deviant& d, DirectList& out);
-  // The view itself (count 0), as it is made without a description.
-  SequenceIntf* (*make)(const ViewRecipe& recipe);
+  // The view itself (count 0), as it is made without a description; it
+  // takes over the description's count of the object.
+  SequenceIntf* (*make)(ViewRecipe&& recipe);
   // The sequence that answers the view's reads in d (elements, size,
   // membership) as the view would; null: the view is made to answer them.
   SequenceIntf* (*reads)(const ViewRecipe& recipe, const Deviant& d);
