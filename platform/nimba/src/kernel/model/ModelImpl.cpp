@@ -294,8 +294,8 @@ void refuseObjectOfAnotherModel(const ModelImpl* model, ClassObjectIntf* object)
 
 // A position in one version of an object list: the version's elements (kept
 // while the iterator lives) and an index. Every position at or past the end
-// is the end. The path to the node last read is kept, so that reading the
-// next position steps from there instead of descending from the root.
+// is the end. The leaf last read is kept, so that reading the next position
+// within it needs no descent from the root.
 class ObjectListIterator : public VisitChain<IteratorProxy, ObjectListIterator, IteratorProxy, Generic::IteratorIntf,
                                              ReferenceCountingIntf> {
  public:
@@ -305,7 +305,7 @@ class ObjectListIterator : public VisitChain<IteratorProxy, ObjectListIterator, 
   ~ObjectListIterator() override { ObjectList::Order::release(fRoot); }
 
   Generic::Ref generic_deref(const Deviant& d) const override {
-    const ObjectList::Node* n = node();
+    const ObjectList::Entry* n = entry();
     if (n == nullptr) fail(kRefsPath, 170, kIndexOutOfBoundsText);
     return Generic::Ref(n->value, d, &Generic::manageObjectRef, nullptr);
   }
@@ -328,23 +328,15 @@ class ObjectListIterator : public VisitChain<IteratorProxy, ObjectListIterator, 
  private:
   bool atEnd() const { return fIndex >= ObjectList::Order::countOf(fRoot); }
 
-  // The node at fIndex: the kept path's, one step on from it, or found anew.
-  const ObjectList::Node* node() const {
-    if (fPathIndex != fIndex) {
-      const bool stepOn = fPathIndex + 1 == fIndex && fPath.current() != nullptr;
-      if (stepOn)
-        fPath.next();
-      else
-        fPath.seek(fRoot, fIndex);
-      fPathIndex = fIndex;
-    }
-    return fPath.current();
+  // The entry at fIndex: in the kept leaf, or in the one found anew.
+  const ObjectList::Entry* entry() const {
+    if (fIndex - fBlock.first >= fBlock.used) fBlock = ObjectList::Order::blockAt(fRoot, fIndex);
+    return fBlock.entries != nullptr ? fBlock.entries + (fIndex - fBlock.first) : nullptr;
   }
 
   const ObjectList::Node* fRoot;
   size_t fIndex;
-  mutable shared_tree::TreePath<ObjectList::Node> fPath;
-  mutable size_t fPathIndex = static_cast<size_t>(-1);  // where fPath leads; none at first
+  mutable ObjectList::Order::Block fBlock{nullptr, 0, 0};  // the leaf last read; none at first
 };
 
 // A list of the model's state seen through the model: every operation runs on

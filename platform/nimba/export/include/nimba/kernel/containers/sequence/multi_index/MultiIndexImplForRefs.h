@@ -503,13 +503,21 @@ class MultiIndexImplForRefs
       if (countedLevel(b.items()[i]) == object) return true;
     return false;
   }
-  // The index of a held element, by its counted level: searched from the
-  // back, so that finding it costs what moving the elements after it does.
+  // The index of a held element, by its counted level: searched from both
+  // ends at once, so that finding it costs no more than twice what moving
+  // the elements after it does, and an element near the front (the oldest,
+  // what leaves first) is found as soon as one near the back.
   uint32_t find(const ReferenceCountingIntf* held) const {
     const RefsBlock& b = block();
-    uint32_t i = b.size;
-    while (i > 0 && countedLevel(b.items()[i - 1]) != held) --i;
-    return i - 1;
+    const Element* items = b.items();
+    uint32_t front = 0;
+    uint32_t back = b.size;
+    while (front < back) {
+      if (countedLevel(items[--back]) == held) return back;
+      if (countedLevel(items[front]) == held) return front;
+      ++front;
+    }
+    return static_cast<uint32_t>(-1);  // not held (the callers pass held ones)
   }
 
   // The counted level of the held element that object is, or null. A held
