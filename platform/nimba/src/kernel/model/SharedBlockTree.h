@@ -42,9 +42,7 @@ class SharedBlockTree {
 
   SharedBlockTree() noexcept : fRoot(nullptr), fLast() {}
   SharedBlockTree(const SharedBlockTree& other) noexcept : fRoot(other.fRoot), fLast(other.fLast) { retain(fRoot); }
-  SharedBlockTree(SharedBlockTree&& other) noexcept : fRoot(other.fRoot), fLast(other.fLast) {
-    other.fRoot = nullptr;
-  }
+  SharedBlockTree(SharedBlockTree&& other) noexcept : fRoot(other.fRoot), fLast(other.fLast) { other.fRoot = nullptr; }
   SharedBlockTree& operator=(SharedBlockTree other) noexcept {
     swap(other);
     return *this;
@@ -253,19 +251,32 @@ class SharedBlockTree {
     else
       delete inner(n);
   }
-  // The child whose range holds key.
+  // How many of the n elements from first pass test, for a test that holds
+  // on a prefix of them: a binary search without branches on the elements,
+  // whose outcome a processor could not foretell.
+  template <class T, class Test>
+  static uint32_t prefixLength(const T* first, uint32_t n, Test test) {
+    if (n == 0) return 0;
+    const T* base = first;
+    while (n > 1) {
+      const uint32_t half = n / 2;
+      base = test(base[half - 1]) ? base + half : base;
+      n -= half;
+    }
+    return static_cast<uint32_t>(base - first) + (test(*base) ? 1 : 0);
+  }
+  // The child whose range holds key: the last one whose low is not above it.
   static uint32_t childFor(const Inner* in, const Key& key) {
-    return static_cast<uint32_t>(std::upper_bound(in->lows + 1, in->lows + in->used, key) - in->lows) - 1;
+    return prefixLength(in->lows + 1, in->used - 1u, [&](const Key& low) { return !(key < low); });
   }
   static const Entry* lowerBound(const Leaf* l, const Key& key) {
-    return std::lower_bound(l->entries, l->entries + l->used, key,
-                            [](const Entry& e, const Key& k) { return e.key < k; });
+    return l->entries + prefixLength(l->entries, l->used, [&](const Entry& e) { return e.key < key; });
   }
 
   // n itself when nothing else holds it, else a copy that this tree holds
   // (what it holds gains a holder). Takes over the count held on n.
-  static Node* own(Node* n) {
-    if (n->refs == 1) return n;
+  static Node* own(Node* n) { return n->refs == 1 ? n : copyOf(n); }
+  static Node* copyOf(Node* n) {
     Node* copy;
     if (n->height == 0) {
       Leaf* l = new Leaf(*leaf(n));
@@ -282,12 +293,13 @@ class SharedBlockTree {
   }
 
   // Puts entry into the subtree of n (owned); answers the node split off
-  // when n was full. A key past every key fills a new node alone instead of
-  // splitting a full one, so that appending leaves every node full.
+  // when n was full. A key past every key goes down the right edge without
+  // a search and fills a new node alone instead of splitting a full one, so
+  // that appending leaves every node full.
   static Split insertIn(Node* n, const Entry& entry, bool pastEvery) {
     if (n->height == 0) {
       Leaf* l = leaf(n);
-      const uint32_t at = static_cast<uint32_t>(lowerBound(l, entry.key) - l->entries);
+      const uint32_t at = pastEvery ? l->used : static_cast<uint32_t>(lowerBound(l, entry.key) - l->entries);
       if (l->used < kWidth) {
         putEntry(l, at, entry);
         return Split{nullptr, Key()};
@@ -310,7 +322,7 @@ class SharedBlockTree {
       return Split{right, right->entries[0].key};
     }
     Inner* in = inner(n);
-    const uint32_t i = childFor(in, entry.key);
+    const uint32_t i = pastEvery ? in->used - 1 : childFor(in, entry.key);
     Node* child = own(in->children[i]);
     in->children[i] = child;
     const Split below = insertIn(child, entry, pastEvery);
