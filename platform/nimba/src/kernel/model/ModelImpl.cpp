@@ -264,8 +264,7 @@ void ModelImpl::enterNewObject(Deviant d, const ClassObject& object, const Integ
   ModelState* s = bindObjectIdIn(d, object, id);
   // A member (bindObjectId refuses any other object), so appendObject's
   // checks pass; the state written holds what a read would find.
-  ClassObjectIntf* p = object.getIntf();
-  if (!s->objects.contains(p, fLabels)) s->objects.pushBack(p, fLabels);
+  s->objects.pushBackIfAbsent(object.getIntf(), fLabels);
 }
 
 ClassObject ModelImpl::getObjectById(Deviant d, const Integer& id) const {

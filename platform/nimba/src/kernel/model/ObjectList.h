@@ -73,6 +73,19 @@ class ObjectList {
     }
     insertAt(size(), object, labels);
   }
+  // Appends an object unless it is listed (false). One that carries no
+  // moved label and whose usual label lies past the last (what creation
+  // meets) is known absent without a search.
+  bool pushBackIfAbsent(Object* object, const ObjectLabels& labels) {
+    const uint64_t usual = labels.usualLabelOf(object);
+    if (usual != 0 && fMoved.empty() && fOrder.allBelow(usual)) {
+      fOrder.insertAbsent(usual, object);
+      return true;
+    }
+    if (contains(object, labels)) return false;
+    pushBack(object, labels);
+    return true;
+  }
   void pushFront(Object* object, const ObjectLabels& labels) { insertAt(0, object, labels); }
   void insertAt(size_t index, Object* object, const ObjectLabels& labels) {
     const uint64_t usual = labels.usualLabelOf(object);

@@ -132,7 +132,7 @@ class SharedBlockTree {
       l->entries[0] = entry;
       setHeader(l, 1, 1, 0);
       fRoot = l;
-    } else {
+    } else if (!(last && appendInLastLeaf(entry))) {
       fRoot = own(fRoot);
       const Split split = insertIn(fRoot, entry, last);
       if (split.right != nullptr) {
@@ -292,6 +292,31 @@ class SharedBlockTree {
     return copy;
   }
 
+  // Appends entry (past every key) to the last leaf when it has room, the
+  // right edge made this tree's own on the way; false (nothing added) when
+  // the leaf is full or the tree too tall for the path kept.
+  bool appendInLastLeaf(const Entry& entry) {
+    Inner* path[16];
+    uint32_t depth = 0;
+    Node* n = fRoot = own(fRoot);
+    while (n->height > 0) {
+      if (depth == 16) return false;
+      Inner* in = inner(n);
+      path[depth++] = in;
+      Node*& last = in->children[in->used - 1];
+      last = own(last);
+      n = last;
+    }
+    Leaf* l = leaf(n);
+    if (l->used == kWidth) return false;
+    l->entries[l->used++] = entry;
+    ++l->count;
+    for (uint32_t i = 0; i < depth; ++i) {
+      ++path[i]->count;
+      ++path[i]->counts[path[i]->used - 1];
+    }
+    return true;
+  }
   // Puts entry into the subtree of n (owned); answers the node split off
   // when n was full. A key past every key goes down the right edge without
   // a search and fills a new node alone instead of splitting a full one, so
