@@ -180,11 +180,14 @@ ModelState* ModelImpl::writeState(Deviant d) {
   ModelState* s = fStates.getWriteState(target);
   if (!Deviations<ModelState, ModelStateTraits>::isRecordState(s))
     fail(kModelPath, 78, "model state missing in this deviant");
+  countUnsavedWrite(*target.getImpl());
+  return s;
+}
+
+void ModelImpl::countUnsavedWrite(DeviantImpl& impl) {
   // A write no transaction saves: undo and rollback must not put back a
   // state from before it whole.
-  DeviantImpl* impl = target.getImpl();
-  if (!impl->withinTransaction() || !impl->keepsUndo) ++impl->modelWrites;
-  return s;
+  if (!impl.withinTransaction() || !impl.keepsUndo) ++impl.modelWrites;
 }
 
 ObjectIntf* ModelImpl::putBackMembership(Deviant d, ObjectIntf* saved, const std::vector<SavedState>& states,
@@ -546,6 +549,13 @@ int ModelImpl::removeObject(Deviant d, const ClassObject& object) {
   // The write state holds what the read state does, so the label found
   // there needs no second search.
   const ClassObjectIntf* p = object.getIntf();
+  // The root's state, when it is written as it is read: one search finds the
+  // object and takes it out.
+  if (ModelState* s = fStates.rootRecordToWrite(d, getRootDeviant())) {
+    if (!s->objects.remove(p, fLabels)) return 0;
+    countUnsavedWrite(*d.getImpl());
+    return 1;
+  }
   const uint64_t label = readState(d)->objects.labelOf(p, fLabels);
   if (label == 0) return 0;
   writeState(d)->objects.removeListed(p, label);

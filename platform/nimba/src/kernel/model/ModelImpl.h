@@ -183,6 +183,7 @@ class ModelImpl : public NSInterface::ModelIntf {
 
  private:
   Deviant own(Deviant d) const;
+  static void countUnsavedWrite(DeviantImpl& impl);
   // bindObjectId, answering the state it wrote.
   ModelState* bindObjectIdIn(Deviant d, const ClassObject& object, const Integer& id);
 

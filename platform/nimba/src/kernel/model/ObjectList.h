@@ -122,10 +122,12 @@ class ObjectList {
     fMoved.erase(object);
     fOrder.erasePresent(label);  // releases the object last
   }
+  // One search finds the object and the way to take it out.
   bool remove(const Object* object, const ObjectLabels& labels) {
-    const Entry* n = nodeOf(object, labels);
-    if (n == nullptr) return false;
-    take(n);
+    Order::Path path;
+    if (nodeOf(object, labels, path) == nullptr) return false;
+    fMoved.erase(object);
+    fOrder.eraseFound(path);  // releases the object last
     return true;
   }
   void clear() {
@@ -147,10 +149,15 @@ class ObjectList {
 
   // The node of a listed object, else null (no call on the object).
   const Entry* nodeOf(const Object* object, const ObjectLabels& labels) const {
+    Order::Path path;
+    return nodeOf(object, labels, path);
+  }
+  // The same, noting the way to it.
+  const Entry* nodeOf(const Object* object, const ObjectLabels& labels, Order::Path& path) const {
     const Moved::Node* moved = fMoved.empty() ? nullptr : fMoved.find(object);
     const uint64_t label = moved ? moved->value : labels.usualLabelOf(object);
     if (label == 0) return nullptr;
-    const Entry* n = fOrder.find(label);
+    const Entry* n = fOrder.find(label, path);
     return n != nullptr && n->value == object ? n : nullptr;
   }
   // A label strictly between the elements at index - 1 and index: the usual

@@ -68,13 +68,38 @@ class SharedBlockTree {
   // past the last is known absent without a search.
   bool allBelow(const Key& key) const { return fRoot == nullptr || fLast < key; }
 
+  // The way to an entry: its key, the child taken at each inner node from
+  // the root down (the first kPathLevels of them; a taller tree, which its
+  // counts make most unlikely, is searched by the key below them), and the
+  // entry's place in its leaf.
+  static constexpr uint32_t kPathLevels = 32;
+  struct Path {
+    Key key;
+    uint32_t depth;
+    uint32_t at;
+    uint8_t child[kPathLevels];
+  };
+
   const Entry* find(const Key& key) const {
+    Path path;
+    return find(key, path);
+  }
+  // The same, noting the way to the entry found for eraseFound.
+  const Entry* find(const Key& key, Path& path) const {
     if (allBelow(key)) return nullptr;
+    path.key = key;
+    path.depth = 0;
     const Node* n = fRoot;
-    while (n->height > 0) n = inner(n)->children[childFor(inner(n), key)];
+    while (n->height > 0) {
+      const uint32_t i = childFor(inner(n), key);
+      if (path.depth < kPathLevels) path.child[path.depth++] = static_cast<uint8_t>(i);
+      n = inner(n)->children[i];
+    }
     const Leaf* l = leaf(n);
     const Entry* e = lowerBound(l, key);
-    return e != l->entries + l->used && !(key < e->key) ? e : nullptr;
+    if (e == l->entries + l->used || key < e->key) return nullptr;
+    path.at = static_cast<uint32_t>(e - l->entries);
+    return e;
   }
   // The entry at a position of the key order, null past the last.
   static const Entry* at(const Node* root, size_t index) {
@@ -177,8 +202,17 @@ class SharedBlockTree {
   }
   // Takes out a key the caller knows to be present.
   void erasePresent(const Key& key) {
+    Path path;
+    find(key, path);
+    eraseFound(path);
+  }
+  // Takes out the entry that find noted the way to, the tree unchanged since:
+  // the way is followed without a search.
+  void eraseFound(const Path& path) {
     fRoot = own(fRoot);
-    const Value gone = eraseIn(fRoot, key);
+    const Entry erased = eraseIn(fRoot, path, 0);
+    const Key& key = erased.key;
+    const Value& gone = erased.value;
     if (fRoot->used == 0) {
       freeShell(fRoot);
       fRoot = nullptr;
@@ -252,8 +286,8 @@ class SharedBlockTree {
       delete inner(n);
   }
   // How many of the n elements from first pass test, for a test that holds
-  // on a prefix of them: a binary search without branches on the elements,
-  // whose outcome a processor could not foretell.
+  // on a prefix of them: a binary search whose steps halve the range
+  // whatever the elements are.
   template <class T, class Test>
   static uint32_t prefixLength(const T* first, uint32_t n, Test test) {
     if (n == 0) return 0;
@@ -407,23 +441,23 @@ class SharedBlockTree {
     --in->used;
   }
 
-  // Takes key (present) out of the subtree of n (owned) and answers its
-  // value, still held.
-  static Value eraseIn(Node* n, const Key& key) {
+  // Takes the entry path leads to from level (n, owned) out of the subtree
+  // of n and answers it, its value still held.
+  static Entry eraseIn(Node* n, const Path& path, uint32_t level) {
     if (n->height == 0) {
       Leaf* l = leaf(n);
-      Entry* e = const_cast<Entry*>(lowerBound(l, key));
-      const Value value = e->value;
+      Entry* e = l->entries + path.at;
+      const Entry erased = *e;
       std::copy(e + 1, l->entries + l->used, e);
       --l->used;
       --l->count;
-      return value;
+      return erased;
     }
     Inner* in = inner(n);
-    const uint32_t i = childFor(in, key);
+    const uint32_t i = level < path.depth ? path.child[level] : childFor(in, path.key);
     Node* child = own(in->children[i]);
     in->children[i] = child;
-    const Value value = eraseIn(child, key);
+    const Entry erased = eraseIn(child, path, level + 1);
     --in->counts[i];
     --in->count;
     if (child->used == 0) {
@@ -432,7 +466,7 @@ class SharedBlockTree {
     } else if (child->used < kFew) {
       if (!(i > 0 && mergeNeighbours(in, i - 1)) && i + 1 < in->used) mergeNeighbours(in, i);
     }
-    return value;
+    return erased;
   }
   // Children a and a + 1 become one when they fit (true).
   static bool mergeNeighbours(Inner* in, uint32_t a) {

@@ -423,18 +423,23 @@ class MultiIndexImplForRefs
 
   static RefsBlock* makeBlock(uint32_t capacity) {
     void* memory = ::operator new(sizeof(RefsBlock) + size_t(capacity) * sizeof(Element));
-    return new (memory) RefsBlock{0, capacity, 1, 0, nullptr};
+    return new (memory) RefsBlock{0, capacity, 1, 0, nullptr, 0};
   }
   static void freeBlock(RefsBlock* block) {
     if (block->members != nullptr) RefsMembers::free(block->members);
     ::operator delete(block);
   }
   // Room in this list's own block (and its membership set) for one more
-  // element; a full block moves to one twice as large, and the iterators
-  // follow it.
+  // element at the end; a full block moves its elements back to its start
+  // when erases have left a quarter of it free there, else moves to a block
+  // twice as large; the iterators follow.
   RefsBlock& roomForOne() {
     RefsBlock* b = &writable();
-    if (b->size == b->capacity) {
+    if (b->front + b->size == b->capacity && b->front >= b->capacity / 4 && b->front > 0) {
+      std::memmove(b->slots(), b->items(), b->size * sizeof(Element));
+      b->front = 0;
+      fLife.follow(b);
+    } else if (b->front + b->size == b->capacity) {
       RefsBlock* larger = makeBlock(b->capacity * 2);
       larger->size = b->size;
       larger->moves = b->moves;
@@ -558,7 +563,14 @@ class MultiIndexImplForRefs
     Element first = items[from];
     if (w.members != nullptr)
       for (uint32_t i = from; i < to; ++i) w.members->erase(countedLevel(items[i]));
-    std::memmove(items + from, items + to, (w.size - to) * sizeof(Element));
+    // The shorter side moves: the elements before the range, when fewer,
+    // move up and the list starts later in its block.
+    if (from < w.size - to) {
+      std::memmove(items + (to - from), items, from * sizeof(Element));
+      w.front += to - from;
+    } else {
+      std::memmove(items + from, items + to, (w.size - to) * sizeof(Element));
+    }
     w.size -= to - from;
     fLife.end();
     return first;
