@@ -312,15 +312,23 @@ class SharedBlockTree {
   static Node* own(Node* n) { return n->refs == 1 ? n : copyOf(n); }
   static Node* copyOf(Node* n) {
     Node* copy;
+    const uint32_t used = n->used;
     if (n->height == 0) {
-      Leaf* l = new Leaf(*leaf(n));
-      for (uint32_t i = 0; i < l->used; ++i) Hold::retain(l->entries[i].value);
+      Leaf* l = new Leaf;
+      const Leaf* from = leaf(n);
+      std::copy(from->entries, from->entries + used, l->entries);
+      for (uint32_t i = 0; i < used; ++i) Hold::retain(l->entries[i].value);
       copy = l;
     } else {
-      Inner* in = new Inner(*inner(n));
-      for (uint32_t i = 0; i < in->used; ++i) retain(in->children[i]);
+      Inner* in = new Inner;
+      const Inner* from = inner(n);
+      std::copy(from->lows, from->lows + used, in->lows);
+      std::copy(from->children, from->children + used, in->children);
+      std::copy(from->counts, from->counts + used, in->counts);
+      for (uint32_t i = 0; i < used; ++i) retain(in->children[i]);
       copy = in;
     }
+    *copy = *n;  // the header
     copy->refs = 1;
     --n->refs;  // others still hold it
     return copy;
