@@ -56,7 +56,9 @@ class ImplementationFields : public Intf, public ImplementationMark {
 
  protected:
   explicit ImplementationFields(int32_t initialObjectId)
-      : deviations(this), fRootDeviant(), fObjectId(initialObjectId), fRefCount(0) {}
+      : deviations(this), fRootDeviant(), fObjectId(initialObjectId) {
+    this->keepCountHere();
+  }
 
  public:
   // The root's record when d reads it without a step of the state table's
@@ -72,7 +74,6 @@ class ImplementationFields : public Intf, public ImplementationMark {
 
   NIMBA::Deviant fRootDeviant;
   NIMBA::Integer fObjectId;
-  int32_t fRefCount;
 };
 
 // One override of the read/write pair per level; all answer the same record.
@@ -159,7 +160,8 @@ class ImplementationObject
   // Set by creation, before the object's first state is made.
   void bindRootDeviant(const NIMBA::Deviant& root) { this->fRootDeviant = root; }
 
-  // Reference counting; a release is checked before the count changes.
+  // Reference counting in the counted base (inline there but for the last
+  // release); a release is checked before the count changes.
   void incRef() override { ++this->fRefCount; }
   void decRef() override {
     if (this->fRefCount <= 0) sites::fail(Traits::kReleaseSite, kReleaseAtZeroText);
