@@ -50,14 +50,23 @@ class ImplementationFields : public Intf, public ImplementationMark {
  public:
   typedef NIMBA::Deviations<Intf> StateTable;
 
+ protected:
+  // First, in the word after the counted base, where handles read it inline
+  // (ObjectIntf::readRootDeviant).
+  NIMBA::Deviant fRootDeviant;
+
+ public:
   // Mutable: the lookups are const operations of the interface, and the
   // write lookup may make the deviant's first record.
   mutable StateTable deviations;
 
  protected:
   explicit ImplementationFields(int32_t initialObjectId)
-      : deviations(this), fRootDeviant(), fObjectId(initialObjectId) {
+      : fRootDeviant(), deviations(this), fObjectId(initialObjectId) {
     this->keepCountHere();
+    const char* base = reinterpret_cast<const char*>(static_cast<const NIMBA::ReferenceCountingIntf*>(this));
+    if (reinterpret_cast<const char*>(&fRootDeviant) == base + sizeof(NIMBA::ReferenceCountingIntf))
+      this->keepRootDeviantAfterBase();
   }
 
  public:
@@ -72,7 +81,6 @@ class ImplementationFields : public Intf, public ImplementationMark {
   Intf* readRecord(NIMBA::Deviant d) const { return deviations.getReadRecord(d, fRootDeviant); }
   Intf* writeRecord(NIMBA::Deviant d) const { return deviations.getWriteRecord(d, fRootDeviant); }
 
-  NIMBA::Deviant fRootDeviant;
   NIMBA::Integer fObjectId;
 };
 

@@ -28,6 +28,7 @@ class KeptHere : public NIMBA::ReferenceCountingIntf {
  public:
   explicit KeptHere(VirtualCalls& calls) : fCalls(calls) { keepCountHere(); }
   void setCount(int32_t count) { fRefCount = count; }
+  void keepRootAfterBase() { keepRootDeviantAfterBase(); }
 
   void incRef() override {
     ++fCalls.incRefs;
@@ -142,7 +143,7 @@ TEST(CountedBase, CountedPointersCountInline) {
   EXPECT_TRUE(calls.released);
 }
 
-// The member slot and the two flags share a word with no effect on each
+// The member slot and the three flags share a word with no effect on each
 // other or on the count.
 TEST(CountedBase, SlotAndFlagsKeepApart) {
   VirtualCalls calls;
@@ -151,12 +152,15 @@ TEST(CountedBase, SlotAndFlagsKeepApart) {
   EXPECT_EQ(object.memberSlot(), NIMBA::ReferenceCountingIntf::kNoMemberSlot);
   EXPECT_FALSE(object.isRegistered());
   EXPECT_FALSE(object.neverNamedAsContainer());
+  EXPECT_FALSE(object.keepsRootDeviantAfterBase());
   object.setMemberSlot(NIMBA::ReferenceCountingIntf::kNoMemberSlot - 1);
   object.setRegistered(true);
   object.expectContainerReports();
   EXPECT_EQ(object.memberSlot(), NIMBA::ReferenceCountingIntf::kNoMemberSlot - 1);
   EXPECT_TRUE(object.isRegistered());
   EXPECT_TRUE(object.neverNamedAsContainer());
+  EXPECT_FALSE(object.keepsRootDeviantAfterBase());
+  object.keepRootAfterBase();
   object.setMemberSlot(0);
   object.noteNamedAsContainer();
   EXPECT_EQ(object.memberSlot(), 0u);
@@ -166,6 +170,7 @@ TEST(CountedBase, SlotAndFlagsKeepApart) {
   object.setMemberSlot(NIMBA::ReferenceCountingIntf::kNoMemberSlot);
   EXPECT_EQ(object.memberSlot(), NIMBA::ReferenceCountingIntf::kNoMemberSlot);
   EXPECT_FALSE(object.isRegistered());
+  EXPECT_TRUE(object.keepsRootDeviantAfterBase());
   EXPECT_EQ(object.numRef(), 3);
 }
 

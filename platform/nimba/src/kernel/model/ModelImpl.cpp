@@ -36,7 +36,7 @@ void MemberTable::add(Object* object, uint32_t serial) {
     fSerials[slot] = serial;
   } else {
     // A slot takes the bits the object's flags leave free.
-    if (fObjects.size() >= kNone) fail(kModelPath, 50, "a model holds no more than 1073741823 objects at once");
+    if (fObjects.size() >= kNone) fail(kModelPath, 50, "a model holds no more than 536870911 objects at once");
     slot = static_cast<uint32_t>(fObjects.size());
     fObjects.push_back(object);
     try {

@@ -29,7 +29,11 @@ class NIMBA_EXPORT ReferenceCountingIntf : public Cleanup {
   typedef NIMBA::VisitationDomain VisitationDomainType;
 
   ReferenceCountingIntf()
-      : fRefCount(kCountedByClass), fMemberSlot(kNoMemberSlot), fRegistered(false), fNeverNamedAsContainer(false) {}
+      : fRefCount(kCountedByClass),
+        fMemberSlot(kNoMemberSlot),
+        fRegistered(false),
+        fNeverNamedAsContainer(false),
+        fRootDeviantAfterBase(false) {}
   // Retracts the object from NIMBA's deviants when it was registered there.
   ~ReferenceCountingIntf() override {
     if (fRegistered) retractRegistered();
@@ -64,7 +68,7 @@ class NIMBA_EXPORT ReferenceCountingIntf : public Cleanup {
 
   // The object's slot in its model's member table, kept by the model (in the
   // bits the flags leave free of the word they share).
-  static constexpr uint32_t kNoMemberSlot = (1u << 30) - 1;
+  static constexpr uint32_t kNoMemberSlot = (1u << 29) - 1;
   uint32_t memberSlot() const { return fMemberSlot; }
   void setMemberSlot(uint32_t slot) { fMemberSlot = slot & kNoMemberSlot; }
 
@@ -77,6 +81,10 @@ class NIMBA_EXPORT ReferenceCountingIntf : public Cleanup {
   void expectContainerReports() { fNeverNamedAsContainer = true; }
   void noteNamedAsContainer() { fNeverNamedAsContainer = false; }
 
+  // Whether the object keeps its root deviant in the word right after this
+  // base, where ObjectIntf::readRootDeviant reads it without a call.
+  bool keepsRootDeviantAfterBase() const { return fRootDeviantAfterBase != 0; }
+
  protected:
   // The count of a class that keeps it here; the class's constructor calls
   // keepCountHere() before the object is handed out, and its incRef, decRef
@@ -86,13 +94,18 @@ class NIMBA_EXPORT ReferenceCountingIntf : public Cleanup {
   void keepCountHere() { fRefCount = 0; }
   int32_t fRefCount;
 
+  // For a class whose root deviant lies in the word after this base, for
+  // as long as the object lives.
+  void keepRootDeviantAfterBase() { fRootDeviantAfterBase = true; }
+
  private:
   // The retraction of a registered object (out of line: rarely needed).
   void retractRegistered();
 
-  uint32_t fMemberSlot : 30;
+  uint32_t fMemberSlot : 29;
   uint32_t fRegistered : 1;
   uint32_t fNeverNamedAsContainer : 1;
+  uint32_t fRootDeviantAfterBase : 1;
 };
 // The count, slot and flags share the word after the table pointer.
 static_assert(sizeof(ReferenceCountingIntf) == sizeof(void*) + 8,
