@@ -156,6 +156,10 @@ struct PropertyAccess {
   // A list the record stores: many on a state record answers the list
   // itself.
   bool storedList = false;
+  // A derived end that shows the elements of stored list subsetOf that pass
+  // subset's test.
+  unsigned int subsetOf = 0;
+  const ListSubset<Intf>* subset = nullptr;
 };
 
 // The eight operations of class X (Intf = XIntf, Index = its class index),
@@ -192,6 +196,8 @@ struct ByIdOperations {
   static const ListRoute sListRoute;
   static Many storedList(const ClassObjectIntf* object, const Deviant& d, unsigned int id);
   static Many listView(ClassObjectIntf* object, const Deviant& d, unsigned int id);
+  static Many subsetView(ClassObjectIntf* object, const Deviant& d, unsigned int id);
+  static Many subsetList(Intf* object, const Deviant& d, unsigned int id, const PropertyAccess<Intf>& p);
   static const PropertyAccess<Intf>* property(unsigned int id, const char* operation);
   template <class Op>
   static Op served(unsigned int id, const char* operation, Op PropertyAccess<Intf>::*member);
@@ -209,7 +215,7 @@ template <class Intf, std::uint32_t Index>
 std::atomic<const std::type_info*> ByIdOperations<Intf, Index>::sOtherType{nullptr};
 
 template <class Intf, std::uint32_t Index>
-const ListRoute ByIdOperations<Intf, Index>::sListRoute = {&storedList, &listView};
+const ListRoute ByIdOperations<Intf, Index>::sListRoute = {&storedList, &listView, &subsetView};
 
 // The object viewed as X's interface class; refused when it is not an X.
 // The refusals are out of line, so that the checks inline into each
@@ -330,6 +336,7 @@ NIMBA::Sequence<NIMBA::Object> ByIdOperations<Intf, Index>::getMultiValued(Class
   if (p == nullptr || p->many == nullptr) return Many();
   // A state record (or an object that is its own) answers its list itself.
   if (p->storedList && isImplementationObject(self)) return Many(new ReflectiveList(self, d, &sListRoute, id), d);
+  if (p->subset != nullptr && isImplementationObject(self)) return subsetList(self, d, id, *p);
   return p->many(self, d);
 }
 
@@ -356,6 +363,22 @@ template <class Intf, std::uint32_t Index>
 NIMBA::Sequence<NIMBA::Object> ByIdOperations<Intf, Index>::listView(ClassObjectIntf* object, const Deviant& d,
                                                                      unsigned int id) {
   return Class::kProperties[id].many(checkedObject(object), d);
+}
+
+template <class Intf, std::uint32_t Index>
+NIMBA::Sequence<NIMBA::Object> ByIdOperations<Intf, Index>::subsetView(ClassObjectIntf* object, const Deviant& d,
+                                                                       unsigned int id) {
+  return Class::kProperties[id].subset->view(checkedObject(object), d);
+}
+
+// A subset end read by name: the accessor's view reads the list when it is
+// made, so a list that cannot be read in d is refused here as it would be.
+template <class Intf, std::uint32_t Index>
+NIMBA::Sequence<NIMBA::Object> ByIdOperations<Intf, Index>::subsetList(Intf* object, const Deviant& d, unsigned int id,
+                                                                       const PropertyAccess<Intf>& p) {
+  storedList(object, d, p.subsetOf).getIntf()->generic_empty(d);
+  const ListFilter filter{p.subsetOf, p.subset->shown, static_cast<const void*>(object)};
+  return Many(new ReflectiveList(object, d, &sListRoute, id, filter), d);
 }
 
 template <class Intf, std::uint32_t Index>
@@ -444,6 +467,16 @@ template <auto Get, auto GetWithoutAssociation, class Intf = IntfOf<Get> >
 constexpr PropertyAccess<Intf> storedManyRow() {
   PropertyAccess<Intf> row = manyRow<Get, GetWithoutAssociation>();
   row.storedList = true;
+  return row;
+}
+// A derived end over a subset of stored list ListId: the same, its reads in
+// place through the subset's test.
+template <auto Get, auto GetWithoutAssociation, unsigned int ListId, const ListSubset<IntfOf<Get> >* Subset,
+          class Intf = IntfOf<Get> >
+constexpr PropertyAccess<Intf> subsetManyRow() {
+  PropertyAccess<Intf> row = manyRow<Get, GetWithoutAssociation>();
+  row.subsetOf = ListId;
+  row.subset = Subset;
   return row;
 }
 
