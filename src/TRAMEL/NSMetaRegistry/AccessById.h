@@ -52,11 +52,13 @@ inline NIMBA::Object box(const KESTO::Font& value) {
   return NIMBA::ValueObjectFactory::createObject(sType, value);
 }
 inline NIMBA::Object box(const diagram::Path& value) { return NIMBA::toObject(value); }
-// A reference: the handle's object viewed as ObjectIntf, with the handle's
-// deviant (a null object when the handle is empty).
+// A reference: the handle's object viewed as ObjectIntf (a base of every
+// interface: no cast), with the handle's deviant (a null object when the
+// handle is empty).
 template <class I>
 NIMBA::Object box(const HandleImpl<I>& handle) {
-  return NIMBA::Object(NIMBA::visitorCast<NIMBA::NSInterface::ObjectIntf>(handle.getIntf()), handle.getDeviant());
+  NIMBA::NSInterface::ObjectIntf* object = handle.getIntf();
+  return NIMBA::Object(object, handle.getDeviant());
 }
 
 // Unboxing into the property's type: Booleans, Strings and references by
