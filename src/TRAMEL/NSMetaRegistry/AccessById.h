@@ -140,6 +140,13 @@ template <class Intf, auto Get>
 NIMBA::Sequence<NIMBA::Object> manyVia(Intf* object, Deviant d) {
   return manyResult((object->*Get)(d), d);
 }
+// The list a record stores for the end, uncounted: it lives in the record.
+template <class Intf, auto Get>
+NIMBA::Generic::SequenceIntf* listVia(Intf* record, Deviant d) {
+  NIMBA::Generic::SequenceIntf* list = (record->*Get)(d).getIntf();
+  if (list == nullptr) NIMBA::refuseNullSequence();
+  return list;
+}
 
 enum class HasAnswer { kFalse, kTrue, kAsk };
 
@@ -156,8 +163,9 @@ struct PropertyAccess {
   NIMBA::Sequence<NIMBA::Object> (*many)(Intf*, Deviant) = nullptr;
   NIMBA::Sequence<NIMBA::Object> (*manyOnly)(Intf*, Deviant) = nullptr;
   // A list the record stores: many on a state record answers the list
-  // itself.
+  // itself, as list does without a handle.
   bool storedList = false;
+  NIMBA::Generic::SequenceIntf* (*list)(Intf*, Deviant) = nullptr;
   // A derived end that shows the elements of stored list subsetOf that pass
   // subset's test.
   unsigned int subsetOf = 0;
@@ -197,6 +205,9 @@ struct ByIdOperations {
   // accessor's view for edits.
   static const ListRoute sListRoute;
   static Many storedList(const ClassObjectIntf* object, const Deviant& d, unsigned int id);
+  static NIMBA::Generic::SequenceIntf* recordList(const ClassObjectIntf* object, const Deviant& d, unsigned int id);
+  static bool storedDirect(const ClassObjectIntf* object, const Deviant& d, unsigned int id,
+                           NIMBA::Generic::DirectList& out);
   static Many listView(ClassObjectIntf* object, const Deviant& d, unsigned int id);
   static Many subsetView(ClassObjectIntf* object, const Deviant& d, unsigned int id);
   static Many subsetList(Intf* object, const Deviant& d, unsigned int id, const PropertyAccess<Intf>& p);
@@ -217,7 +228,7 @@ template <class Intf, std::uint32_t Index>
 std::atomic<const std::type_info*> ByIdOperations<Intf, Index>::sOtherType{nullptr};
 
 template <class Intf, std::uint32_t Index>
-const ListRoute ByIdOperations<Intf, Index>::sListRoute = {&storedList, &listView, &subsetView};
+const ListRoute ByIdOperations<Intf, Index>::sListRoute = {&storedList, &listView, &storedDirect, &subsetView};
 
 // The object viewed as X's interface class; refused when it is not an X.
 // The refusals are out of line, so that the checks inline into each
@@ -362,6 +373,18 @@ NIMBA::Sequence<NIMBA::Object> ByIdOperations<Intf, Index>::storedList(const Cla
 }
 
 template <class Intf, std::uint32_t Index>
+NIMBA::Generic::SequenceIntf* ByIdOperations<Intf, Index>::recordList(const ClassObjectIntf* object, const Deviant& d,
+                                                                      unsigned int id) {
+  Intf* record = checkedObject(const_cast<ClassObjectIntf*>(NIMBA::readRecordOf(object, d)));
+  return Class::kProperties[id].list(record, d);
+}
+template <class Intf, std::uint32_t Index>
+bool ByIdOperations<Intf, Index>::storedDirect(const ClassObjectIntf* object, const Deviant& d, unsigned int id,
+                                               NIMBA::Generic::DirectList& out) {
+  return recordList(object, d, id)->generic_direct(d, out);
+}
+
+template <class Intf, std::uint32_t Index>
 NIMBA::Sequence<NIMBA::Object> ByIdOperations<Intf, Index>::listView(ClassObjectIntf* object, const Deviant& d,
                                                                      unsigned int id) {
   return Class::kProperties[id].many(checkedObject(object), d);
@@ -378,7 +401,7 @@ NIMBA::Sequence<NIMBA::Object> ByIdOperations<Intf, Index>::subsetView(ClassObje
 template <class Intf, std::uint32_t Index>
 NIMBA::Sequence<NIMBA::Object> ByIdOperations<Intf, Index>::subsetList(Intf* object, const Deviant& d, unsigned int id,
                                                                        const PropertyAccess<Intf>& p) {
-  storedList(object, d, p.subsetOf).getIntf()->generic_empty(d);
+  recordList(object, d, p.subsetOf)->generic_empty(d);
   const ListFilter filter{p.subsetOf, p.subset->shown, static_cast<const void*>(object)};
   return Many(new ReflectiveList(object, d, &sListRoute, id, filter), d);
 }
@@ -469,6 +492,7 @@ template <auto Get, auto GetWithoutAssociation, class Intf = IntfOf<Get> >
 constexpr PropertyAccess<Intf> storedManyRow() {
   PropertyAccess<Intf> row = manyRow<Get, GetWithoutAssociation>();
   row.storedList = true;
+  row.list = &listVia<Intf, Get>;
   return row;
 }
 // A derived end over a subset of stored list ListId: the same, its reads in

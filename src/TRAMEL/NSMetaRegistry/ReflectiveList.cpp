@@ -18,8 +18,8 @@ NIMBA::Generic::SequenceIntf* ReflectiveList::view() const {
 // A subset end's loop reads the stored list in place through the test, as
 // the accessor's view has it read; its positions are this sequence's.
 bool ReflectiveList::generic_direct(const Deviant& d, NIMBA::Generic::DirectList& out) const {
-  if (fFilter.shown == nullptr) return list(d, fId).getIntf()->generic_direct(d, out);
-  if (!list(d, fFilter.listId).getIntf()->generic_direct(d, out)) return false;
+  if (fFilter.shown == nullptr) return fRoute->direct(fObject.get(), d, fId, out);
+  if (!fRoute->direct(fObject.get(), d, fFilter.listId, out)) return false;
   out.shown = fFilter.shown;
   out.context = fFilter.context;
   out.view = const_cast<ReflectiveList*>(this);

@@ -45,6 +45,10 @@ struct ListRoute {
   // The accessor's view of end id of object, bound to d.
   NIMBA::Sequence<NIMBA::Object> (*view)(NIMBA::NSInterface::ClassObjectIntf* object, const NIMBA::Deviant& d,
                                          unsigned int id);
+  // Fills out as the list of end id in object's read record for d does
+  // (generic_direct), reaching it without a handle.
+  bool (*direct)(const NIMBA::NSInterface::ClassObjectIntf* object, const NIMBA::Deviant& d, unsigned int id,
+                 NIMBA::Generic::DirectList& out);
   // The view of subset end id of object, bound to d, made without reading.
   NIMBA::Sequence<NIMBA::Object> (*subsetView)(NIMBA::NSInterface::ClassObjectIntf* object, const NIMBA::Deviant& d,
                                                unsigned int id);
