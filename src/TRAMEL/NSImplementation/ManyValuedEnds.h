@@ -65,21 +65,49 @@ NIMBA::Sequence<typename ListEnd<Get>::Element> rawView(const NIMBA::NSInterface
                                                         NIMBA::Deviant d, const IntrospectiveMethods& record,
                                                         unsigned int id) {
   return NIMBA::Sequence<typename ListEnd<Get>::Element>(
-      new NIMBA::GenericDeviantSequence(const_cast<NIMBA::NSInterface::ClassObjectIntf*>(object), d, &record, id,
-                                        &ListEnd<Get>::recordList),
+      NIMBA::rawViewRecipe(const_cast<NIMBA::NSInterface::ClassObjectIntf*>(object), d, &record, id,
+                           &ListEnd<Get>::recordList),
       d);
 }
+
+// The association view of inner on behalf of self (see associationView).
+template <class Self>
+NIMBA::Generic::SequenceIntf* makeAssociationView(Self* self, NIMBA::Deviant d, NIMBA::Generic::SequenceIntf* inner,
+                                                  const IntrospectiveMethods& opposite, unsigned int oppositeId) {
+  NIMBA::Generic::SmartPtr<NIMBA::Generic::SequenceIntf> held(inner);
+  typedef decltype(self->This(d)) SelfHandle;  // self bound to d as This binds it, without a cast
+  NIMBA::Object owner = objectOf(SelfHandle(self, d, NIMBA::KnownClassTag()));
+  bool single = isSingleValuedEnd(opposite, oppositeId);
+  return new NIMBA::GenericAssociationSequence(owner, held.get(), &opposite, oppositeId, single);
+}
+
+// The association view over a described raw view, described in turn: read
+// in place as the raw view is; made over the raw view made then.
+template <class Self>
+struct AssociationRecipe {
+  static NIMBA::Generic::SequenceIntf* make(const NIMBA::Generic::ViewRecipe& recipe) {
+    NIMBA::Generic::SequenceIntf* inner = NIMBA::makeRawView(recipe);
+    return makeAssociationView(static_cast<Self*>(recipe.object.get()), recipe.deviant, inner, *recipe.opposite,
+                               recipe.oppositeId);
+  }
+  static constexpr NIMBA::Generic::ViewRecipeKind kind = {&NIMBA::readRawViewInPlace, &make};
+};
 
 // inner wrapped so that edits also update the opposite end (record, id) of
 // each element, on behalf of self (an interface with This).
 template <class T, class Self>
-NIMBA::Sequence<T> associationView(Self* self, NIMBA::Deviant d, const NIMBA::Sequence<T>& inner,
+NIMBA::Sequence<T> associationView(Self* self, NIMBA::Deviant d, NIMBA::Sequence<T> inner,
                                    const IntrospectiveMethods& opposite, unsigned int oppositeId) {
-  typedef decltype(self->This(d)) SelfHandle;  // self bound to d as This binds it, without a cast
-  NIMBA::Object owner = objectOf(SelfHandle(self, d, NIMBA::KnownClassTag()));
-  bool single = isSingleValuedEnd(opposite, oppositeId);
-  return NIMBA::Sequence<T>(
-      new NIMBA::GenericAssociationSequence(owner, inner.getIntf(), &opposite, oppositeId, single), d);
+  const NIMBA::Generic::ViewRecipe* raw = inner.recipe();
+  if (raw != nullptr && raw->kind == &NIMBA::kRawViewRecipe &&
+      raw->object.get() == static_cast<const NIMBA::NSInterface::ClassObjectIntf*>(self)) {
+    NIMBA::Generic::ViewRecipe recipe(std::move(*const_cast<NIMBA::Generic::ViewRecipe*>(raw)));
+    recipe.kind = &AssociationRecipe<Self>::kind;
+    recipe.opposite = &opposite;
+    recipe.oppositeId = oppositeId;
+    return NIMBA::Sequence<T>(std::move(recipe), d);
+  }
+  return NIMBA::Sequence<T>(makeAssociationView(self, d, inner.getIntf(), opposite, oppositeId), d);
 }
 
 // A single-valued end of object as a sequence of zero or one element.
