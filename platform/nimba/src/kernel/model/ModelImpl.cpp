@@ -35,6 +35,8 @@ void MemberTable::add(Object* object, uint32_t serial) {
     fObjects[slot] = object;
     fSerials[slot] = serial;
   } else {
+    // A slot takes the bits the object's flags leave free.
+    if (fObjects.size() >= kNone) fail(kModelPath, 50, "a model holds no more than 536870911 objects at once");
     slot = static_cast<uint32_t>(fObjects.size());
     fObjects.push_back(object);
     try {
@@ -96,6 +98,7 @@ DeviantImpl* reopenShell(DeviantImpl* shell, ModelImpl* model, DeviantImpl* root
 }  // namespace
 
 ModelImpl::ModelImpl() : fStates(this) {
+  keepCountHere();
   DeviantImpl* root = nullptr;
   std::vector<ShellFamily>& families = freeFamilies();
   while (root == nullptr && !families.empty()) {

@@ -135,7 +135,7 @@ class ModelImpl : public NSInterface::ModelIntf {
   void setUri(Deviant d, const String& uri) override;
   String getUri(Deviant d) const override;
 
-  // --- ObjectIntf
+  // --- ObjectIntf (the count is kept in the counted base)
   void incRef() override { ++fRefCount; }
   void decRef() override;
   int numRef() const override { return fRefCount; }
@@ -226,7 +226,6 @@ class ModelImpl : public NSInterface::ModelIntf {
   uint32_t fSerial = 0;
   int64_t fNextId = 1;  // past INT32_MAX once that id is bound: none is left to draw
   int fNextDeviantId = 1;
-  int fRefCount = 0;
   bool fDestroyed = false;
   bool fInDestruction = false;
 };

@@ -28,10 +28,10 @@ class ObjectLabels {
 
 // A node of the list holds one count on its object.
 struct CountedObject {
-  static void retain(NSInterface::ClassObjectIntf* object) { object->incRef(); }
+  static void retain(NSInterface::ClassObjectIntf* object) { object->addReference(); }
   static void release(NSInterface::ClassObjectIntf* object) noexcept {
     try {
-      object->decRef();
+      object->dropReference();
     } catch (...) {
       // A refused release leaves the count as it was.
     }

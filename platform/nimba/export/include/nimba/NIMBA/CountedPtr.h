@@ -5,14 +5,33 @@
 
 namespace NIMBA {
 
-// Counting policy: the object's own incRef / decRef.
+// Counting policy: the object's inline addReference / dropReference where it
+// has them (NIMBA's counted base), else its own incRef / decRef.
 struct ReferenceCounted {
   template <class T>
   static void add(T* p) {
-    p->incRef();
+    add(p, 0);
   }
   template <class T>
   static void release(T* p) {
+    release(p, 0);
+  }
+
+ private:
+  template <class T>
+  static auto add(T* p, int) -> decltype(p->addReference()) {
+    p->addReference();
+  }
+  template <class T>
+  static void add(T* p, long) {
+    p->incRef();
+  }
+  template <class T>
+  static auto release(T* p, int) -> decltype(p->dropReference()) {
+    p->dropReference();
+  }
+  template <class T>
+  static void release(T* p, long) {
     p->decRef();
   }
 };

@@ -41,7 +41,7 @@ void releaseAll(const Range& objects) {
   std::exception_ptr first;
   for (const NSInterface::ClassObjectIntf* object : objects) {
     try {
-      const_cast<NSInterface::ClassObjectIntf*>(object)->decRef();
+      const_cast<NSInterface::ClassObjectIntf*>(object)->dropReference();
     } catch (...) {
       if (!first) first = std::current_exception();
     }
@@ -296,7 +296,7 @@ class MultiIndexImplForRefs
     if (holds(countedLevel(key))) return;
     RefsBlock& w = writable();
     NSInterface::ClassObjectIntf* fresh = const_cast<NSInterface::ClassObjectIntf*>(key);
-    fresh->incRef();
+    fresh->addReference();
     Element old = w.items()[index];
     w.items()[index] = key;
     if (w.members != nullptr) {
@@ -409,9 +409,11 @@ class MultiIndexImplForRefs
     }
     uint32_t counted = 0;
     try {
-      for (; counted < own->size; ++counted) const_cast<NSInterface::ClassObjectIntf*>(own->items()[counted])->incRef();
+      for (; counted < own->size; ++counted)
+        const_cast<NSInterface::ClassObjectIntf*>(own->items()[counted])->addReference();
     } catch (...) {
-      for (uint32_t i = 0; i < counted; ++i) const_cast<NSInterface::ClassObjectIntf*>(own->items()[i])->decRef();
+      for (uint32_t i = 0; i < counted; ++i)
+        const_cast<NSInterface::ClassObjectIntf*>(own->items()[i])->dropReference();
       freeBlock(own);
       throw;
     }
@@ -467,7 +469,7 @@ class MultiIndexImplForRefs
     std::exception_ptr first;
     for (uint32_t i = 0; i < shared->size; ++i) {
       try {
-        const_cast<NSInterface::ClassObjectIntf*>(shared->items()[i])->decRef();
+        const_cast<NSInterface::ClassObjectIntf*>(shared->items()[i])->dropReference();
       } catch (...) {
         if (!first) first = std::current_exception();
       }
@@ -483,7 +485,7 @@ class MultiIndexImplForRefs
       for (uint32_t i = 0; i < shared->size; ++i) {
         try {
           NSInterface::ClassObjectIntf* o = const_cast<NSInterface::ClassObjectIntf*>(shared->items()[i]);
-          if (o->numRef() > 0) o->decRef();
+          if (o->numRef() > 0) o->dropReference();
         } catch (...) {
           // Go on with the others.
         }
@@ -543,7 +545,7 @@ class MultiIndexImplForRefs
   bool enter(uint32_t index, Element key) {
     if (holds(countedLevel(key))) return false;
     RefsBlock& b = roomForOne();
-    const_cast<NSInterface::ClassObjectIntf*>(key)->incRef();
+    const_cast<NSInterface::ClassObjectIntf*>(key)->addReference();
     Element* items = b.items();
     if (index < b.size) {
       std::memmove(items + index + 1, items + index, (b.size - index) * sizeof(Element));
@@ -581,7 +583,7 @@ class MultiIndexImplForRefs
   // the iterator made for the caller before passing the failure on.
   static void release(Element object, Generic::IteratorIntf* made = nullptr) {
     try {
-      const_cast<NSInterface::ClassObjectIntf*>(object)->decRef();
+      const_cast<NSInterface::ClassObjectIntf*>(object)->dropReference();
     } catch (...) {
       delete made;
       throw;
