@@ -31,6 +31,7 @@
 #include "nimba/NIMBA/String.h"
 #include "nimba/NIMBA/ValueObject.h"
 #include "nimba/kernel/containers/sequence/DeviantSequences.h"
+#include "nimba/kernel/containers/sequence/ViewRecipe.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
@@ -204,6 +205,12 @@ struct ByIdOperations {
   // A reflective read of a stored list: the list in the read record, the
   // accessor's view for edits.
   static const ListRoute sListRoute;
+  // A stored list read by name is handed out described, not made: a loop
+  // reads the record's list in place, anything else makes the sequence.
+  static bool readListInPlace(const NIMBA::Generic::ViewRecipe& recipe, const Deviant& d,
+                              NIMBA::Generic::DirectList& out);
+  static NIMBA::Generic::SequenceIntf* makeList(const NIMBA::Generic::ViewRecipe& recipe);
+  static const NIMBA::Generic::ViewRecipeKind sListRecipe;
   static Many storedList(const ClassObjectIntf* object, const Deviant& d, unsigned int id);
   static NIMBA::Generic::SequenceIntf* recordList(const ClassObjectIntf* object, const Deviant& d, unsigned int id);
   static bool storedDirect(const ClassObjectIntf* object, const Deviant& d, unsigned int id,
@@ -226,6 +233,9 @@ template <class Intf, std::uint32_t Index>
 std::atomic<const std::type_info*> ByIdOperations<Intf, Index>::sImplementationType{nullptr};
 template <class Intf, std::uint32_t Index>
 std::atomic<const std::type_info*> ByIdOperations<Intf, Index>::sOtherType{nullptr};
+
+template <class Intf, std::uint32_t Index>
+const NIMBA::Generic::ViewRecipeKind ByIdOperations<Intf, Index>::sListRecipe = {&readListInPlace, &makeList};
 
 template <class Intf, std::uint32_t Index>
 const ListRoute ByIdOperations<Intf, Index>::sListRoute = {&storedList, &listView, &storedDirect, &subsetView};
@@ -348,7 +358,14 @@ NIMBA::Sequence<NIMBA::Object> ByIdOperations<Intf, Index>::getMultiValued(Class
   const PropertyAccess<Intf>* p = property(id, "getMultiValued");
   if (p == nullptr || p->many == nullptr) return Many();
   // A state record (or an object that is its own) answers its list itself.
-  if (p->storedList && isImplementationObject(self)) return Many(new ReflectiveList(self, d, &sListRoute, id), d);
+  if (p->storedList && isImplementationObject(self)) {
+    NIMBA::Generic::ViewRecipe recipe;
+    recipe.kind = &sListRecipe;
+    recipe.object = self;
+    recipe.deviant = d;
+    recipe.id = id;
+    return Many(std::move(recipe), d);
+  }
   if (p->subset != nullptr && isImplementationObject(self)) return subsetList(self, d, id, *p);
   return p->many(self, d);
 }
@@ -382,6 +399,16 @@ template <class Intf, std::uint32_t Index>
 bool ByIdOperations<Intf, Index>::storedDirect(const ClassObjectIntf* object, const Deviant& d, unsigned int id,
                                                NIMBA::Generic::DirectList& out) {
   return recordList(object, d, id)->generic_direct(d, out);
+}
+
+template <class Intf, std::uint32_t Index>
+bool ByIdOperations<Intf, Index>::readListInPlace(const NIMBA::Generic::ViewRecipe& recipe, const Deviant& d,
+                                                  NIMBA::Generic::DirectList& out) {
+  return storedDirect(recipe.object.get(), d, recipe.id, out);
+}
+template <class Intf, std::uint32_t Index>
+NIMBA::Generic::SequenceIntf* ByIdOperations<Intf, Index>::makeList(const NIMBA::Generic::ViewRecipe& recipe) {
+  return new ReflectiveList(recipe.object.get(), recipe.deviant, &sListRoute, recipe.id);
 }
 
 template <class Intf, std::uint32_t Index>

@@ -1,5 +1,7 @@
 #pragma once
-// The sequence a reflective read of a stored many-valued end hands out. A
+// The sequence a reflective read of a stored many-valued end hands out (its
+// handle holds a description of it until a call other than a loop's begin
+// and end needs it; the loop reads the list in place). A
 // read goes straight to the list the end stores in the object's read record
 // for the deviant of the call (no view object, no lookup by property id); an
 // edit goes to the accessor's own view, made at the first edit, which keeps
