@@ -197,9 +197,12 @@ TEST_F(ManyTest, DuplicatesAreIgnoredAndCountsStayExact) {
   int tagRefs = t->numRef(), nodeRefs = n->numRef();
   {
     Sequence<TRAMEL::ElementTag> tags = n->getTags(root);
-    // The association view holds its owner, its raw view the object.
-    EXPECT_EQ(n->numRef(), nodeRefs + 2);
+    // The handle describes its view and holds the object; once an edit makes
+    // the view, the association view holds its owner, its raw view the object
+    // (and the tag's list now holds the node).
+    EXPECT_EQ(n->numRef(), nodeRefs + 1);
     tags.push_back(t);
+    EXPECT_EQ(n->numRef(), nodeRefs + 3);
     tags.push_back(t);
     n->getTagsWithoutAssociation(root).push_back(t);
     EXPECT_EQ(tags.size(), 1u);

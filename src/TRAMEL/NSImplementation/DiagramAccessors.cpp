@@ -100,7 +100,7 @@ void DiagramIntf::setOnlyOwner(::NIMBA::Deviant d, const ::TRAMEL::SemanticModel
 ::NIMBA::Sequence< ::TRAMEL::ElementTag> DiagramIntf::getOwnedTags(::NIMBA::Deviant d) {
   ::NIMBA::Sequence< ::TRAMEL::ElementTag> raw = views::rawView<&DiagramIntf::getOwnedTags>(
       this, d, sIntrospectiveMethods, ::TRAMEL::DiagramPropertyId::OWNED_TAG);
-  return views::associationView(this, d, raw, ::NIMBA::NSInterface::ClassObjectIntf::sIntrospectiveMethods,
+  return views::associationView(this, d, std::move(raw), ::NIMBA::NSInterface::ClassObjectIntf::sIntrospectiveMethods,
                                 ::NIMBA::CLASS_OBJECT_CONTAINER);
 }
 ::NIMBA::Sequence< ::TRAMEL::ElementTag> DiagramIntf::getOwnedTagsWithoutAssociation(::NIMBA::Deviant d) const {

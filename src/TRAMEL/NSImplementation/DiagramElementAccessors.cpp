@@ -112,7 +112,7 @@ void DiagramElementIntf::setOnlySize(::NIMBA::Deviant d, const diagram::DPoint& 
 ::NIMBA::Sequence< ::TRAMEL::ElementTag> DiagramElementIntf::getTags(::NIMBA::Deviant d) {
   ::NIMBA::Sequence< ::TRAMEL::ElementTag> raw = views::rawView<&DiagramElementIntf::getTags>(
       this, d, sIntrospectiveMethods, ::TRAMEL::DiagramElementPropertyId::TAG);
-  return views::associationView(this, d, raw, ElementTagIntf::sIntrospectiveMethods,
+  return views::associationView(this, d, std::move(raw), ElementTagIntf::sIntrospectiveMethods,
                                 ::TRAMEL::ElementTagPropertyId::ELEMENT);
 }
 ::NIMBA::Sequence< ::TRAMEL::ElementTag> DiagramElementIntf::getTagsWithoutAssociation(::NIMBA::Deviant d) const {

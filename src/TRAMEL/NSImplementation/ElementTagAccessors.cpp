@@ -32,7 +32,7 @@ void ElementTagIntf::setName(::NIMBA::Deviant d, const ::NIMBA::String& value) {
 ::NIMBA::Sequence< ::TRAMEL::DiagramElement> ElementTagIntf::getElements(::NIMBA::Deviant d) {
   ::NIMBA::Sequence< ::TRAMEL::DiagramElement> raw = views::rawView<&ElementTagIntf::getElements>(
       this, d, sIntrospectiveMethods, ::TRAMEL::ElementTagPropertyId::ELEMENT);
-  return views::associationView(this, d, raw, DiagramElementIntf::sIntrospectiveMethods,
+  return views::associationView(this, d, std::move(raw), DiagramElementIntf::sIntrospectiveMethods,
                                 ::TRAMEL::DiagramElementPropertyId::TAG);
 }
 ::NIMBA::Sequence< ::TRAMEL::DiagramElement> ElementTagIntf::getElementsWithoutAssociation(::NIMBA::Deviant d) const {

@@ -24,7 +24,7 @@ namespace views = ::TRAMEL::NSImplementation::views;
 ::NIMBA::Sequence< ::TRAMEL::DiagramElement> GraphElementIntf::getContained(::NIMBA::Deviant d) {
   ::NIMBA::Sequence< ::TRAMEL::DiagramElement> raw = views::rawView<&GraphElementIntf::getContained>(
       this, d, sIntrospectiveMethods, ::TRAMEL::GraphElementPropertyId::CONTAINED);
-  return views::associationView(this, d, raw, DiagramElementIntf::sIntrospectiveMethods,
+  return views::associationView(this, d, std::move(raw), DiagramElementIntf::sIntrospectiveMethods,
                                 ::TRAMEL::DiagramElementPropertyId::CONTAINER);
 }
 ::NIMBA::Sequence< ::TRAMEL::DiagramElement> GraphElementIntf::getContainedWithoutAssociation(
@@ -38,7 +38,7 @@ namespace views = ::TRAMEL::NSImplementation::views;
 ::NIMBA::Sequence< ::TRAMEL::GraphEdge> GraphElementIntf::getEdges(::NIMBA::Deviant d) {
   ::NIMBA::Sequence< ::TRAMEL::GraphEdge> raw = views::rawView<&GraphElementIntf::getEdges>(
       this, d, sIntrospectiveMethods, ::TRAMEL::GraphElementPropertyId::EDGE);
-  return views::associationView(this, d, raw, GraphEdgeIntf::sIntrospectiveMethods,
+  return views::associationView(this, d, std::move(raw), GraphEdgeIntf::sIntrospectiveMethods,
                                 ::TRAMEL::GraphEdgePropertyId::ANCHOR_GRAPH_ELEMENT);
 }
 ::NIMBA::Sequence< ::TRAMEL::GraphEdge> GraphElementIntf::getEdgesWithoutAssociation(::NIMBA::Deviant d) const {

@@ -9,6 +9,7 @@
 
 #include "NSTemplates/Sequences.h"
 #include "TRAMEL/GraphElement.h"
+#include "TRAMEL/NSMetaRegistry/ReflectiveList.h"
 #include "nimba/NIMBA/IntrospectiveMethods.h"
 #include "nimba/NIMBA/SmallBlocks.h"
 #include "nimba/kernel/containers/sequence/CombinedSequence.h"
@@ -64,21 +65,49 @@ NIMBA::Sequence<typename ListEnd<Get>::Element> rawView(const NIMBA::NSInterface
                                                         NIMBA::Deviant d, const IntrospectiveMethods& record,
                                                         unsigned int id) {
   return NIMBA::Sequence<typename ListEnd<Get>::Element>(
-      new NIMBA::GenericDeviantSequence(const_cast<NIMBA::NSInterface::ClassObjectIntf*>(object), d, &record, id,
-                                        &ListEnd<Get>::recordList),
+      NIMBA::rawViewRecipe(const_cast<NIMBA::NSInterface::ClassObjectIntf*>(object), d, &record, id,
+                           &ListEnd<Get>::recordList),
       d);
 }
+
+// The association view of inner on behalf of self (see associationView).
+template <class Self>
+NIMBA::Generic::SequenceIntf* makeAssociationView(Self* self, NIMBA::Deviant d, NIMBA::Generic::SequenceIntf* inner,
+                                                  const IntrospectiveMethods& opposite, unsigned int oppositeId) {
+  NIMBA::Generic::SmartPtr<NIMBA::Generic::SequenceIntf> held(inner);
+  typedef decltype(self->This(d)) SelfHandle;  // self bound to d as This binds it, without a cast
+  NIMBA::Object owner = objectOf(SelfHandle(self, d, NIMBA::KnownClassTag()));
+  bool single = isSingleValuedEnd(opposite, oppositeId);
+  return new NIMBA::GenericAssociationSequence(owner, held.get(), &opposite, oppositeId, single);
+}
+
+// The association view over a described raw view, described in turn: read
+// in place as the raw view is; made over the raw view made then.
+template <class Self>
+struct AssociationRecipe {
+  static NIMBA::Generic::SequenceIntf* make(const NIMBA::Generic::ViewRecipe& recipe) {
+    NIMBA::Generic::SequenceIntf* inner = NIMBA::makeRawView(recipe);
+    return makeAssociationView(static_cast<Self*>(recipe.object.get()), recipe.deviant, inner, *recipe.opposite,
+                               recipe.oppositeId);
+  }
+  static constexpr NIMBA::Generic::ViewRecipeKind kind = {&NIMBA::readRawViewInPlace, &make};
+};
 
 // inner wrapped so that edits also update the opposite end (record, id) of
 // each element, on behalf of self (an interface with This).
 template <class T, class Self>
-NIMBA::Sequence<T> associationView(Self* self, NIMBA::Deviant d, const NIMBA::Sequence<T>& inner,
+NIMBA::Sequence<T> associationView(Self* self, NIMBA::Deviant d, NIMBA::Sequence<T> inner,
                                    const IntrospectiveMethods& opposite, unsigned int oppositeId) {
-  typedef decltype(self->This(d)) SelfHandle;  // self bound to d as This binds it, without a cast
-  NIMBA::Object owner = objectOf(SelfHandle(self, d, NIMBA::KnownClassTag()));
-  bool single = isSingleValuedEnd(opposite, oppositeId);
-  return NIMBA::Sequence<T>(
-      new NIMBA::GenericAssociationSequence(owner, inner.getIntf(), &opposite, oppositeId, single), d);
+  const NIMBA::Generic::ViewRecipe* raw = inner.recipe();
+  if (raw != nullptr && raw->kind == &NIMBA::kRawViewRecipe &&
+      raw->object.get() == static_cast<const NIMBA::NSInterface::ClassObjectIntf*>(self)) {
+    NIMBA::Generic::ViewRecipe recipe(std::move(*const_cast<NIMBA::Generic::ViewRecipe*>(raw)));
+    recipe.kind = &AssociationRecipe<Self>::kind;
+    recipe.opposite = &opposite;
+    recipe.oppositeId = oppositeId;
+    return NIMBA::Sequence<T>(std::move(recipe), d);
+  }
+  return NIMBA::Sequence<T>(makeAssociationView(self, d, inner.getIntf(), opposite, oppositeId), d);
 }
 
 // A single-valued end of object as a sequence of zero or one element.
@@ -122,9 +151,21 @@ TRAMEL_EXPORT extern const NIMBA::filtered_sequence_internal::FilterPolicy inEdg
 TRAMEL_EXPORT extern const NIMBA::filtered_sequence_internal::FilterPolicy outEdgeView;
 TRAMEL_EXPORT extern const NIMBA::filtered_sequence_internal::FilterPolicy inEdgeView;
 
-// The edges of self's edge list whose end the view's filter tests is self.
+// The edges of self's edge list whose end the view's filter tests is self;
+// the list is read once when the view is made (refusing a list that cannot
+// be read in d) unless readNow is false.
 TRAMEL_EXPORT NIMBA::Sequence<GraphEdge> filteredEdges(const NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
-                                                       const NIMBA::filtered_sequence_internal::FilterPolicy& view);
+                                                       const NIMBA::filtered_sequence_internal::FilterPolicy& view,
+                                                       bool readNow = true);
+// The out-edge (out true) or in-edge view over edges, self's filtered edges:
+// an edge added (removed) gets (loses) self as its source (destination).
+TRAMEL_EXPORT NIMBA::Sequence<GraphEdge> edgeEnd(NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
+                                                 const NIMBA::Sequence<GraphEdge>& edges, bool out);
+// The out-edge and in-edge ends read by name: an edge of the element's edge
+// list is tested with the element itself as the context; the view is made
+// without reading the list.
+TRAMEL_EXPORT extern const byid::ListSubset<NSInterface::GraphElementIntf> kOutEdgeSubset;
+TRAMEL_EXPORT extern const byid::ListSubset<NSInterface::GraphElementIntf> kInEdgeSubset;
 
 }  // namespace views
 

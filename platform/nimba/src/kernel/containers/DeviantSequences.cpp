@@ -130,12 +130,43 @@ SequenceIntf* GenericDeviantSequence::listOf(ClassObjectIntf* record, const Devi
     SequenceIntf* list = fSparse->find(record);
     return list ? list : fSparse->none();
   }
-  if (fRoute != nullptr)
-    if (SequenceIntf* routed = fRoute(record, d)) return routed;
-  Sequence<Object> list = operationOf(fRecord->fGetMultiValued, "getMultiValued")(record, d, fPropertyId, false);
+  return storedListOf(record, d, fRecord, fPropertyId, fRoute);
+}
+
+SequenceIntf* storedListOf(ClassObjectIntf* record, const Deviant& d, const IntrospectiveMethods* methods,
+                           unsigned int propertyId, RecordListRoute route) {
+  if (route != nullptr)
+    if (SequenceIntf* routed = route(record, d)) return routed;
+  Sequence<Object> list = operationOf(methods->fGetMultiValued, "getMultiValued")(record, d, propertyId, false);
   // The list lives in the record; the handle holds no count that keeps it.
   if (list.isNull()) refuseNullSequence();
   return list.getIntf();
+}
+
+bool readRawViewInPlace(const Generic::ViewRecipe& recipe, const Deviant& d, Generic::DirectList& out) {
+  ClassObjectIntf* record = const_cast<ClassObjectIntf*>(readRecordOf(recipe.object.get(), d));
+  return storedListOf(record, d, recipe.record, recipe.id, recipe.route)->generic_direct(d, out);
+}
+
+SequenceIntf* makeRawView(const Generic::ViewRecipe& recipe) {
+  return new GenericDeviantSequence(recipe.object.get(), recipe.deviant, recipe.record, recipe.id, recipe.route);
+}
+
+const Generic::ViewRecipeKind kRawViewRecipe = {&readRawViewInPlace, &makeRawView};
+
+Generic::ViewRecipe rawViewRecipe(ClassObjectIntf* object, const Deviant& d, const IntrospectiveMethods* record,
+                                  unsigned int propertyId, RecordListRoute route) {
+  // Refused as the view's constructor refuses.
+  checkedRecord(record);
+  if (object == nullptr) fail(kDeviantSequencePath, 96, kNullRefText);
+  Generic::ViewRecipe recipe;
+  recipe.kind = &kRawViewRecipe;
+  recipe.object = object;
+  recipe.deviant = d;
+  recipe.record = record;
+  recipe.id = propertyId;
+  recipe.route = route;
+  return recipe;
 }
 
 SequenceIntf* GenericDeviantSequence::readList(const Deviant& d) const {

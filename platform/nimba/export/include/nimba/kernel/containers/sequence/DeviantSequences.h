@@ -76,6 +76,22 @@ struct SparseLists {
 // lookup by id then answers (and refuses) as without a route.
 typedef Generic::SequenceIntf* (*RecordListRoute)(NSInterface::ClassObjectIntf* record, const Deviant& d);
 
+// The list of end (methods, propertyId) that record keeps, read in d: through
+// route when it knows the record, else through the lookup by id.
+NIMBA_EXPORT Generic::SequenceIntf* storedListOf(NSInterface::ClassObjectIntf* record, const Deviant& d,
+                                                 const IntrospectiveMethods* methods, unsigned int propertyId,
+                                                 RecordListRoute route);
+
+// The raw view of end (record, propertyId) of object made for d, described
+// (see GenericDeviantSequence): read in place, it reaches the list of the
+// object's read record without the view.
+NIMBA_EXPORT extern const Generic::ViewRecipeKind kRawViewRecipe;
+NIMBA_EXPORT bool readRawViewInPlace(const Generic::ViewRecipe& recipe, const Deviant& d, Generic::DirectList& out);
+NIMBA_EXPORT Generic::SequenceIntf* makeRawView(const Generic::ViewRecipe& recipe);
+NIMBA_EXPORT Generic::ViewRecipe rawViewRecipe(NSInterface::ClassObjectIntf* object, const Deviant& d,
+                                               const IntrospectiveMethods* record, unsigned int propertyId,
+                                               RecordListRoute route);
+
 // The stored list of one end of one object, in the deviant of each call:
 // reads go to the read record, edits to the write record (which gives the
 // deviant its own copy on the first write and saves the undo copy). The list

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "nimba/kernel/containers/sequence/SequenceElement.h"
+#include "nimba/kernel/containers/sequence/ViewRecipe.h"
 #include "nimba/kernel/containers/sequence/multi_index/RefsContainer.h"
 
 namespace NIMBA {
@@ -109,6 +110,9 @@ class Iterator {
 // The typed sequence handle: a counted generic sequence and the deviant every
 // operation passes on. Every operation refuses a handle without a sequence.
 // Usable in range-for: for (TRAMEL::GraphEdge e : node->getEdges(d)) ...
+// A handle may hold a view's description instead (ViewRecipe): its begin and
+// end then read the list in place in one step, and the view is made the
+// first time anything else is asked (a copy shares the view so made).
 template <class T>
 class Sequence {
  public:
@@ -118,12 +122,26 @@ class Sequence {
 
   Sequence() {}
   Sequence(Generic::SequenceIntf* sequence, const Deviant& d) : fSequence(sequence), fDeviant(d) {}
+  Sequence(Generic::ViewRecipe&& recipe, const Deviant& d) : fRecipe(std::move(recipe)), fDeviant(d) {}
+  Sequence(const Sequence& other) : fSequence(other.getIntf()), fDeviant(other.fDeviant) {}
+  Sequence(Sequence&& other) noexcept = default;
+  Sequence& operator=(const Sequence& other) {
+    if (this != &other) *this = Sequence(other);
+    return *this;
+  }
+  Sequence& operator=(Sequence&& other) noexcept = default;
 
-  Generic::SequenceIntf* getIntf() const { return fSequence.get(); }
+  Generic::SequenceIntf* getIntf() const {
+    if (fRecipe.described()) made();
+    return fSequence.get();
+  }
+  // The description this handle holds in place of its view; null once the
+  // view is made (or for a handle made of a view).
+  const Generic::ViewRecipe* recipe() const { return fRecipe.described() ? &fRecipe : nullptr; }
   const Deviant& getDeviant() const { return fDeviant; }
   void setDeviant(const Deviant& d) { fDeviant = d; }
-  bool isNull() const { return !fSequence; }
-  bool isValid() const { return static_cast<bool>(fSequence); }
+  bool isNull() const { return !fSequence && !fRecipe.described(); }
+  bool isValid() const { return !isNull(); }
 
   Iterator<T> begin() const { return iteratorAt(false); }
   Iterator<T> end() const { return iteratorAt(true); }
@@ -165,22 +183,31 @@ class Sequence {
 
  private:
   Generic::SequenceIntf* checked() const {
-    if (!fSequence) refuseNullSequence();
-    return fSequence.get();
+    Generic::SequenceIntf* sequence = getIntf();
+    if (!sequence) refuseNullSequence();
+    return sequence;
+  }
+  // Makes the described view; the description stays when that fails.
+  void made() const {
+    fSequence = Generic::SmartPtr<Generic::SequenceIntf>(fRecipe.kind->make(fRecipe));
+    fRecipe = Generic::ViewRecipe();
   }
   // The begin or end: read in place when the sequence shows a record's list
-  // of objects of T, else the sequence's own iterator.
+  // of objects of T (found from the description without the view when there
+  // is one), else the sequence's own iterator.
   Iterator<T> iteratorAt(bool atEnd) const {
-    Generic::SequenceIntf* sequence = checked();
     if constexpr (ReadsInPlace<T>::value) {
       Generic::DirectList list;
-      if (sequence->generic_direct(fDeviant, list) && ReadsInPlace<T>::holdsAll(list.elementClass))
-        return Iterator<T>(std::move(list), fDeviant, atEnd);
+      const bool direct = fRecipe.described() ? fRecipe.kind->direct(fRecipe, fDeviant, list)
+                                              : checked()->generic_direct(fDeviant, list);
+      if (direct && ReadsInPlace<T>::holdsAll(list.elementClass)) return Iterator<T>(std::move(list), fDeviant, atEnd);
     }
+    Generic::SequenceIntf* sequence = checked();
     return Iterator<T>(atEnd ? sequence->generic_end(fDeviant) : sequence->generic_begin(fDeviant), fDeviant);
   }
 
-  Generic::SmartPtr<Generic::SequenceIntf> fSequence;
+  mutable Generic::SmartPtr<Generic::SequenceIntf> fSequence;
+  mutable Generic::ViewRecipe fRecipe;
   Deviant fDeviant;
 };
 

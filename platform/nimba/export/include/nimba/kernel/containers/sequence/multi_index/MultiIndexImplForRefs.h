@@ -425,18 +425,23 @@ class MultiIndexImplForRefs
 
   static RefsBlock* makeBlock(uint32_t capacity) {
     void* memory = ::operator new(sizeof(RefsBlock) + size_t(capacity) * sizeof(Element));
-    return new (memory) RefsBlock{0, capacity, 1, 0, nullptr};
+    return new (memory) RefsBlock{0, capacity, 1, 0, nullptr, 0};
   }
   static void freeBlock(RefsBlock* block) {
     if (block->members != nullptr) RefsMembers::free(block->members);
     ::operator delete(block);
   }
   // Room in this list's own block (and its membership set) for one more
-  // element; a full block moves to one twice as large, and the iterators
-  // follow it.
+  // element at the end; a full block moves its elements back to its start
+  // when erases have left a quarter of it free there, else moves to a block
+  // twice as large; the iterators follow.
   RefsBlock& roomForOne() {
     RefsBlock* b = &writable();
-    if (b->size == b->capacity) {
+    if (b->front + b->size == b->capacity && b->front >= b->capacity / 4 && b->front > 0) {
+      std::memmove(b->slots(), b->items(), b->size * sizeof(Element));
+      b->front = 0;
+      fLife.follow(b);
+    } else if (b->front + b->size == b->capacity) {
       RefsBlock* larger = makeBlock(b->capacity * 2);
       larger->size = b->size;
       larger->moves = b->moves;
@@ -505,13 +510,21 @@ class MultiIndexImplForRefs
       if (countedLevel(b.items()[i]) == object) return true;
     return false;
   }
-  // The index of a held element, by its counted level: searched from the
-  // back, so that finding it costs what moving the elements after it does.
+  // The index of a held element, by its counted level: searched from both
+  // ends at once, so that finding it costs no more than twice what moving
+  // the elements after it does, and an element near the front (the oldest,
+  // what leaves first) is found as soon as one near the back.
   uint32_t find(const ReferenceCountingIntf* held) const {
     const RefsBlock& b = block();
-    uint32_t i = b.size;
-    while (i > 0 && countedLevel(b.items()[i - 1]) != held) --i;
-    return i - 1;
+    const Element* items = b.items();
+    uint32_t front = 0;
+    uint32_t back = b.size;
+    while (front < back) {
+      if (countedLevel(items[--back]) == held) return back;
+      if (countedLevel(items[front]) == held) return front;
+      ++front;
+    }
+    return static_cast<uint32_t>(-1);  // not held (the callers pass held ones)
   }
 
   // The counted level of the held element that object is, or null. A held
@@ -552,7 +565,14 @@ class MultiIndexImplForRefs
     Element first = items[from];
     if (w.members != nullptr)
       for (uint32_t i = from; i < to; ++i) w.members->erase(countedLevel(items[i]));
-    std::memmove(items + from, items + to, (w.size - to) * sizeof(Element));
+    // The shorter side moves: the elements before the range, when fewer,
+    // move up and the list starts later in its block.
+    if (from < w.size - to) {
+      std::memmove(items + (to - from), items, from * sizeof(Element));
+      w.front += to - from;
+    } else {
+      std::memmove(items + from, items + to, (w.size - to) * sizeof(Element));
+    }
     w.size -= to - from;
     fLife.end();
     return first;
