@@ -623,7 +623,15 @@ class Model:
         for p in c["property"]:
             s = p["accessor"]
             get = p["getter_name"]
-            if p["multi"]:
+            extra = []
+            subset = self.stored_list_subsetted(c, p)
+            if p["multi"] and subset:
+                # A derived view of a subset of a stored list is read in place through the list's test,
+                # the hand-written views::k<Name>Subset.
+                kind, members = "subsetMany", [f"get{s}", f"get{s}WithoutAssociation"]
+                extra = [f"::TRAMEL::{c['name']}PropertyId::{subset['enumerator']}",
+                         f"&views::k{camel(p['name'])}Subset"]
+            elif p["multi"]:
                 # A stored list is read from the record; a derived view only through its accessor.
                 kind = "storedMany" if p["kind"] == "many_end" else "many"
                 members = [f"get{s}", f"get{s}WithoutAssociation"]
@@ -640,9 +648,21 @@ class Model:
                 kind, members = "optional", [get, f"has{s}", f"set{s}", f"setOnly{s}", f"remove{s}",
                                              f"removeOnly{s}"]
             intf = c["name"] + "Intf"
-            call = f"{kind}Row<" + ", ".join(f"&{intf}::{m}" for m in members) + ">(),"
+            call = f"{kind}Row<" + ", ".join([f"&{intf}::{m}" for m in members] + extra) + ">(),"
             rows.append({"p": p, "kind": kind, "text": "    " + call})
         return rows
+
+    def stored_list_subsetted(self, c, p):
+        """The stored list of c's own that derived many-valued end p shows a
+        subset of, or None."""
+        ref = p.get("subsets")
+        if p["kind"] != "derived" or not p["multi"] or ref is None or ref in NIMBA_ENDS:
+            return None
+        o = self.find_property(ref, f"{c['name']}.{p['name']}")
+        return o if o["class"] == c["name"] and o["kind"] == "many_end" else None
+
+    def reads_subsets(self, c):
+        return any(r["kind"] == "subsetMany" for r in self.by_id_rows(c))
 
     # -- accessor definitions ----------------------------------------------
     GENERATED_ACCESSORS = ("attribute", "single_end", "container_end", "many_end")

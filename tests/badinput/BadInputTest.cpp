@@ -402,6 +402,14 @@ std::vector<Entry> entries() {
       {"getOne position", kReads, [](S s, V) { asClassObject(s.node)->getOne(s.d, "position"); }},
       {"has tag", kReads, [](S s, V) { asClassObject(s.node)->has(s.d, "tag"); }},
       {"get contained.size", kReads | kList, [](S s, V) { asClassObject(s.node)->get(s.d, "contained").size(); }},
+      {"get outEdge.iterate", kReads | kList,
+       [](S s, V) {
+         for (NIMBA::Object e : asClassObject(s.node)->get(s.d, "outEdge")) (void)e;
+       }},
+      {"get inEdge.contains", kReads | kList,
+       [](S s, V) { asClassObject(s.node)->get(s.d, "inEdge").contains(asObject(s.edge)); }},
+      {"get outEdge.push_back", kWrites | kTakesValue | kList,
+       [](S s, V v) { asClassObject(s.node)->get(s.d, "outEdge").push_back(asObject(v.edge)); }},
       {"setOrAdd size", kWrites, [p](S s, V) { asClassObject(s.node)->setOrAdd(s.d, "size", boxedPoint(p)); }},
       {"setOrAdd container", kWrites | kTakesValue,
        [](S s, V v) { asClassObject(s.node)->setOrAdd(s.d, "container", asObject(v.node)); }},

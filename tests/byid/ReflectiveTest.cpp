@@ -1,5 +1,6 @@
 // NIMBA's reflective access by property name reaches the package's objects
 // through the records of the properties' declaring classes.
+#include <string>
 #include <vector>
 
 #include "ByIdFixture.h"
@@ -95,6 +96,63 @@ TEST_F(ReflectiveTest, ManyValuedPropertiesByName) {
   classObject(n)->remove(root, name("tag"), asObject(linked));
   EXPECT_EQ(std::vector<ClassObjectIntf*>{classObject(alone)}, objectMembers(classObject(n)->get(root, name("tag"))));
   EXPECT_TRUE(objectMembers(classObject(linked)->get(root, name("element"))).empty());
+}
+
+// The out-edges and in-edges read by name answer, refuse and change what the
+// accessor's view does, the same steps on the same edges giving the same
+// transcript; a loop's positions, the generic iterators made of them and an
+// erase at one of those are the one sequence's.
+TEST_F(ReflectiveTest, EdgeEndsByNameAnswerAsTheAccessorsView) {
+  for (const bool out : {true, false}) {
+    SCOPED_TRACE(out ? "outEdge" : "inEdge");
+    const auto transcript = [&](bool byName) {
+      TRAMEL::GraphNode a = node(root);
+      TRAMEL::GraphNode b = node(root);
+      TRAMEL::GraphEdge there = edge(root), back = edge(root), loop = edge(root), spare = edge(root);
+      there->setSrcElement(root, a);
+      there->setDstElement(root, b);
+      back->setSrcElement(root, b);
+      back->setDstElement(root, a);
+      loop->setSrcElement(root, a);
+      loop->setDstElement(root, a);
+      const TRAMEL::GraphEdge edges[] = {there, back, loop, spare};
+      NIMBA::Sequence<NIMBA::Object> s =
+          byName ? classObject(a)->get(root, name(out ? "outEdge" : "inEdge"))
+                 : NIMBA::Sequence<NIMBA::Object>((out ? a->getOutEdges(root) : a->getInEdges(root)).getIntf(), root);
+      std::vector<std::string> said;
+      const auto index = [&](const NIMBA::Object& o) {
+        for (int i = 0; i < 4; ++i)
+          if (NIMBA::visitorCast<ClassObjectIntf>(o.getIntf()) == classObject(edges[i])) return std::to_string(i);
+        return std::string("?");
+      };
+      const auto members = [&] {
+        std::string text = "[";
+        for (const NIMBA::Object& o : s) text += index(o);
+        return text + "] size " + std::to_string(s.size()) + (s.empty() ? " empty" : "");
+      };
+      said.push_back(members());
+      said.push_back(index(s.front()) + index(s.back()) + index(s.at(0)));
+      said.push_back(thrownText([&] { s.at(2); }));
+      for (const TRAMEL::GraphEdge& e : edges) said.push_back(s.contains(asObject(e)) ? "in" : "out");
+      NIMBA::Iterator<NIMBA::Object> it = s.begin();
+      NIMBA::Iterator<NIMBA::Object> copy = it;
+      said.push_back(index(*it) + (it == copy ? " same" : " other") + (it != s.end() ? " before end" : " at end"));
+      ++it;
+      NIMBA::Generic::IteratorIntf* generic = it.getIntf();
+      said.push_back(index(*it) + (it == s.end() ? " at end" : " before end"));
+      NIMBA::Generic::SmartPtr<NIMBA::Generic::IteratorIntf> after(s.getIntf()->generic_erase(root, generic));
+      said.push_back(members() + " edge list " + std::to_string(a->getEdges(root).size()));
+      said.push_back(thrownText([&] { *s.end(); }));
+      s.push_back(asObject(spare));
+      said.push_back(members() +
+                     (same(a, out ? spare->getSrcElement(root) : spare->getDstElement(root)) ? " linked" : ""));
+      said.push_back(thrownText([&] { s.push_back(NIMBA::Object()); }));
+      s.clear();
+      said.push_back(members() + " edge list " + std::to_string(a->getEdges(root).size()));
+      return said;
+    };
+    EXPECT_EQ(transcript(false), transcript(true));
+  }
 }
 
 TEST_F(ReflectiveTest, TheRecordsRefusalsReachTheCaller) {

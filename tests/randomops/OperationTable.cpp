@@ -73,8 +73,9 @@ enum KeptKind {
   kKeptTags,
   kKeptElements,
   kKeptOutEdges,
-  kKeptContainedByName,  // an element's contained and tags, read by name
+  kKeptContainedByName,  // an element's contained, tags and out-edges, read by name
   kKeptTagsByName,
+  kKeptOutEdgesByName,
   kKeptObjects,
   kKeptKinds
 };
@@ -538,7 +539,8 @@ std::string keptReading(const Reference& ref, int kind, int d, int x) {
       return showIds(r.tags);
     case kKeptElements:
       return showIds(r.elements);
-    case kKeptOutEdges: {
+    case kKeptOutEdges:
+    case kKeptOutEdgesByName: {
       Ids outs;  // an edge absent in d has no ends there
       for (int e : r.edges)
         if (ref.exists(d, e) && ref.read(d, e)->src == x) outs.push_back(e);
@@ -566,6 +568,7 @@ std::string readKept(const Library& l, const KeptSequence& kept) {
       return showIds(l.idsOf(kept.edges));
     case kKeptContainedByName:
     case kKeptTagsByName:
+    case kKeptOutEdgesByName:
       return showIds(l.idsOf(kept.byName));
     default:
       return showIds(l.idsOf(kept.containees));
@@ -1377,7 +1380,9 @@ std::vector<Op> operations() {
                        k.edges = l.as<TRAMEL::GraphElement>(a.x, a.d)->getOutEdges(d);
                        break;
                      default:
-                       k.byName = o->get(d, NIMBA::String(a.form == kKeptTagsByName ? "tag" : "contained"));
+                       k.byName = o->get(d, NIMBA::String(a.form == kKeptTagsByName       ? "tag"
+                                                          : a.form == kKeptOutEdgesByName ? "outEdge"
+                                                                                          : "contained"));
                        break;
                    }
                  },

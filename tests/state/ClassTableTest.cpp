@@ -66,9 +66,13 @@ TEST_F(ClassTableTest, RecordsRefuseObjectIdsAndAnswerEmpty) {
     EXPECT_FALSE(record->hasAppliedStereotypeInstances(root));
     // Neither counted nor in charge of deviations.
     record->incRef();
+    record->addReference();
+    record->dropReference();
     EXPECT_EQ(0, record->numRef());
     EXPECT_FALSE(record->deviant_isValid(root));
     EXPECT_TRUE(record->getRootDeviant().isNull());
+    EXPECT_FALSE(record->keepsRootDeviantAfterBase());
+    EXPECT_TRUE(record->readRootDeviant().isNull());
     EXPECT_EQ(nullptr, record->getReadDeviantI(root, static_cast<const ClassObjectIntf*>(nullptr)));
     record->destroy(root);
     delete record;
@@ -98,6 +102,9 @@ TEST_F(ClassTableTest, FreshObjectsAndTheReleaseCheck) {
     EXPECT_EQ(-1, object->getObjectId(root).value());
     EXPECT_TRUE(object->hasObjectId(root));
     EXPECT_TRUE(object->getRootDeviant().isNull());
+    // Handles read the root deviant in place.
+    EXPECT_TRUE(object->keepsRootDeviantAfterBase());
+    EXPECT_TRUE(object->readRootDeviant().isNull());
     EXPECT_EQ(std::string("TRAMEL.") + row.name, object->getLumoName(false));
     EXPECT_EQ(std::string("TRAMEL.Immutable") + row.name, object->getLumoName(true));
     EXPECT_FALSE(object->deviant_isValid(root));  // no root record yet
@@ -105,14 +112,22 @@ TEST_F(ClassTableTest, FreshObjectsAndTheReleaseCheck) {
     std::string path = std::string("TRAMEL/NSImplementation/") + row.name + "Impl";
     EXPECT_EQ(failureText("Decrementing the ref count of a ref with count already 0", path, row.releaseLine),
               thrownText([&] { object->decRef(); }));
+    EXPECT_EQ(failureText("Decrementing the ref count of a ref with count already 0", path, row.releaseLine),
+              thrownText([&] { object->dropReference(); }));
     EXPECT_EQ(0, object->numRef());
 
     object->setObjectId(Deviant(), 17);
     EXPECT_EQ(17, object->getObjectId(root).value());
     object->removeObjectId(root);
     EXPECT_EQ(0, object->getObjectId(root).value());
+    object->addReference();
+    object->addReference();
+    EXPECT_EQ(2, object->numRef());
+    object->dropReference();
     object->incRef();
-    object->decRef();  // the last release frees it (the leak check sees a failure)
+    object->decRef();
+    EXPECT_EQ(1, object->numRef());
+    object->dropReference();  // the last release frees it (the leak check sees a failure)
   }
 }
 

@@ -22,12 +22,10 @@ namespace views = ::TRAMEL::NSImplementation::views;
 // The same views; an edge added (removed) gets (loses) this element as its
 // source (destination).
 ::NIMBA::Sequence< ::TRAMEL::GraphEdge> GraphElementIntf::getOutEdges(::NIMBA::Deviant d) {
-  return views::associationView(this, d, getOutEdgesWithoutAssociation(d), GraphEdgeIntf::sIntrospectiveMethods,
-                                ::TRAMEL::GraphEdgePropertyId::SRC_ELEMENT);
+  return views::edgeEnd(this, d, getOutEdgesWithoutAssociation(d), true);
 }
 ::NIMBA::Sequence< ::TRAMEL::GraphEdge> GraphElementIntf::getInEdges(::NIMBA::Deviant d) {
-  return views::associationView(this, d, getInEdgesWithoutAssociation(d), GraphEdgeIntf::sIntrospectiveMethods,
-                                ::TRAMEL::GraphEdgePropertyId::DST_ELEMENT);
+  return views::edgeEnd(this, d, getInEdgesWithoutAssociation(d), false);
 }
 
 // What the element owns: applied stereotype instances, contained elements,

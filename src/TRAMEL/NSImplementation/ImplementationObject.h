@@ -50,13 +50,24 @@ class ImplementationFields : public Intf, public ImplementationMark {
  public:
   typedef NIMBA::Deviations<Intf> StateTable;
 
+ protected:
+  // First, in the word after the counted base, where handles read it inline
+  // (ObjectIntf::readRootDeviant).
+  NIMBA::Deviant fRootDeviant;
+
+ public:
   // Mutable: the lookups are const operations of the interface, and the
   // write lookup may make the deviant's first record.
   mutable StateTable deviations;
 
  protected:
   explicit ImplementationFields(int32_t initialObjectId)
-      : deviations(this), fRootDeviant(), fObjectId(initialObjectId), fRefCount(0) {}
+      : fRootDeviant(), deviations(this), fObjectId(initialObjectId) {
+    this->keepCountHere();
+    const char* base = reinterpret_cast<const char*>(static_cast<const NIMBA::ReferenceCountingIntf*>(this));
+    if (reinterpret_cast<const char*>(&fRootDeviant) == base + sizeof(NIMBA::ReferenceCountingIntf))
+      this->keepRootDeviantAfterBase();
+  }
 
  public:
   // The root's record when d reads it without a step of the state table's
@@ -70,9 +81,7 @@ class ImplementationFields : public Intf, public ImplementationMark {
   Intf* readRecord(NIMBA::Deviant d) const { return deviations.getReadRecord(d, fRootDeviant); }
   Intf* writeRecord(NIMBA::Deviant d) const { return deviations.getWriteRecord(d, fRootDeviant); }
 
-  NIMBA::Deviant fRootDeviant;
   NIMBA::Integer fObjectId;
-  int32_t fRefCount;
 };
 
 // One override of the read/write pair per level; all answer the same record.
@@ -159,7 +168,8 @@ class ImplementationObject
   // Set by creation, before the object's first state is made.
   void bindRootDeviant(const NIMBA::Deviant& root) { this->fRootDeviant = root; }
 
-  // Reference counting; a release is checked before the count changes.
+  // Reference counting in the counted base (inline there but for the last
+  // release); a release is checked before the count changes.
   void incRef() override { ++this->fRefCount; }
   void decRef() override {
     if (this->fRefCount <= 0) sites::fail(Traits::kReleaseSite, kReleaseAtZeroText);

@@ -68,6 +68,11 @@ template <GraphElement (NSInterface::GraphEdgeIntf::*End)(NIMBA::Deviant) const,
 bool edgeShown(const NIMBA::NSInterface::ClassObjectIntf* element, const NIMBA::Deviant& d, const void* closure) {
   return showsEdge<End, kSource>(element, d, static_cast<const EdgeFilterClosure*>(closure)->self.getIntf());
 }
+// The same with the element itself as the context.
+template <GraphElement (NSInterface::GraphEdgeIntf::*End)(NIMBA::Deviant) const, bool kSource>
+bool edgeOfElement(const NIMBA::NSInterface::ClassObjectIntf* element, const NIMBA::Deviant& d, const void* self) {
+  return showsEdge<End, kSource>(element, d, static_cast<const NSInterface::GraphElementIntf*>(self));
+}
 
 // The edge for the edge list; none while its other end still names the
 // closure's element and the list holds it for that end: removing it through
@@ -138,7 +143,7 @@ class EdgeView : public NIMBA::filtered_sequence_internal::GenericFilteredSequen
 }  // namespace
 
 NIMBA::Sequence<GraphEdge> filteredEdges(const NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
-                                         const FilterPolicy& view) {
+                                         const FilterPolicy& view, bool readNow) {
   // The raw view of the edge list, made at once: the edge view holds it.
   NIMBA::Sequence<GraphEdge> edges(
       new NIMBA::GenericDeviantSequence(
@@ -149,9 +154,29 @@ NIMBA::Sequence<GraphEdge> filteredEdges(const NSInterface::GraphElementIntf* se
       new EdgeView(edges.getIntf(), &view,
                    ImmutableGraphElement(const_cast<NSInterface::GraphElementIntf*>(self), d, NIMBA::KnownClassTag()),
                    edges.getDeviant()));
-  edges.getIntf()->generic_empty(edges.getDeviant());  // refuses a list that cannot be read there
+  if (readNow) edges.getIntf()->generic_empty(edges.getDeviant());  // refuses a list that cannot be read there
   return NIMBA::Sequence<GraphEdge>(filtered.release(), d);
 }
+
+NIMBA::Sequence<GraphEdge> edgeEnd(NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
+                                   const NIMBA::Sequence<GraphEdge>& edges, bool out) {
+  return associationView(self, d, edges, NSInterface::GraphEdgeIntf::sIntrospectiveMethods,
+                         out ? GraphEdgePropertyId::SRC_ELEMENT : GraphEdgePropertyId::DST_ELEMENT);
+}
+
+namespace {
+template <bool kOut>
+NIMBA::Sequence<NIMBA::Object> unreadEdgeEnd(NSInterface::GraphElementIntf* self, const NIMBA::Deviant& d) {
+  NIMBA::Sequence<GraphEdge> view =
+      edgeEnd(self, d, filteredEdges(self, d, kOut ? outEdgeView : inEdgeView, false), kOut);
+  return NIMBA::Sequence<NIMBA::Object>(view.getIntf(), d);
+}
+}  // namespace
+
+const byid::ListSubset<NSInterface::GraphElementIntf> kOutEdgeSubset = {
+    &edgeOfElement<&NSInterface::GraphEdgeIntf::getSrcElement, true>, &unreadEdgeEnd<true>};
+const byid::ListSubset<NSInterface::GraphElementIntf> kInEdgeSubset = {
+    &edgeOfElement<&NSInterface::GraphEdgeIntf::getDstElement, false>, &unreadEdgeEnd<false>};
 
 }  // namespace views
 

@@ -9,6 +9,7 @@
 
 #include "NSTemplates/Sequences.h"
 #include "TRAMEL/GraphElement.h"
+#include "TRAMEL/NSMetaRegistry/ReflectiveList.h"
 #include "nimba/NIMBA/IntrospectiveMethods.h"
 #include "nimba/NIMBA/SmallBlocks.h"
 #include "nimba/kernel/containers/sequence/CombinedSequence.h"
@@ -153,9 +154,21 @@ TRAMEL_EXPORT extern const NIMBA::filtered_sequence_internal::FilterPolicy inEdg
 TRAMEL_EXPORT extern const NIMBA::filtered_sequence_internal::FilterPolicy outEdgeView;
 TRAMEL_EXPORT extern const NIMBA::filtered_sequence_internal::FilterPolicy inEdgeView;
 
-// The edges of self's edge list whose end the view's filter tests is self.
+// The edges of self's edge list whose end the view's filter tests is self;
+// the list is read once when the view is made (refusing a list that cannot
+// be read in d) unless readNow is false.
 TRAMEL_EXPORT NIMBA::Sequence<GraphEdge> filteredEdges(const NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
-                                                       const NIMBA::filtered_sequence_internal::FilterPolicy& view);
+                                                       const NIMBA::filtered_sequence_internal::FilterPolicy& view,
+                                                       bool readNow = true);
+// The out-edge (out true) or in-edge view over edges, self's filtered edges:
+// an edge added (removed) gets (loses) self as its source (destination).
+TRAMEL_EXPORT NIMBA::Sequence<GraphEdge> edgeEnd(NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
+                                                 const NIMBA::Sequence<GraphEdge>& edges, bool out);
+// The out-edge and in-edge ends read by name: an edge of the element's edge
+// list is tested with the element itself as the context; the view is made
+// without reading the list.
+TRAMEL_EXPORT extern const byid::ListSubset<NSInterface::GraphElementIntf> kOutEdgeSubset;
+TRAMEL_EXPORT extern const byid::ListSubset<NSInterface::GraphElementIntf> kInEdgeSubset;
 
 }  // namespace views
 

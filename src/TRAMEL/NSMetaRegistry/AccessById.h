@@ -31,6 +31,7 @@
 #include "nimba/NIMBA/String.h"
 #include "nimba/NIMBA/ValueObject.h"
 #include "nimba/kernel/containers/sequence/DeviantSequences.h"
+#include "nimba/kernel/containers/sequence/ViewRecipe.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
@@ -52,11 +53,13 @@ inline NIMBA::Object box(const KESTO::Font& value) {
   return NIMBA::ValueObjectFactory::createObject(sType, value);
 }
 inline NIMBA::Object box(const diagram::Path& value) { return NIMBA::toObject(value); }
-// A reference: the handle's object viewed as ObjectIntf, with the handle's
-// deviant (a null object when the handle is empty).
+// A reference: the handle's object viewed as ObjectIntf (a base of every
+// interface: no cast), with the handle's deviant (a null object when the
+// handle is empty).
 template <class I>
 NIMBA::Object box(const HandleImpl<I>& handle) {
-  return NIMBA::Object(NIMBA::visitorCast<NIMBA::NSInterface::ObjectIntf>(handle.getIntf()), handle.getDeviant());
+  NIMBA::NSInterface::ObjectIntf* object = handle.getIntf();
+  return NIMBA::Object(object, handle.getDeviant());
 }
 
 // Unboxing into the property's type: Booleans, Strings and references by
@@ -138,6 +141,13 @@ template <class Intf, auto Get>
 NIMBA::Sequence<NIMBA::Object> manyVia(Intf* object, Deviant d) {
   return manyResult((object->*Get)(d), d);
 }
+// The list a record stores for the end, uncounted: it lives in the record.
+template <class Intf, auto Get>
+NIMBA::Generic::SequenceIntf* listVia(Intf* record, Deviant d) {
+  NIMBA::Generic::SequenceIntf* list = (record->*Get)(d).getIntf();
+  if (list == nullptr) NIMBA::refuseNullSequence();
+  return list;
+}
 
 enum class HasAnswer { kFalse, kTrue, kAsk };
 
@@ -154,8 +164,13 @@ struct PropertyAccess {
   NIMBA::Sequence<NIMBA::Object> (*many)(Intf*, Deviant) = nullptr;
   NIMBA::Sequence<NIMBA::Object> (*manyOnly)(Intf*, Deviant) = nullptr;
   // A list the record stores: many on a state record answers the list
-  // itself.
+  // itself, as list does without a handle.
   bool storedList = false;
+  NIMBA::Generic::SequenceIntf* (*list)(Intf*, Deviant) = nullptr;
+  // A derived end that shows the elements of stored list subsetOf that pass
+  // subset's test.
+  unsigned int subsetOf = 0;
+  const ListSubset<Intf>* subset = nullptr;
 };
 
 // The eight operations of class X (Intf = XIntf, Index = its class index),
@@ -190,8 +205,19 @@ struct ByIdOperations {
   // A reflective read of a stored list: the list in the read record, the
   // accessor's view for edits.
   static const ListRoute sListRoute;
+  // A stored list read by name is handed out described, not made: a loop
+  // reads the record's list in place, anything else makes the sequence.
+  static bool readListInPlace(const NIMBA::Generic::ViewRecipe& recipe, const Deviant& d,
+                              NIMBA::Generic::DirectList& out);
+  static NIMBA::Generic::SequenceIntf* makeList(NIMBA::Generic::ViewRecipe&& recipe);
+  static const NIMBA::Generic::ViewRecipeKind sListRecipe;
   static Many storedList(const ClassObjectIntf* object, const Deviant& d, unsigned int id);
+  static NIMBA::Generic::SequenceIntf* recordList(const ClassObjectIntf* object, const Deviant& d, unsigned int id);
+  static bool storedDirect(const ClassObjectIntf* object, const Deviant& d, unsigned int id,
+                           NIMBA::Generic::DirectList& out);
   static Many listView(ClassObjectIntf* object, const Deviant& d, unsigned int id);
+  static Many subsetView(ClassObjectIntf* object, const Deviant& d, unsigned int id);
+  static Many subsetList(Intf* object, const Deviant& d, unsigned int id, const PropertyAccess<Intf>& p);
   static const PropertyAccess<Intf>* property(unsigned int id, const char* operation);
   template <class Op>
   static Op served(unsigned int id, const char* operation, Op PropertyAccess<Intf>::*member);
@@ -209,7 +235,10 @@ template <class Intf, std::uint32_t Index>
 std::atomic<const std::type_info*> ByIdOperations<Intf, Index>::sOtherType{nullptr};
 
 template <class Intf, std::uint32_t Index>
-const ListRoute ByIdOperations<Intf, Index>::sListRoute = {&storedList, &listView};
+const NIMBA::Generic::ViewRecipeKind ByIdOperations<Intf, Index>::sListRecipe = {&readListInPlace, &makeList, nullptr};
+
+template <class Intf, std::uint32_t Index>
+const ListRoute ByIdOperations<Intf, Index>::sListRoute = {&storedList, &listView, &storedDirect, &subsetView};
 
 // The object viewed as X's interface class; refused when it is not an X.
 // The refusals are out of line, so that the checks inline into each
@@ -329,7 +358,15 @@ NIMBA::Sequence<NIMBA::Object> ByIdOperations<Intf, Index>::getMultiValued(Class
   const PropertyAccess<Intf>* p = property(id, "getMultiValued");
   if (p == nullptr || p->many == nullptr) return Many();
   // A state record (or an object that is its own) answers its list itself.
-  if (p->storedList && isImplementationObject(self)) return Many(new ReflectiveList(self, d, &sListRoute, id), d);
+  if (p->storedList && isImplementationObject(self)) {
+    NIMBA::Generic::ViewRecipe recipe;
+    recipe.kind = &sListRecipe;
+    recipe.object = self;
+    recipe.deviant = d;
+    recipe.id = id;
+    return Many(std::move(recipe), d);
+  }
+  if (p->subset != nullptr && isImplementationObject(self)) return subsetList(self, d, id, *p);
   return p->many(self, d);
 }
 
@@ -353,9 +390,47 @@ NIMBA::Sequence<NIMBA::Object> ByIdOperations<Intf, Index>::storedList(const Cla
 }
 
 template <class Intf, std::uint32_t Index>
+NIMBA::Generic::SequenceIntf* ByIdOperations<Intf, Index>::recordList(const ClassObjectIntf* object, const Deviant& d,
+                                                                      unsigned int id) {
+  Intf* record = checkedObject(const_cast<ClassObjectIntf*>(NIMBA::readRecordOf(object, d)));
+  return Class::kProperties[id].list(record, d);
+}
+template <class Intf, std::uint32_t Index>
+bool ByIdOperations<Intf, Index>::storedDirect(const ClassObjectIntf* object, const Deviant& d, unsigned int id,
+                                               NIMBA::Generic::DirectList& out) {
+  return recordList(object, d, id)->generic_direct(d, out);
+}
+
+template <class Intf, std::uint32_t Index>
+bool ByIdOperations<Intf, Index>::readListInPlace(const NIMBA::Generic::ViewRecipe& recipe, const Deviant& d,
+                                                  NIMBA::Generic::DirectList& out) {
+  return storedDirect(recipe.object.get(), d, recipe.id, out);
+}
+template <class Intf, std::uint32_t Index>
+NIMBA::Generic::SequenceIntf* ByIdOperations<Intf, Index>::makeList(NIMBA::Generic::ViewRecipe&& recipe) {
+  return new ReflectiveList(recipe.object.get(), recipe.deviant, &sListRoute, recipe.id);
+}
+
+template <class Intf, std::uint32_t Index>
 NIMBA::Sequence<NIMBA::Object> ByIdOperations<Intf, Index>::listView(ClassObjectIntf* object, const Deviant& d,
                                                                      unsigned int id) {
   return Class::kProperties[id].many(checkedObject(object), d);
+}
+
+template <class Intf, std::uint32_t Index>
+NIMBA::Sequence<NIMBA::Object> ByIdOperations<Intf, Index>::subsetView(ClassObjectIntf* object, const Deviant& d,
+                                                                       unsigned int id) {
+  return Class::kProperties[id].subset->view(checkedObject(object), d);
+}
+
+// A subset end read by name: the accessor's view reads the list when it is
+// made, so a list that cannot be read in d is refused here as it would be.
+template <class Intf, std::uint32_t Index>
+NIMBA::Sequence<NIMBA::Object> ByIdOperations<Intf, Index>::subsetList(Intf* object, const Deviant& d, unsigned int id,
+                                                                       const PropertyAccess<Intf>& p) {
+  recordList(object, d, p.subsetOf)->generic_empty(d);
+  const ListFilter filter{p.subsetOf, p.subset->shown, static_cast<const void*>(object)};
+  return Many(new ReflectiveList(object, d, &sListRoute, id, filter), d);
 }
 
 template <class Intf, std::uint32_t Index>
@@ -444,6 +519,17 @@ template <auto Get, auto GetWithoutAssociation, class Intf = IntfOf<Get> >
 constexpr PropertyAccess<Intf> storedManyRow() {
   PropertyAccess<Intf> row = manyRow<Get, GetWithoutAssociation>();
   row.storedList = true;
+  row.list = &listVia<Intf, Get>;
+  return row;
+}
+// A derived end over a subset of stored list ListId: the same, its reads in
+// place through the subset's test.
+template <auto Get, auto GetWithoutAssociation, unsigned int ListId, const ListSubset<IntfOf<Get> >* Subset,
+          class Intf = IntfOf<Get> >
+constexpr PropertyAccess<Intf> subsetManyRow() {
+  PropertyAccess<Intf> row = manyRow<Get, GetWithoutAssociation>();
+  row.subsetOf = ListId;
+  row.subset = Subset;
   return row;
 }
 

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "TRAMEL/NSMetaRegistry/GraphElementById.h"
+#include "TRAMEL/NSImplementation/ManyValuedEnds.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
@@ -18,9 +19,11 @@ const PropertyAccess<GraphElementIntf> ClassById<GraphElementIntf>::kProperties[
     // 2 edge
     storedManyRow<&GraphElementIntf::getEdges, &GraphElementIntf::getEdgesWithoutAssociation>(),
     // 3 outEdge
-    manyRow<&GraphElementIntf::getOutEdges, &GraphElementIntf::getOutEdgesWithoutAssociation>(),
+    subsetManyRow<&GraphElementIntf::getOutEdges, &GraphElementIntf::getOutEdgesWithoutAssociation,
+                  ::TRAMEL::GraphElementPropertyId::EDGE, &views::kOutEdgeSubset>(),
     // 4 inEdge
-    manyRow<&GraphElementIntf::getInEdges, &GraphElementIntf::getInEdgesWithoutAssociation>(),
+    subsetManyRow<&GraphElementIntf::getInEdges, &GraphElementIntf::getInEdgesWithoutAssociation,
+                  ::TRAMEL::GraphElementPropertyId::EDGE, &views::kInEdgeSubset>(),
     // 5 font
     derivedRow<&GraphElementIntf::getFont, &GraphElementIntf::setFont, &GraphElementIntf::setOnlyFont>(),
     // 6 semanticModel

@@ -72,7 +72,7 @@ class HandleImpl : public ::NIMBA::HandleBase<I> {
   // its deviant.
   void setDeviant(::NIMBA::Deviant d) const {
     if (!this->fIntf) return;
-    ::NIMBA::Deviant root = this->fIntf->getRootDeviant();
+    ::NIMBA::Deviant root = this->fIntf->readRootDeviant();
     if (root.isNull())
       this->fDeviant = ::NIMBA::Deviant();
     else if (d == root || (!d.isNull() && d.getRootDeviant() == root))

@@ -44,19 +44,6 @@ void expectSame(const std::map<int, int>& expected, const Tree& tree) {
     EXPECT_EQ(entry.second, found->value);
     ++index;
   }
-  // A path stepped from any start meets the nodes of the key order one after
-  // the other, and nothing past the last.
-  for (size_t start : {size_t(0), tree.size() / 3, tree.size()}) {
-    NIMBA::shared_tree::TreePath<typename Tree::Node> path;
-    const typename Tree::Node* n = path.seek(tree.root(), start);
-    for (size_t i = start; i < tree.size(); ++i) {
-      ASSERT_EQ(tree.at(i), n) << "position " << i;
-      ASSERT_EQ(n, path.current());
-      n = path.next();
-    }
-    EXPECT_EQ(nullptr, n);
-    EXPECT_EQ(nullptr, path.next());
-  }
 }
 
 template <class Tree>

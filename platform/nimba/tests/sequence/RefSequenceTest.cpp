@@ -1,6 +1,8 @@
 // The reference container: order, uniqueness, messages and exact counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "CountingElement.h"
@@ -475,6 +477,75 @@ TEST_F(LongRefSequence, ACopyOfALongListChangesAlone) {
   EXPECT_FALSE(copy.generic_contains(d, refTo(&many[5])));
   EXPECT_EQ(order(), manyOrder());
   EXPECT_EQ(copy.generic_size(d), many.size() - 1);
+}
+
+// Erases near the front leave room there, which later appends reuse: random
+// edits at both ends and in between, against a vector, with copies taken on
+// the way that keep what they held.
+TEST_F(LongRefSequence, EditsAtEitherEndKeepOrderAndCopiesAlone) {
+  std::vector<const void*> expected;
+  std::vector<std::pair<std::unique_ptr<CountingSequence>, std::vector<const void*> > > copies;
+  unsigned state = 12345;
+  auto next = [&](unsigned n) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 16) % n;
+  };
+  for (int step = 0; step < 3000; ++step) {
+    CountingIntf& x = many[next(static_cast<unsigned>(many.size()))];
+    const bool present = std::find(expected.begin(), expected.end(), &x) != expected.end();
+    const unsigned size = static_cast<unsigned>(expected.size());
+    switch (next(6)) {
+      case 0:
+      case 1:
+        seq.generic_push_back(d, refTo(&x));
+        if (!present) expected.push_back(&x);
+        break;
+      case 2:
+        if (size > 0) {  // mostly near the front
+          const unsigned at = next(4) == 0 ? next(size) : next(std::min(size, 4u));
+          seq.generic_erase(d, static_cast<int>(at));
+          expected.erase(expected.begin() + at);
+        }
+        break;
+      case 3:
+        EXPECT_EQ(present ? 1u : 0u, seq.generic_remove(d, refTo(&x)));
+        if (present) expected.erase(std::find(expected.begin(), expected.end(), &x));
+        break;
+      case 4:
+        if (size > 2) {
+          SmartPtr<IteratorIntf> first(seq.generic_begin(d)), last(seq.generic_begin(d));
+          last->generic_next();
+          last->generic_next();
+          delete seq.generic_erase(d, first.get(), last.get());
+          expected.erase(expected.begin(), expected.begin() + 2);
+        }
+        break;
+      case 5: {
+        const unsigned at = next(size + 1);
+        seq.generic_insert(d, static_cast<int>(at), refTo(&x));
+        if (!present) expected.insert(expected.begin() + at, &x);
+        break;
+      }
+    }
+    ASSERT_EQ(order(), expected) << "step " << step;
+    if (step % 400 == 0) {
+      copies.emplace_back(new CountingSequence, expected);
+      bool handled = false;
+      copies.back().first->specialized_assign(d, &seq, d, handled);
+      ASSERT_TRUE(handled);
+    }
+  }
+  for (auto& copy : copies) {
+    std::vector<const void*> held;
+    SmartPtr<IteratorIntf> at(copy.first->generic_begin(d)), end(copy.first->generic_end(d));
+    for (; !at->generic_equals(end.get()); at->generic_next()) held.push_back(at->generic_deref(d).object());
+    EXPECT_EQ(copy.second, held);
+    copy.first->generic_clear(d);
+  }
+  for (const void* x : expected)
+    EXPECT_TRUE(seq.generic_contains(d, refTo(const_cast<CountingIntf*>(static_cast<const CountingIntf*>(x)))));
+  seq.generic_clear(d);
+  for (CountingIntf& x : many) EXPECT_EQ(x.fCount, 0);
 }
 
 // A range whose first position lies after its last is refused, and nothing

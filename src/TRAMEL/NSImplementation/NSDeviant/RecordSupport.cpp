@@ -50,12 +50,12 @@ void RecordNimbaFields::setContainer(ClassObjectIntf* c) {
   if (c == container) return;
   if (c != nullptr) c->noteNamedAsContainer();
   bool cIsModel = c != nullptr && isModel(c);
-  if (c != nullptr && !cIsModel) c->incRef();
+  if (c != nullptr && !cIsModel) c->addReference();
   ClassObjectIntf* old = container;
   bool oldIsModel = containerIsModel;
   container = c;
   containerIsModel = cIsModel;
-  if (old != nullptr && !oldIsModel) old->decRef();
+  if (old != nullptr && !oldIsModel) old->dropReference();
 }
 
 void RecordNimbaFields::release(ClassObjectIntf* key) noexcept {
@@ -71,7 +71,7 @@ void RecordNimbaFields::release(ClassObjectIntf* key) noexcept {
   container = nullptr;
   if (held != nullptr && !heldIsModel) {
     try {
-      held->decRef();
+      held->dropReference();
     } catch (...) {
     }
   }

@@ -306,7 +306,7 @@ class CombinedIterator
   // Moves on to the next part while this one is at its end. An empty part
   // is passed without making its iterators.
   void settle() {
-    const std::vector<GenericCombinedSequence::Part>& parts = fOwner->getParts();
+    const GenericCombinedSequence::Parts& parts = fOwner->getParts();
     while (fPart < parts.size()) {
       if (!positioned() && !enter(*parts[fPart])) {
         ++fPart;

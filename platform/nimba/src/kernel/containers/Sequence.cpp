@@ -14,9 +14,9 @@ namespace Generic {
 void manageObjectRef(ReferenceCountingIntf* object, bool add) {
   if (object == nullptr) return;
   if (add)
-    object->incRef();
+    object->addReference();
   else
-    object->decRef();
+    object->dropReference();
 }
 
 IteratorIntf::~IteratorIntf() {}

@@ -23,14 +23,14 @@ class Pins {
     fObjects.reserve(states.size());
     for (const SavedState& s : states) {
       if (s.object == nullptr) continue;  // an entry blanked when its object left
-      s.object->incRef();
+      s.object->addReference();
       fObjects.push_back(s.object);
     }
   }
   ~Pins() {
     for (ClassObjectIntf* o : fObjects) {
       try {
-        o->decRef();
+        o->dropReference();
       } catch (...) {
       }
     }

@@ -35,6 +35,8 @@ void MemberTable::add(Object* object, uint32_t serial) {
     fObjects[slot] = object;
     fSerials[slot] = serial;
   } else {
+    // A slot takes the bits the object's flags leave free.
+    if (fObjects.size() >= kNone) fail(kModelPath, 50, "a model holds no more than 536870911 objects at once");
     slot = static_cast<uint32_t>(fObjects.size());
     fObjects.push_back(object);
     try {
@@ -96,6 +98,7 @@ DeviantImpl* reopenShell(DeviantImpl* shell, ModelImpl* model, DeviantImpl* root
 }  // namespace
 
 ModelImpl::ModelImpl() : fStates(this) {
+  keepCountHere();
   DeviantImpl* root = nullptr;
   std::vector<ShellFamily>& families = freeFamilies();
   while (root == nullptr && !families.empty()) {
@@ -180,11 +183,14 @@ ModelState* ModelImpl::writeState(Deviant d) {
   ModelState* s = fStates.getWriteState(target);
   if (!Deviations<ModelState, ModelStateTraits>::isRecordState(s))
     fail(kModelPath, 78, "model state missing in this deviant");
+  countUnsavedWrite(*target.getImpl());
+  return s;
+}
+
+void ModelImpl::countUnsavedWrite(DeviantImpl& impl) {
   // A write no transaction saves: undo and rollback must not put back a
   // state from before it whole.
-  DeviantImpl* impl = target.getImpl();
-  if (!impl->withinTransaction() || !impl->keepsUndo) ++impl->modelWrites;
-  return s;
+  if (!impl.withinTransaction() || !impl.keepsUndo) ++impl.modelWrites;
 }
 
 ObjectIntf* ModelImpl::putBackMembership(Deviant d, ObjectIntf* saved, const std::vector<SavedState>& states,
@@ -264,8 +270,7 @@ void ModelImpl::enterNewObject(Deviant d, const ClassObject& object, const Integ
   ModelState* s = bindObjectIdIn(d, object, id);
   // A member (bindObjectId refuses any other object), so appendObject's
   // checks pass; the state written holds what a read would find.
-  ClassObjectIntf* p = object.getIntf();
-  if (!s->objects.contains(p, fLabels)) s->objects.pushBack(p, fLabels);
+  s->objects.pushBackIfAbsent(object.getIntf(), fLabels);
 }
 
 ClassObject ModelImpl::getObjectById(Deviant d, const Integer& id) const {
@@ -294,8 +299,8 @@ void refuseObjectOfAnotherModel(const ModelImpl* model, ClassObjectIntf* object)
 
 // A position in one version of an object list: the version's elements (kept
 // while the iterator lives) and an index. Every position at or past the end
-// is the end. The path to the node last read is kept, so that reading the
-// next position steps from there instead of descending from the root.
+// is the end. The leaf last read is kept, so that reading the next position
+// within it needs no descent from the root.
 class ObjectListIterator : public VisitChain<IteratorProxy, ObjectListIterator, IteratorProxy, Generic::IteratorIntf,
                                              ReferenceCountingIntf> {
  public:
@@ -305,7 +310,7 @@ class ObjectListIterator : public VisitChain<IteratorProxy, ObjectListIterator, 
   ~ObjectListIterator() override { ObjectList::Order::release(fRoot); }
 
   Generic::Ref generic_deref(const Deviant& d) const override {
-    const ObjectList::Node* n = node();
+    const ObjectList::Entry* n = entry();
     if (n == nullptr) fail(kRefsPath, 170, kIndexOutOfBoundsText);
     return Generic::Ref(n->value, d, &Generic::manageObjectRef, nullptr);
   }
@@ -328,23 +333,15 @@ class ObjectListIterator : public VisitChain<IteratorProxy, ObjectListIterator, 
  private:
   bool atEnd() const { return fIndex >= ObjectList::Order::countOf(fRoot); }
 
-  // The node at fIndex: the kept path's, one step on from it, or found anew.
-  const ObjectList::Node* node() const {
-    if (fPathIndex != fIndex) {
-      const bool stepOn = fPathIndex + 1 == fIndex && fPath.current() != nullptr;
-      if (stepOn)
-        fPath.next();
-      else
-        fPath.seek(fRoot, fIndex);
-      fPathIndex = fIndex;
-    }
-    return fPath.current();
+  // The entry at fIndex: in the kept leaf, or in the one found anew.
+  const ObjectList::Entry* entry() const {
+    if (fIndex - fBlock.first >= fBlock.used) fBlock = ObjectList::Order::blockAt(fRoot, fIndex);
+    return fBlock.entries != nullptr ? fBlock.entries + (fIndex - fBlock.first) : nullptr;
   }
 
   const ObjectList::Node* fRoot;
   size_t fIndex;
-  mutable shared_tree::TreePath<ObjectList::Node> fPath;
-  mutable size_t fPathIndex = static_cast<size_t>(-1);  // where fPath leads; none at first
+  mutable ObjectList::Order::Block fBlock{nullptr, 0, 0};  // the leaf last read; none at first
 };
 
 // A list of the model's state seen through the model: every operation runs on
@@ -555,6 +552,13 @@ int ModelImpl::removeObject(Deviant d, const ClassObject& object) {
   // The write state holds what the read state does, so the label found
   // there needs no second search.
   const ClassObjectIntf* p = object.getIntf();
+  // The root's state, when it is written as it is read: one search finds the
+  // object and takes it out.
+  if (ModelState* s = fStates.rootRecordToWrite(d, getRootDeviant())) {
+    if (!s->objects.remove(p, fLabels)) return 0;
+    countUnsavedWrite(*d.getImpl());
+    return 1;
+  }
   const uint64_t label = readState(d)->objects.labelOf(p, fLabels);
   if (label == 0) return 0;
   writeState(d)->objects.removeListed(p, label);

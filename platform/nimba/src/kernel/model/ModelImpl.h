@@ -76,8 +76,8 @@ class ModelState : public Uncounted<PlainObject<NSInterface::ObjectIntf, PlainKi
   const char* getLumoName(bool) const override { return "NIMBA.ModelState"; }
 };
 
-// One block of 48 bytes for each node of the object list.
-static_assert(sizeof(ObjectList::Node) == 40, "an object list node is five words");
+// Two words for each object of the object list, in leaves of 32.
+static_assert(sizeof(ObjectList::Entry) == 16, "an object list entry is two words");
 
 struct ModelStateTraits {
   static ModelState* create() { return ModelState::create(); }
@@ -135,7 +135,7 @@ class ModelImpl : public NSInterface::ModelIntf {
   void setUri(Deviant d, const String& uri) override;
   String getUri(Deviant d) const override;
 
-  // --- ObjectIntf
+  // --- ObjectIntf (the count is kept in the counted base)
   void incRef() override { ++fRefCount; }
   void decRef() override;
   int numRef() const override { return fRefCount; }
@@ -183,6 +183,7 @@ class ModelImpl : public NSInterface::ModelIntf {
 
  private:
   Deviant own(Deviant d) const;
+  static void countUnsavedWrite(DeviantImpl& impl);
   // bindObjectId, answering the state it wrote.
   ModelState* bindObjectIdIn(Deviant d, const ClassObject& object, const Integer& id);
 
@@ -225,7 +226,6 @@ class ModelImpl : public NSInterface::ModelIntf {
   uint32_t fSerial = 0;
   int64_t fNextId = 1;  // past INT32_MAX once that id is bound: none is left to draw
   int fNextDeviantId = 1;
-  int fRefCount = 0;
   bool fDestroyed = false;
   bool fInDestruction = false;
 };

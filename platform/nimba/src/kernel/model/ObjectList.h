@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "SharedBlockTree.h"
 #include "SharedTree.h"
 #include "nimba/NIMBA/NSInterface/ClassObjectIntf.h"
 
@@ -27,10 +28,10 @@ class ObjectLabels {
 
 // A node of the list holds one count on its object.
 struct CountedObject {
-  static void retain(NSInterface::ClassObjectIntf* object) { object->incRef(); }
+  static void retain(NSInterface::ClassObjectIntf* object) { object->addReference(); }
   static void release(NSInterface::ClassObjectIntf* object) noexcept {
     try {
-      object->decRef();
+      object->dropReference();
     } catch (...) {
       // A refused release leaves the count as it was.
     }
@@ -40,8 +41,9 @@ struct CountedObject {
 class ObjectList {
  public:
   typedef NSInterface::ClassObjectIntf Object;
-  typedef shared_tree::SharedTree<uint64_t, Object*, CountedObject> Order;
+  typedef shared_tree::SharedBlockTree<uint64_t, Object*, CountedObject> Order;
   typedef Order::Node Node;
+  typedef Order::Entry Entry;
 
   // The usual labels of the objects of a model: the first at 2^44, then one
   // step of 2^24 an object, which leaves room below and between them.
@@ -71,6 +73,19 @@ class ObjectList {
     }
     insertAt(size(), object, labels);
   }
+  // Appends an object unless it is listed (false). One that carries no
+  // moved label and whose usual label lies past the last (what creation
+  // meets) is known absent without a search.
+  bool pushBackIfAbsent(Object* object, const ObjectLabels& labels) {
+    const uint64_t usual = labels.usualLabelOf(object);
+    if (usual != 0 && fMoved.empty() && fOrder.allBelow(usual)) {
+      fOrder.insertAbsent(usual, object);
+      return true;
+    }
+    if (contains(object, labels)) return false;
+    pushBack(object, labels);
+    return true;
+  }
   void pushFront(Object* object, const ObjectLabels& labels) { insertAt(0, object, labels); }
   void insertAt(size_t index, Object* object, const ObjectLabels& labels) {
     const uint64_t usual = labels.usualLabelOf(object);
@@ -85,7 +100,7 @@ class ObjectList {
   // The label of a listed object (0 for any other): its place, which another
   // version of the list can take the object back to.
   uint64_t labelOf(const Object* object, const ObjectLabels& labels) const {
-    const Node* n = nodeOf(object, labels);
+    const Entry* n = nodeOf(object, labels);
     return n != nullptr ? n->key : 0;
   }
   // Adds an object that is not listed at the place `label` names: under it
@@ -107,10 +122,12 @@ class ObjectList {
     fMoved.erase(object);
     fOrder.erasePresent(label);  // releases the object last
   }
+  // One search finds the object and the way to take it out.
   bool remove(const Object* object, const ObjectLabels& labels) {
-    const Node* n = nodeOf(object, labels);
-    if (n == nullptr) return false;
-    take(n);
+    Order::Path path;
+    if (nodeOf(object, labels, path) == nullptr) return false;
+    fMoved.erase(object);
+    fOrder.eraseFound(path);  // releases the object last
     return true;
   }
   void clear() {
@@ -120,7 +137,7 @@ class ObjectList {
   }  // the old elements go with `order`, after the list is empty
   // The object at index gives its place to one that is not listed.
   void replaceAt(size_t index, Object* object, const ObjectLabels& labels) {
-    const Node* old = fOrder.at(index);
+    const Entry* old = fOrder.at(index);
     const uint64_t label = old->key;
     fMoved.erase(old->value);
     if (label != labels.usualLabelOf(object)) fMoved.assign(object, label);
@@ -131,11 +148,16 @@ class ObjectList {
   typedef shared_tree::SharedTree<const Object*, uint64_t> Moved;
 
   // The node of a listed object, else null (no call on the object).
-  const Node* nodeOf(const Object* object, const ObjectLabels& labels) const {
+  const Entry* nodeOf(const Object* object, const ObjectLabels& labels) const {
+    Order::Path path;
+    return nodeOf(object, labels, path);
+  }
+  // The same, noting the way to it.
+  const Entry* nodeOf(const Object* object, const ObjectLabels& labels, Order::Path& path) const {
     const Moved::Node* moved = fMoved.empty() ? nullptr : fMoved.find(object);
     const uint64_t label = moved ? moved->value : labels.usualLabelOf(object);
     if (label == 0) return nullptr;
-    const Node* n = fOrder.find(label);
+    const Entry* n = fOrder.find(label, path);
     return n != nullptr && n->value == object ? n : nullptr;
   }
   // A label strictly between the elements at index - 1 and index: the usual
@@ -161,7 +183,7 @@ class ObjectList {
       label = below + (above - below) / 2;
     return true;
   }
-  void take(const Node* n) { removeListed(n->value, n->key); }
+  void take(const Entry* n) { removeListed(n->value, n->key); }
   // A gap closed: the elements, kept in order, are spread out again (every
   // one then carries its label in fMoved). Rare: only inserts crowding one
   // place reach it.

@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <utility>
 
-#include <boost/container/small_vector.hpp>
-
 namespace NIMBA {
 namespace shared_tree {
 
@@ -321,53 +319,6 @@ class SharedTree {
 
   Node* fRoot;
   Key fLast;  // the largest key while the tree is not empty
-};
-
-// The path from a root to the node at one position of the key order, for
-// walking a version of a tree that does not change while it is walked (its
-// root held). Stepping to the next position follows the links from the node
-// reached, O(1) amortised, instead of descending from the root again.
-template <class Node>
-class TreePath {
- public:
-  // The node at index under root (null past the end), descending once.
-  const Node* seek(const Node* root, size_t index) {
-    fNodes.clear();
-    for (const Node* n = root; n != nullptr;) {
-      fNodes.push_back(n);
-      const size_t before = n->left ? n->left->count : 0;
-      if (index < before) {
-        n = n->left;
-      } else if (index == before) {
-        return n;
-      } else {
-        index -= before + 1;
-        n = n->right;
-      }
-    }
-    fNodes.clear();
-    return nullptr;
-  }
-  // The node after the current one (null past the last).
-  const Node* next() {
-    if (fNodes.empty()) return nullptr;
-    if (const Node* n = fNodes.back()->right) {
-      for (; n != nullptr; n = n->left) fNodes.push_back(n);
-      return fNodes.back();
-    }
-    for (;;) {
-      const Node* child = fNodes.back();
-      fNodes.pop_back();
-      if (fNodes.empty()) return nullptr;
-      if (fNodes.back()->left == child) return fNodes.back();
-    }
-  }
-  const Node* current() const { return fNodes.empty() ? nullptr : fNodes.back(); }
-
- private:
-  // Treaps keyed by a hash stay shallow: the path is on the stack for any
-  // tree of usual size.
-  boost::container::small_vector<const Node*, 48> fNodes;
 };
 
 }  // namespace shared_tree

@@ -29,6 +29,13 @@ class NIMBA_EXPORT ObjectIntf : public ReferenceCountingIntf {
   virtual void internal_deviationAssign(Deviant target, ObjectIntf* source, Deviant sourceDeviant) = 0;
 
   virtual Deviant getRootDeviant() const = 0;
+  // What getRootDeviant() answers: read in place when the object keeps it
+  // after its counted base (keepsRootDeviantAfterBase), else asked for.
+  Deviant readRootDeviant() const {
+    if (!keepsRootDeviantAfterBase()) return getRootDeviant();
+    const char* base = reinterpret_cast<const char*>(static_cast<const ReferenceCountingIntf*>(this));
+    return *reinterpret_cast<const Deviant*>(base + sizeof(ReferenceCountingIntf));
+  }
   virtual const char* getLumoName(bool immutable) const = 0;
   virtual String toString(Deviant d) const;
   virtual ImmutableObject getEmptyStringObject() const = 0;

@@ -144,12 +144,12 @@ class Deviations {
   // The rarely taken steps (a deviant other than the root, no record of d's
   // own, the undo save, the first write) are out of line, so that a lookup of
   // the root's record costs a few comparisons.
-  XIntf* getReadState(Deviant d) const { return getReadState(d, object->getRootDeviant()); }
+  XIntf* getReadState(Deviant d) const { return getReadState(d, object->readRootDeviant()); }
   XIntf* getReadState(Deviant d, const Deviant& ownerRoot) const {
     if (XIntf* s = rootRecordToRead(d, ownerRoot)) return s;
     return readChecked(d, ownerRoot);
   }
-  XIntf* getWriteState(Deviant d) { return getWriteState(d, object->getRootDeviant()); }
+  XIntf* getWriteState(Deviant d) { return getWriteState(d, object->readRootDeviant()); }
   XIntf* getWriteState(Deviant d, const Deviant& ownerRoot) { return write<false>(d, ownerRoot); }
   // What the two lookups answer when that is the root's record and they take
   // no step of their own (d is the owner's root deviant, valid, and the
@@ -168,13 +168,13 @@ class Deviations {
   // above answer a marker or null (the object absent in d, or without any
   // state), these fail instead, whatever NIMBA's deviant assertions are set
   // to; a write fails before d's state or its undo state changes.
-  XIntf* getReadRecord(Deviant d) const { return getReadRecord(d, object->getRootDeviant()); }
+  XIntf* getReadRecord(Deviant d) const { return getReadRecord(d, object->readRootDeviant()); }
   XIntf* getReadRecord(Deviant d, const Deviant& ownerRoot) const {
     XIntf* s = getReadState(d, ownerRoot);
     if (!isRecordState(s)) refuseAbsent();
     return s;
   }
-  XIntf* getWriteRecord(Deviant d) { return getWriteRecord(d, object->getRootDeviant()); }
+  XIntf* getWriteRecord(Deviant d) { return getWriteRecord(d, object->readRootDeviant()); }
   XIntf* getWriteRecord(Deviant d, const Deviant& ownerRoot) { return write<true>(d, ownerRoot); }
 
   // Called for a root deviant when it hands over (commit, undo, redo): the

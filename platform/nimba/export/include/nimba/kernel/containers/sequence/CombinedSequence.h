@@ -1,7 +1,7 @@
 #pragma once
 // One sequence made of several parts, one after the other, each part a
 // filtered view that presents its elements as the combined element type.
-#include <vector>
+#include <boost/container/small_vector.hpp>
 
 #include "nimba/kernel/containers/sequence/FilteredSequence.h"
 
@@ -14,6 +14,8 @@ class NIMBA_EXPORT GenericCombinedSequence : public VisitChain<SequenceProxy, Ge
                                                                Generic::SequenceIntf, ReferenceCountingIntf> {
  public:
   typedef Generic::SmartPtr<GenericFilteredSequence, Generic::ReferenceCounted> Part;
+  // Views are made at every read and have few parts: kept in the view itself.
+  typedef boost::container::small_vector<Part, 4> Parts;
 
   GenericCombinedSequence() {}
   ~GenericCombinedSequence() override;
@@ -29,7 +31,7 @@ class NIMBA_EXPORT GenericCombinedSequence : public VisitChain<SequenceProxy, Ge
                                                                 nullptr));
   }
 
-  const std::vector<Part>& getParts() const { return fParts; }
+  const Parts& getParts() const { return fParts; }
 
   Generic::Ref generic_at(const Deviant& d, int index) const override;
   Generic::Ref generic_front(const Deviant& d) const override { return generic_at(d, 0); }
@@ -63,7 +65,7 @@ class NIMBA_EXPORT GenericCombinedSequence : public VisitChain<SequenceProxy, Ge
   GenericFilteredSequence* locate(const Deviant& d, int index, int& within) const;
   GenericFilteredSequence* firstTaking(const Generic::Ref& ref) const;
 
-  std::vector<Part> fParts;
+  Parts fParts;
 };
 
 // The element type a part of type P is seen as in a combined sequence of R.

@@ -19,18 +19,23 @@ struct ProxyCount {
 };
 
 // A level counted by ProxyCount: made with count 0, deleted when the last
-// count goes. The count is the field after the registered flag.
+// count goes. The count is kept in the counted base.
 template <class Base>
 class NIMBA_EXPORT ProxyCounted : public Base {
  public:
-  void incRef() override { ProxyCount::up(fCount); }
-  void decRef() override {
-    if (ProxyCount::down(fCount)) delete this;
+  ProxyCounted() { this->keepCountHere(); }
+  void incRef() override {
+    uint32_t count = static_cast<uint32_t>(this->fRefCount);
+    ProxyCount::up(count);
+    this->fRefCount = static_cast<int32_t>(count);
   }
-  int numRef() const override { return static_cast<int>(fCount); }
-
- private:
-  uint32_t fCount = 0;
+  void decRef() override {
+    uint32_t count = static_cast<uint32_t>(this->fRefCount);
+    const bool last = ProxyCount::down(count);
+    this->fRefCount = static_cast<int32_t>(count);
+    if (last) delete this;
+  }
+  int numRef() const override { return this->fRefCount; }
 };
 
 // Base of the sequence iterators.

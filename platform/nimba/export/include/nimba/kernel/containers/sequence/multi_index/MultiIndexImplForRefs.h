@@ -41,7 +41,7 @@ void releaseAll(const Range& objects) {
   std::exception_ptr first;
   for (const NSInterface::ClassObjectIntf* object : objects) {
     try {
-      const_cast<NSInterface::ClassObjectIntf*>(object)->decRef();
+      const_cast<NSInterface::ClassObjectIntf*>(object)->dropReference();
     } catch (...) {
       if (!first) first = std::current_exception();
     }
@@ -296,7 +296,7 @@ class MultiIndexImplForRefs
     if (holds(countedLevel(key))) return;
     RefsBlock& w = writable();
     NSInterface::ClassObjectIntf* fresh = const_cast<NSInterface::ClassObjectIntf*>(key);
-    fresh->incRef();
+    fresh->addReference();
     Element old = w.items()[index];
     w.items()[index] = key;
     if (w.members != nullptr) {
@@ -409,9 +409,11 @@ class MultiIndexImplForRefs
     }
     uint32_t counted = 0;
     try {
-      for (; counted < own->size; ++counted) const_cast<NSInterface::ClassObjectIntf*>(own->items()[counted])->incRef();
+      for (; counted < own->size; ++counted)
+        const_cast<NSInterface::ClassObjectIntf*>(own->items()[counted])->addReference();
     } catch (...) {
-      for (uint32_t i = 0; i < counted; ++i) const_cast<NSInterface::ClassObjectIntf*>(own->items()[i])->decRef();
+      for (uint32_t i = 0; i < counted; ++i)
+        const_cast<NSInterface::ClassObjectIntf*>(own->items()[i])->dropReference();
       freeBlock(own);
       throw;
     }
@@ -423,18 +425,23 @@ class MultiIndexImplForRefs
 
   static RefsBlock* makeBlock(uint32_t capacity) {
     void* memory = ::operator new(sizeof(RefsBlock) + size_t(capacity) * sizeof(Element));
-    return new (memory) RefsBlock{0, capacity, 1, 0, nullptr};
+    return new (memory) RefsBlock{0, capacity, 1, 0, nullptr, 0};
   }
   static void freeBlock(RefsBlock* block) {
     if (block->members != nullptr) RefsMembers::free(block->members);
     ::operator delete(block);
   }
   // Room in this list's own block (and its membership set) for one more
-  // element; a full block moves to one twice as large, and the iterators
-  // follow it.
+  // element at the end; a full block moves its elements back to its start
+  // when erases have left a quarter of it free there, else moves to a block
+  // twice as large; the iterators follow.
   RefsBlock& roomForOne() {
     RefsBlock* b = &writable();
-    if (b->size == b->capacity) {
+    if (b->front + b->size == b->capacity && b->front >= b->capacity / 4 && b->front > 0) {
+      std::memmove(b->slots(), b->items(), b->size * sizeof(Element));
+      b->front = 0;
+      fLife.follow(b);
+    } else if (b->front + b->size == b->capacity) {
       RefsBlock* larger = makeBlock(b->capacity * 2);
       larger->size = b->size;
       larger->moves = b->moves;
@@ -462,7 +469,7 @@ class MultiIndexImplForRefs
     std::exception_ptr first;
     for (uint32_t i = 0; i < shared->size; ++i) {
       try {
-        const_cast<NSInterface::ClassObjectIntf*>(shared->items()[i])->decRef();
+        const_cast<NSInterface::ClassObjectIntf*>(shared->items()[i])->dropReference();
       } catch (...) {
         if (!first) first = std::current_exception();
       }
@@ -478,7 +485,7 @@ class MultiIndexImplForRefs
       for (uint32_t i = 0; i < shared->size; ++i) {
         try {
           NSInterface::ClassObjectIntf* o = const_cast<NSInterface::ClassObjectIntf*>(shared->items()[i]);
-          if (o->numRef() > 0) o->decRef();
+          if (o->numRef() > 0) o->dropReference();
         } catch (...) {
           // Go on with the others.
         }
@@ -503,13 +510,21 @@ class MultiIndexImplForRefs
       if (countedLevel(b.items()[i]) == object) return true;
     return false;
   }
-  // The index of a held element, by its counted level: searched from the
-  // back, so that finding it costs what moving the elements after it does.
+  // The index of a held element, by its counted level: searched from both
+  // ends at once, so that finding it costs no more than twice what moving
+  // the elements after it does, and an element near the front (the oldest,
+  // what leaves first) is found as soon as one near the back.
   uint32_t find(const ReferenceCountingIntf* held) const {
     const RefsBlock& b = block();
-    uint32_t i = b.size;
-    while (i > 0 && countedLevel(b.items()[i - 1]) != held) --i;
-    return i - 1;
+    const Element* items = b.items();
+    uint32_t front = 0;
+    uint32_t back = b.size;
+    while (front < back) {
+      if (countedLevel(items[--back]) == held) return back;
+      if (countedLevel(items[front]) == held) return front;
+      ++front;
+    }
+    return static_cast<uint32_t>(-1);  // not held (the callers pass held ones)
   }
 
   // The counted level of the held element that object is, or null. A held
@@ -530,7 +545,7 @@ class MultiIndexImplForRefs
   bool enter(uint32_t index, Element key) {
     if (holds(countedLevel(key))) return false;
     RefsBlock& b = roomForOne();
-    const_cast<NSInterface::ClassObjectIntf*>(key)->incRef();
+    const_cast<NSInterface::ClassObjectIntf*>(key)->addReference();
     Element* items = b.items();
     if (index < b.size) {
       std::memmove(items + index + 1, items + index, (b.size - index) * sizeof(Element));
@@ -550,7 +565,14 @@ class MultiIndexImplForRefs
     Element first = items[from];
     if (w.members != nullptr)
       for (uint32_t i = from; i < to; ++i) w.members->erase(countedLevel(items[i]));
-    std::memmove(items + from, items + to, (w.size - to) * sizeof(Element));
+    // The shorter side moves: the elements before the range, when fewer,
+    // move up and the list starts later in its block.
+    if (from < w.size - to) {
+      std::memmove(items + (to - from), items, from * sizeof(Element));
+      w.front += to - from;
+    } else {
+      std::memmove(items + from, items + to, (w.size - to) * sizeof(Element));
+    }
     w.size -= to - from;
     fLife.end();
     return first;
@@ -561,7 +583,7 @@ class MultiIndexImplForRefs
   // the iterator made for the caller before passing the failure on.
   static void release(Element object, Generic::IteratorIntf* made = nullptr) {
     try {
-      const_cast<NSInterface::ClassObjectIntf*>(object)->decRef();
+      const_cast<NSInterface::ClassObjectIntf*>(object)->dropReference();
     } catch (...) {
       delete made;
       throw;

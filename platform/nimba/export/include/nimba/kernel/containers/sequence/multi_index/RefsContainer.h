@@ -29,14 +29,18 @@ struct RefsBlock {
   uint32_t sharers;
   uint32_t moves;  // bumped by each insert that moves elements to later indices
   RefsMembers* members;
+  // The first element's slot: an erase nearer the front moves the elements
+  // before it, leaving room there.
+  uint32_t front;
 
-  RefElement* items() { return reinterpret_cast<RefElement*>(this + 1); }
-  const RefElement* items() const { return reinterpret_cast<const RefElement*>(this + 1); }
+  RefElement* slots() { return reinterpret_cast<RefElement*>(this + 1); }
+  RefElement* items() { return slots() + front; }
+  const RefElement* items() const { return reinterpret_cast<const RefElement*>(this + 1) + front; }
 };
 static_assert(sizeof(RefsBlock) % alignof(RefElement) == 0, "the elements follow the header");
 
 // What a list without a block reads: no element.
-inline constexpr RefsBlock kNoElements{0, 0, 0, 0, nullptr};
+inline constexpr RefsBlock kNoElements{0, 0, 0, 0, nullptr, 0};
 
 // Shared by a container and its iterators: it ends when the elements the
 // iterators read may go (the container freed or cleared, its contents swapped
