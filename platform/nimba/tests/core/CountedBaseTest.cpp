@@ -143,6 +143,28 @@ TEST(CountedBase, CountedPointersCountInline) {
   EXPECT_TRUE(calls.released);
 }
 
+// A counted pointer's destruction throws nothing: a refused release, inline
+// path or not, leaves the count alone.
+TEST(CountedBase, RefusedReleaseInADestructorIsQuiet) {
+  VirtualCalls calls;
+  KeptHere object(calls);
+  {
+    NIMBA::CountedPtr<NIMBA::ReferenceCountingIntf> held(&object);
+    object.setCount(0);  // as if the count had been dropped behind the pointer's back
+  }
+  EXPECT_EQ(object.numRef(), 0);
+  EXPECT_EQ(calls.decRefs, 1);
+  {
+    NIMBA::CountedPtr<KeptHere> held(&object);
+    NIMBA::CountedPtr<KeptHere> other(&object);
+    object.setCount(0);
+    held = std::move(other);  // the old one goes quietly too
+  }
+  EXPECT_EQ(object.numRef(), 0);
+  EXPECT_EQ(calls.decRefs, 3);
+  EXPECT_FALSE(calls.released);
+}
+
 // The member slot and the three flags share a word with no effect on each
 // other or on the count.
 TEST(CountedBase, SlotAndFlagsKeepApart) {

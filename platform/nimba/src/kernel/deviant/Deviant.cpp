@@ -421,4 +421,12 @@ void ReferenceCountingIntf::retractRegistered() {
   DeviantRegistry::retract(this);
 }
 
+void ReferenceCountingIntf::decRefQuietly() noexcept {
+  try {
+    decRef();
+  } catch (...) {
+    // A refused release leaves the count as it was.
+  }
+}
+
 }  // namespace NIMBA

@@ -1,4 +1,6 @@
 #pragma once
+#include <type_traits>
+
 #include "nimba/NIMBA/Handle.h"
 #include "nimba/NIMBA/NSInterface/ClassObjectIntf.h"
 #include "nimba/NIMBA/String.h"
@@ -88,12 +90,17 @@ class NIMBA_EXPORT CheckedContainment {
 };
 
 // A handle viewed as another level through the cooperative visitor; empty
-// with the null deviant when the object is not of that class.
+// with the null deviant when the object is not of that class. The handle is
+// made of the cast's answer without a second cast where its class allows.
 template <class To, class From>
 To handleCast(const From& from) {
   typedef typename To::IntfType ToIntf;
   ToIntf* p = visitorCast<ToIntf>(from.getIntf());
-  return p ? To(p, from.getDeviant()) : To();
+  if (p == nullptr) return To();
+  if constexpr (std::is_constructible<To, ToIntf*, Deviant, KnownClassTag>::value)
+    return To(p, from.getDeviant(), KnownClassTag());
+  else
+    return To(p, from.getDeviant());
 }
 
 }  // namespace NIMBA

@@ -16,6 +16,11 @@ struct ReferenceCounted {
   static void release(T* p) {
     release(p, 0);
   }
+  // A release that throws nothing: a refused one leaves the count alone.
+  template <class T>
+  static void releaseQuietly(T* p) noexcept {
+    releaseQuietly(p, 0);
+  }
 
  private:
   template <class T>
@@ -33,6 +38,18 @@ struct ReferenceCounted {
   template <class T>
   static void release(T* p, long) {
     p->decRef();
+  }
+  template <class T>
+  static auto releaseQuietly(T* p, int) noexcept -> decltype(p->dropReferenceQuietly()) {
+    p->dropReferenceQuietly();
+  }
+  template <class T>
+  static void releaseQuietly(T* p, long) noexcept {
+    try {
+      p->decRef();
+    } catch (...) {
+      // A refused release leaves the count alone.
+    }
   }
 };
 
@@ -59,12 +76,9 @@ class CountedPtr {
   CountedPtr(T* p, AdoptReference) noexcept : fPtr(p) {}
   CountedPtr(const CountedPtr& other) : CountedPtr(other.fPtr) {}
   CountedPtr(CountedPtr&& other) noexcept : fPtr(other.fPtr) { other.fPtr = nullptr; }
+  // A destructor must not throw; a refused release leaves the count alone.
   ~CountedPtr() {
-    try {
-      if (fPtr) Policy::release(fPtr);
-    } catch (...) {
-      // A destructor must not throw; a refused release leaves the count alone.
-    }
+    if (fPtr) Policy::releaseQuietly(fPtr);
   }
 
   CountedPtr& operator=(const CountedPtr& other) { return *this = other.fPtr; }

@@ -61,6 +61,14 @@ class NIMBA_EXPORT ReferenceCountingIntf : public Cleanup {
     else
       decRef();
   }
+  // The same for a destructor: a refused release leaves the count alone and
+  // throws nothing (the call that may throw is out of line).
+  void dropReferenceQuietly() noexcept {
+    if (fRefCount > 1)
+      --fRefCount;
+    else
+      decRefQuietly();
+  }
 
   // Set only by NIMBA when the object becomes known to a deviant.
   bool isRegistered() const { return fRegistered != 0; }
@@ -101,6 +109,8 @@ class NIMBA_EXPORT ReferenceCountingIntf : public Cleanup {
  private:
   // The retraction of a registered object (out of line: rarely needed).
   void retractRegistered();
+  // decRef(), its refusal dropped.
+  void decRefQuietly() noexcept;
 
   uint32_t fMemberSlot : 29;
   uint32_t fRegistered : 1;
