@@ -108,6 +108,16 @@ const IntrospectiveMethods* const sClasses[] = {nullptr, &sWidgetRecord, &sGadge
 const PackageIntrospectiveMethods sPackage = {sClasses, 4};
 const PackageIntrospectiveMethods* reflectivePackage() { return &sPackage; }
 
+// The failure text of body, or "no failure".
+std::string text(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const Exception& e) {
+    return e.getText();
+  }
+  return std::string("no failure");
+}
+
 class ReflectiveAccessTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -175,14 +185,6 @@ TEST_F(ReflectiveAccessTest, ByPropertyAndRefusals) {
   w.setOrAdd(d, label, String("x"));
   EXPECT_EQ(String(w.getOne(d, label)), String("x"));
 
-  auto text = [&](const std::function<void()>& body) {
-    try {
-      body();
-    } catch (const Exception& e) {
-      return e.getText();
-    }
-    return std::string("no failure");
-  };
   EXPECT_EQ(
       text([&] { w.getOne(d, String("colour")); }),
       "Assertion failed: REFLECT.Widget has no property \"colour\" at nimba/kernel/object/ClassObjectReflective:37: ");
@@ -200,14 +202,6 @@ TEST_F(ReflectiveAccessTest, ByPropertyAndRefusals) {
 // An object that tells its meta class uncounted is served by name exactly as
 // one that hands out a counted meta class: same records, answers and refusals.
 TEST_F(ReflectiveAccessTest, ByNameAnswersAlikeWhetherTheMetaClassIsPeekedOrNot) {
-  auto text = [&](const std::function<void()>& body) {
-    try {
-      body();
-    } catch (const Exception& e) {
-      return e.getText();
-    }
-    return std::string("no failure");
-  };
   for (bool peeks : {false, true}) {
     SCOPED_TRACE(peeks ? "peeked" : "counted");
     sCalls.clear();
