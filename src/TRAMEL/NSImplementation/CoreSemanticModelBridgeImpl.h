@@ -28,6 +28,9 @@ class TRAMEL_EXPORT CoreSemanticModelBridgeImpl
  public:
   CoreSemanticModelBridgeImpl();
   ~CoreSemanticModelBridgeImpl() override;
+  const NIMBA::NSInterface::ClassIntf* peekMetaClass() const override {
+    return *CoreSemanticModelBridgeImplTraits::metaSlot();
+  }
 };
 
 }  // namespace NSImplementation

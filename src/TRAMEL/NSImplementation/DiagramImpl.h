@@ -27,6 +27,7 @@ class TRAMEL_EXPORT DiagramImpl
  public:
   DiagramImpl();
   ~DiagramImpl() override;
+  const NIMBA::NSInterface::ClassIntf* peekMetaClass() const override { return *DiagramImplTraits::metaSlot(); }
 };
 
 }  // namespace NSImplementation

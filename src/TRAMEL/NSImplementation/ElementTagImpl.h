@@ -26,6 +26,7 @@ class TRAMEL_EXPORT ElementTagImpl : public ImplementationObject<ElementTagImpl,
  public:
   ElementTagImpl();
   ~ElementTagImpl() override;
+  const NIMBA::NSInterface::ClassIntf* peekMetaClass() const override { return *ElementTagImplTraits::metaSlot(); }
 };
 
 }  // namespace NSImplementation

@@ -24,6 +24,7 @@ class TRAMEL_EXPORT FactoryImpl : public FactoryCreations<FactoryImplBase> {
   // A factory needs its model: always refused.
   FactoryImpl();
   ~FactoryImpl() override;
+  const NIMBA::NSInterface::ClassIntf* peekMetaClass() const override { return *FactoryImplTraits::metaSlot(); }
 
   // Every record of a factory, the root one included, is made by create().
   static FactoryDeviantImpl* createRootDeviation(NIMBA::Deviant) = delete;

@@ -27,6 +27,7 @@ class TRAMEL_EXPORT GraphEdgeImpl : public ImplementationObject<GraphEdgeImpl, N
  public:
   GraphEdgeImpl();
   ~GraphEdgeImpl() override;
+  const NIMBA::NSInterface::ClassIntf* peekMetaClass() const override { return *GraphEdgeImplTraits::metaSlot(); }
 };
 
 }  // namespace NSImplementation

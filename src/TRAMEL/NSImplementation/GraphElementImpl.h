@@ -26,6 +26,7 @@ class TRAMEL_EXPORT GraphElementImpl : public ImplementationObject<GraphElementI
  public:
   GraphElementImpl();
   ~GraphElementImpl() override;
+  const NIMBA::NSInterface::ClassIntf* peekMetaClass() const override { return *GraphElementImplTraits::metaSlot(); }
 };
 
 }  // namespace NSImplementation

@@ -27,6 +27,7 @@ class TRAMEL_EXPORT GraphNodeImpl : public ImplementationObject<GraphNodeImpl, N
  public:
   GraphNodeImpl();
   ~GraphNodeImpl() override;
+  const NIMBA::NSInterface::ClassIntf* peekMetaClass() const override { return *GraphNodeImplTraits::metaSlot(); }
 };
 
 }  // namespace NSImplementation

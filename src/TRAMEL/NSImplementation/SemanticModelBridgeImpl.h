@@ -27,6 +27,9 @@ class TRAMEL_EXPORT SemanticModelBridgeImpl
  public:
   SemanticModelBridgeImpl();
   ~SemanticModelBridgeImpl() override;
+  const NIMBA::NSInterface::ClassIntf* peekMetaClass() const override {
+    return *SemanticModelBridgeImplTraits::metaSlot();
+  }
 };
 
 }  // namespace NSImplementation

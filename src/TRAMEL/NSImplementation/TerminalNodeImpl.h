@@ -27,6 +27,7 @@ class TRAMEL_EXPORT TerminalNodeImpl : public ImplementationObject<TerminalNodeI
  public:
   TerminalNodeImpl();
   ~TerminalNodeImpl() override;
+  const NIMBA::NSInterface::ClassIntf* peekMetaClass() const override { return *TerminalNodeImplTraits::metaSlot(); }
 };
 
 }  // namespace NSImplementation

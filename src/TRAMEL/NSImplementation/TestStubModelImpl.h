@@ -26,6 +26,7 @@ class TRAMEL_EXPORT TestStubModelImpl : public ImplementationObject<TestStubMode
  public:
   TestStubModelImpl();
   ~TestStubModelImpl() override;
+  const NIMBA::NSInterface::ClassIntf* peekMetaClass() const override { return *TestStubModelImplTraits::metaSlot(); }
 };
 
 }  // namespace NSImplementation

@@ -36,6 +36,8 @@ class Widget : public VisitChain<PlainObject<NSInterface::ClassObjectIntf, Plain
   ImmutableClass getMetaClass() const override {
     return ImmutableClass(fMeta, DomainRegistry::instance().getMetaRegistry().getDeviant());
   }
+  // A peeking widget also tells its meta class uncounted.
+  const NSInterface::ClassIntf* peekMetaClass() const override { return fPeeks ? fMeta : nullptr; }
   bool hasObjectId(Deviant) const override { return false; }
   void removeObjectId(Deviant) override {}
   void setObjectId(Deviant, const Integer&) override {}
@@ -43,6 +45,7 @@ class Widget : public VisitChain<PlainObject<NSInterface::ClassObjectIntf, Plain
 
   NSInterface::ClassIntf* fMeta;
   int fCount;
+  bool fPeeks = false;
   bool fHasLabel = false;
   String fLabel;
   MultiIndexImpl<ClassObject> fParts;
@@ -104,6 +107,16 @@ IntrospectiveMethods sGadgetRecord = {nullptr, nullptr, nullptr,           nullp
 const IntrospectiveMethods* const sClasses[] = {nullptr, &sWidgetRecord, &sGadgetRecord, nullptr};
 const PackageIntrospectiveMethods sPackage = {sClasses, 4};
 const PackageIntrospectiveMethods* reflectivePackage() { return &sPackage; }
+
+// The failure text of body, or "no failure".
+std::string text(const std::function<void()>& body) {
+  try {
+    body();
+  } catch (const Exception& e) {
+    return e.getText();
+  }
+  return std::string("no failure");
+}
 
 class ReflectiveAccessTest : public ::testing::Test {
  protected:
@@ -172,14 +185,6 @@ TEST_F(ReflectiveAccessTest, ByPropertyAndRefusals) {
   w.setOrAdd(d, label, String("x"));
   EXPECT_EQ(String(w.getOne(d, label)), String("x"));
 
-  auto text = [&](const std::function<void()>& body) {
-    try {
-      body();
-    } catch (const Exception& e) {
-      return e.getText();
-    }
-    return std::string("no failure");
-  };
   EXPECT_EQ(
       text([&] { w.getOne(d, String("colour")); }),
       "Assertion failed: REFLECT.Widget has no property \"colour\" at nimba/kernel/object/ClassObjectReflective:37: ");
@@ -192,6 +197,29 @@ TEST_F(ReflectiveAccessTest, ByPropertyAndRefusals) {
   // A value of the wrong kind is refused by the record's conversion; nothing changes.
   EXPECT_THROW(w.setOrAdd(d, label, Boolean(true)), Exception);
   EXPECT_EQ(w.fLabel, String("x"));
+}
+
+// An object that tells its meta class uncounted is served by name exactly as
+// one that hands out a counted meta class: same records, answers and refusals.
+TEST_F(ReflectiveAccessTest, ByNameAnswersAlikeWhetherTheMetaClassIsPeekedOrNot) {
+  for (bool peeks : {false, true}) {
+    SCOPED_TRACE(peeks ? "peeked" : "counted");
+    sCalls.clear();
+    Widget part(sWidgetMeta), gadget(sGadgetMeta), bare(nullptr);  // gadget holds part
+    gadget.fPeeks = part.fPeeks = bare.fPeeks = peeks;
+    Deviant d;
+    gadget.setOrAdd(d, String("label"), String("hello"));
+    EXPECT_EQ(String(gadget.getOne(d, String("label"))), String("hello"));
+    gadget.setOrAdd(d, String("parts"), Object(&part, d));
+    EXPECT_EQ(gadget.getOne(d, String("parts")).getIntf(), &part);
+    EXPECT_EQ(sCalls, (std::vector<std::string>{"set 1", "get 1", "getMulti 2", "getMulti 2"}));
+    EXPECT_EQ(text([&] { gadget.getOne(d, String("colour")); }),
+              "Assertion failed: REFLECT.Gadget has no property \"colour\" at "
+              "nimba/kernel/object/ClassObjectReflective:37: ");
+    EXPECT_EQ(text([&] { bare.getOne(d, String("label")); }),
+              "Assertion failed: the object has no meta class; property \"label\" cannot be reached at "
+              "nimba/kernel/object/ClassObjectReflective:30: ");
+  }
 }
 
 TEST_F(ReflectiveAccessTest, MetaTypeAndTextOfAnObject) {

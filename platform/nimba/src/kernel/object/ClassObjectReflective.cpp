@@ -80,6 +80,7 @@ Served serve(const NSInterface::ClassObjectIntf* object, const ImmutableProperty
 // class. The registry's class is final, so its type is told by the object's
 // own type without a walk of casts.
 const meta::ClassImpl* registeredClass(const NSInterface::ClassIntf* meta) {
+  if (meta == nullptr) return nullptr;
   return typeid(*meta) == typeid(meta::ClassImpl) ? static_cast<const meta::ClassImpl*>(meta) : nullptr;
 }
 
@@ -88,14 +89,24 @@ const meta::ClassImpl* registeredClass(const NSInterface::ClassIntf* meta) {
 // table of names, resolved once; as the property is found in the object's own
 // class, it needs no check that the object is an instance of it. Refused when
 // the object has no meta class or no such property, then as serve refuses.
+Served servedBySlot(const meta::PropertySlot& slot) {
+  if (slot.record == nullptr) refuseIncomplete(slot.property->getName(Deviant()));
+  return Served{slot.record, slot.id, slot.multi, slot.derived};
+}
+
 Served serveByName(const NSInterface::ClassObjectIntf* object, const String& name) {
+  // An object that tells its meta class uncounted is served from the class's
+  // table without a handle to it; the handle is made only to refuse.
+  if (const meta::ClassImpl* registered = registeredClass(object->peekMetaClass())) {
+    if (const meta::PropertySlot* slot = registered->findSlot(name)) return servedBySlot(*slot);
+    refuseNoProperty(object->getMetaClass(), name);
+  }
   ImmutableClass meta = object->getMetaClass();
   if (meta.isNull()) refuseNoMetaClass(name);
   if (const meta::ClassImpl* registered = registeredClass(meta.getIntf())) {
     const meta::PropertySlot* slot = registered->findSlot(name);
     if (slot == nullptr) refuseNoProperty(meta, name);
-    if (slot->record == nullptr) refuseIncomplete(slot->property->getName(Deviant()));
-    return Served{slot->record, slot->id, slot->multi, slot->derived};
+    return servedBySlot(*slot);
   }
   ImmutableProperty property = meta->findProperty(meta.getDeviant(), name);
   if (property.isNull()) refuseNoProperty(meta, name);

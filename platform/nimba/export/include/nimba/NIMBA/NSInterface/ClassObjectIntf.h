@@ -20,6 +20,10 @@ class NIMBA_EXPORT ClassObjectIntf : public ObjectIntf {
   static IntrospectiveMethods sIntrospectiveMethods;
 
   virtual ImmutableClass getMetaClass() const = 0;
+  // The meta class without taking a counted reference, for a caller that only
+  // passes through it (meta classes live as long as their package); null when
+  // the object does not tell it this way, getMetaClass then answers.
+  virtual const ClassIntf* peekMetaClass() const { return nullptr; }
 
   virtual ExternalToolInfo getExternalToolInfo(Deviant d, String toolName) const;
   virtual void setExternalToolInfo(Deviant d, ExternalToolInfo info);
