@@ -17,20 +17,33 @@
 namespace NIMBA {
 namespace shared_tree {
 
+// The head of every node of the tree below.
+struct BlockNode {
+  uint32_t refs;    // trees, parent nodes and iterators holding it
+  uint32_t count;   // entries in the subtree
+  uint16_t used;    // entries of a leaf, children of an inner node
+  uint16_t height;  // 0 for a leaf
+};
+
 template <class Key, class Value, class Hold = PlainValue<Value> >
-class SharedBlockTree {
+class SharedBlockTree : public SharedRoot<SharedBlockTree<Key, Value, Hold>, BlockNode, Key> {
+  typedef SharedRoot<SharedBlockTree<Key, Value, Hold>, BlockNode, Key> Root;
+  using Root::fLast;
+  using Root::fRoot;
+
  public:
+  typedef BlockNode Node;
+  using Root::allBelow;
+  using Root::clear;
+  using Root::countOf;
+  using Root::empty;
+  using Root::root;
+  using Root::size;
   static constexpr uint32_t kWidth = 32;
 
   struct Entry {
     Key key;
     Value value;
-  };
-  struct Node {
-    uint32_t refs;    // trees, parent nodes and iterators holding it
-    uint32_t count;   // entries in the subtree
-    uint16_t used;    // entries of a leaf, children of an inner node
-    uint16_t height;  // 0 for a leaf
   };
   // The leaf holding one position: its entries, the position of its first
   // one and how many it has.
@@ -39,34 +52,6 @@ class SharedBlockTree {
     size_t first;
     uint32_t used;
   };
-
-  SharedBlockTree() noexcept : fRoot(nullptr), fLast() {}
-  SharedBlockTree(const SharedBlockTree& other) noexcept : fRoot(other.fRoot), fLast(other.fLast) { retain(fRoot); }
-  SharedBlockTree(SharedBlockTree&& other) noexcept : fRoot(other.fRoot), fLast(other.fLast) { other.fRoot = nullptr; }
-  SharedBlockTree& operator=(SharedBlockTree other) noexcept {
-    swap(other);
-    return *this;
-  }
-  ~SharedBlockTree() { clear(); }
-  void swap(SharedBlockTree& other) noexcept {
-    std::swap(fRoot, other.fRoot);
-    std::swap(fLast, other.fLast);
-  }
-  // The tree is empty before the nodes go, so a release that reaches back
-  // finds it consistent.
-  void clear() noexcept {
-    Node* root = fRoot;
-    fRoot = nullptr;
-    release(root);
-  }
-
-  size_t size() const { return countOf(fRoot); }
-  bool empty() const { return fRoot == nullptr; }
-  const Node* root() const { return fRoot; }
-
-  // Whether every key present is below key (so for an empty tree): a key
-  // past the last is known absent without a search.
-  bool allBelow(const Key& key) const { return fRoot == nullptr || fLast < key; }
 
   // The way to an entry: its key, the child taken at each inner node from
   // the root down (the first kPathLevels of them; a taller tree, which its
@@ -244,7 +229,6 @@ class SharedBlockTree {
     }
     freeShell(n);
   }
-  static size_t countOf(const Node* n) { return n ? n->count : 0; }
 
  private:
   struct Leaf : Node {
@@ -500,9 +484,6 @@ class SharedBlockTree {
     dropChild(in, a + 1);
     return true;
   }
-
-  Node* fRoot;
-  Key fLast;  // the largest key while the tree is not empty
 };
 
 }  // namespace shared_tree

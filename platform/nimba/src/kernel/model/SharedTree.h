@@ -37,36 +37,29 @@ uint64_t hashOf(T* const& key) {
   return mix(reinterpret_cast<uintptr_t>(key));
 }
 
-template <class Key, class Value, class Hold = PlainValue<Value> >
-class SharedTree {
+// The root of a tree whose nodes its copies share, and the largest key it
+// holds. Tree gives the node counting (retain, release); a copy shares the
+// root, a move takes it, and the tree is empty before its nodes go, so a
+// release that reaches back finds it consistent.
+template <class Tree, class Node, class Key>
+class SharedRoot {
  public:
-  struct Node {
-    uint32_t refs;   // trees, parent nodes and iterators holding it
-    uint32_t count;  // nodes in the subtree
-    Key key;
-    Node* left;
-    Node* right;
-    Value value;
-  };
-
-  SharedTree() noexcept : fRoot(nullptr), fLast() {}
-  SharedTree(const SharedTree& other) noexcept : fRoot(other.fRoot), fLast(other.fLast) { retain(fRoot); }
-  SharedTree(SharedTree&& other) noexcept : fRoot(other.fRoot), fLast(other.fLast) { other.fRoot = nullptr; }
-  SharedTree& operator=(SharedTree other) noexcept {
+  SharedRoot() noexcept : fRoot(nullptr), fLast() {}
+  SharedRoot(const SharedRoot& other) noexcept : fRoot(other.fRoot), fLast(other.fLast) { Tree::retain(fRoot); }
+  SharedRoot(SharedRoot&& other) noexcept : fRoot(other.fRoot), fLast(other.fLast) { other.fRoot = nullptr; }
+  SharedRoot& operator=(SharedRoot other) noexcept {
     swap(other);
     return *this;
   }
-  ~SharedTree() { clear(); }
-  void swap(SharedTree& other) noexcept {
+  ~SharedRoot() { clear(); }
+  void swap(SharedRoot& other) noexcept {
     std::swap(fRoot, other.fRoot);
     std::swap(fLast, other.fLast);
   }
-  // The tree is empty before the nodes go, so a release that reaches back
-  // finds it consistent.
   void clear() noexcept {
     Node* root = fRoot;
     fRoot = nullptr;
-    release(root);
+    Tree::release(root);
   }
 
   size_t size() const { return countOf(fRoot); }
@@ -76,6 +69,39 @@ class SharedTree {
   // Whether every key present is below key (so for an empty tree): a key
   // past the last, what appending meets, is known absent without a search.
   bool allBelow(const Key& key) const { return fRoot == nullptr || fLast < key; }
+
+  static size_t countOf(const Node* n) { return n ? n->count : 0; }
+
+ protected:
+  Node* fRoot;
+  Key fLast;  // the largest key while the tree is not empty
+};
+
+// A node of the treap below.
+template <class Key, class Value>
+struct TreapNode {
+  uint32_t refs;   // trees, parent nodes and iterators holding it
+  uint32_t count;  // nodes in the subtree
+  Key key;
+  TreapNode* left;
+  TreapNode* right;
+  Value value;
+};
+
+template <class Key, class Value, class Hold = PlainValue<Value> >
+class SharedTree : public SharedRoot<SharedTree<Key, Value, Hold>, TreapNode<Key, Value>, Key> {
+  typedef SharedRoot<SharedTree<Key, Value, Hold>, TreapNode<Key, Value>, Key> Root;
+  using Root::fLast;
+  using Root::fRoot;
+
+ public:
+  typedef TreapNode<Key, Value> Node;
+  using Root::allBelow;
+  using Root::clear;
+  using Root::countOf;
+  using Root::empty;
+  using Root::root;
+  using Root::size;
 
   const Node* find(const Key& key) const {
     if (allBelow(key)) return nullptr;
@@ -185,7 +211,6 @@ class SharedTree {
     Hold::release(n->value);
     delete n;
   }
-  static size_t countOf(const Node* n) { return n ? n->count : 0; }
 
  private:
   // Heap order: the larger priority (a hash of the key) above; equal ones by
@@ -316,9 +341,6 @@ class SharedTree {
     }
     return t;
   }
-
-  Node* fRoot;
-  Key fLast;  // the largest key while the tree is not empty
 };
 
 }  // namespace shared_tree
