@@ -8,19 +8,9 @@
 #include <vector>
 
 #include "../../src/kernel/model/SharedTree.h"
+#include "CountedHold.h"
 
 namespace {
-
-// Counts the holds of the values, so that a node copied or freed too often
-// (or too seldom) shows.
-struct CountedHold {
-  static std::map<int, int>& holds() {
-    static std::map<int, int> h;
-    return h;
-  }
-  static void retain(const int& v) { ++holds()[v]; }
-  static void release(const int& v) noexcept { --holds()[v]; }
-};
 
 typedef NIMBA::shared_tree::SharedTree<int, int, CountedHold> Tree;
 

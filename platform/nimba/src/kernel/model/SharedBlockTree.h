@@ -37,6 +37,7 @@ class SharedBlockTree : public SharedRoot<SharedBlockTree<Key, Value, Hold>, Blo
   using Root::clear;
   using Root::countOf;
   using Root::empty;
+  using Root::erase;
   using Root::root;
   using Root::size;
   static constexpr uint32_t kWidth = 32;
@@ -177,13 +178,6 @@ class SharedBlockTree : public SharedRoot<SharedBlockTree<Key, Value, Hold>, Blo
     const Value old = e->value;
     e->value = value;
     Hold::release(old);
-  }
-  // Takes key out; false when it is not there. The value's release comes
-  // last, once the tree is whole again.
-  bool erase(const Key& key) {
-    if (find(key) == nullptr) return false;
-    erasePresent(key);
-    return true;
   }
   // Takes out a key the caller knows to be present.
   void erasePresent(const Key& key) {

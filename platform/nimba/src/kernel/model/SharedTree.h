@@ -72,6 +72,15 @@ class SharedRoot {
 
   static size_t countOf(const Node* n) { return n ? n->count : 0; }
 
+  // Takes key out; false when it is not there. The value's release comes
+  // last, once the tree is whole again.
+  bool erase(const Key& key) {
+    Tree& tree = static_cast<Tree&>(*this);
+    if (tree.find(key) == nullptr) return false;
+    tree.erasePresent(key);
+    return true;
+  }
+
  protected:
   Node* fRoot;
   Key fLast;  // the largest key while the tree is not empty
@@ -100,6 +109,7 @@ class SharedTree : public SharedRoot<SharedTree<Key, Value, Hold>, TreapNode<Key
   using Root::clear;
   using Root::countOf;
   using Root::empty;
+  using Root::erase;
   using Root::root;
   using Root::size;
 
@@ -179,13 +189,6 @@ class SharedTree : public SharedRoot<SharedTree<Key, Value, Hold>, TreapNode<Key
     Value old = value;
     fRoot = assignNode(fRoot, key, value, old);
     Hold::release(old);
-  }
-  // Takes key out; false when it is not there. The value's release comes
-  // last, once the tree is whole again.
-  bool erase(const Key& key) {
-    if (find(key) == nullptr) return false;
-    erasePresent(key);
-    return true;
   }
   // Takes out a key the caller knows to be present.
   void erasePresent(const Key& key) {
