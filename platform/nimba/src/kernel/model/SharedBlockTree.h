@@ -38,6 +38,7 @@ class SharedBlockTree : public SharedRoot<SharedBlockTree<Key, Value, Hold>, Blo
   using Root::countOf;
   using Root::empty;
   using Root::erase;
+  using Root::retain;
   using Root::root;
   using Root::size;
   static constexpr uint32_t kWidth = 32;
@@ -207,10 +208,7 @@ class SharedBlockTree : public SharedRoot<SharedBlockTree<Key, Value, Hold>, Blo
     Hold::release(gone);
   }
 
-  // Counting of nodes held outside a tree (iterators).
-  static void retain(const Node* n) noexcept {
-    if (n != nullptr) ++const_cast<Node*>(n)->refs;
-  }
+  // Drops a hold on a node, and the node with the last one.
   static void release(const Node* node) noexcept {
     Node* n = const_cast<Node*>(node);
     if (n == nullptr || --n->refs != 0) return;

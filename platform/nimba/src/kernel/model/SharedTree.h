@@ -45,7 +45,7 @@ template <class Tree, class Node, class Key>
 class SharedRoot {
  public:
   SharedRoot() noexcept : fRoot(nullptr), fLast() {}
-  SharedRoot(const SharedRoot& other) noexcept : fRoot(other.fRoot), fLast(other.fLast) { Tree::retain(fRoot); }
+  SharedRoot(const SharedRoot& other) noexcept : fRoot(other.fRoot), fLast(other.fLast) { retain(fRoot); }
   SharedRoot(SharedRoot&& other) noexcept : fRoot(other.fRoot), fLast(other.fLast) { other.fRoot = nullptr; }
   SharedRoot& operator=(SharedRoot other) noexcept {
     swap(other);
@@ -71,6 +71,10 @@ class SharedRoot {
   bool allBelow(const Key& key) const { return fRoot == nullptr || fLast < key; }
 
   static size_t countOf(const Node* n) { return n ? n->count : 0; }
+  // A hold on a node from outside a tree (iterators); Tree::release drops it.
+  static void retain(const Node* n) noexcept {
+    if (n != nullptr) ++const_cast<Node*>(n)->refs;
+  }
 
   // Takes key out; false when it is not there. The value's release comes
   // last, once the tree is whole again.
@@ -110,6 +114,7 @@ class SharedTree : public SharedRoot<SharedTree<Key, Value, Hold>, TreapNode<Key
   using Root::countOf;
   using Root::empty;
   using Root::erase;
+  using Root::retain;
   using Root::root;
   using Root::size;
 
@@ -202,10 +207,7 @@ class SharedTree : public SharedRoot<SharedTree<Key, Value, Hold>, TreapNode<Key
     }
   }
 
-  // Counting of nodes held outside a tree (iterators).
-  static void retain(const Node* n) noexcept {
-    if (n != nullptr) ++const_cast<Node*>(n)->refs;
-  }
+  // Drops a hold on a node, and the node with the last one.
   static void release(const Node* node) noexcept {
     Node* n = const_cast<Node*>(node);
     if (n == nullptr || --n->refs != 0) return;
