@@ -246,6 +246,12 @@ std::vector<Entry> entries() {
        [](S s, V) {
          for (TRAMEL::GraphEdge e : s.node->getOutEdges(s.d)) (void)e->getDstElement(s.d);
        }},
+      {"getInEdges.iterate", kReads | kList,
+       [](S s, V) {
+         for (TRAMEL::GraphEdge e : s.node->getInEdges(s.d)) (void)e->getSrcElement(s.d);
+       }},
+      {"getOutEdges.begin handed out", kReads | kList,
+       [](S s, V) { (void)s.node->getOutEdges(s.d).begin().getIntf(); }},
       {"getContained.iterate", kReads | kList,
        [](S s, V) {
          for (TRAMEL::DiagramElement e : s.diagram->getContained(s.d)) (void)e->getAbsPosition(s.d);

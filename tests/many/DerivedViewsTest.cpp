@@ -41,6 +41,96 @@ TEST_F(ManyTest, EdgeViewsFilterTheEdgeListByIdentityOfTheEnd) {
   EXPECT_EQ(members(aOther->getOutEdgesWithoutAssociation(other)), expected(loop, ab));
 }
 
+// The four edge views hand out handles that describe their view: loops read
+// the edge list in place and make nothing; the first other call makes the
+// view. Described, the handle holds the element once; made, the view holds
+// it in its raw view and its test's context, and the association view once
+// more as its owner.
+TEST_F(ManyTest, EdgeViewsAreDescribedUntilACallOtherThanALoopNeedsThem) {
+  TRAMEL::GraphNode a = node(root), b = node(root);
+  TRAMEL::GraphEdge ab = edge(root), ba = edge(root);
+  ab->setSrcElement(root, a);
+  ab->setDstElement(root, b);
+  ba->setSrcElement(root, b);
+  ba->setDstElement(root, a);
+  struct Case {
+    const char* name;
+    Sequence<TRAMEL::GraphEdge> (*get)(const TRAMEL::GraphNode& n, const Deviant& d);
+    bool out;
+    int madeRefs;
+  };
+  const Case cases[] = {
+      {"out", [](const TRAMEL::GraphNode& n, const Deviant& d) { return n->getOutEdges(d); }, true, 3},
+      {"in", [](const TRAMEL::GraphNode& n, const Deviant& d) { return n->getInEdges(d); }, false, 3},
+      {"out without association",
+       [](const TRAMEL::GraphNode& n, const Deviant& d) { return n->getOutEdgesWithoutAssociation(d); }, true, 2},
+      {"in without association",
+       [](const TRAMEL::GraphNode& n, const Deviant& d) { return n->getInEdgesWithoutAssociation(d); }, false, 2},
+  };
+  const int refs = a->numRef();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      Sequence<TRAMEL::GraphEdge> view = c.get(a, root);
+      EXPECT_NE(view.recipe(), nullptr);
+      EXPECT_EQ(a->numRef(), refs + 1);
+      EXPECT_EQ(members(view), c.out ? expected(ab) : expected(ba));
+      EXPECT_NE(view.recipe(), nullptr);
+      EXPECT_EQ(view.size(), 1u);
+      EXPECT_EQ(view.recipe(), nullptr);
+      EXPECT_EQ(a->numRef(), refs + c.madeRefs);
+      EXPECT_EQ(members(view), c.out ? expected(ab) : expected(ba));
+    }
+    EXPECT_EQ(a->numRef(), refs);
+  }
+}
+
+// Positions of one described view compare equal where they stand alike,
+// also once handed out generically (made from the description, or from a
+// copy's view); those of two views, described or made, never do.
+TEST_F(ManyTest, PositionsOfADescribedEdgeViewCompareAsThoseOfOneView) {
+  TRAMEL::GraphNode a = node(root), b = node(root);
+  TRAMEL::GraphEdge ab = edge(root), ab2 = edge(root);
+  for (const TRAMEL::GraphEdge& e : {ab, ab2}) {
+    e->setSrcElement(root, a);
+    e->setDstElement(root, b);
+  }
+  Sequence<TRAMEL::GraphEdge> view = a->getOutEdges(root), another = a->getOutEdges(root);
+  NIMBA::Iterator<TRAMEL::GraphEdge> first = view.begin(), second = view.begin();
+  ++second;
+  EXPECT_TRUE(first == view.begin());
+  EXPECT_FALSE(first == second);
+  EXPECT_TRUE(view.end() == view.end());
+  EXPECT_FALSE(view.begin() == another.begin());
+  EXPECT_FALSE(view.end() == another.end());
+
+  NIMBA::Iterator<TRAMEL::GraphEdge> handedOut = view.begin();
+  ++handedOut;
+  EXPECT_NE(handedOut.getIntf(), nullptr);
+  EXPECT_NE(view.recipe(), nullptr);  // the position made a view of its own
+  EXPECT_TRUE(handedOut == second);
+  EXPECT_EQ((*handedOut).getIntf(), ab2.getIntf());
+
+  Sequence<TRAMEL::GraphEdge> copy = view;  // makes the view both handles share
+  NIMBA::Generic::SequenceIntf* made = copy.getIntf();
+  NIMBA::Iterator<TRAMEL::GraphEdge> ofMade(made->generic_begin(root), root);
+  ++ofMade;
+  EXPECT_TRUE(ofMade == handedOut);
+  EXPECT_TRUE(ofMade == second);
+  NIMBA::Iterator<TRAMEL::GraphEdge> ofAnother(another.getIntf()->generic_begin(root), root);
+  ++ofAnother;
+  EXPECT_FALSE(ofMade == ofAnother);
+  EXPECT_FALSE(second == another.end());
+
+  // A position kept past its handle makes its view when handed out.
+  NIMBA::Iterator<TRAMEL::GraphEdge> kept = a->getOutEdges(root).begin();
+  ++kept;
+  EXPECT_EQ((*kept).getIntf(), ab2.getIntf());
+  NIMBA::Generic::IteratorIntf* generic = kept.getIntf();
+  ASSERT_NE(generic, nullptr);
+  EXPECT_EQ(generic->generic_peek(root), static_cast<NIMBA::ReferenceCountingIntf*>(ab2.getIntf()));
+}
+
 // contains, size and at of the edge views answer what a walk of the view
 // shows, in the root (where an edge's stored end is read directly) and in a
 // deviant that has changed the edges (where the accessors answer), for every

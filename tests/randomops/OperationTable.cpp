@@ -73,6 +73,7 @@ enum KeptKind {
   kKeptTags,
   kKeptElements,
   kKeptOutEdges,
+  kKeptInEdges,          // read by loops alone: the handle keeps its view described
   kKeptContainedByName,  // an element's contained, tags and out-edges, read by name
   kKeptTagsByName,
   kKeptOutEdgesByName,
@@ -540,11 +541,13 @@ std::string keptReading(const Reference& ref, int kind, int d, int x) {
     case kKeptElements:
       return showIds(r.elements);
     case kKeptOutEdges:
+    case kKeptInEdges:
     case kKeptOutEdgesByName: {
-      Ids outs;  // an edge absent in d has no ends there
+      Ids shown;  // an edge absent in d has no ends there
       for (int e : r.edges)
-        if (ref.exists(d, e) && ref.read(d, e)->src == x) outs.push_back(e);
-      return showIds(outs);
+        if (ref.exists(d, e) && (kind == kKeptInEdges ? ref.read(d, e)->dst : ref.read(d, e)->src) == x)
+          shown.push_back(e);
+      return showIds(shown);
     }
     case kKeptObjects:
       return showIds(r.objects);
@@ -566,6 +569,11 @@ std::string readKept(const Library& l, const KeptSequence& kept) {
       return showIds(l.idsOf(kept.tags));
     case kKeptOutEdges:
       return showIds(l.idsOf(kept.edges));
+    case kKeptInEdges: {
+      Ids ids;
+      for (TRAMEL::GraphEdge e : kept.edges) ids.push_back(l.idOf(e));
+      return showIds(ids);
+    }
     case kKeptContainedByName:
     case kKeptTagsByName:
     case kKeptOutEdgesByName:
@@ -1378,6 +1386,9 @@ std::vector<Op> operations() {
                        break;
                      case kKeptOutEdges:
                        k.edges = l.as<TRAMEL::GraphElement>(a.x, a.d)->getOutEdges(d);
+                       break;
+                     case kKeptInEdges:
+                       k.edges = l.as<TRAMEL::GraphElement>(a.x, a.d)->getInEdges(d);
                        break;
                      default:
                        k.byName = o->get(d, NIMBA::String(a.form == kKeptTagsByName       ? "tag"
