@@ -43,16 +43,22 @@ bool plainStoredEnd(const NIMBA::ReferenceCountingIntf* object, const NIMBA::Dev
 
 // Whether the edge's end it reads in d is self (the very object, whatever
 // deviant either handle carries). An edge the list still names but that does
-// not exist in d has no ends there.
-template <GraphElement (NSInterface::GraphEdgeIntf::*End)(NIMBA::Deviant) const, bool kSource>
-bool showsEdge(const NIMBA::ReferenceCountingIntf* object, const NIMBA::Deviant& d,
-               const NSInterface::GraphElementIntf* self) {
-  const NSInterface::GraphElementIntf* stored = nullptr;
-  if (plainStoredEnd<kSource>(object, d, stored)) return stored != nullptr && stored == self;
+// not exist in d has no ends there. The end is read through the accessors
+// out of line: the usual read, of the stored end, needs no handle.
+template <GraphElement (NSInterface::GraphEdgeIntf::*End)(NIMBA::Deviant) const>
+[[gnu::noinline]] bool showsEdgeByAccessor(const NIMBA::ReferenceCountingIntf* object, const NIMBA::Deviant& d,
+                                           const NSInterface::GraphElementIntf* self) {
   GraphEdge edge = edgeOf(object, d);
   if (!edge.isNull() && !edge.isValid()) return false;
   GraphElement end = (edge.operator->()->*End)(edge.getDeviant());
   return end.getIntf() != nullptr && end.getIntf() == self;
+}
+template <GraphElement (NSInterface::GraphEdgeIntf::*End)(NIMBA::Deviant) const, bool kSource>
+inline bool showsEdge(const NIMBA::ReferenceCountingIntf* object, const NIMBA::Deviant& d,
+                      const NSInterface::GraphElementIntf* self) {
+  const NSInterface::GraphElementIntf* stored = nullptr;
+  if (plainStoredEnd<kSource>(object, d, stored)) return stored != nullptr && stored == self;
+  return showsEdgeByAccessor<End>(object, d, self);
 }
 
 // Shows the edge when the end it reads is the closure's element.

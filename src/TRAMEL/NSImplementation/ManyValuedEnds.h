@@ -2,8 +2,8 @@
 // The views of the many-valued ends: raw views of the stored lists,
 // association views that keep the opposite end in step, the edge views
 // filtered by source or destination, single ends as sequences and the
-// combined anchor and containee views. Every call builds fresh views; none is
-// kept in the object or its state.
+// combined anchor and containee views. Every call builds fresh views (or
+// hands out their description); none is kept in the object or its state.
 #include <atomic>
 #include <typeinfo>
 
