@@ -455,12 +455,13 @@ GenericCombinedSequence::GenericCombinedSequence(const CombinedRecipe* recipe, N
 
 GenericCombinedSequence::~GenericCombinedSequence() {}
 
-// The parts of the view the description names, taken from it; made again at
-// the next call when that fails.
+// The parts of the view the description names, taken from it (one for each
+// part described); made again at the next call when that fails.
 void GenericCombinedSequence::makeParts() const {
   Sequence<ClassObject> made = fRecipe->make(fObject.get(), fDeviant);
   const GenericCombinedSequence* combined = visitorCast<GenericCombinedSequence>(made.getIntf());
-  if (combined == nullptr || combined->fRecipe != nullptr) fail(kCombinedSequencePath, 100, kNoMessageText);
+  if (combined == nullptr || combined->fRecipe != nullptr || combined->fParts.size() != fRecipe->count)
+    fail(kCombinedSequencePath, 100, kNoMessageText);
   fParts = combined->fParts;
 }
 
