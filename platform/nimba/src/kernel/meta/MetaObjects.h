@@ -234,20 +234,22 @@ class NameIndex {
     std::memcpy(&word, static_cast<const char*>(text) + offset, sizeof word);
     return word;
   }
-  // The head of a name as long as the entry's: four words at fixed places,
-  // the last ones moved back to end at the head's end (overlapping), read
-  // within the name only.
+  // The head of a name as long as the entry's, in words read within the
+  // name only: the first and the last (overlapping), and for a head of more
+  // than two words the second and the last but one.
   static bool sameHead(const Entry& entry, const std::u16string& name) {
     const size_t bytes = (name.size() < kHead ? name.size() : kHead) * sizeof(char16_t);
     const char16_t* text = name.data();
     if (bytes >= sizeof(std::uint64_t)) {
       const size_t last = bytes - sizeof(std::uint64_t);
-      auto differs = [&](size_t at) {
-        const size_t offset = at < last ? at : last;
+      auto differs = [&](size_t offset) {
         return wordAt<std::uint64_t>(entry.head, offset) ^ wordAt<std::uint64_t>(text, offset);
       };
       static_assert(kHead * sizeof(char16_t) == 4 * sizeof(std::uint64_t), "the head is four words");
-      return (differs(0) | differs(8) | differs(16) | differs(24)) == 0;
+      std::uint64_t differ = differs(0) | differs(last);
+      if (bytes > 2 * sizeof(std::uint64_t))
+        differ |= differs(sizeof(std::uint64_t)) | differs(last - sizeof(std::uint64_t));
+      return differ == 0;
     }
     if (bytes >= sizeof(std::uint32_t)) {
       const size_t last = bytes - sizeof(std::uint32_t);
