@@ -64,7 +64,7 @@ class FilteredIterator
   }
   bool generic_equals(const IteratorIntf* other) const override {
     const FilteredIterator* same = visitorCast<FilteredIterator>(other);
-    return same != nullptr && same->fOwner.get() == fOwner.get() && fAt->generic_equals(same->fAt.get());
+    return same != nullptr && same->fOwner->identity() == fOwner->identity() && fAt->generic_equals(same->fAt.get());
   }
   IteratorIntf* inner() const { return fAt.get(); }
 
@@ -82,7 +82,13 @@ class FilteredIterator
 
 GenericFilteredSequence::GenericFilteredSequence(SequenceIntf* inner, const FilterPolicy* policy, void* closure,
                                                  const Deviant& d)
-    : fInner(inner), fPolicy(policy), fClosure(closure), fDeviant(d), fBeginCache(nullptr), fEndCache(nullptr) {
+    : fInner(inner),
+      fPolicy(policy),
+      fClosure(closure),
+      fDeviant(d),
+      fBeginCache(nullptr),
+      fEndCache(nullptr),
+      fIdentity(reinterpret_cast<uintptr_t>(this)) {
   if (inner == nullptr) refuseNullSequence();
 }
 
@@ -112,7 +118,8 @@ IteratorIntf* GenericFilteredSequence::generic_end(const Deviant& d) const {
 bool GenericFilteredSequence::generic_direct(const Deviant& d, Generic::DirectList& out) const {
   if (fPolicy->shown == nullptr || (fPolicy->flag & kDropsNone) || !fInner->generic_direct(d, out)) return false;
   out.shown = fPolicy->shown;
-  out.context = fClosure;
+  out.context = fPolicy->shownContext != nullptr ? fPolicy->shownContext(fClosure) : fClosure;
+  out.viewIdentity = fIdentity;
   out.view = const_cast<GenericFilteredSequence*>(this);
   return true;
 }
