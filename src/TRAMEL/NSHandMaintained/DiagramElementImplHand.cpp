@@ -3,6 +3,8 @@
 // Nothing here is stored: every derived point is recomputed on each call, and
 // setting one writes only this element's position.
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include <boost/container/small_vector.hpp>
 
@@ -12,6 +14,8 @@
 #include "TRAMEL/DiagramElement.h"
 #include "TRAMEL/ElementTag.h"
 #include "TRAMEL/GraphElement.h"
+#include "TRAMEL/NSImplementation/AttributeAccess.h"
+#include "TRAMEL/NSImplementation/Implementations.h"
 #include "dq/dqsvUString.h"
 
 namespace TRAMEL {
@@ -57,9 +61,72 @@ void setWhenDifferent(DiagramElementIntf& e, ::NIMBA::Deviant d, const Point& va
 // The container of an element as a diagram element, bound to the container
 // handle's deviant; empty without a container. A graph element is one: the
 // handle is widened without a cast.
-DiagramElement containerOf(const DiagramElementIntf& element, ::NIMBA::Deviant d) {
-  GraphElement up = element.getContainer(d);
+DiagramElement asDiagramElement(const GraphElement& up) {
   return DiagramElement(up.getIntf(), up.getDeviant(), ::NIMBA::KnownClassTag());
+}
+DiagramElement containerOf(const DiagramElementIntf& element, ::NIMBA::Deviant d) {
+  return asDiagramElement(element.getContainer(d));
+}
+
+// The chain read in place: an element that is an implementation object of
+// one of the graph element classes (what a container is), whose root record d reads without a
+// step of the state table and is of the class's own record type, answers its
+// position and container from that record, as its accessors would, with no
+// handle, count or cast. Every other element (another deviant, a record, a
+// foreign object) is read through its accessors.
+using ::NIMBA::NSInterface::ClassObjectIntf;
+
+// What an element read in place shows of itself.
+struct PlainElement {
+  const DiagramElementIntf* element = nullptr;
+  Point position;
+  const ClassObjectIntf* container = nullptr;
+  bool isDiagram = false;
+};
+
+template <class Impl>
+bool readOwnRecord(const ClassObjectIntf* object, const ::NIMBA::Deviant& d, PlainElement& out) {
+  typedef typename Impl::RecordType Record;
+  const Impl* impl = static_cast<const Impl*>(object);
+  const auto* s = impl->plainRootRecord(d);
+  if (s == nullptr || !NSImplementation::isSurelyOwnRecord<Record>(s)) return false;
+  const Record* record = static_cast<const Record*>(s);
+  out.element = impl;
+  out.position = record->fPosition;
+  // A model as the container is no graph element: the chain ends there.
+  out.container = record->nimbaFields().containerIsModel ? nullptr : record->nimbaFields().container;
+  out.isDiagram = std::is_base_of<DiagramIntf, Impl>::value;
+  return true;
+}
+// Whether the object is exactly an Impl and read in place, into out; read
+// tells which.
+template <class Impl>
+bool readIfOfClass(const std::type_info& type, const ClassObjectIntf* object, const ::NIMBA::Deviant& d,
+                   PlainElement& out, bool& read) {
+  if constexpr (std::is_base_of<GraphElementIntf, Impl>::value) {
+    if (&type != &typeid(Impl)) return false;
+    read = readOwnRecord<Impl>(object, d, out);
+    return true;
+  } else {
+    return false;
+  }
+}
+template <class... Impl>
+bool readPlainly(NSImplementation::ImplementationList<Impl...>, const ClassObjectIntf* object,
+                 const ::NIMBA::Deviant& d, PlainElement& out) {
+  const std::type_info& type = typeid(*object);
+  bool read = false;
+  (void)(readIfOfClass<Impl>(type, object, d, out, read) || ...);
+  return read;
+}
+// Whether object (not null) is read in place in d, into out.
+bool readPlainly(const ClassObjectIntf* object, const ::NIMBA::Deviant& d, PlainElement& out) {
+  return readPlainly(NSImplementation::PackageImplementations(), object, d, out);
+}
+// The container c (not null) of an element read in place, as its accessor
+// answers it in d: a graph element bound by the handle's rule, else empty.
+DiagramElement containerHandle(const ClassObjectIntf* c, const ::NIMBA::Deviant& d) {
+  return asDiagramElement(castToGraphElement(::NIMBA::ClassObject(const_cast<ClassObjectIntf*>(c), d)));
 }
 
 // Tells whether a walk up the container chain has come back to an element it
@@ -147,10 +214,27 @@ void DiagramElementIntf::setOnlyAbsCenter(::NIMBA::Deviant d, const diagram::DPo
 
 // The positions are kept on the stack for chains of usual depth, so that a
 // read allocates nothing.
+// The chain is read in place as far as it can be, then through the handles.
 diagram::DPoint DiagramElementIntf::getAbsPosition(::NIMBA::Deviant d) const {
-  boost::container::small_vector<Point, 16> positions(1, getPosition(d));
+  boost::container::small_vector<Point, 16> positions;
   CycleGuard guard(this);
-  DiagramElement up = containerOf(*this, d);
+  DiagramElement up;
+  PlainElement at;
+  if (readPlainly(this, d, at)) {
+    positions.push_back(at.position);
+    while (at.container != nullptr) {
+      const ClassObjectIntf* c = at.container;
+      if (!readPlainly(c, d, at)) {
+        up = containerHandle(c, d);
+        break;
+      }
+      if (guard.revisits(at.element)) sites::fail(Sites::kContainerCycle, kContainerCycleText);
+      positions.push_back(at.position);
+    }
+  } else {
+    positions.push_back(getPosition(d));
+    up = containerOf(*this, d);
+  }
   while (up.isValid()) {
     if (guard.revisits(up.getIntf())) sites::fail(Sites::kContainerCycle, kContainerCycleText);
     positions.push_back(up->getPosition(up.getDeviant()));
@@ -179,7 +263,23 @@ void DiagramElementIntf::setOnlyAbsPosition(::NIMBA::Deviant d, const diagram::D
 
 ::TRAMEL::Diagram DiagramElementIntf::getDiagram(::NIMBA::Deviant d) const {
   CycleGuard guard(this);
-  GraphElement up = getContainer(d);
+  GraphElement up;
+  PlainElement at;
+  if (readPlainly(this, d, at)) {
+    while (at.container != nullptr) {
+      const ClassObjectIntf* c = at.container;
+      if (!readPlainly(c, d, at)) {
+        up = castToGraphElement(::NIMBA::ClassObject(const_cast<ClassObjectIntf*>(c), d));
+        break;
+      }
+      if (at.isDiagram)
+        return Diagram(static_cast<DiagramIntf*>(const_cast<DiagramElementIntf*>(at.element)), d,
+                       ::NIMBA::KnownClassTag());
+      if (guard.revisits(at.element)) return Diagram();
+    }
+  } else {
+    up = getContainer(d);
+  }
   while (!up.isNull()) {
     Diagram diagram = castToDiagram(up);
     if (!up.isValid() || diagram.isValid()) return diagram;
