@@ -5,8 +5,7 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
-
-#include <boost/container/small_vector.hpp>
+#include <vector>
 
 #include "NSTemplates/Sequences.h"
 #include "TRAMEL/FailureSites.h"
@@ -129,6 +128,38 @@ DiagramElement containerHandle(const ClassObjectIntf* c, const ::NIMBA::Deviant&
   return asDiagramElement(castToGraphElement(::NIMBA::ClassObject(const_cast<ClassObjectIntf*>(c), d)));
 }
 
+// The positions of a container chain, the element's first, summed from the
+// top down; chains of usual depth are kept on the stack (the push is inline),
+// so that a read allocates nothing.
+class ChainPositions {
+ public:
+  void push(const Point& p) {
+    if (fCount < kOnStack)
+      fOnStack[fCount++] = Coordinates{p.x, p.y};
+    else
+      fDeeper.push_back(p);
+  }
+  // Exactly the nested sums a.x + p.x would be.
+  Point sumFromTheTop() const {
+    Point a = fDeeper.empty() ? at(fCount - 1) : fDeeper.back();
+    for (size_t i = fDeeper.size(); i-- > 1;) a = a + fDeeper[i - 1];
+    for (size_t i = fDeeper.empty() ? fCount - 1 : fCount; i-- > 0;) a = a + at(i);
+    return a;
+  }
+
+ private:
+  // Left unset until pushed.
+  struct Coordinates {
+    double x, y;
+  };
+  Point at(size_t i) const { return Point(fOnStack[i].x, fOnStack[i].y); }
+
+  static constexpr size_t kOnStack = 16;
+  Coordinates fOnStack[kOnStack];
+  size_t fCount = 0;
+  std::vector<Point> fDeeper;
+};
+
 // Tells whether a walk up the container chain has come back to an element it
 // passed: Brent's method, comparing each step with a checkpoint that moves
 // ahead at every power of two steps, so a cycle is found after a bounded
@@ -212,16 +243,14 @@ void DiagramElementIntf::setOnlyAbsCenter(::NIMBA::Deviant d, const diagram::DPo
 // element has no container valid in that deviant; the positions are then
 // summed from the top down, exactly as the nested sums a.x + p.x would be.
 
-// The positions are kept on the stack for chains of usual depth, so that a
-// read allocates nothing.
 // The chain is read in place as far as it can be, then through the handles.
 diagram::DPoint DiagramElementIntf::getAbsPosition(::NIMBA::Deviant d) const {
-  boost::container::small_vector<Point, 16> positions;
+  ChainPositions positions;
   CycleGuard guard(this);
   DiagramElement up;
   PlainElement at;
   if (readPlainly(this, d, at)) {
-    positions.push_back(at.position);
+    positions.push(at.position);
     while (at.container != nullptr) {
       const ClassObjectIntf* c = at.container;
       if (!readPlainly(c, d, at)) {
@@ -229,20 +258,18 @@ diagram::DPoint DiagramElementIntf::getAbsPosition(::NIMBA::Deviant d) const {
         break;
       }
       if (guard.revisits(at.element)) sites::fail(Sites::kContainerCycle, kContainerCycleText);
-      positions.push_back(at.position);
+      positions.push(at.position);
     }
   } else {
-    positions.push_back(getPosition(d));
+    positions.push(getPosition(d));
     up = containerOf(*this, d);
   }
   while (up.isValid()) {
     if (guard.revisits(up.getIntf())) sites::fail(Sites::kContainerCycle, kContainerCycleText);
-    positions.push_back(up->getPosition(up.getDeviant()));
+    positions.push(up->getPosition(up.getDeviant()));
     up = containerOf(*up, up.getDeviant());
   }
-  Point a = positions.back();
-  for (size_t i = positions.size() - 1; i-- > 0;) a = Point(a.x + positions[i].x, a.y + positions[i].y);
-  return a;
+  return positions.sumFromTheTop();
 }
 
 void DiagramElementIntf::setAbsPosition(::NIMBA::Deviant d, const diagram::DPoint& value) {
