@@ -233,7 +233,7 @@ class ChainReads : public ::testing::TestWithParam<ChainCase> {
  protected:
   struct Answer {
     std::string failure;
-    Point abs, absCentre;
+    Point centre, abs, absCentre;
     const TRAMEL::NSInterface::DiagramIntf* diagram = nullptr;
     int diagramDeviant = -1;
   };
@@ -244,6 +244,7 @@ class ChainReads : public ::testing::TestWithParam<ChainCase> {
     TRAMEL::Diagram dg = e->getDiagram(r);
     a.diagram = dg.getIntf();
     a.diagramDeviant = dg.isNull() ? -1 : dg.getDeviant().getDeviantId();
+    a.centre = e->getCenter(r);
     a.failure = thrownText([&] {
       a.abs = e->getAbsPosition(r);
       a.absCentre = e->getAbsCenter(r);
@@ -252,6 +253,7 @@ class ChainReads : public ::testing::TestWithParam<ChainCase> {
   }
   static void expectSame(const Answer& want, const Answer& got, const char* how) {
     EXPECT_EQ(want.failure, got.failure) << how;
+    EXPECT_EQ(want.centre, got.centre) << how;
     EXPECT_EQ(want.abs, got.abs) << how;
     EXPECT_EQ(want.absCentre, got.absCentre) << how;
     EXPECT_EQ(want.diagram, got.diagram) << how;
@@ -280,6 +282,8 @@ TEST_P(ChainReads, InPlaceAndThroughTheAccessorsAnswerAlike) {
 
   // The answer the sums give, from the top down.
   Answer want;
+  const Point position = chain[0]->getPosition(w.fRoot), size = chain[0]->getSize(w.fRoot);
+  want.centre = Point(position.x + 0.5 * size.x, position.y + 0.5 * size.y);
   if (c.ringTo >= 0) {
     want.failure = failureText("The container chain of a DiagramElement returns to an element already on it",
                                "TRAMEL/NSHandMaintained/DiagramElementImplHand", 120);
@@ -290,7 +294,6 @@ TEST_P(ChainReads, InPlaceAndThroughTheAccessorsAnswerAlike) {
       a = Point(a.x + p.x, a.y + p.y);
     }
     want.abs = a;
-    Point size = chain[0]->getSize(w.fRoot);
     want.absCentre = Point(a.x + 0.5 * size.x, a.y + 0.5 * size.y);
   }
   // The nearest Diagram above the element, ring or not.

@@ -78,7 +78,7 @@ using ::NIMBA::NSInterface::ClassObjectIntf;
 // What an element read in place shows of itself.
 struct PlainElement {
   const DiagramElementIntf* element = nullptr;
-  Point position;
+  Point position, size;
   const ClassObjectIntf* container = nullptr;
   bool isDiagram = false;
 };
@@ -92,6 +92,7 @@ bool readOwnRecord(const ClassObjectIntf* object, const ::NIMBA::Deviant& d, Pla
   const Record* record = static_cast<const Record*>(s);
   out.element = impl;
   out.position = record->fPosition;
+  out.size = record->fSize;
   // A model as the container is no graph element: the chain ends there.
   out.container = record->nimbaFields().containerIsModel ? nullptr : record->nimbaFields().container;
   out.isDiagram = std::is_base_of<DiagramIntf, Impl>::value;
@@ -184,6 +185,43 @@ class CycleGuard {
   unsigned long fSteps = 0;
 };
 
+// The absolute position of e in d; self is e read in place, when it is. The
+// chain is read in place as far as it can be, then through the handles.
+Point absolutePosition(const DiagramElementIntf& e, const ::NIMBA::Deviant& d, const PlainElement* self) {
+  ChainPositions positions;
+  CycleGuard guard(&e);
+  DiagramElement up;
+  if (self != nullptr) {
+    PlainElement at = *self;
+    positions.push(at.position);
+    while (at.container != nullptr) {
+      const ClassObjectIntf* c = at.container;
+      if (!readPlainly(c, d, at)) {
+        up = containerHandle(c, d);
+        break;
+      }
+      if (guard.revisits(at.element)) sites::fail(Sites::kContainerCycle, kContainerCycleText);
+      positions.push(at.position);
+    }
+  } else {
+    positions.push(e.getPosition(d));
+    up = containerOf(e, d);
+  }
+  while (up.isValid()) {
+    if (guard.revisits(up.getIntf())) sites::fail(Sites::kContainerCycle, kContainerCycleText);
+    positions.push(up->getPosition(up.getDeviant()));
+    up = containerOf(*up, up.getDeviant());
+  }
+  return positions.sumFromTheTop();
+}
+
+// Position (or absolute position) plus half the size, of an element read in
+// place.
+Point centreOf(const PlainElement& self, const Point& corner) {
+  Point h = half(self.size);
+  return Point(corner.x + h.x, corner.y + h.y);
+}
+
 }  // namespace
 
 // Tags
@@ -214,6 +252,8 @@ class CycleGuard {
 // absolute position. The size is read first.
 
 diagram::DPoint DiagramElementIntf::getCenter(::NIMBA::Deviant d) const {
+  PlainElement self;
+  if (readPlainly(this, d, self)) return centreOf(self, self.position);
   return centreFrom(*this, d, &DiagramElementIntf::getPosition);
 }
 
@@ -226,6 +266,8 @@ void DiagramElementIntf::setOnlyCenter(::NIMBA::Deviant d, const diagram::DPoint
 }
 
 diagram::DPoint DiagramElementIntf::getAbsCenter(::NIMBA::Deviant d) const {
+  PlainElement self;
+  if (readPlainly(this, d, self)) return centreOf(self, absolutePosition(*this, d, &self));
   return centreFrom(*this, d, &DiagramElementIntf::getAbsPosition);
 }
 
@@ -243,33 +285,9 @@ void DiagramElementIntf::setOnlyAbsCenter(::NIMBA::Deviant d, const diagram::DPo
 // element has no container valid in that deviant; the positions are then
 // summed from the top down, exactly as the nested sums a.x + p.x would be.
 
-// The chain is read in place as far as it can be, then through the handles.
 diagram::DPoint DiagramElementIntf::getAbsPosition(::NIMBA::Deviant d) const {
-  ChainPositions positions;
-  CycleGuard guard(this);
-  DiagramElement up;
-  PlainElement at;
-  if (readPlainly(this, d, at)) {
-    positions.push(at.position);
-    while (at.container != nullptr) {
-      const ClassObjectIntf* c = at.container;
-      if (!readPlainly(c, d, at)) {
-        up = containerHandle(c, d);
-        break;
-      }
-      if (guard.revisits(at.element)) sites::fail(Sites::kContainerCycle, kContainerCycleText);
-      positions.push(at.position);
-    }
-  } else {
-    positions.push(getPosition(d));
-    up = containerOf(*this, d);
-  }
-  while (up.isValid()) {
-    if (guard.revisits(up.getIntf())) sites::fail(Sites::kContainerCycle, kContainerCycleText);
-    positions.push(up->getPosition(up.getDeviant()));
-    up = containerOf(*up, up.getDeviant());
-  }
-  return positions.sumFromTheTop();
+  PlainElement self;
+  return absolutePosition(*this, d, readPlainly(this, d, self) ? &self : nullptr);
 }
 
 void DiagramElementIntf::setAbsPosition(::NIMBA::Deviant d, const diagram::DPoint& value) {
