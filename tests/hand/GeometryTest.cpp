@@ -5,6 +5,8 @@
 #include <limits>
 
 #include "HandWorlds.h"
+#include "TRAMEL/Diagram.h"
+#include "TRAMEL/GraphElement.h"
 
 namespace handtest {
 namespace {
