@@ -516,6 +516,17 @@ class Model:
         handles its by-id rows box), by name."""
         return sorted({p["type"] for p in c["property"] if p["value_type"] is None and p["type"] != c["name"]})
 
+    def accessor_classes(self, c):
+        """The classes whose handles c's generated accessors take, give or keep
+        in step, by name."""
+        names = set()
+        for unit in self.generated_accessors(c):
+            for p in [unit["target"], unit["via_property"]] if unit["kind"] == "via" else [unit]:
+                if p["value_type"] is None:
+                    names.add(p["type"])
+        names.discard(c["name"])
+        return sorted(names)
+
     def is_base(self, c, name):
         while c is not None:
             if c["name"] == name:
