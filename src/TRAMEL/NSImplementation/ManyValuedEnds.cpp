@@ -96,12 +96,16 @@ using NIMBA::filtered_sequence_internal::FilterPolicy;
 
 constexpr FilterPolicy kOutEdges = {&destroyEdgeFilterClosure,
                                     &filterEdge<&NSInterface::GraphEdgeIntf::getSrcElement, true>,
-                                    &keepEdge<&NSInterface::GraphEdgeIntf::getDstElement>, 0,
-                                    &edgeOfElement<&NSInterface::GraphEdgeIntf::getSrcElement, true>, &selfOfClosure};
+                                    &keepEdge<&NSInterface::GraphEdgeIntf::getDstElement>,
+                                    0,
+                                    &edgeOfElement<&NSInterface::GraphEdgeIntf::getSrcElement, true>,
+                                    &selfOfClosure};
 constexpr FilterPolicy kInEdges = {&destroyEdgeFilterClosure,
                                    &filterEdge<&NSInterface::GraphEdgeIntf::getDstElement, false>,
-                                   &keepEdge<&NSInterface::GraphEdgeIntf::getSrcElement>, 0,
-                                   &edgeOfElement<&NSInterface::GraphEdgeIntf::getDstElement, false>, &selfOfClosure};
+                                   &keepEdge<&NSInterface::GraphEdgeIntf::getSrcElement>,
+                                   0,
+                                   &edgeOfElement<&NSInterface::GraphEdgeIntf::getDstElement, false>,
+                                   &selfOfClosure};
 // The same filter for a view that holds its closure itself: nothing to free.
 constexpr FilterPolicy heldClosure(FilterPolicy filter) {
   filter.destroyClosure = nullptr;
@@ -187,10 +191,9 @@ const NIMBA::Generic::ViewRecipeKind kEdgeViewRecipe = {&edgeViewInPlace, &makeD
 
 NIMBA::Sequence<GraphEdge> filteredEdges(const NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
                                          const FilterPolicy& view, bool readNow) {
-  NIMBA::Generic::ViewRecipe recipe =
-      NIMBA::rawViewRecipe(const_cast<NSInterface::GraphElementIntf*>(self), d,
-                           &NSInterface::GraphElementIntf::sIntrospectiveMethods, ::TRAMEL::GraphElementPropertyId::EDGE,
-                           &ListEnd<&NSInterface::GraphElementIntf::getEdges>::recordList);
+  NIMBA::Generic::ViewRecipe recipe = NIMBA::rawViewRecipe(
+      const_cast<NSInterface::GraphElementIntf*>(self), d, &NSInterface::GraphElementIntf::sIntrospectiveMethods,
+      ::TRAMEL::GraphElementPropertyId::EDGE, &ListEnd<&NSInterface::GraphElementIntf::getEdges>::recordList);
   // Refuses a list that cannot be read there, as the made view would.
   if (readNow) NIMBA::readRawViewList(recipe, d)->generic_empty(d);
   recipe.kind = &kEdgeViewRecipe;

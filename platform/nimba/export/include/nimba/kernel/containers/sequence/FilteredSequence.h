@@ -127,8 +127,8 @@ NIMBA_EXPORT void destroyEmptyClosure(void* closure);
 // ways and drops none.
 template <class P, class To>
 const FilterPolicy* partPolicy() {
-  static const FilterPolicy policy = {&destroyEmptyClosure, &convertRef<P, To>, &convertRef<To, P>, kDropsNone,
-                                      nullptr, nullptr};
+  static const FilterPolicy policy = {
+      &destroyEmptyClosure, &convertRef<P, To>, &convertRef<To, P>, kDropsNone, nullptr, nullptr};
   return &policy;
 }
 

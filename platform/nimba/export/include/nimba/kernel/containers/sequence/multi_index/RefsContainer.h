@@ -223,7 +223,7 @@ struct DirectList {
   DirectShown shown = nullptr;  // null: every element is shown
   const void* context = nullptr;
   uintptr_t viewIdentity = 0;
-  SmartPtr<SequenceIntf> view;             // the filtered view; null for a plain list
+  SmartPtr<SequenceIntf> view;            // the filtered view; null for a plain list
   const ViewRecipe* described = nullptr;  // the filtered view not made yet (the caller's)
 };
 
