@@ -4,6 +4,7 @@
 // getVisitMethod answer with (<X>InterfaceMembers.cpp). No run-time type
 // identification is used for any down-cast. A class's table names only the
 // class and its ancestors, which the unit that builds it includes.
+#include <cstdint>
 #include <mutex>
 
 #include "TRAMEL/Fwd.h"
@@ -62,6 +63,63 @@ struct ChainEntries<Self, void> {
   static void add(ClassMetaInfo&) {}
 };
 
+// The classes of a chain as bits of their class tags, per domain of the
+// chain (the package's, NIMBA's): the cast table holds castToBase for each
+// of them, which answers the object itself, and nothing else, so a tag whose
+// bit is set casts to self and one whose bit is clear, in a domain of the
+// chain, to nothing, without the table. A tag past the bits goes to the
+// table.
+struct ChainBits {
+  static constexpr size_t kDomains = 2;
+  static constexpr size_t kTags = 64;
+  size_t domain[kDomains] = {SIZE_MAX, SIZE_MAX};
+  uint64_t classes[kDomains] = {0, 0};
+  bool complete[kDomains] = {false, false};
+
+  // The answer for info: 1 a cast to self, 0 none, -1 not known here.
+  int answer(const ClassInfo& info) const {
+    for (size_t i = 0; i < kDomains; ++i) {
+      if (info.domainTag != domain[i] || !complete[i]) continue;
+      if (info.classTag >= kTags) return -1;
+      return int((classes[i] >> info.classTag) & 1u);
+    }
+    return -1;
+  }
+  void add(const ClassInfo& info) {
+    for (size_t i = 0; i < kDomains; ++i) {
+      if (domain[i] == SIZE_MAX) {
+        domain[i] = info.domainTag;
+        complete[i] = true;
+      }
+      if (domain[i] != info.domainTag) continue;
+      if (info.classTag < kTags)
+        classes[i] |= uint64_t(1) << info.classTag;
+      else
+        complete[i] = false;
+      return;
+    }
+  }
+};
+
+template <class T>
+struct ChainBitsOf {
+  static void add(ChainBits& bits) {
+    bits.add(GetClassInfo<T>());
+    ChainBitsOf<typename Parent<T>::type>::add(bits);
+  }
+};
+template <>
+struct ChainBitsOf<void> {
+  static void add(ChainBits&) {}
+};
+
+template <class I>
+ChainBits buildChainBits() {
+  ChainBits bits;
+  ChainBitsOf<I>::add(bits);
+  return bits;
+}
+
 // The table is handed to the module-object list as soon as it exists; the
 // list never frees what it holds, so the table lives for the process.
 template <class I>
@@ -75,17 +133,29 @@ const ClassMetaInfo* buildCastTable() {
   return table;
 }
 
-// Built once; a build that throws publishes nothing and the next call
-// builds anew (the guard of the local static is abandoned).
+// A class's chain bits and cast table, built once at its first cast, the
+// bits first; a build that throws publishes nothing and the next call builds
+// anew (the guard of the local static is abandoned).
+struct ChainCasts {
+  ChainBits bits;
+  const ClassMetaInfo* table;
+};
+template <class I>
+const ChainCasts& chainCasts() {
+  static const ChainCasts sCasts{buildChainBits<I>(), buildCastTable<I>()};
+  return sCasts;
+}
 template <class I>
 const ClassMetaInfo& castTable() {
-  static const ClassMetaInfo* const sClassMetaInfo = buildCastTable<I>();
-  return *sClassMetaInfo;
+  return *chainCasts<I>().table;
 }
 
 template <class I>
 void* castObject(const I* self, const ClassInfo& info) {
-  CastFunction fn = castTable<I>().lookup(info);
+  const ChainCasts& casts = chainCasts<I>();
+  const int known = casts.bits.answer(info);
+  if (known >= 0) return known ? const_cast<I*>(self) : nullptr;
+  CastFunction fn = casts.table->lookup(info);
   return fn ? fn(self) : nullptr;
 }
 

@@ -2,9 +2,16 @@
 // size and the container chain, and set by writing the element's own
 // position only.
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "HandWorlds.h"
+#include "TRAMEL/Diagram.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/NSImplementation/NSDeviant/DiagramRecord.h"
+#include "nimba/NIMBA/Transaction.h"
 
 namespace handtest {
 namespace {
@@ -212,6 +219,120 @@ TEST(GeometryInDeviants, TheWalkReadsTheDeviantAsked) {
   EXPECT_EQ(Point(10, 20), node->getPosition(w.fRoot));
   EXPECT_EQ(Point(100, 200), top->getPosition(w.fRoot));
 }
+
+// The root reads its own records in place; every other way of reading (a
+// deviant falling back to the root, a read-only root, a transaction, a record
+// of another class on the chain) goes through the accessors. All answer as
+// the sums say.
+struct ChainCase {
+  const char* name;
+  std::vector<Kind> kinds;  // the element first, its top-most container last
+  int ringTo;               // the top is put inside this element (-1: none)
+  int foreignRecord;        // this element's root record is a Diagram record (-1: none)
+};
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
+
+class ChainReads : public ::testing::TestWithParam<ChainCase> {
+ protected:
+  struct Answer {
+    std::string failure;
+    Point centre, abs, absCentre;
+    const TRAMEL::NSInterface::DiagramIntf* diagram = nullptr;
+    int diagramDeviant = -1;
+  };
+  // What the element answers in r.
+  static Answer read(const DiagramElement& element, const Deviant& r) {
+    Answer a;
+    DiagramElement e(element.getIntf(), r);
+    TRAMEL::Diagram dg = e->getDiagram(r);
+    a.diagram = dg.getIntf();
+    a.diagramDeviant = dg.isNull() ? -1 : dg.getDeviant().getDeviantId();
+    a.centre = e->getCenter(r);
+    a.failure = thrownText([&] {
+      a.abs = e->getAbsPosition(r);
+      a.absCentre = e->getAbsCenter(r);
+    });
+    return a;
+  }
+  static void expectSame(const Answer& want, const Answer& got, const char* how) {
+    EXPECT_EQ(want.failure, got.failure) << how;
+    EXPECT_EQ(want.centre, got.centre) << how;
+    EXPECT_EQ(want.abs, got.abs) << how;
+    EXPECT_EQ(want.absCentre, got.absCentre) << how;
+    EXPECT_EQ(want.diagram, got.diagram) << how;
+  }
+};
+
+TEST_P(ChainReads, InPlaceAndThroughTheAccessorsAnswerAlike) {
+  const ChainCase& c = GetParam();
+  ObjectWorld w;
+  std::vector<DiagramElement> chain;
+  for (size_t i = 0; i < c.kinds.size(); ++i)
+    chain.push_back(w.make(c.kinds[i], Point(1 << i, 3 << i), Point(2 * i + 1, 4 * i + 2)));
+  for (size_t i = 0; i + 1 < chain.size(); ++i) w.contain(chain[i], chain[i + 1]);
+  if (c.ringTo >= 0) w.containInRing(chain.back(), chain[c.ringTo]);
+  if (c.foreignRecord >= 0) {
+    // A Diagram record in a graph node's root: its position and container
+    // are read through the record's accessors.
+    const DiagramElement& e = chain[c.foreignRecord];
+    auto* record = TRAMEL::NSImplementation::DiagramDeviantImpl::create();
+    record->setPosition(w.fRoot, e->getPosition(w.fRoot));
+    record->setSize(w.fRoot, e->getSize(w.fRoot));
+    if (size_t(c.foreignRecord) + 1 < chain.size())
+      record->setContainerNIMBA(w.fRoot, NIMBA::ClassObject(chain[c.foreignRecord + 1].getIntf(), w.fRoot));
+    e.getIntf()->internal_setDeviation(w.fRoot, record);
+  }
+
+  // The answer the sums give, from the top down.
+  Answer want;
+  const Point position = chain[0]->getPosition(w.fRoot), size = chain[0]->getSize(w.fRoot);
+  want.centre = Point(position.x + 0.5 * size.x, position.y + 0.5 * size.y);
+  if (c.ringTo >= 0) {
+    want.failure = failureText("The container chain of a DiagramElement returns to an element already on it",
+                               "TRAMEL/NSHandMaintained/DiagramElementImplHand", 120);
+  } else {
+    Point a = chain.back()->getPosition(w.fRoot);
+    for (size_t i = chain.size() - 1; i-- > 0;) {
+      Point p = chain[i]->getPosition(w.fRoot);
+      a = Point(a.x + p.x, a.y + p.y);
+    }
+    want.abs = a;
+    want.absCentre = Point(a.x + 0.5 * size.x, a.y + 0.5 * size.y);
+  }
+  // The nearest Diagram above the element, ring or not.
+  for (size_t i = 1; i < chain.size() && want.diagram == nullptr; ++i)
+    if (c.kinds[i] == Kind::Diagram) want.diagram = TRAMEL::castToDiagram(chain[i]).getIntf();
+
+  const Answer inRoot = read(chain[0], w.fRoot);
+  expectSame(want, inRoot, "root");
+  if (want.diagram != nullptr) EXPECT_EQ(0, inRoot.diagramDeviant);
+  const int refs = chain.back().getIntf()->numRef();
+
+  expectSame(want, read(chain[0], w.d), "a deviant falling back to the root");
+  {
+    NIMBA::Transaction t(w.fModel);
+    expectSame(want, read(chain[0], w.fRoot), "a transaction of the root");
+  }
+  w.fRoot.setReadOnly(true);
+  expectSame(want, read(chain[0], w.fRoot), "a read-only root");
+  w.fRoot.setReadOnly(false);
+  // The reads keep no reference behind.
+  EXPECT_EQ(refs, chain.back().getIntf()->numRef());
+}
+
+const ChainCase kChainCases[] = {
+    {"Alone", {Kind::Node}, -1, -1},
+    {"EdgeAlone", {Kind::Edge}, -1, -1},
+    {"NodeInDiagram", {Kind::Node, Kind::Diagram}, -1, -1},
+    {"EveryKindNested", {Kind::Terminal, Kind::Edge, Kind::Element, Kind::Diagram, Kind::Node, Kind::Diagram}, -1, -1},
+    {"RingAbove", {Kind::Element, Kind::Node, Kind::Node, Kind::Diagram}, 1, -1},
+    {"RingToItself", {Kind::Node, Kind::Diagram}, 1, -1},
+    {"ForeignRecordOnTheWay", {Kind::Element, Kind::Node, Kind::Node, Kind::Diagram}, -1, 1},
+    {"ForeignRecordFirst", {Kind::Node, Kind::Node, Kind::Diagram}, -1, 0},
+    {"ForeignRecordOnTop", {Kind::Element, Kind::Node}, -1, 1},
+};
+INSTANTIATE_TEST_SUITE_P(Chains, ChainReads, ::testing::ValuesIn(kChainCases),
+                         [](const ::testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace handtest

@@ -74,9 +74,10 @@ enum KeptKind {
   kKeptElements,
   kKeptOutEdges,
   kKeptInEdges,          // read by loops alone: the handle keeps its view described
-  kKeptContainedByName,  // an element's contained, tags and out-edges, read by name
+  kKeptContainedByName,  // an element's contained, tags, out-edges and containees, read by name
   kKeptTagsByName,
   kKeptOutEdgesByName,
+  kKeptContaineesByName,
   kKeptObjects,
   kKeptKinds
 };
@@ -577,6 +578,7 @@ std::string readKept(const Library& l, const KeptSequence& kept) {
     case kKeptContainedByName:
     case kKeptTagsByName:
     case kKeptOutEdgesByName:
+    case kKeptContaineesByName:
       return showIds(l.idsOf(kept.byName));
     default:
       return showIds(l.idsOf(kept.containees));
@@ -1391,9 +1393,10 @@ std::vector<Op> operations() {
                        k.edges = l.as<TRAMEL::GraphElement>(a.x, a.d)->getInEdges(d);
                        break;
                      default:
-                       k.byName = o->get(d, NIMBA::String(a.form == kKeptTagsByName       ? "tag"
-                                                          : a.form == kKeptOutEdgesByName ? "outEdge"
-                                                                                          : "contained"));
+                       k.byName = o->get(d, NIMBA::String(a.form == kKeptTagsByName         ? "tag"
+                                                          : a.form == kKeptOutEdgesByName   ? "outEdge"
+                                                          : a.form == kKeptContaineesByName ? "containeeNIMBA"
+                                                                                            : "contained"));
                        break;
                    }
                  },

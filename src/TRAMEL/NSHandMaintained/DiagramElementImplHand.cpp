@@ -3,8 +3,9 @@
 // Nothing here is stored: every derived point is recomputed on each call, and
 // setting one writes only this element's position.
 #include <string>
-
-#include <boost/container/small_vector.hpp>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
 
 #include "NSTemplates/Sequences.h"
 #include "TRAMEL/FailureSites.h"
@@ -12,6 +13,8 @@
 #include "TRAMEL/DiagramElement.h"
 #include "TRAMEL/ElementTag.h"
 #include "TRAMEL/GraphElement.h"
+#include "TRAMEL/NSImplementation/AttributeAccess.h"
+#include "TRAMEL/NSImplementation/Implementations.h"
 #include "dq/dqsvUString.h"
 
 namespace TRAMEL {
@@ -57,10 +60,106 @@ void setWhenDifferent(DiagramElementIntf& e, ::NIMBA::Deviant d, const Point& va
 // The container of an element as a diagram element, bound to the container
 // handle's deviant; empty without a container. A graph element is one: the
 // handle is widened without a cast.
-DiagramElement containerOf(const DiagramElementIntf& element, ::NIMBA::Deviant d) {
-  GraphElement up = element.getContainer(d);
+DiagramElement asDiagramElement(const GraphElement& up) {
   return DiagramElement(up.getIntf(), up.getDeviant(), ::NIMBA::KnownClassTag());
 }
+DiagramElement containerOf(const DiagramElementIntf& element, ::NIMBA::Deviant d) {
+  return asDiagramElement(element.getContainer(d));
+}
+
+// The chain read in place: an element that is an implementation object of
+// one of the graph element classes (what a container is), whose root record d reads without a
+// step of the state table and is of the class's own record type, answers its
+// position and container from that record, as its accessors would, with no
+// handle, count or cast. Every other element (another deviant, a record, a
+// foreign object) is read through its accessors.
+using ::NIMBA::NSInterface::ClassObjectIntf;
+
+// What an element read in place shows of itself.
+struct PlainElement {
+  const DiagramElementIntf* element = nullptr;
+  Point position, size;
+  const ClassObjectIntf* container = nullptr;
+  bool isDiagram = false;
+};
+
+template <class Impl>
+bool readOwnRecord(const ClassObjectIntf* object, const ::NIMBA::Deviant& d, PlainElement& out) {
+  typedef typename Impl::RecordType Record;
+  const Impl* impl = static_cast<const Impl*>(object);
+  const auto* s = impl->plainRootRecord(d);
+  if (s == nullptr || !NSImplementation::isSurelyOwnRecord<Record>(s)) return false;
+  const Record* record = static_cast<const Record*>(s);
+  out.element = impl;
+  out.position = record->fPosition;
+  out.size = record->fSize;
+  // A model as the container is no graph element: the chain ends there.
+  out.container = record->nimbaFields().containerIsModel ? nullptr : record->nimbaFields().container;
+  out.isDiagram = std::is_base_of<DiagramIntf, Impl>::value;
+  return true;
+}
+// Whether the object is exactly an Impl and read in place, into out; read
+// tells which.
+template <class Impl>
+bool readIfOfClass(const std::type_info& type, const ClassObjectIntf* object, const ::NIMBA::Deviant& d,
+                   PlainElement& out, bool& read) {
+  if constexpr (std::is_base_of<GraphElementIntf, Impl>::value) {
+    if (&type != &typeid(Impl)) return false;
+    read = readOwnRecord<Impl>(object, d, out);
+    return true;
+  } else {
+    return false;
+  }
+}
+template <class... Impl>
+bool readPlainly(NSImplementation::ImplementationList<Impl...>, const ClassObjectIntf* object,
+                 const ::NIMBA::Deviant& d, PlainElement& out) {
+  const std::type_info& type = typeid(*object);
+  bool read = false;
+  (void)(readIfOfClass<Impl>(type, object, d, out, read) || ...);
+  return read;
+}
+// Whether object (not null) is read in place in d, into out.
+bool readPlainly(const ClassObjectIntf* object, const ::NIMBA::Deviant& d, PlainElement& out) {
+  return readPlainly(NSImplementation::PackageImplementations(), object, d, out);
+}
+// The container c (not null) of an element read in place, as its accessor
+// answers it in d: a graph element bound by the handle's rule, else empty.
+DiagramElement containerHandle(const ClassObjectIntf* c, const ::NIMBA::Deviant& d) {
+  return asDiagramElement(castToGraphElement(::NIMBA::ClassObject(const_cast<ClassObjectIntf*>(c), d)));
+}
+
+// The positions of a container chain, the element's first, summed from the
+// top down; chains of usual depth are kept on the stack (the push is inline),
+// so that a read allocates nothing.
+class ChainPositions {
+ public:
+  void push(const Point& p) {
+    if (fCount < kOnStack)
+      fOnStack[fCount++] = Coordinates{p.x, p.y};
+    else
+      fDeeper.push_back(p);
+  }
+  // Exactly the nested sums a.x + p.x would be.
+  Point sumFromTheTop() const {
+    Point a = fDeeper.empty() ? at(fCount - 1) : fDeeper.back();
+    for (size_t i = fDeeper.size(); i-- > 1;) a = a + fDeeper[i - 1];
+    for (size_t i = fDeeper.empty() ? fCount - 1 : fCount; i-- > 0;) a = a + at(i);
+    return a;
+  }
+
+ private:
+  // Left unset until pushed.
+  struct Coordinates {
+    double x, y;
+  };
+  Point at(size_t i) const { return Point(fOnStack[i].x, fOnStack[i].y); }
+
+  static constexpr size_t kOnStack = 16;
+  Coordinates fOnStack[kOnStack];
+  size_t fCount = 0;
+  std::vector<Point> fDeeper;
+};
 
 // Tells whether a walk up the container chain has come back to an element it
 // passed: Brent's method, comparing each step with a checkpoint that moves
@@ -85,6 +184,43 @@ class CycleGuard {
   unsigned long fPower = 1;
   unsigned long fSteps = 0;
 };
+
+// The absolute position of e in d; self is e read in place, when it is. The
+// chain is read in place as far as it can be, then through the handles.
+Point absolutePosition(const DiagramElementIntf& e, const ::NIMBA::Deviant& d, const PlainElement* self) {
+  ChainPositions positions;
+  CycleGuard guard(&e);
+  DiagramElement up;
+  if (self != nullptr) {
+    PlainElement at = *self;
+    positions.push(at.position);
+    while (at.container != nullptr) {
+      const ClassObjectIntf* c = at.container;
+      if (!readPlainly(c, d, at)) {
+        up = containerHandle(c, d);
+        break;
+      }
+      if (guard.revisits(at.element)) sites::fail(Sites::kContainerCycle, kContainerCycleText);
+      positions.push(at.position);
+    }
+  } else {
+    positions.push(e.getPosition(d));
+    up = containerOf(e, d);
+  }
+  while (up.isValid()) {
+    if (guard.revisits(up.getIntf())) sites::fail(Sites::kContainerCycle, kContainerCycleText);
+    positions.push(up->getPosition(up.getDeviant()));
+    up = containerOf(*up, up.getDeviant());
+  }
+  return positions.sumFromTheTop();
+}
+
+// Position (or absolute position) plus half the size, of an element read in
+// place.
+Point centreOf(const PlainElement& self, const Point& corner) {
+  Point h = half(self.size);
+  return Point(corner.x + h.x, corner.y + h.y);
+}
 
 }  // namespace
 
@@ -116,6 +252,8 @@ class CycleGuard {
 // absolute position. The size is read first.
 
 diagram::DPoint DiagramElementIntf::getCenter(::NIMBA::Deviant d) const {
+  PlainElement self;
+  if (readPlainly(this, d, self)) return centreOf(self, self.position);
   return centreFrom(*this, d, &DiagramElementIntf::getPosition);
 }
 
@@ -128,6 +266,8 @@ void DiagramElementIntf::setOnlyCenter(::NIMBA::Deviant d, const diagram::DPoint
 }
 
 diagram::DPoint DiagramElementIntf::getAbsCenter(::NIMBA::Deviant d) const {
+  PlainElement self;
+  if (readPlainly(this, d, self)) return centreOf(self, absolutePosition(*this, d, &self));
   return centreFrom(*this, d, &DiagramElementIntf::getAbsPosition);
 }
 
@@ -145,20 +285,9 @@ void DiagramElementIntf::setOnlyAbsCenter(::NIMBA::Deviant d, const diagram::DPo
 // element has no container valid in that deviant; the positions are then
 // summed from the top down, exactly as the nested sums a.x + p.x would be.
 
-// The positions are kept on the stack for chains of usual depth, so that a
-// read allocates nothing.
 diagram::DPoint DiagramElementIntf::getAbsPosition(::NIMBA::Deviant d) const {
-  boost::container::small_vector<Point, 16> positions(1, getPosition(d));
-  CycleGuard guard(this);
-  DiagramElement up = containerOf(*this, d);
-  while (up.isValid()) {
-    if (guard.revisits(up.getIntf())) sites::fail(Sites::kContainerCycle, kContainerCycleText);
-    positions.push_back(up->getPosition(up.getDeviant()));
-    up = containerOf(*up, up.getDeviant());
-  }
-  Point a = positions.back();
-  for (size_t i = positions.size() - 1; i-- > 0;) a = Point(a.x + positions[i].x, a.y + positions[i].y);
-  return a;
+  PlainElement self;
+  return absolutePosition(*this, d, readPlainly(this, d, self) ? &self : nullptr);
 }
 
 void DiagramElementIntf::setAbsPosition(::NIMBA::Deviant d, const diagram::DPoint& value) {
@@ -179,7 +308,23 @@ void DiagramElementIntf::setOnlyAbsPosition(::NIMBA::Deviant d, const diagram::D
 
 ::TRAMEL::Diagram DiagramElementIntf::getDiagram(::NIMBA::Deviant d) const {
   CycleGuard guard(this);
-  GraphElement up = getContainer(d);
+  GraphElement up;
+  PlainElement at;
+  if (readPlainly(this, d, at)) {
+    while (at.container != nullptr) {
+      const ClassObjectIntf* c = at.container;
+      if (!readPlainly(c, d, at)) {
+        up = castToGraphElement(::NIMBA::ClassObject(const_cast<ClassObjectIntf*>(c), d));
+        break;
+      }
+      if (at.isDiagram)
+        return Diagram(static_cast<DiagramIntf*>(const_cast<DiagramElementIntf*>(at.element)), d,
+                       ::NIMBA::KnownClassTag());
+      if (guard.revisits(at.element)) return Diagram();
+    }
+  } else {
+    up = getContainer(d);
+  }
   while (!up.isNull()) {
     Diagram diagram = castToDiagram(up);
     if (!up.isValid() || diagram.isValid()) return diagram;

@@ -13,3 +13,17 @@
 #include "TRAMEL/NSImplementation/SemanticModelBridgeImpl.h"
 #include "TRAMEL/NSImplementation/TerminalNodeImpl.h"
 #include "TRAMEL/NSImplementation/TestStubModelImpl.h"
+
+namespace TRAMEL {
+namespace NSImplementation {
+
+// The implementation classes above but the factory's, in package-index
+// order, as one type list.
+template <class... Impl>
+struct ImplementationList {};
+typedef ImplementationList<TestStubModelImpl, DiagramImpl, GraphElementImpl, GraphEdgeImpl, GraphNodeImpl,
+                           TerminalNodeImpl, SemanticModelBridgeImpl, CoreSemanticModelBridgeImpl, ElementTagImpl>
+    PackageImplementations;
+
+}  // namespace NSImplementation
+}  // namespace TRAMEL

@@ -144,6 +144,29 @@ NIMBA::Sequence<NIMBA::ClassObject> containees(NIMBA::Deviant d, NIMBA::Sequence
   return combined<NIMBA::ClassObject>(d, parts...);
 }
 
+// The parts of a described containee view: the applied stereotype
+// instances, a list the record stores (Get its getter) and a single-valued
+// end, each read as the part's view reads it.
+using NIMBA::combined_sequence_internal::CombinedPartRecipe;
+using NIMBA::combined_sequence_internal::CombinedRecipe;
+constexpr CombinedPartRecipe kStereotypesPart = {CombinedPartRecipe::kSparseList, nullptr, 0, nullptr,
+                                                 &NIMBA::appliedStereotypeLists};
+template <auto Get>
+constexpr CombinedPartRecipe listPart(const IntrospectiveMethods& record, unsigned int id) {
+  return {CombinedPartRecipe::kStoredList, &record, id, &ListEnd<Get>::recordList, nullptr};
+}
+constexpr CombinedPartRecipe singleEndPart(const IntrospectiveMethods& record, unsigned int id) {
+  return {CombinedPartRecipe::kSingleEnd, &record, id, nullptr, nullptr};
+}
+// The containee view recipe describes for object in d: its loops read the
+// parts in place, its other calls go to the view recipe makes.
+inline NIMBA::Sequence<NIMBA::ClassObject> describedContainees(const CombinedRecipe& recipe,
+                                                               const NIMBA::NSInterface::ClassObjectIntf* object,
+                                                               NIMBA::Deviant d) {
+  return NIMBA::combined_sequence_internal::describedCombinedSequence(
+      recipe, const_cast<NIMBA::NSInterface::ClassObjectIntf*>(object), d);
+}
+
 // The out-edge and in-edge filters: the context is the element whose edges
 // are viewed; an edge is shown when its source (destination) is that very
 // object.
