@@ -22,10 +22,10 @@ namespace views = ::TRAMEL::NSImplementation::views;
 // The same views; an edge added (removed) gets (loses) this element as its
 // source (destination).
 ::NIMBA::Sequence< ::TRAMEL::GraphEdge> GraphElementIntf::getOutEdges(::NIMBA::Deviant d) {
-  return views::edgeEnd(this, d, getOutEdgesWithoutAssociation(d), true);
+  return views::edgeEnd(this, d, true);
 }
 ::NIMBA::Sequence< ::TRAMEL::GraphEdge> GraphElementIntf::getInEdges(::NIMBA::Deviant d) {
-  return views::edgeEnd(this, d, getInEdgesWithoutAssociation(d), false);
+  return views::edgeEnd(this, d, false);
 }
 
 namespace {

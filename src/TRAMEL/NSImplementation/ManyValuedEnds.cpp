@@ -191,12 +191,13 @@ NIMBA::Generic::SequenceIntf* makeDescribedEdgeView(NIMBA::Generic::ViewRecipe&&
   return makeAssociationView(self, d, filtered.release(), *opposite, oppositeId);
 }
 
-}  // namespace
-
 const NIMBA::Generic::ViewRecipeKind kEdgeViewRecipe = {&edgeViewInPlace, &makeDescribedEdgeView, nullptr};
 
-NIMBA::Sequence<GraphEdge> filteredEdges(const NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
-                                         const FilterPolicy& view, bool readNow) {
+// The edge view of self described, in the association view that keeps the
+// opposite end (record, id) when there is one.
+NIMBA::Sequence<GraphEdge> describedEdges(const NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
+                                          const FilterPolicy& view, bool readNow, const IntrospectiveMethods* opposite,
+                                          unsigned int oppositeId) {
   NIMBA::Generic::ViewRecipe recipe = NIMBA::rawViewRecipe(
       const_cast<NSInterface::GraphElementIntf*>(self), d, &NSInterface::GraphElementIntf::sIntrospectiveMethods,
       ::TRAMEL::GraphElementPropertyId::EDGE, &ListEnd<&NSInterface::GraphElementIntf::getEdges>::recordList);
@@ -205,20 +206,28 @@ NIMBA::Sequence<GraphEdge> filteredEdges(const NSInterface::GraphElementIntf* se
   recipe.kind = &kEdgeViewRecipe;
   recipe.filter = &view;
   recipe.identity = NIMBA::Generic::newViewIdentity();
+  recipe.opposite = opposite;
+  recipe.oppositeId = oppositeId;
   return NIMBA::Sequence<GraphEdge>(std::move(recipe), d);
 }
 
-NIMBA::Sequence<GraphEdge> edgeEnd(NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
-                                   NIMBA::Sequence<GraphEdge> edges, bool out) {
-  return associationView(self, d, std::move(edges), NSInterface::GraphEdgeIntf::sIntrospectiveMethods,
-                         out ? GraphEdgePropertyId::SRC_ELEMENT : GraphEdgePropertyId::DST_ELEMENT);
+}  // namespace
+
+NIMBA::Sequence<GraphEdge> filteredEdges(const NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
+                                         const FilterPolicy& view, bool readNow) {
+  return describedEdges(self, d, view, readNow, nullptr, 0);
+}
+
+NIMBA::Sequence<GraphEdge> edgeEnd(NSInterface::GraphElementIntf* self, NIMBA::Deviant d, bool out, bool readNow) {
+  return describedEdges(self, d, out ? outEdgeView : inEdgeView, readNow,
+                        &NSInterface::GraphEdgeIntf::sIntrospectiveMethods,
+                        out ? GraphEdgePropertyId::SRC_ELEMENT : GraphEdgePropertyId::DST_ELEMENT);
 }
 
 namespace {
 template <bool kOut>
 NIMBA::Sequence<NIMBA::Object> unreadEdgeEnd(NSInterface::GraphElementIntf* self, const NIMBA::Deviant& d) {
-  NIMBA::Sequence<GraphEdge> view =
-      edgeEnd(self, d, filteredEdges(self, d, kOut ? outEdgeView : inEdgeView, false), kOut);
+  NIMBA::Sequence<GraphEdge> view = edgeEnd(self, d, kOut, false);
   return NIMBA::Sequence<NIMBA::Object>(view.getIntf(), d);
 }
 }  // namespace

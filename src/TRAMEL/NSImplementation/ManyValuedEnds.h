@@ -96,23 +96,16 @@ struct AssociationRecipe {
   static constexpr NIMBA::Generic::ViewRecipeKind kind = {&NIMBA::readRawViewInPlace, &make, &NIMBA::readRawViewList};
 };
 
-// The out-edge and in-edge views described (see filteredEdges); with an
-// opposite end, in their association view.
-TRAMEL_EXPORT extern const NIMBA::Generic::ViewRecipeKind kEdgeViewRecipe;
-
 // inner wrapped so that edits also update the opposite end (record, id) of
-// each element, on behalf of self (an interface with This). A raw or edge
-// view of self that inner describes stays described.
+// each element, on behalf of self (an interface with This).
 template <class T, class Self>
 NIMBA::Sequence<T> associationView(Self* self, NIMBA::Deviant d, NIMBA::Sequence<T> inner,
                                    const IntrospectiveMethods& opposite, unsigned int oppositeId) {
-  const NIMBA::Generic::ViewRecipe* described = inner.recipe();
-  if (described != nullptr && described->opposite == nullptr &&
-      (described->kind == &NIMBA::kRawViewRecipe || described->kind == &kEdgeViewRecipe) &&
-      described->object.get() == static_cast<const NIMBA::NSInterface::ClassObjectIntf*>(self)) {
-    // inner is this call's own handle: its description moves over.
-    NIMBA::Generic::ViewRecipe recipe(std::move(*const_cast<NIMBA::Generic::ViewRecipe*>(described)));
-    if (recipe.kind == &NIMBA::kRawViewRecipe) recipe.kind = &AssociationRecipe<Self>::kind;
+  const NIMBA::Generic::ViewRecipe* raw = inner.recipe();
+  if (raw != nullptr && raw->kind == &NIMBA::kRawViewRecipe &&
+      raw->object.get() == static_cast<const NIMBA::NSInterface::ClassObjectIntf*>(self)) {
+    NIMBA::Generic::ViewRecipe recipe(std::move(*const_cast<NIMBA::Generic::ViewRecipe*>(raw)));
+    recipe.kind = &AssociationRecipe<Self>::kind;
     recipe.opposite = &opposite;
     recipe.oppositeId = oppositeId;
     return NIMBA::Sequence<T>(std::move(recipe), d);
@@ -193,11 +186,12 @@ TRAMEL_EXPORT extern const NIMBA::filtered_sequence_internal::FilterPolicy inEdg
 TRAMEL_EXPORT NIMBA::Sequence<GraphEdge> filteredEdges(const NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
                                                        const NIMBA::filtered_sequence_internal::FilterPolicy& view,
                                                        bool readNow = true);
-// The out-edge (out true) or in-edge view over edges, self's filtered edges:
-// an edge added (removed) gets (loses) self as its source (destination).
-// Described edges stay described.
-TRAMEL_EXPORT NIMBA::Sequence<GraphEdge> edgeEnd(NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
-                                                 NIMBA::Sequence<GraphEdge> edges, bool out);
+// The out-edge (out true) or in-edge end of self: its filtered edges (as
+// filteredEdges with outEdgeView or inEdgeView hands them out) in their
+// association view, where an edge added (removed) gets (loses) self as its
+// source (destination); made, the views hold self once more as their owner.
+TRAMEL_EXPORT NIMBA::Sequence<GraphEdge> edgeEnd(NSInterface::GraphElementIntf* self, NIMBA::Deviant d, bool out,
+                                                 bool readNow = true);
 // The out-edge and in-edge ends read by name: an edge of the element's edge
 // list is tested with the element itself as the context; the view is made
 // without reading the list.
