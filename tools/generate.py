@@ -498,10 +498,21 @@ class Model:
         holds only its traits, under FactoryImpl.h."""
         return c["name"] + ("ImplTraits.h" if c["name"] == "Factory" else "Impl.h")
 
-    def reference_field_classes(self):
-        """The classes that the field groups hold single references of, by
+    def class_field_groups(self, c):
+        """The field groups c declares, in the order of field_groups."""
+        return [g for g in self.field_groups if g["cls"] is c]
+
+    def reference_field_classes(self, c):
+        """The classes that c's field groups hold single references of, by
         name (their getters return the handle by value)."""
-        return sorted({f["p"]["type"] for g in self.field_groups for f in g["fields"] if f["kind"] == "reference"})
+        return sorted({f["p"]["type"] for g in self.class_field_groups(c) for f in g["fields"]
+                       if f["kind"] == "reference"})
+
+    def record_field_classes(self, c):
+        """The classes whose field groups c's record stacks, by name, root class
+        first."""
+        owner = {g["name"]: g["cls"]["name"] for g in self.field_groups}
+        return list(dict.fromkeys(owner[name] for name in c["record_groups"]))
 
     def record_classes(self, c=None):
         """The classes that c's record (every record, when c is None) holds
@@ -515,6 +526,17 @@ class Model:
         """The classes that c's own properties name as their type (the
         handles its by-id rows box), by name."""
         return sorted({p["type"] for p in c["property"] if p["value_type"] is None and p["type"] != c["name"]})
+
+    def accessor_classes(self, c):
+        """The classes whose handles c's generated accessors take, give or keep
+        in step, by name."""
+        names = set()
+        for unit in self.generated_accessors(c):
+            for p in [unit["target"], unit["via_property"]] if unit["kind"] == "via" else [unit]:
+                if p["value_type"] is None:
+                    names.add(p["type"])
+        names.discard(c["name"])
+        return sorted(names)
 
     def is_base(self, c, name):
         while c is not None:
@@ -882,7 +904,6 @@ def outputs(model):
         ("src/TRAMEL/NSImplementation/Implementations.h", "Implementations.h.j2", {}),
         ("src/TRAMEL/NSImplementation/OwnAttributes.h", "OwnAttributes.h.j2", {}),
         ("src/TRAMEL/NSImplementation/DestroySteps.h", "DestroySteps.h.j2", {}),
-        ("src/TRAMEL/NSImplementation/NSDeviant/RecordFields.h", "RecordFields.h.j2", {}),
         ("src/TRAMEL/NSImplementation/NSDeviant/Records.h", "Records.h.j2", {}),
         ("src/NSTemplates/DeviationRecords.h", "DeviationRecords.h.j2", {}),
         ("src/TRAMEL/NSMetaRegistry/ClassRecords.cpp", "ClassRecords.cpp.j2", {}),
@@ -892,6 +913,9 @@ def outputs(model):
     for r in model.referenced_packages:
         result.append((f"export/include/tramel_datamodel/{r['name']}/MetaPackage.h", "MetaPackage.h.j2", {"pkg": r}))
         result.append((f"src/{r['name']}/{r['name']}MetaPackage.cpp", "MetaPackage.cpp.j2", {"pkg": r}))
+    for c in model.classes:
+        if model.class_field_groups(c):
+            result.append((f"src/TRAMEL/NSImplementation/NSDeviant/{c['name']}Fields.h", "Fields.h.j2", {"cls": c}))
     for c in model.classes:
         if model.generated_accessors(c):
             result.append((f"src/TRAMEL/NSImplementation/{c['name']}Accessors.cpp", "Accessors.cpp.j2", {"cls": c}))

@@ -270,6 +270,14 @@ std::vector<Entry> entries() {
       {"getFont", kReads | kUnimplemented, [](S s, V) { s.node->getFont(s.d); }},
       {"setFont", kWrites | kUnimplemented, [](S s, V) { s.node->setFont(s.d, KESTO::Font("Sans", 9)); }},
       {"getContaineeNIMBAs.size", kReads | kList, [](S s, V) { s.node->getContaineeNIMBAs(s.d).size(); }},
+      {"getContaineeNIMBAs loop", kReads | kList,
+       [](S s, V) {
+         for (NIMBA::ClassObject c : s.node->getContaineeNIMBAs(s.d)) (void)c;
+       }},
+      {"containeeNIMBA by name, loop", kReads | kList,
+       [](S s, V) {
+         for (NIMBA::Object c : s.node->get(s.d, NIMBA::String("containeeNIMBA"))) (void)c;
+       }},
       // GraphEdge
       {"getPath", kReads, [](S s, V) { s.edge->getPath(s.d); }},
       {"setPath", kWrites, [p](S s, V) { s.edge->setPath(s.d, diagram::Path({p})); }},
@@ -874,6 +882,8 @@ std::vector<Row> handRows() {
                      [](W w) { w.kept.stereotypes.size(); }});
   rows.push_back(Row{"kept containees of a destroyed node, size", Fault::None, absent, keptOfDestroyed,
                      [](W w) { w.kept.containees.size(); }});
+  rows.push_back(Row{"kept containees of a destroyed node, begin", Fault::None, absent, keptOfDestroyed,
+                     [](W w) { w.kept.containees.begin(); }});
   rows.push_back(Row{"kept containees of a destroyed node, remove", Fault::None, absent, keptOfDestroyed,
                      [](W w) { w.kept.containees.remove(asClassObject(w.main.node2)); }});
   rows.push_back(Row{"kept tool infos of a removed deviant, size", Fault::None, removedDeviant, keptOfRemoved,

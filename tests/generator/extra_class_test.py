@@ -27,6 +27,7 @@ HERE = pathlib.Path(__file__).resolve().parent
 ROOT = HERE.parent.parent
 sys.path.insert(0, str(ROOT / "tools"))
 import generate  # noqa: E402
+from header_reach import recorded_dependencies  # noqa: E402
 
 # What instantiates the new class's implementation object and destroy
 # passes and the tests' stub of its interface class, with the checks that
@@ -94,22 +95,6 @@ def main_build_units(build):
         if output.startswith(LIBRARY_OBJECTS):
             units[pathlib.Path(entry["file"]).resolve()] = (entry["command"], build / output)
     return units
-
-
-def recorded_dependencies(build):
-    """What each object of the main build read, as ninja recorded it."""
-    text = subprocess.run([os.environ.get("NINJA", "ninja"), "-C", str(build), "-t", "deps"], capture_output=True, text=True,
-                          check=True).stdout
-    deps, current = {}, None
-    for line in text.splitlines():
-        if not line.strip():
-            continue
-        if not line.startswith(" "):
-            current = (build / line.split(":")[0]).resolve()
-            deps[current] = []
-        else:
-            deps[current].append((build / line.strip()).resolve())
-    return deps
 
 
 class ExtraClass(unittest.TestCase):

@@ -1,6 +1,7 @@
 // The enclosing diagram: the nearest Diagram among the containers, and its
 // read-only refusals.
 #include "HandWorlds.h"
+#include "TRAMEL/Diagram.h"
 
 namespace handtest {
 namespace {

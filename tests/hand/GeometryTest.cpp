@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "HandWorlds.h"
+#include "TRAMEL/Diagram.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/NSImplementation/NSDeviant/DiagramRecord.h"
 #include "nimba/NIMBA/Transaction.h"
 
 namespace handtest {

@@ -2,6 +2,7 @@
 // white space collapsed, every name followed by the separator, then the whole
 // trimmed and collapsed once more.
 #include "HandWorlds.h"
+#include "TRAMEL/ElementTag.h"
 
 namespace handtest {
 namespace {

@@ -4,6 +4,10 @@
 #include <functional>
 
 #include "HandWorlds.h"
+#include "TRAMEL/Diagram.h"
+#include "TRAMEL/ElementTag.h"
+#include "TRAMEL/GraphEdge.h"
+#include "TRAMEL/GraphElement.h"
 #include "kesto/KESTO/Font.h"
 
 namespace handtest {

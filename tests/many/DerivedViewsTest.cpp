@@ -270,6 +270,91 @@ TEST_F(ManyTest, GraphElementContaineesAreContainedThenSemanticModel) {
   EXPECT_EQ(members(g->getContainedWithoutAssociation(root)), expected(inner));
 }
 
+// A containee view's loops read its parts where they are and its other
+// calls go to the parts' views, made at the first of them. Its positions are
+// one walk whichever came first: a loop that asks the size at every step
+// ends, a position taken before the parts' views were made equals one taken
+// after, a copy on the single end steps on alone, and erase and insert at a
+// loop's position find it.
+TEST_F(ManyTest, ContaineePositionsAreOneWalkBeforeAndAfterTheViewsAreMade) {
+  TRAMEL::Diagram dg = diagram(root);
+  TRAMEL::GraphNode n1 = node(root), n2 = node(root);
+  TRAMEL::SemanticModelBridge owner = bridge(root);
+  TRAMEL::ElementTag t = tag(root);
+  dg->getContained(root).push_back(n1);
+  dg->getContained(root).push_back(n2);
+  dg->setOwner(root, owner);
+  dg->getOwnedTagsWithoutAssociation(root).push_back(t);
+  typedef NIMBA::Iterator<ClassObject> Position;
+  for (bool association : {true, false}) {
+    SCOPED_TRACE(association ? "with association" : "without association");
+    auto view = [&] {
+      return association ? dg->getContaineeNIMBAs(root) : dg->getContaineeNIMBAsWithoutAssociation(root);
+    };
+    Sequence<ClassObject> counted = view();
+    std::vector<const void*> seen;
+    for (Position at = counted.begin(); at != counted.end(); ++at) {
+      EXPECT_EQ(counted.size(), 4u);
+      seen.push_back(static_cast<const NIMBA::ReferenceCountingIntf*>((*at).getIntf()));
+    }
+    EXPECT_EQ(seen, expected(n1, n2, owner, t));
+
+    Sequence<ClassObject> kept = view();
+    Position before = kept.begin();
+    ++before;
+    EXPECT_EQ(kept.at(3).getIntf(), static_cast<ClassObjectIntf*>(t.getIntf()));  // makes the parts' views
+    Position after = kept.begin();
+    ++after;
+    EXPECT_TRUE(before == after);
+    ++before;
+    EXPECT_EQ((*before).getIntf(), static_cast<ClassObjectIntf*>(owner.getIntf()));
+    Position copy = before;
+    ++copy;
+    EXPECT_EQ((*before).getIntf(), static_cast<ClassObjectIntf*>(owner.getIntf()));
+    EXPECT_EQ((*copy).getIntf(), static_cast<ClassObjectIntf*>(t.getIntf()));
+    EXPECT_FALSE(copy == before);
+    ++copy;
+    EXPECT_TRUE(copy == kept.end());
+    EXPECT_FALSE(before == kept.end());
+  }
+
+  // Erase at the second position, then insert the element at the first.
+  Sequence<ClassObject> s = dg->getContaineeNIMBAs(root);
+  Position second = s.begin();
+  ++second;
+  NIMBA::Generic::SmartPtr<NIMBA::Generic::IteratorIntf> next(s.getIntf()->generic_erase(root, second.getIntf()));
+  EXPECT_TRUE(n2->getContainer(root).isNull());
+  EXPECT_EQ(members(s), expected(n1, owner, t));
+  Position first = s.begin();
+  const NIMBA::Generic::Ref element(n2.getIntf(), root, &NIMBA::Generic::manageObjectRef, nullptr);
+  NIMBA::Generic::SmartPtr<NIMBA::Generic::IteratorIntf> put(
+      s.getIntf()->generic_insert(root, first.getIntf(), element));
+  EXPECT_EQ(members(dg->getContainedWithoutAssociation(root)), expected(n2, n1));
+  EXPECT_EQ(n2->getContainer(root).getIntf(), static_cast<I::GraphElementIntf*>(dg.getIntf()));
+}
+
+// A containee view is refused where its object is absent, when it is taken
+// and when a kept one is read (a loop as any other call), with the failure
+// of the parts' views.
+TEST_F(ManyTest, ContaineeViewsAreRefusedWhereTheirObjectIsAbsent) {
+  TRAMEL::GraphNode g = make<TRAMEL::GraphNode>(root);
+  TRAMEL::GraphNode inner = make<TRAMEL::GraphNode>(root);
+  g->getContained(root).push_back(inner);
+  Sequence<ClassObject> keptLoop = g->getContaineeNIMBAs(other);
+  Sequence<ClassObject> keptSize = g->getContaineeNIMBAsWithoutAssociation(other);
+  Sequence<Object> keptByName = g->get(other, NIMBA::String("containeeNIMBA"));
+  EXPECT_EQ(members(keptLoop), expected(inner));
+  g->destroy(other);
+  const std::string gone = thrownText([&] { g->getContainedWithoutAssociation(other).begin(); });
+  ASSERT_NE(gone, "");
+  EXPECT_EQ(thrownText([&] { g->getContaineeNIMBAs(other); }), gone);
+  EXPECT_EQ(thrownText([&] { g->get(other, NIMBA::String("containeeNIMBA")); }), gone);
+  EXPECT_EQ(thrownText([&] { keptLoop.begin(); }), gone);
+  EXPECT_EQ(thrownText([&] { keptSize.size(); }), gone);
+  EXPECT_EQ(thrownText([&] { keptByName.begin(); }), gone);
+  EXPECT_EQ(members(g->getContaineeNIMBAs(root)), expected(inner));
+}
+
 TEST_F(ManyTest, ContaineeViewsReleaseWhatTheyHold) {
   TRAMEL::Diagram dg = diagram(root);
   TRAMEL::ElementTag t = tag(root);

@@ -73,9 +73,10 @@ enum KeptKind {
   kKeptTags,
   kKeptElements,
   kKeptOutEdges,
-  kKeptContainedByName,  // an element's contained, tags and out-edges, read by name
+  kKeptContainedByName,  // an element's contained, tags, out-edges and containees, read by name
   kKeptTagsByName,
   kKeptOutEdgesByName,
+  kKeptContaineesByName,
   kKeptObjects,
   kKeptKinds
 };
@@ -569,6 +570,7 @@ std::string readKept(const Library& l, const KeptSequence& kept) {
     case kKeptContainedByName:
     case kKeptTagsByName:
     case kKeptOutEdgesByName:
+    case kKeptContaineesByName:
       return showIds(l.idsOf(kept.byName));
     default:
       return showIds(l.idsOf(kept.containees));
@@ -1380,9 +1382,10 @@ std::vector<Op> operations() {
                        k.edges = l.as<TRAMEL::GraphElement>(a.x, a.d)->getOutEdges(d);
                        break;
                      default:
-                       k.byName = o->get(d, NIMBA::String(a.form == kKeptTagsByName       ? "tag"
-                                                          : a.form == kKeptOutEdgesByName ? "outEdge"
-                                                                                          : "contained"));
+                       k.byName = o->get(d, NIMBA::String(a.form == kKeptTagsByName         ? "tag"
+                                                          : a.form == kKeptOutEdgesByName   ? "outEdge"
+                                                          : a.form == kKeptContaineesByName ? "containeeNIMBA"
+                                                                                            : "contained"));
                        break;
                    }
                  },

@@ -6,7 +6,6 @@
 // before anything changes, its only-forms record the link, and its full
 // forms keep the other end in step through the end's upkeep policy.
 #include "TRAMEL/NSImplementation/Accessors.h"
-#include "TRAMEL/Diagram.h"
 #include "TRAMEL/ElementTag.h"
 #include "TRAMEL/GraphElement.h"
 #include "TRAMEL/DiagramElement.h"

@@ -28,26 +28,51 @@ namespace views = ::TRAMEL::NSImplementation::views;
   return views::edgeEnd(this, d, getInEdgesWithoutAssociation(d), false);
 }
 
+namespace {
+
 // What the element owns: applied stereotype instances, contained elements,
 // then the semantic model (whose graphElement end follows in the association
-// version).
-::NIMBA::Sequence< ::NIMBA::ClassObject> GraphElementIntf::getContaineeNIMBAs(::NIMBA::Deviant d) {
-  ::NIMBA::Sequence< ::NIMBA::StereotypeObject> stereotypes = getAppliedStereotypeInstances(d);
-  ::NIMBA::Sequence< ::TRAMEL::DiagramElement> contained = getContained(d);
+// version), as the combined view of the parts' views.
+::NIMBA::Sequence< ::NIMBA::ClassObject> madeContainees(::NIMBA::NSInterface::ClassObjectIntf* object,
+                                                        const ::NIMBA::Deviant& d) {
+  GraphElementIntf* self = static_cast<GraphElementIntf*>(object);
+  ::NIMBA::Sequence< ::NIMBA::StereotypeObject> stereotypes = self->getAppliedStereotypeInstances(d);
+  ::NIMBA::Sequence< ::TRAMEL::DiagramElement> contained = self->getContained(d);
   ::NIMBA::Sequence< ::NIMBA::ClassObject> model = views::associationView(
-      this, d,
-      views::singleEnd< ::NIMBA::ClassObject>(this, d, sIntrospectiveMethods,
+      self, d,
+      views::singleEnd< ::NIMBA::ClassObject>(self, d, GraphElementIntf::sIntrospectiveMethods,
                                               ::TRAMEL::GraphElementPropertyId::SEMANTIC_MODEL),
       SemanticModelBridgeIntf::sIntrospectiveMethods, ::TRAMEL::SemanticModelBridgePropertyId::GRAPH_ELEMENT);
   return views::containees(d, stereotypes, contained, model);
 }
+::NIMBA::Sequence< ::NIMBA::ClassObject> madeContaineesWithoutAssociation(::NIMBA::NSInterface::ClassObjectIntf* object,
+                                                                          const ::NIMBA::Deviant& d) {
+  const GraphElementIntf* self = static_cast<const GraphElementIntf*>(object);
+  ::NIMBA::Sequence< ::NIMBA::StereotypeObject> stereotypes = self->getAppliedStereotypeInstancesWithoutAssociation(d);
+  ::NIMBA::Sequence< ::TRAMEL::DiagramElement> contained = self->getContainedWithoutAssociation(d);
+  ::NIMBA::Sequence< ::NIMBA::ClassObject> model = views::singleEnd< ::NIMBA::ClassObject>(
+      self, d, GraphElementIntf::sIntrospectiveMethods, ::TRAMEL::GraphElementPropertyId::SEMANTIC_MODEL);
+  return views::containees(d, stereotypes, contained, model);
+}
+
+constexpr views::CombinedPartRecipe kContaineeParts[] = {
+    views::kStereotypesPart,
+    views::listPart<&GraphElementIntf::getContained>(GraphElementIntf::sIntrospectiveMethods,
+                                                     ::TRAMEL::GraphElementPropertyId::CONTAINED),
+    views::singleEndPart(GraphElementIntf::sIntrospectiveMethods, ::TRAMEL::GraphElementPropertyId::SEMANTIC_MODEL)};
+constexpr views::CombinedRecipe kContainees = {kContaineeParts, 3, &madeContainees};
+constexpr views::CombinedRecipe kContaineesWithoutAssociation = {kContaineeParts, 3, &madeContaineesWithoutAssociation};
+
+}  // namespace
+
+// Described: a loop reads the parts in place; the views are made for any
+// other call.
+::NIMBA::Sequence< ::NIMBA::ClassObject> GraphElementIntf::getContaineeNIMBAs(::NIMBA::Deviant d) {
+  return views::describedContainees(kContainees, this, d);
+}
 ::NIMBA::Sequence< ::NIMBA::ClassObject> GraphElementIntf::getContaineeNIMBAsWithoutAssociation(
     ::NIMBA::Deviant d) const {
-  ::NIMBA::Sequence< ::NIMBA::StereotypeObject> stereotypes = getAppliedStereotypeInstancesWithoutAssociation(d);
-  ::NIMBA::Sequence< ::TRAMEL::DiagramElement> contained = getContainedWithoutAssociation(d);
-  ::NIMBA::Sequence< ::NIMBA::ClassObject> model = views::singleEnd< ::NIMBA::ClassObject>(
-      this, d, sIntrospectiveMethods, ::TRAMEL::GraphElementPropertyId::SEMANTIC_MODEL);
-  return views::containees(d, stereotypes, contained, model);
+  return views::describedContainees(kContaineesWithoutAssociation, this, d);
 }
 
 }  // namespace NSInterface

@@ -63,15 +63,14 @@ Ref filterEdge(void* closure, const Ref& ref) {
   return Ref(const_cast<NIMBA::ReferenceCountingIntf*>(ref.object()), ref.deviant(), &NIMBA::Generic::manageObjectRef,
              nullptr);
 }
-// The same test for an element of the edge list read in place.
-template <GraphElement (NSInterface::GraphEdgeIntf::*End)(NIMBA::Deviant) const, bool kSource>
-bool edgeShown(const NIMBA::NSInterface::ClassObjectIntf* element, const NIMBA::Deviant& d, const void* closure) {
-  return showsEdge<End, kSource>(element, d, static_cast<const EdgeFilterClosure*>(closure)->self.getIntf());
-}
-// The same with the element itself as the context.
+// The same test for an element of the edge list read in place, with the
+// element whose edges are viewed as the context.
 template <GraphElement (NSInterface::GraphEdgeIntf::*End)(NIMBA::Deviant) const, bool kSource>
 bool edgeOfElement(const NIMBA::NSInterface::ClassObjectIntf* element, const NIMBA::Deviant& d, const void* self) {
   return showsEdge<End, kSource>(element, d, static_cast<const NSInterface::GraphElementIntf*>(self));
+}
+const void* selfOfClosure(const void* closure) {
+  return static_cast<const EdgeFilterClosure*>(closure)->self.getIntf();
 }
 
 // The edge for the edge list; none while its other end still names the
@@ -97,12 +96,16 @@ using NIMBA::filtered_sequence_internal::FilterPolicy;
 
 constexpr FilterPolicy kOutEdges = {&destroyEdgeFilterClosure,
                                     &filterEdge<&NSInterface::GraphEdgeIntf::getSrcElement, true>,
-                                    &keepEdge<&NSInterface::GraphEdgeIntf::getDstElement>, 0,
-                                    &edgeShown<&NSInterface::GraphEdgeIntf::getSrcElement, true>};
+                                    &keepEdge<&NSInterface::GraphEdgeIntf::getDstElement>,
+                                    0,
+                                    &edgeOfElement<&NSInterface::GraphEdgeIntf::getSrcElement, true>,
+                                    &selfOfClosure};
 constexpr FilterPolicy kInEdges = {&destroyEdgeFilterClosure,
                                    &filterEdge<&NSInterface::GraphEdgeIntf::getDstElement, false>,
-                                   &keepEdge<&NSInterface::GraphEdgeIntf::getSrcElement>, 0,
-                                   &edgeShown<&NSInterface::GraphEdgeIntf::getDstElement, false>};
+                                   &keepEdge<&NSInterface::GraphEdgeIntf::getSrcElement>,
+                                   0,
+                                   &edgeOfElement<&NSInterface::GraphEdgeIntf::getDstElement, false>,
+                                   &selfOfClosure};
 // The same filter for a view that holds its closure itself: nothing to free.
 constexpr FilterPolicy heldClosure(FilterPolicy filter) {
   filter.destroyClosure = nullptr;
@@ -140,27 +143,68 @@ class EdgeView : public NIMBA::filtered_sequence_internal::GenericFilteredSequen
   EdgeFilterClosure fContext;
 };
 
+// The edge view over edges, the raw view of self's edge list made for d.
+EdgeView* makeEdgeView(const NSInterface::GraphElementIntf* self, const NIMBA::Deviant& d,
+                       NIMBA::Generic::SequenceIntf* edges, const FilterPolicy& view) {
+  NIMBA::Generic::SmartPtr<NIMBA::Generic::SequenceIntf> held(edges);
+  return new EdgeView(
+      edges, &view, ImmutableGraphElement(const_cast<NSInterface::GraphElementIntf*>(self), d, NIMBA::KnownClassTag()),
+      d);
+}
+
+NSInterface::GraphElementIntf* selfOf(const NIMBA::Generic::ViewRecipe& recipe) {
+  return static_cast<NSInterface::GraphElementIntf*>(recipe.object.get());
+}
+
+// A described edge view reads the edge list in place as its raw view would,
+// through the filter's test with the element itself as the context; its
+// positions are those of the description's identity.
+bool edgeViewInPlace(const NIMBA::Generic::ViewRecipe& recipe, const NIMBA::Deviant& d,
+                     NIMBA::Generic::DirectList& out) {
+  if (!NIMBA::readRawViewInPlace(recipe, d, out)) return false;
+  out.shown = static_cast<const FilterPolicy*>(recipe.filter)->shown;
+  out.context = static_cast<const NSInterface::GraphElementIntf*>(selfOf(recipe));
+  out.viewIdentity = recipe.identity;
+  out.described = &recipe;
+  return true;
+}
+
+// The edge view made of its description (in its association view when the
+// description names an opposite end), with the description's identity.
+NIMBA::Generic::SequenceIntf* makeDescribedEdgeView(NIMBA::Generic::ViewRecipe&& recipe) {
+  NSInterface::GraphElementIntf* self = selfOf(recipe);
+  const NIMBA::Deviant d = recipe.deviant;
+  const FilterPolicy& view = *static_cast<const FilterPolicy*>(recipe.filter);
+  const uintptr_t identity = recipe.identity;
+  const IntrospectiveMethods* opposite = recipe.opposite;
+  const unsigned int oppositeId = recipe.oppositeId;
+  NIMBA::Generic::SmartPtr<NIMBA::Generic::SequenceIntf> raw(NIMBA::makeRawView(std::move(recipe)));
+  std::unique_ptr<EdgeView> filtered(makeEdgeView(self, d, raw.get(), view));
+  filtered->setIdentity(identity);
+  if (opposite == nullptr) return filtered.release();
+  return makeAssociationView(self, d, filtered.release(), *opposite, oppositeId);
+}
+
 }  // namespace
+
+const NIMBA::Generic::ViewRecipeKind kEdgeViewRecipe = {&edgeViewInPlace, &makeDescribedEdgeView, nullptr};
 
 NIMBA::Sequence<GraphEdge> filteredEdges(const NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
                                          const FilterPolicy& view, bool readNow) {
-  // The raw view of the edge list, made at once: the edge view holds it.
-  NIMBA::Sequence<GraphEdge> edges(
-      new NIMBA::GenericDeviantSequence(
-          const_cast<NSInterface::GraphElementIntf*>(self), d, &NSInterface::GraphElementIntf::sIntrospectiveMethods,
-          ::TRAMEL::GraphElementPropertyId::EDGE, &ListEnd<&NSInterface::GraphElementIntf::getEdges>::recordList),
-      d);
-  std::unique_ptr<EdgeView> filtered(
-      new EdgeView(edges.getIntf(), &view,
-                   ImmutableGraphElement(const_cast<NSInterface::GraphElementIntf*>(self), d, NIMBA::KnownClassTag()),
-                   edges.getDeviant()));
-  if (readNow) edges.getIntf()->generic_empty(edges.getDeviant());  // refuses a list that cannot be read there
-  return NIMBA::Sequence<GraphEdge>(filtered.release(), d);
+  NIMBA::Generic::ViewRecipe recipe = NIMBA::rawViewRecipe(
+      const_cast<NSInterface::GraphElementIntf*>(self), d, &NSInterface::GraphElementIntf::sIntrospectiveMethods,
+      ::TRAMEL::GraphElementPropertyId::EDGE, &ListEnd<&NSInterface::GraphElementIntf::getEdges>::recordList);
+  // Refuses a list that cannot be read there, as the made view would.
+  if (readNow) NIMBA::readRawViewList(recipe, d)->generic_empty(d);
+  recipe.kind = &kEdgeViewRecipe;
+  recipe.filter = &view;
+  recipe.identity = NIMBA::Generic::newViewIdentity();
+  return NIMBA::Sequence<GraphEdge>(std::move(recipe), d);
 }
 
 NIMBA::Sequence<GraphEdge> edgeEnd(NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
-                                   const NIMBA::Sequence<GraphEdge>& edges, bool out) {
-  return associationView(self, d, edges, NSInterface::GraphEdgeIntf::sIntrospectiveMethods,
+                                   NIMBA::Sequence<GraphEdge> edges, bool out) {
+  return associationView(self, d, std::move(edges), NSInterface::GraphEdgeIntf::sIntrospectiveMethods,
                          out ? GraphEdgePropertyId::SRC_ELEMENT : GraphEdgePropertyId::DST_ELEMENT);
 }
 

@@ -96,16 +96,23 @@ struct AssociationRecipe {
   static constexpr NIMBA::Generic::ViewRecipeKind kind = {&NIMBA::readRawViewInPlace, &make, &NIMBA::readRawViewList};
 };
 
+// The out-edge and in-edge views described (see filteredEdges); with an
+// opposite end, in their association view.
+TRAMEL_EXPORT extern const NIMBA::Generic::ViewRecipeKind kEdgeViewRecipe;
+
 // inner wrapped so that edits also update the opposite end (record, id) of
-// each element, on behalf of self (an interface with This).
+// each element, on behalf of self (an interface with This). A raw or edge
+// view of self that inner describes stays described.
 template <class T, class Self>
 NIMBA::Sequence<T> associationView(Self* self, NIMBA::Deviant d, NIMBA::Sequence<T> inner,
                                    const IntrospectiveMethods& opposite, unsigned int oppositeId) {
-  const NIMBA::Generic::ViewRecipe* raw = inner.recipe();
-  if (raw != nullptr && raw->kind == &NIMBA::kRawViewRecipe &&
-      raw->object.get() == static_cast<const NIMBA::NSInterface::ClassObjectIntf*>(self)) {
-    NIMBA::Generic::ViewRecipe recipe(std::move(*const_cast<NIMBA::Generic::ViewRecipe*>(raw)));
-    recipe.kind = &AssociationRecipe<Self>::kind;
+  const NIMBA::Generic::ViewRecipe* described = inner.recipe();
+  if (described != nullptr && described->opposite == nullptr &&
+      (described->kind == &NIMBA::kRawViewRecipe || described->kind == &kEdgeViewRecipe) &&
+      described->object.get() == static_cast<const NIMBA::NSInterface::ClassObjectIntf*>(self)) {
+    // inner is this call's own handle: its description moves over.
+    NIMBA::Generic::ViewRecipe recipe(std::move(*const_cast<NIMBA::Generic::ViewRecipe*>(described)));
+    if (recipe.kind == &NIMBA::kRawViewRecipe) recipe.kind = &AssociationRecipe<Self>::kind;
     recipe.opposite = &opposite;
     recipe.oppositeId = oppositeId;
     return NIMBA::Sequence<T>(std::move(recipe), d);
@@ -137,6 +144,29 @@ NIMBA::Sequence<NIMBA::ClassObject> containees(NIMBA::Deviant d, NIMBA::Sequence
   return combined<NIMBA::ClassObject>(d, parts...);
 }
 
+// The parts of a described containee view: the applied stereotype
+// instances, a list the record stores (Get its getter) and a single-valued
+// end, each read as the part's view reads it.
+using NIMBA::combined_sequence_internal::CombinedPartRecipe;
+using NIMBA::combined_sequence_internal::CombinedRecipe;
+constexpr CombinedPartRecipe kStereotypesPart = {CombinedPartRecipe::kSparseList, nullptr, 0, nullptr,
+                                                 &NIMBA::appliedStereotypeLists};
+template <auto Get>
+constexpr CombinedPartRecipe listPart(const IntrospectiveMethods& record, unsigned int id) {
+  return {CombinedPartRecipe::kStoredList, &record, id, &ListEnd<Get>::recordList, nullptr};
+}
+constexpr CombinedPartRecipe singleEndPart(const IntrospectiveMethods& record, unsigned int id) {
+  return {CombinedPartRecipe::kSingleEnd, &record, id, nullptr, nullptr};
+}
+// The containee view recipe describes for object in d: its loops read the
+// parts in place, its other calls go to the view recipe makes.
+inline NIMBA::Sequence<NIMBA::ClassObject> describedContainees(const CombinedRecipe& recipe,
+                                                               const NIMBA::NSInterface::ClassObjectIntf* object,
+                                                               NIMBA::Deviant d) {
+  return NIMBA::combined_sequence_internal::describedCombinedSequence(
+      recipe, const_cast<NIMBA::NSInterface::ClassObjectIntf*>(object), d);
+}
+
 // The out-edge and in-edge filters: the context is the element whose edges
 // are viewed; an edge is shown when its source (destination) is that very
 // object.
@@ -155,15 +185,19 @@ TRAMEL_EXPORT extern const NIMBA::filtered_sequence_internal::FilterPolicy outEd
 TRAMEL_EXPORT extern const NIMBA::filtered_sequence_internal::FilterPolicy inEdgeView;
 
 // The edges of self's edge list whose end the view's filter tests is self;
-// the list is read once when the view is made (refusing a list that cannot
-// be read in d) unless readNow is false.
+// the list is read once at the call (refusing a list that cannot be read in
+// d) unless readNow is false. The handle holds the view described: a loop
+// reads the edge list in place through the filter's test, and the view
+// (which holds self twice, in its raw view and its test's context) is made
+// at the first other call; the description holds self once.
 TRAMEL_EXPORT NIMBA::Sequence<GraphEdge> filteredEdges(const NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
                                                        const NIMBA::filtered_sequence_internal::FilterPolicy& view,
                                                        bool readNow = true);
 // The out-edge (out true) or in-edge view over edges, self's filtered edges:
 // an edge added (removed) gets (loses) self as its source (destination).
+// Described edges stay described.
 TRAMEL_EXPORT NIMBA::Sequence<GraphEdge> edgeEnd(NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
-                                                 const NIMBA::Sequence<GraphEdge>& edges, bool out);
+                                                 NIMBA::Sequence<GraphEdge> edges, bool out);
 // The out-edge and in-edge ends read by name: an edge of the element's edge
 // list is tested with the element itself as the context; the view is made
 // without reading the list.

@@ -274,6 +274,40 @@ TEST_F(MetaRegistryTest, EveryNameFindsItsOwnPropertyAmongSimilarNames) {
   pkg->destroy(d);
 }
 
+// Names of every length up to well past the characters an entry of the
+// index keeps, each the start of the next: each finds its own property, and
+// the same name with any one character changed finds none.
+TEST_F(MetaRegistryTest, EveryCharacterOfANameCountsWhateverItsLength) {
+  Package pkg = makePackage("PKG_LENGTHS");
+  const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";
+  const unsigned count = static_cast<unsigned>(letters.size());
+  std::vector<std::string> names;
+  for (unsigned i = 0; i < count; ++i) names.push_back(letters.substr(0, i + 1));
+  std::vector<MetaPropertyDescription> descriptions;
+  for (unsigned i = 0; i < count; ++i)
+    descriptions.push_back(describeProperty(names[i].c_str(),
+                                            MetaRef{&get_NIMBA_PackageIntrospectiveMethods, NIMBA_STRING, 0},
+                                            PROPERTY_FLAG_20, "", 1, 1, i + 1));
+  std::vector<MetaPropertyDescription*> table(1, nullptr);
+  for (MetaPropertyDescription& description : descriptions) table.push_back(&description);
+  NSInterface::ClassIntf* slot = nullptr;
+  staticCreateMetaClass(slot, factory, pkg, table.data(), count, "Lengths", "PKG_LENGTHS.Lengths", false, nullptr);
+  ASSERT_NE(slot, nullptr);
+  for (unsigned i = 0; i < count; ++i) {
+    SCOPED_TRACE(names[i]);
+    ImmutableProperty found = slot->findProperty(d, String(names[i].c_str()));
+    ASSERT_FALSE(found.isNull());
+    EXPECT_EQ(found->getPropertyId(d), i + 1);
+    for (size_t at = 0; at < names[i].size(); ++at) {
+      std::string changed = names[i];
+      changed[at] = '#';
+      EXPECT_TRUE(slot->findProperty(d, String(changed.c_str())).isNull()) << changed;
+    }
+  }
+  staticDestroyMeta(slot, table.data(), count, "Lengths", "PKG_LENGTHS.Lengths");
+  pkg->destroy(d);
+}
+
 TEST_F(MetaRegistryTest, RefusedCreationLeavesNothingBehind) {
   Package pkg = makePackage("PKG_REFUSED");
   MetaPropertyDescription* gap[] = {nullptr, &sBaseName, nullptr};  // property 2 missing

@@ -16,7 +16,7 @@ namespace {
 
 Ref evenOnly(void*, const Ref& ref) { return *NIMBA::Generic::valueOf<int>(ref) % 2 == 0 ? ref : Ref(); }
 Ref asItIs(void*, const Ref& ref) { return ref; }
-const fs::FilterPolicy kEvenPolicy = {&fs::destroyEmptyClosure, &evenOnly, &asItIs, 0, nullptr};
+const fs::FilterPolicy kEvenPolicy = {&fs::destroyEmptyClosure, &evenOnly, &asItIs, 0, nullptr, nullptr};
 
 class EvenView : public ::testing::Test {
  protected:

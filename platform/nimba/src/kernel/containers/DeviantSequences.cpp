@@ -135,12 +135,13 @@ GenericDeviantSequence::GenericDeviantSequence(ClassObjectIntf* object, const De
 GenericDeviantSequence::~GenericDeviantSequence() {}
 
 SequenceIntf* GenericDeviantSequence::listOf(ClassObjectIntf* record, const Deviant& d, bool forWrite) const {
-  if (fSparse != nullptr) {
-    if (forWrite) return fSparse->obtain(record);
-    SequenceIntf* list = fSparse->find(record);
-    return list ? list : fSparse->none();
-  }
+  if (fSparse != nullptr) return forWrite ? fSparse->obtain(record) : readSparseList(record, fSparse);
   return storedListOf(record, d, fRecord, fPropertyId, fRoute);
+}
+
+SequenceIntf* readSparseList(const ClassObjectIntf* record, const SparseLists* lists) {
+  SequenceIntf* list = lists->find(record);
+  return list ? list : lists->none();
 }
 
 SequenceIntf* storedListOf(ClassObjectIntf* record, const Deviant& d, const IntrospectiveMethods* methods,
@@ -442,10 +443,15 @@ GenericPropertyToSequenceProxy::~GenericPropertyToSequenceProxy() {}
 
 ClassObjectIntf* GenericPropertyToSequenceProxy::object() const { return fObject.getIntf(); }
 
-Ref GenericPropertyToSequenceProxy::value(const Deviant& d) const {
-  Object held = operationOf(fRecord->fGetSingleValued, "getSingleValued")(object(), d, fPropertyId);
+Ref singleEndValue(const ClassObjectIntf* object, const Deviant& d, const IntrospectiveMethods* record,
+                   unsigned int propertyId) {
+  Object held = operationOf(record->fGetSingleValued, "getSingleValued")(object, d, propertyId);
   if (held.isNull()) return Ref();
   return Ref(held.getIntf(), d, &Generic::manageObjectRef, nullptr);
+}
+
+Ref GenericPropertyToSequenceProxy::value(const Deviant& d) const {
+  return singleEndValue(object(), d, fRecord, fPropertyId);
 }
 
 Ref GenericPropertyToSequenceProxy::generic_at(const Deviant& d, int index) const {

@@ -64,7 +64,7 @@ class FilteredIterator
   }
   bool generic_equals(const IteratorIntf* other) const override {
     const FilteredIterator* same = visitorCast<FilteredIterator>(other);
-    return same != nullptr && same->fOwner.get() == fOwner.get() && fAt->generic_equals(same->fAt.get());
+    return same != nullptr && same->fOwner->identity() == fOwner->identity() && fAt->generic_equals(same->fAt.get());
   }
   IteratorIntf* inner() const { return fAt.get(); }
 
@@ -82,7 +82,13 @@ class FilteredIterator
 
 GenericFilteredSequence::GenericFilteredSequence(SequenceIntf* inner, const FilterPolicy* policy, void* closure,
                                                  const Deviant& d)
-    : fInner(inner), fPolicy(policy), fClosure(closure), fDeviant(d), fBeginCache(nullptr), fEndCache(nullptr) {
+    : fInner(inner),
+      fPolicy(policy),
+      fClosure(closure),
+      fDeviant(d),
+      fBeginCache(nullptr),
+      fEndCache(nullptr),
+      fIdentity(reinterpret_cast<uintptr_t>(this)) {
   if (inner == nullptr) refuseNullSequence();
 }
 
@@ -112,7 +118,8 @@ IteratorIntf* GenericFilteredSequence::generic_end(const Deviant& d) const {
 bool GenericFilteredSequence::generic_direct(const Deviant& d, Generic::DirectList& out) const {
   if (fPolicy->shown == nullptr || (fPolicy->flag & kDropsNone) || !fInner->generic_direct(d, out)) return false;
   out.shown = fPolicy->shown;
-  out.context = fClosure;
+  out.context = fPolicy->shownContext != nullptr ? fPolicy->shownContext(fClosure) : fClosure;
+  out.viewIdentity = fIdentity;
   out.view = const_cast<GenericFilteredSequence*>(this);
   return true;
 }
@@ -296,7 +303,10 @@ namespace {
 // a record's list of objects as they are (a filter that drops none, over a
 // list read in place) is walked in its container itself, with the answers
 // and failures its filtered iterator gives there; any other part through its
-// own iterators.
+// own iterators. The parts of a described view are read from its
+// description, whether or not their views have been made: a list in place
+// (else through its own iterators), a single-valued end as the element it
+// held when the part was entered.
 class CombinedIterator
     : public VisitChain<IteratorProxy, CombinedIterator, IteratorProxy, Generic::IteratorIntf, ReferenceCountingIntf> {
  public:
@@ -306,19 +316,20 @@ class CombinedIterator
   // Moves on to the next part while this one is at its end. An empty part
   // is passed without making its iterators.
   void settle() {
-    const GenericCombinedSequence::Parts& parts = fOwner->getParts();
-    while (fPart < parts.size()) {
-      if (!positioned() && !enter(*parts[fPart])) {
+    const size_t parts = fOwner->partCount();
+    while (fPart < parts) {
+      if (!positioned() && !enter(fPart)) {
         ++fPart;
         continue;
       }
-      if (fItems.active() ? !fItems.atEnd() : !fAt->generic_equals(fEnd.get())) return;
+      if (!partDone()) return;
       ++fPart;
       leave();
     }
   }
   Ref generic_deref(const Deviant& d) const override {
     if (!positioned()) fail(kCombinedSequencePath, 52, kIndexOutOfBoundsText);
+    if (fSingle) return fOne.boundTo(d);
     if (!fItems.active()) return fAt->generic_deref(d);
     // As the list's own iterators make it.
     return Ref(const_cast<NSInterface::ClassObjectIntf*>(element()), d, &Generic::manageObjectRef, nullptr);
@@ -331,7 +342,9 @@ class CombinedIterator
   }
   void generic_next() override {
     if (!positioned()) return;
-    if (!fItems.active()) {
+    if (fSingle) {
+      fOne = Ref();
+    } else if (!fItems.active()) {
       fAt->generic_next();
     } else {
       if (fItems.atEnd()) return;  // a filtered part's end stays there
@@ -345,6 +358,8 @@ class CombinedIterator
     CombinedIterator* copy = new CombinedIterator(fOwner.get(), fPart, fAt ? fAt->generic_clone() : nullptr, fDeviant);
     if (fEnd) copy->fEnd = fEnd->generic_clone();
     copy->fItems = fItems;
+    copy->fSingle = fSingle;
+    copy->fOne = fOne;
     return copy;
   }
   // Positions of one part read the same way compare as that part's
@@ -356,33 +371,68 @@ class CombinedIterator
                                        : visitorCast<CombinedIterator>(other);
     if (same == nullptr || same->fOwner.get() != fOwner.get() || same->fPart != fPart) return false;
     if (!positioned() || !same->positioned()) return !positioned() && !same->positioned();
-    if (fItems.active() != same->fItems.active()) return false;
+    if (fItems.active() != same->fItems.active() || fSingle != same->fSingle) return false;
     if (fItems.active()) return fItems.samePosition(same->fItems);
+    if (fSingle) return fOne.object() == same->fOne.object();
     return fAt->generic_equals(same->fAt.get());
   }
 
  private:
-  bool positioned() const { return fAt || fItems.active(); }
+  bool positioned() const { return fAt || fItems.active() || fSingle; }
+  bool partDone() const {
+    if (fItems.active()) return fItems.atEnd();
+    if (fSingle) return fOne.isNull();
+    return fAt->generic_equals(fEnd.get());
+  }
+
+  bool enter(size_t part) {
+    if (const CombinedRecipe* recipe = fOwner->getRecipe()) return enter(recipe->parts[part]);
+    return enter(*fOwner->getParts()[part]);
+  }
+  // At the begin of a described part, as its view would read it; false for
+  // an empty part read through its own iterators or an empty single end.
+  bool enter(const CombinedPartRecipe& part) {
+    NSInterface::ClassObjectIntf* object = fOwner->getObject();
+    if (part.kind == CombinedPartRecipe::kSingleEnd) {
+      fOne = singleEndValue(object, fDeviant, part.record, part.id);
+      fSingle = !fOne.isNull();
+      return fSingle;
+    }
+    NSInterface::ClassObjectIntf* record = const_cast<NSInterface::ClassObjectIntf*>(readRecordOf(object, fDeviant));
+    SequenceIntf* list = part.kind == CombinedPartRecipe::kSparseList
+                             ? readSparseList(record, part.sparse())
+                             : storedListOf(record, fDeviant, part.record, part.id, part.route);
+    return enterList(*list);
+  }
 
   // At the begin of part: its container, when it is read in place (what its
   // begin and end would read), else its own begin and end. False, with
   // nothing made, for an empty part read through its own iterators.
   bool enter(const GenericFilteredSequence& part) {
-    Generic::DirectList list;
-    if ((part.getPolicy()->flag & filtered_sequence_internal::kDropsNone) &&
-        part.getInner()->generic_direct(fDeviant, list) && list.shown == nullptr) {
-      fItems = Generic::DirectCursor(std::move(list), fDeviant, false);
-      return true;
+    if (part.getPolicy()->flag & filtered_sequence_internal::kDropsNone) {
+      if (enterInPlace(*part.getInner())) return true;
     }
-    if (part.generic_empty(fDeviant)) return false;
-    fAt = part.generic_begin(fDeviant);
-    fEnd = part.generic_end(fDeviant);
+    return enterThrough(part);
+  }
+  bool enterList(const SequenceIntf& list) { return enterInPlace(list) || enterThrough(list); }
+  bool enterInPlace(const SequenceIntf& sequence) {
+    Generic::DirectList list;
+    if (!sequence.generic_direct(fDeviant, list) || list.shown != nullptr) return false;
+    fItems = Generic::DirectCursor(std::move(list), fDeviant, false);
+    return true;
+  }
+  bool enterThrough(const SequenceIntf& sequence) {
+    if (sequence.generic_empty(fDeviant)) return false;
+    fAt = sequence.generic_begin(fDeviant);
+    fEnd = sequence.generic_end(fDeviant);
     return true;
   }
   void leave() {
     fAt = nullptr;
     fEnd = nullptr;
     fItems.reset();
+    fSingle = false;
+    fOne = Ref();
   }
   // The element at the position, refused as the part's filtered iterator
   // refuses it: at the part's end, then once the list went, then past the
@@ -399,11 +449,35 @@ class CombinedIterator
   Deviant fDeviant;
   // A part read in place: its list's cursor.
   Generic::DirectCursor fItems;
+  // A single end of a described view: its element, null once passed.
+  bool fSingle = false;
+  Ref fOne;
 };
 
 }  // namespace
 
+GenericCombinedSequence::GenericCombinedSequence(const CombinedRecipe* recipe, NSInterface::ClassObjectIntf* object,
+                                                 const Deviant& d)
+    : fRecipe(recipe), fObject(object), fDeviant(d) {}
+
 GenericCombinedSequence::~GenericCombinedSequence() {}
+
+// The parts of the view the description names, taken from it (one for each
+// part described); made again at the next call when that fails.
+void GenericCombinedSequence::makeParts() const {
+  Sequence<ClassObject> made = fRecipe->make(fObject.get(), fDeviant);
+  const GenericCombinedSequence* combined = visitorCast<GenericCombinedSequence>(made.getIntf());
+  if (combined == nullptr || combined->fRecipe != nullptr || combined->fParts.size() != fRecipe->count)
+    fail(kCombinedSequencePath, 100, kNoMessageText);
+  fParts = combined->fParts;
+}
+
+Sequence<ClassObject> describedCombinedSequence(const CombinedRecipe& recipe, NSInterface::ClassObjectIntf* object,
+                                                const Deviant& d) {
+  if (object == nullptr) fail(kDeviantSequencePath, 96, kNullRefText);  // as the parts' views refuse it
+  readRecordOf(object, d);
+  return Sequence<ClassObject>(new GenericCombinedSequence(&recipe, object, d), d);
+}
 
 void GenericCombinedSequence::appendPart(GenericFilteredSequence* part) {
   Part held(part);  // released again when the list cannot take it
@@ -415,19 +489,19 @@ IteratorIntf* GenericCombinedSequence::generic_begin(const Deviant& d) const {
 }
 
 IteratorIntf* GenericCombinedSequence::generic_end(const Deviant& d) const {
-  return new CombinedIterator(this, fParts.size(), nullptr, d);
+  return new CombinedIterator(this, partCount(), nullptr, d);
 }
 
 uint32_t GenericCombinedSequence::generic_size(const Deviant& d) const {
   uint32_t size = 0;
-  for (const Part& part : fParts) size += part->generic_size(d);
+  for (const Part& part : getParts()) size += part->generic_size(d);
   return size;
 }
 
 GenericFilteredSequence* GenericCombinedSequence::locate(const Deviant& d, int index, int& within) const {
   if (index < 0) fail(kCombinedSequencePath, 110, kIndexNegativeText);
   int left = index;
-  for (const Part& part : fParts) {
+  for (const Part& part : getParts()) {
     int size = static_cast<int>(part->generic_size(d));
     if (left < size) {
       within = left;
@@ -435,15 +509,16 @@ GenericFilteredSequence* GenericCombinedSequence::locate(const Deviant& d, int i
     }
     left -= size;
   }
-  if (left == 0 && !fParts.empty()) {
-    within = static_cast<int>(fParts.back()->generic_size(d));
-    return fParts.back().get();
+  const Parts& parts = getParts();
+  if (left == 0 && !parts.empty()) {
+    within = static_cast<int>(parts.back()->generic_size(d));
+    return parts.back().get();
   }
   fail(kCombinedSequencePath, 124, kIndexOutOfBoundsText);
 }
 
 GenericFilteredSequence* GenericCombinedSequence::firstTaking(const Ref& ref) const {
-  for (const Part& part : fParts)
+  for (const Part& part : getParts())
     if (part->accepts(ref)) return part.get();
   fail(kCombinedSequencePath, 130, kNullRefText);
 }
@@ -462,23 +537,24 @@ Ref GenericCombinedSequence::generic_back(const Deviant& d) const {
 }
 
 bool GenericCombinedSequence::generic_contains(const Deviant& d, Ref ref) const {
-  for (const Part& part : fParts)
+  for (const Part& part : getParts())
     if (part->generic_contains(d, ref)) return true;
   return false;
 }
 
 const char* GenericCombinedSequence::getSequenceLumoName(bool immutableSequence, bool immutableElements) const {
-  return fParts.empty() ? "" : fParts.front()->getSequenceLumoName(immutableSequence, immutableElements);
+  const Parts& parts = getParts();
+  return parts.empty() ? "" : parts.front()->getSequenceLumoName(immutableSequence, immutableElements);
 }
 
 uint32_t GenericCombinedSequence::generic_remove(const Deviant& d, Ref ref) {
   uint32_t removed = 0;
-  for (const Part& part : fParts) removed += part->generic_remove(d, ref);
+  for (const Part& part : getParts()) removed += part->generic_remove(d, ref);
   return removed;
 }
 
 void GenericCombinedSequence::generic_clear(const Deviant& d) {
-  for (const Part& part : fParts) part->generic_clear(d);
+  for (const Part& part : getParts()) part->generic_clear(d);
 }
 
 void GenericCombinedSequence::generic_push_back(const Deviant& d, Ref ref) {

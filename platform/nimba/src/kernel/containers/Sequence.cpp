@@ -1,3 +1,4 @@
+#include <atomic>
 #include <vector>
 
 #include "nimba/kernel/containers/sequence/FilteredSequence.h"
@@ -57,17 +58,32 @@ void DirectCursor::catchUp() const {
 }
 
 bool DirectCursor::samePositionCaughtUp(const DirectCursor& other) const {
-  return fView.get() == other.fView.get() && Position::same(fAt, fAlive, other.fAt, other.fAlive);
+  return fViewIdentity == other.fViewIdentity && Position::same(fAt, fAlive, other.fAt, other.fAlive);
+}
+
+// Each thread takes a block of identities at a time: no shared counter is
+// touched per view.
+uintptr_t newViewIdentity() {
+  constexpr uintptr_t kBlock = uintptr_t(1) << 20;
+  static std::atomic<uintptr_t> blocks{0};
+  thread_local uintptr_t next = 0, last = 0;
+  if (next == last) {
+    next = blocks.fetch_add(kBlock, std::memory_order_relaxed);
+    last = next + kBlock;
+  }
+  return (next++ << 1) | 1;
 }
 
 // A plain list's position is an iterator object of its own; a filtered
-// view's is found by walking the view to the element (each shown once).
+// view's is found by walking the view (made now when it was only described)
+// to the element (each shown once).
 IteratorIntf* DirectCursor::materialize(const Deviant& d) const {
-  if (!fView) return new MultiIndexImplInternal::RefsIterator(*this);
+  if (!fView && !fDescribed) return new MultiIndexImplInternal::RefsIterator(*this);
   if (!fAlive->alive) refuse(kDead);
-  if (fAt.index == Position::kEnd) return fView->generic_end(d);
-  SmartPtr<IteratorIntf> end(fView->generic_end(d));
-  IteratorIntf* at = fView->generic_begin(d);
+  SmartPtr<SequenceIntf> view(fView ? fView.get() : fDescribed->kind->make(ViewRecipe(*fDescribed)));
+  if (fAt.index == Position::kEnd) return view->generic_end(d);
+  SmartPtr<IteratorIntf> end(view->generic_end(d));
+  IteratorIntf* at = view->generic_begin(d);
   try {
     inStep();
     const ReferenceCountingIntf* target = fAt.element;

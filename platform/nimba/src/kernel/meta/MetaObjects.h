@@ -187,9 +187,11 @@ struct PropertySlot {
 };
 
 // The slots of a class by property name, for one state of the classes: an
-// open-addressing table keyed by a hash of the name's length and four of its
-// characters, so that a lookup reads those and compares the one name found
-// there, whatever the name's length.
+// open-addressing table keyed by a hash of the name's length and three of its
+// characters, whose entries (one cache line each) hold the name's first
+// characters, so that a lookup compares the name found there in a fixed
+// number of word loads, without a branch per character; only a name longer
+// than those characters compares the rest, kept beside the table.
 class NameIndex {
  public:
   explicit NameIndex(unsigned long generation) : fGeneration(generation) {}
@@ -198,52 +200,77 @@ class NameIndex {
   void add(const std::u16string& name, const PropertySlot& slot);
   const PropertySlot* find(const std::u16string& name) const {
     if (fEntries.empty()) return nullptr;
+    const std::uint32_t length = static_cast<std::uint32_t>(name.size() + 1);
     for (size_t at = hashOf(name) & fMask;; at = (at + 1) & fMask) {
       const Entry& entry = fEntries[at];
-      if (!entry.used) return nullptr;
-      if (entry.name.size() == name.size() && sameText(entry.name.data(), name.data(), name.size())) return &entry.slot;
+      if (entry.length == 0) return nullptr;
+      if (entry.length == length && sameHead(entry, name) && sameTail(entry, name)) return &entry.slot;
     }
   }
 
  private:
+  static constexpr size_t kHead = 16;  // characters kept in the entry
   struct Entry {
-    bool used = false;
-    std::u16string name;
+    char16_t head[kHead] = {};
+    std::uint32_t length = 0;  // the name's length plus one; 0: unused
+    std::uint32_t tailAt = 0;  // where its characters past the head start in fTails
     PropertySlot slot{};
   };
+  static_assert(sizeof(Entry) <= 64, "a name's entry fits a cache line");
+
   // The characters are read independently of one another and mixed by one
   // multiplication.
   static size_t hashOf(const std::u16string& name) {
     const size_t size = name.size();
     if (size == 0) return 0;
     const char16_t* text = name.data();
-    const std::uint64_t h = (std::uint64_t(size) << 56) ^ (std::uint64_t(text[0]) << 40) ^
-                            (std::uint64_t(text[size / 2]) << 24) ^ (std::uint64_t(text[(size - 1) / 4 * 3]) << 12) ^
-                            std::uint64_t(text[size - 1]);
+    const std::uint64_t h = (std::uint64_t(size) << 48) ^ (std::uint64_t(text[0]) << 32) ^
+                            (std::uint64_t(text[size / 2]) << 16) ^ std::uint64_t(text[size - 1]);
     return static_cast<size_t>((h * 0x9E3779B97F4A7C15ull) >> 32);
   }
-  // Names are short: compared a word at a time, without a call.
-  static bool sameText(const char16_t* a, const char16_t* b, size_t size) {
-    const char* x = reinterpret_cast<const char*>(a);
-    const char* y = reinterpret_cast<const char*>(b);
-    const size_t bytes = size * sizeof(char16_t);
-    size_t at = 0;
-    for (; at + sizeof(std::uint64_t) <= bytes; at += sizeof(std::uint64_t)) {
-      std::uint64_t u, v;
-      std::memcpy(&u, x + at, sizeof u);
-      std::memcpy(&v, y + at, sizeof v);
-      if (u != v) return false;
-    }
-    for (; at < bytes; at += sizeof(char16_t))
-      if (a[at / sizeof(char16_t)] != b[at / sizeof(char16_t)]) return false;
-    return true;
+  template <class Word>
+  static Word wordAt(const void* text, size_t offset) {
+    Word word;
+    std::memcpy(&word, static_cast<const char*>(text) + offset, sizeof word);
+    return word;
   }
+  // The head of a name as long as the entry's, in words read within the
+  // name only: the first and the last (overlapping), and for a head of more
+  // than two words the second and the last but one.
+  static bool sameHead(const Entry& entry, const std::u16string& name) {
+    const size_t bytes = (name.size() < kHead ? name.size() : kHead) * sizeof(char16_t);
+    const char16_t* text = name.data();
+    if (bytes >= sizeof(std::uint64_t)) {
+      const size_t last = bytes - sizeof(std::uint64_t);
+      auto differs = [&](size_t offset) {
+        return wordAt<std::uint64_t>(entry.head, offset) ^ wordAt<std::uint64_t>(text, offset);
+      };
+      static_assert(kHead * sizeof(char16_t) == 4 * sizeof(std::uint64_t), "the head is four words");
+      std::uint64_t differ = differs(0) | differs(last);
+      if (bytes > 2 * sizeof(std::uint64_t))
+        differ |= differs(sizeof(std::uint64_t)) | differs(last - sizeof(std::uint64_t));
+      return differ == 0;
+    }
+    if (bytes >= sizeof(std::uint32_t)) {
+      const size_t last = bytes - sizeof(std::uint32_t);
+      return ((wordAt<std::uint32_t>(entry.head, 0) ^ wordAt<std::uint32_t>(text, 0)) |
+              (wordAt<std::uint32_t>(entry.head, last) ^ wordAt<std::uint32_t>(text, last))) == 0;
+    }
+    return bytes == 0 || entry.head[0] == text[0];
+  }
+  bool sameTail(const Entry& entry, const std::u16string& name) const {
+    return name.size() <= kHead || std::char_traits<char16_t>::compare(fTails.data() + entry.tailAt,
+                                                                       name.data() + kHead, name.size() - kHead) == 0;
+  }
+  std::u16string nameOf(const Entry& entry) const;
+  void place(const Entry& entry, size_t hash);
   void grow();
 
   unsigned long fGeneration;
   std::vector<Entry> fEntries;  // a power of two, at most half used
   size_t fMask = 0;
   size_t fUsed = 0;
+  std::u16string fTails;  // the characters of the names past their heads
 };
 
 class ClassImpl final

@@ -141,11 +141,26 @@ void ClassImpl::classesChanged() { sClassesGeneration.fetch_add(1, std::memory_o
 void NameIndex::add(const std::u16string& name, const PropertySlot& slot) {
   if (find(name) != nullptr) return;
   if (2 * (fUsed + 1) > fEntries.size()) grow();
-  size_t at = hashOf(name) & fMask;
-  while (fEntries[at].used) at = (at + 1) & fMask;
-  fEntries[at].used = true;
-  fEntries[at].name = name;
-  fEntries[at].slot = slot;
+  Entry entry;
+  name.copy(entry.head, kHead);
+  entry.length = static_cast<std::uint32_t>(name.size() + 1);
+  entry.tailAt = static_cast<std::uint32_t>(fTails.size());
+  entry.slot = slot;
+  if (name.size() > kHead) fTails.append(name, kHead, std::u16string::npos);
+  place(entry, hashOf(name));
+}
+
+std::u16string NameIndex::nameOf(const Entry& entry) const {
+  const size_t size = entry.length - 1;
+  std::u16string name(entry.head, size < kHead ? size : kHead);
+  if (size > kHead) name.append(fTails, entry.tailAt, size - kHead);
+  return name;
+}
+
+void NameIndex::place(const Entry& entry, size_t hash) {
+  size_t at = hash & fMask;
+  while (fEntries[at].length != 0) at = (at + 1) & fMask;
+  fEntries[at] = entry;
   ++fUsed;
 }
 
@@ -154,8 +169,8 @@ void NameIndex::grow() {
   fEntries.assign(old.empty() ? 16 : 2 * old.size(), Entry());
   fMask = fEntries.size() - 1;
   fUsed = 0;
-  for (Entry& entry : old)
-    if (entry.used) add(entry.name, entry.slot);
+  for (const Entry& entry : old)
+    if (entry.length != 0) place(entry, hashOf(nameOf(entry)));
 }
 
 void ClassImpl::indexInto(NameIndex& byName) const {

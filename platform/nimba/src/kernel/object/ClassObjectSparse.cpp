@@ -212,4 +212,7 @@ Sequence<StereotypeObject> ClassObjectIntf::getAppliedStereotypeInstancesWithout
 }
 
 }  // namespace NSInterface
+
+const SparseLists* appliedStereotypeLists() { return NSInterface::sparseLists<StereotypeObject>(); }
+
 }  // namespace NIMBA

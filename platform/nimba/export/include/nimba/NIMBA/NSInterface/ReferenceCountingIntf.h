@@ -100,6 +100,10 @@ class NIMBA_EXPORT ReferenceCountingIntf : public Cleanup {
   static constexpr int32_t kCountedByClass = -1;
   static constexpr int32_t kTopCount = INT32_MAX;
   void keepCountHere() { fRefCount = 0; }
+  // For a class that does not count (incRef and decRef do nothing): a count
+  // kept here midway between its ends, so that taking and dropping it stays
+  // inline and never reaches them.
+  void keepNoCountHere() { fRefCount = int32_t(1) << 30; }
   int32_t fRefCount;
 
   // For a class whose root deviant lies in the word after this base, for

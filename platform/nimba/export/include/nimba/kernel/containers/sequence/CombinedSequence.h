@@ -1,6 +1,11 @@
 #pragma once
 // One sequence made of several parts, one after the other, each part a
 // filtered view that presents its elements as the combined element type.
+// A combined view of one object's ends may be described instead: its loops
+// read each end in the object's read record in place, and the parts' views
+// are made only when something else is asked of it.
+#include <cstddef>
+
 #include <boost/container/small_vector.hpp>
 
 #include "nimba/kernel/containers/sequence/FilteredSequence.h"
@@ -10,6 +15,27 @@ namespace combined_sequence_internal {
 
 using filtered_sequence_internal::GenericFilteredSequence;
 
+// One part of a described combined view: a single-valued end read through
+// its class record, a sparse list of the read record, or a list the read
+// record stores (reached as the end's raw view reaches it).
+struct CombinedPartRecipe {
+  enum Kind { kStoredList, kSparseList, kSingleEnd };
+  Kind kind;
+  const IntrospectiveMethods* record;  // the end's class record (stored list, single end)
+  unsigned int id;
+  RecordListRoute route;  // a stored list's route, or null
+  const SparseLists* (*sparse)();
+};
+
+// The parts of a described combined view, in order, and the view made of
+// their views (a combined sequence whose parts the described one takes
+// when a call needs them).
+struct CombinedRecipe {
+  const CombinedPartRecipe* parts;
+  size_t count;
+  Sequence<ClassObject> (*make)(NSInterface::ClassObjectIntf* object, const Deviant& d);
+};
+
 class NIMBA_EXPORT GenericCombinedSequence : public VisitChain<SequenceProxy, GenericCombinedSequence, SequenceProxy,
                                                                Generic::SequenceIntf, ReferenceCountingIntf> {
  public:
@@ -18,6 +44,8 @@ class NIMBA_EXPORT GenericCombinedSequence : public VisitChain<SequenceProxy, Ge
   typedef boost::container::small_vector<Part, 4> Parts;
 
   GenericCombinedSequence() {}
+  // The view recipe describes for object in d (kept alive by the view).
+  GenericCombinedSequence(const CombinedRecipe* recipe, NSInterface::ClassObjectIntf* object, const Deviant& d);
   ~GenericCombinedSequence() override;
 
   void reserve(size_t parts) { fParts.reserve(parts); }
@@ -31,7 +59,17 @@ class NIMBA_EXPORT GenericCombinedSequence : public VisitChain<SequenceProxy, Ge
                                                                 nullptr));
   }
 
-  const Parts& getParts() const { return fParts; }
+  // The parts' views, made now for a described view.
+  const Parts& getParts() const {
+    if (fRecipe != nullptr && fParts.empty()) makeParts();
+    return fParts;
+  }
+  size_t partCount() const { return fRecipe != nullptr ? fRecipe->count : fParts.size(); }
+  // The description of a described view (null for one built of parts), the
+  // object and deviant it reads.
+  const CombinedRecipe* getRecipe() const { return fRecipe; }
+  NSInterface::ClassObjectIntf* getObject() const { return fObject.get(); }
+  const Deviant& getDeviant() const { return fDeviant; }
 
   Generic::Ref generic_at(const Deviant& d, int index) const override;
   Generic::Ref generic_front(const Deviant& d) const override { return generic_at(d, 0); }
@@ -64,9 +102,19 @@ class NIMBA_EXPORT GenericCombinedSequence : public VisitChain<SequenceProxy, Ge
   // index == size the last part and its size.
   GenericFilteredSequence* locate(const Deviant& d, int index, int& within) const;
   GenericFilteredSequence* firstTaking(const Generic::Ref& ref) const;
+  void makeParts() const;
 
-  Parts fParts;
+  mutable Parts fParts;
+  const CombinedRecipe* fRecipe = nullptr;
+  Generic::SmartPtr<NSInterface::ClassObjectIntf> fObject;
+  Deviant fDeviant;
 };
+
+// The view recipe describes for object in d; the read record of object in d
+// is looked up first, so that the view is refused where the parts' views
+// would be.
+NIMBA_EXPORT Sequence<ClassObject> describedCombinedSequence(const CombinedRecipe& recipe,
+                                                             NSInterface::ClassObjectIntf* object, const Deviant& d);
 
 // The element type a part of type P is seen as in a combined sequence of R.
 template <class R, class P>

@@ -70,6 +70,12 @@ struct SparseLists {
   Generic::SequenceIntf* (*none)();
 };
 
+// The list of lists that record reads: its own, or the empty one.
+NIMBA_EXPORT Generic::SequenceIntf* readSparseList(const NSInterface::ClassObjectIntf* record,
+                                                   const SparseLists* lists);
+// The sparse lists of applied stereotype instances.
+NIMBA_EXPORT const SparseLists* appliedStereotypeLists();
+
 // A route from a record straight to its list of one end: the list the class
 // record's getMultiValued answers there, without the lookup by property id.
 // Null when the route does not know the record or has no list for it; the
@@ -264,6 +270,11 @@ class NIMBA_EXPORT GenericAssociationSequence
 // through the class record by property id: adding sets the end (only-form,
 // replacing what it held), removing the element it holds clears it
 // (only-form). Keeps its object alive.
+// The element single-valued end (record, propertyId) of object holds in d,
+// read through the class record; a null Ref when the end is empty.
+NIMBA_EXPORT Generic::Ref singleEndValue(const NSInterface::ClassObjectIntf* object, const Deviant& d,
+                                         const IntrospectiveMethods* record, unsigned int propertyId);
+
 class NIMBA_EXPORT GenericPropertyToSequenceProxy
     : public VisitChain<SequenceProxy, GenericPropertyToSequenceProxy, SequenceProxy, Generic::SequenceIntf,
                         ReferenceCountingIntf> {

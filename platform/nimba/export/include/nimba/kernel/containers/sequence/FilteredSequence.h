@@ -24,13 +24,15 @@ typedef Generic::Ref (*ConvertFn)(void* closure, const Generic::Ref& ref);
 // positions as they are. The test, when there is one, answers for an object
 // of a record's list (with the closure as its context) what toView's null or
 // non-null answer tells, where toView shows an element as itself; the view
-// is then read in place over that list.
+// is then read in place over that list. The test's context is what
+// shownContext answers for the closure (none: the closure itself).
 struct FilterPolicy {
   void (*destroyClosure)(void* closure);
   ConvertFn toView;
   ConvertFn toInner;
   uintptr_t flag;
   Generic::DirectShown shown;
+  const void* (*shownContext)(const void* closure);
 };
 
 constexpr uintptr_t kDropsNone = 1;
@@ -54,6 +56,10 @@ class NIMBA_EXPORT GenericFilteredSequence : public VisitChain<SequenceProxy, Ge
   const Deviant& getDeviant() const { return fDeviant; }
   Generic::IteratorIntf* getBeginCache() const { return fBeginCache; }
   Generic::IteratorIntf* getEndCache() const { return fEndCache; }
+  // Which view this is, as its positions compare: its address, or the
+  // identity of the description it was made of (see newViewIdentity).
+  uintptr_t identity() const { return fIdentity; }
+  void setIdentity(uintptr_t identity) { fIdentity = identity; }
 
   // The element as the view shows it (null: not in the view) / as the inner
   // sequence takes it (null: the view cannot take it).
@@ -110,6 +116,7 @@ class NIMBA_EXPORT GenericFilteredSequence : public VisitChain<SequenceProxy, Ge
   Deviant fDeviant;
   Generic::IteratorIntf* fBeginCache;
   Generic::IteratorIntf* fEndCache;
+  uintptr_t fIdentity;
 };
 
 // A closure that holds nothing, one allocation per filtered sequence.
@@ -120,8 +127,8 @@ NIMBA_EXPORT void destroyEmptyClosure(void* closure);
 // ways and drops none.
 template <class P, class To>
 const FilterPolicy* partPolicy() {
-  static const FilterPolicy policy = {&destroyEmptyClosure, &convertRef<P, To>, &convertRef<To, P>, kDropsNone,
-                                      nullptr};
+  static const FilterPolicy policy = {
+      &destroyEmptyClosure, &convertRef<P, To>, &convertRef<To, P>, kDropsNone, nullptr, nullptr};
   return &policy;
 }
 

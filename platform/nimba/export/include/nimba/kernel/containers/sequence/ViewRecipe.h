@@ -2,6 +2,7 @@
 // A view of an object's stored list that a sequence handle describes instead
 // of holding: the handle reads it in place from what the description names,
 // and makes the view object only when something else is asked of it.
+#include <cstdint>
 #include <utility>
 
 #include "nimba/NIMBA/Fwd.h"
@@ -38,6 +39,7 @@ struct ViewRecipe {
   SequenceIntf* (*route)(NSInterface::ClassObjectIntf* record, const Deviant& d) = nullptr;
   const IntrospectiveMethods* opposite = nullptr;  // an association view's other end
   const void* filter = nullptr;                    // a filtered view's policy
+  uintptr_t identity = 0;                          // a filtered view's (see newViewIdentity)
   unsigned int id = 0;
   unsigned int oppositeId = 0;
 
@@ -53,6 +55,7 @@ struct ViewRecipe {
     route = other.route;
     opposite = other.opposite;
     filter = other.filter;
+    identity = other.identity;
     id = other.id;
     oppositeId = other.oppositeId;
     other.kind = nullptr;

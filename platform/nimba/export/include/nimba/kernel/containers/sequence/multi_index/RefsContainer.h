@@ -4,12 +4,14 @@
 // of the list itself (no iterator object, no virtual step), and only a
 // position handed out generically is made into an iterator object.
 #include <cstdint>
+#include <optional>
 
 #include <boost/smart_ptr/intrusive_ptr.hpp>
 #include <boost/smart_ptr/intrusive_ref_counter.hpp>
 
 #include "nimba/NIMBA/NSInterface/ClassObjectIntf.h"
 #include "nimba/kernel/containers/sequence/SequenceIntf.h"
+#include "nimba/kernel/containers/sequence/ViewRecipe.h"
 
 namespace NIMBA {
 namespace MultiIndexImplInternal {
@@ -211,14 +213,23 @@ typedef bool (*DirectShown)(const NSInterface::ClassObjectIntf* element, const D
 
 // What a view over a record's list of objects answers to generic_direct: the
 // list's liveness (which names its elements), the class every element is of
-// and, for a view that leaves elements out, its test and the view itself.
+// and, for a view that leaves elements out, its test and either the view
+// itself or, for a view described and not made, its description. Positions
+// of a filtered view compare by its identity: the view's address unless
+// viewIdentity names the description's.
 struct DirectList {
   MultiIndexImplInternal::LifeHandle alive;
   CooperativeVisitor::internal::ClassInfo elementClass{0, 0};
   DirectShown shown = nullptr;  // null: every element is shown
   const void* context = nullptr;
-  SmartPtr<SequenceIntf> view;  // the filtered view; null for a plain list
+  uintptr_t viewIdentity = 0;
+  SmartPtr<SequenceIntf> view;            // the filtered view; null for a plain list
+  const ViewRecipe* described = nullptr;  // the filtered view not made yet (the caller's)
 };
+
+// The identity of a filtered view described and not made, which the views
+// made of its description share: odd, so never a view's address.
+NIMBA_EXPORT uintptr_t newViewIdentity();
 
 // A position in a list read in place, with the answers and failures of the
 // list's own iterators (or of a filtered view's, when it has a test).
@@ -229,7 +240,12 @@ class NIMBA_EXPORT DirectCursor {
   DirectCursor() {}
   // At the list's first shown element, or at its end.
   DirectCursor(DirectList&& list, const Deviant& d, bool atEnd)
-      : fAlive(std::move(list.alive)), fShown(list.shown), fContext(list.context), fView(std::move(list.view)) {
+      : fAlive(std::move(list.alive)),
+        fShown(list.shown),
+        fContext(list.context),
+        fViewIdentity(list.viewIdentity != 0 ? list.viewIdentity : reinterpret_cast<uintptr_t>(list.view.get())),
+        fView(std::move(list.view)) {
+    if (list.described != nullptr) fDescribed.emplace(*list.described);
     fAt.place(*fAlive, atEnd ? Position::kEnd : 0);
     if (fShown != nullptr && !atEnd) settleShown(d);
   }
@@ -275,9 +291,9 @@ class NIMBA_EXPORT DirectCursor {
   // its end) compare inline; the rest out of line.
   bool samePosition(const DirectCursor& other) const {
     if (fAlive == other.fAlive) {
-      if (other.fAt.index == Position::kEnd) return fAt.index == Position::kEnd && fView.get() == other.fView.get();
+      if (other.fAt.index == Position::kEnd) return fAt.index == Position::kEnd && fViewIdentity == other.fViewIdentity;
       if (fAt.index == Position::kEnd || fAt.stamp == other.fAt.stamp)
-        return fAt.index == other.fAt.index && fView.get() == other.fView.get();
+        return fAt.index == other.fAt.index && fViewIdentity == other.fViewIdentity;
     }
     return samePositionCaughtUp(other);
   }
@@ -320,7 +336,9 @@ class NIMBA_EXPORT DirectCursor {
   MultiIndexImplInternal::LifeHandle fAlive;
   DirectShown fShown = nullptr;
   const void* fContext = nullptr;
+  uintptr_t fViewIdentity = 0;  // 0 for a plain list
   SmartPtr<SequenceIntf> fView;
+  std::optional<ViewRecipe> fDescribed;  // a filtered view not made: made to walk it when asked
 };
 
 }  // namespace Generic
