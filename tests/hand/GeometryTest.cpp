@@ -313,7 +313,9 @@ TEST_P(ChainReads, InPlaceAndThroughTheAccessorsAnswerAlike) {
 
   const Answer inRoot = read(chain[0], w.fRoot);
   expectSame(want, inRoot, "root");
-  if (want.diagram != nullptr) EXPECT_EQ(0, inRoot.diagramDeviant);
+  if (want.diagram != nullptr) {
+    EXPECT_EQ(0, inRoot.diagramDeviant);
+  }
   const int refs = chain.back().getIntf()->numRef();
 
   expectSame(want, read(chain[0], w.d), "a deviant falling back to the root");
