@@ -6,6 +6,7 @@
 
 #include "TestObjects.h"
 // Every class: the tests here go over each of them.
+#include "TRAMEL/CastTables.h"
 #include "TRAMEL/Handles.h"
 #include "TRAMEL/NSImplementation/FactoryCreations.h"
 #include "TRAMEL/PackageFrame.h"
@@ -96,6 +97,35 @@ TEST(Cast, OutOfRangeTagsGiveNullAndBuildNothing) {
   }
   EXPECT_EQ(diagram.cast(GetClassInfo<GraphNodeIntf>()), &diagram);
   EXPECT_EQ(moduleObjectCount(), before);
+}
+
+// The bits of a chain answer a cast only for the domains they hold whole:
+// a tag past the bits, or a domain with one of its chain's tags past them,
+// goes to the table.
+TEST(Cast, ChainBitsAnswerOnlyWhatTheyHold) {
+  using TRAMEL::NSImplementation::casts::ChainBits;
+  struct Row {
+    const char* what;
+    std::vector<ClassInfo> chain;
+    ClassInfo asked;
+    int answer;
+  };
+  const Row rows[] = {
+      {"a tag of the chain", {{3, 5}, {3, 1}, {0, 2}}, {3, 1}, 1},
+      {"a tag of the other domain of the chain", {{3, 5}, {0, 2}}, {0, 2}, 1},
+      {"another tag of a domain of the chain", {{3, 5}, {0, 2}}, {3, 4}, 0},
+      {"the highest tag the bits hold", {{3, 63}}, {3, 63}, 1},
+      {"a tag past the bits", {{3, 5}}, {3, 64}, -1},
+      {"a domain outside the chain", {{3, 5}, {0, 2}}, {1, 5}, -1},
+      {"a domain whose chain has a tag past the bits", {{3, 5}, {3, 70}}, {3, 5}, -1},
+      {"the other domain beside one past the bits", {{3, 70}, {0, 2}}, {0, 2}, 1},
+      {"a third domain of the chain", {{3, 5}, {0, 2}, {7, 1}}, {7, 1}, -1},
+  };
+  for (const Row& row : rows) {
+    ChainBits bits;
+    for (const ClassInfo& info : row.chain) bits.add(info);
+    EXPECT_EQ(row.answer, bits.answer(row.asked)) << row.what;
+  }
 }
 
 TEST(Cast, EachTableIsBuiltOnceAndJoinsTheModuleObjectList) {

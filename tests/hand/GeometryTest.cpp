@@ -239,6 +239,8 @@ class ChainReads : public ::testing::TestWithParam<ChainCase> {
     Point centre, abs, absCentre;
     const TRAMEL::NSInterface::DiagramIntf* diagram = nullptr;
     int diagramDeviant = -1;
+    const NIMBA::NSInterface::ClassObjectIntf* container = nullptr;
+    const NIMBA::NSInterface::ModelIntf* rootModel = nullptr;
   };
   // What the element answers in r.
   static Answer read(const DiagramElement& element, const Deviant& r) {
@@ -248,6 +250,8 @@ class ChainReads : public ::testing::TestWithParam<ChainCase> {
     a.diagram = dg.getIntf();
     a.diagramDeviant = dg.isNull() ? -1 : dg.getDeviant().getDeviantId();
     a.centre = e->getCenter(r);
+    a.container = e->hasContainerNIMBA(r) ? e->getContainerNIMBA(r).getIntf() : nullptr;
+    a.rootModel = e->getRootModel(r).getIntf();
     a.failure = thrownText([&] {
       a.abs = e->getAbsPosition(r);
       a.absCentre = e->getAbsCenter(r);
@@ -260,6 +264,8 @@ class ChainReads : public ::testing::TestWithParam<ChainCase> {
     EXPECT_EQ(want.abs, got.abs) << how;
     EXPECT_EQ(want.absCentre, got.absCentre) << how;
     EXPECT_EQ(want.diagram, got.diagram) << how;
+    EXPECT_EQ(want.container, got.container) << how;
+    EXPECT_EQ(want.rootModel, got.rootModel) << how;
   }
 };
 
@@ -299,13 +305,17 @@ TEST_P(ChainReads, InPlaceAndThroughTheAccessorsAnswerAlike) {
     want.abs = a;
     want.absCentre = Point(a.x + 0.5 * size.x, a.y + 0.5 * size.y);
   }
+  if (chain.size() > 1) want.container = chain[1].getIntf();
+  want.rootModel = w.fModel.getIntf();
   // The nearest Diagram above the element, ring or not.
   for (size_t i = 1; i < chain.size() && want.diagram == nullptr; ++i)
     if (c.kinds[i] == Kind::Diagram) want.diagram = TRAMEL::castToDiagram(chain[i]).getIntf();
 
   const Answer inRoot = read(chain[0], w.fRoot);
   expectSame(want, inRoot, "root");
-  if (want.diagram != nullptr) EXPECT_EQ(0, inRoot.diagramDeviant);
+  if (want.diagram != nullptr) {
+    EXPECT_EQ(0, inRoot.diagramDeviant);
+  }
   const int refs = chain.back().getIntf()->numRef();
 
   expectSame(want, read(chain[0], w.d), "a deviant falling back to the root");

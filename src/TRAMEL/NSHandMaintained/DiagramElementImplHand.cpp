@@ -185,23 +185,23 @@ class CycleGuard {
   unsigned long fSteps = 0;
 };
 
-// The absolute position of e in d; self is e read in place, when it is. The
+// The absolute position of e in d; at is e read in place, when it is, and
+// the walk goes on in it (no copy: it was just written field by field). The
 // chain is read in place as far as it can be, then through the handles.
-Point absolutePosition(const DiagramElementIntf& e, const ::NIMBA::Deviant& d, const PlainElement* self) {
+Point absolutePosition(const DiagramElementIntf& e, const ::NIMBA::Deviant& d, PlainElement* at) {
   ChainPositions positions;
   CycleGuard guard(&e);
   DiagramElement up;
-  if (self != nullptr) {
-    PlainElement at = *self;
-    positions.push(at.position);
-    while (at.container != nullptr) {
-      const ClassObjectIntf* c = at.container;
-      if (!readPlainly(c, d, at)) {
+  if (at != nullptr) {
+    positions.push(at->position);
+    while (at->container != nullptr) {
+      const ClassObjectIntf* c = at->container;
+      if (!readPlainly(c, d, *at)) {
         up = containerHandle(c, d);
         break;
       }
-      if (guard.revisits(at.element)) sites::fail(Sites::kContainerCycle, kContainerCycleText);
-      positions.push(at.position);
+      if (guard.revisits(at->element)) sites::fail(Sites::kContainerCycle, kContainerCycleText);
+      positions.push(at->position);
     }
   } else {
     positions.push(e.getPosition(d));
@@ -215,10 +215,9 @@ Point absolutePosition(const DiagramElementIntf& e, const ::NIMBA::Deviant& d, c
   return positions.sumFromTheTop();
 }
 
-// Position (or absolute position) plus half the size, of an element read in
-// place.
-Point centreOf(const PlainElement& self, const Point& corner) {
-  Point h = half(self.size);
+// A corner point plus half the size.
+Point centreOf(const Point& corner, const Point& size) {
+  Point h = half(size);
   return Point(corner.x + h.x, corner.y + h.y);
 }
 
@@ -253,7 +252,7 @@ Point centreOf(const PlainElement& self, const Point& corner) {
 
 diagram::DPoint DiagramElementIntf::getCenter(::NIMBA::Deviant d) const {
   PlainElement self;
-  if (readPlainly(this, d, self)) return centreOf(self, self.position);
+  if (readPlainly(this, d, self)) return centreOf(self.position, self.size);
   return centreFrom(*this, d, &DiagramElementIntf::getPosition);
 }
 
@@ -267,7 +266,10 @@ void DiagramElementIntf::setOnlyCenter(::NIMBA::Deviant d, const diagram::DPoint
 
 diagram::DPoint DiagramElementIntf::getAbsCenter(::NIMBA::Deviant d) const {
   PlainElement self;
-  if (readPlainly(this, d, self)) return centreOf(self, absolutePosition(*this, d, &self));
+  if (readPlainly(this, d, self)) {
+    const Point size = self.size;
+    return centreOf(absolutePosition(*this, d, &self), size);
+  }
   return centreFrom(*this, d, &DiagramElementIntf::getAbsPosition);
 }
 

@@ -11,7 +11,6 @@
 #include "TRAMEL/FailureSites.h"
 #include "TRAMEL/GraphElement.h"
 #include "TRAMEL/NSImplementation/AttributeEquality.h"
-#include "TRAMEL/SemanticModelBridge.h"
 #include "TRAMEL/PropertyIds.h"
 #include "nimba/NIMBA/Asserter.h"
 #include "nimba/NIMBA/ClassObject.h"

@@ -17,6 +17,7 @@
 #include "nimba/NIMBA/Asserter.h"
 #include "nimba/NIMBA/Class.h"
 #include "nimba/NIMBA/ClassObject.h"
+#include "nimba/NIMBA/Model.h"
 #include "nimba/kernel/deviant/Deviations.h"
 
 namespace TRAMEL {
@@ -201,6 +202,22 @@ class ImplementationObject
   }
   void internal_destroyDeviation(NIMBA::Deviant d) override { this->deviations.destroyDeviation(d); }
 
+  // The model and container of the object in d: the root's own record read
+  // in place, as the attributes are (OwnAttributes.h); every other case
+  // through the record lookup of ClassObjectIntf.
+  NIMBA::Model getModelNIMBA(NIMBA::Deviant d) const override {
+    if (const Record* r = plainOwnRecord(d)) return r->Record::getModelNIMBA(d);
+    return Intf::getModelNIMBA(d);
+  }
+  bool hasContainerNIMBA(NIMBA::Deviant d) const override {
+    if (const Record* r = plainOwnRecord(d)) return r->Record::hasContainerNIMBA(d);
+    return Intf::hasContainerNIMBA(d);
+  }
+  NIMBA::ClassObject getContainerNIMBA(NIMBA::Deviant d) const override {
+    if (const Record* r = plainOwnRecord(d)) return r->Record::getContainerNIMBA(d);
+    return Intf::getContainerNIMBA(d);
+  }
+
   NIMBA::Deviant getRootDeviant() const override { return this->fRootDeviant; }
   const char* getLumoName(bool immutable) const override {
     return immutable ? Class::kImmutableName : Class::kQualifiedName;
@@ -223,6 +240,13 @@ class ImplementationObject
   void destroy(NIMBA::Deviant d) override { Passes::destroy(this, d); }
 
  private:
+  // The root's record when d reads it in place and it is of the class's own
+  // record type; null otherwise.
+  const Record* plainOwnRecord(const NIMBA::Deviant& d) const {
+    const Intf* s = this->deviations.rootRecordToRead(d, this->fRootDeviant);
+    return s && isSurelyOwnRecord<Record>(s) ? static_cast<const Record*>(s) : nullptr;
+  }
+
   record_storage::InObject<Record> fRootStorage;
 
   static const char* rootDeviationText() {

@@ -56,7 +56,7 @@ const PackageIntrospectiveMethods sTestPackage = {sTestClasses, 4};
 const PackageIntrospectiveMethods* testPackage() { return &sTestPackage; }
 
 class MetaRegistryTest : public ::testing::Test {
- protected:
+ public:
   void SetUp() override {
     initialize();
     factory = DomainRegistry::instance().getMetaRegistryFactory();
@@ -242,23 +242,47 @@ TEST_F(MetaRegistryTest, ClassesAreCreatedCompletedAndDestroyed) {
   pkg->destroy(d);
 }
 
+// A meta class of the package made of one string property per name, the
+// i-th with id i + 1; destroyed with the package.
+class NamedClass {
+ public:
+  NamedClass(MetaRegistryTest& test, const char* package, const char* name, const std::vector<std::string>& names)
+      : fTest(test), fPackage(test.makePackage(package)), fName(name), fQualified(std::string(package) + "." + name) {
+    for (unsigned i = 0; i < names.size(); ++i)
+      fDescriptions.push_back(describeProperty(names[i].c_str(),
+                                               MetaRef{&get_NIMBA_PackageIntrospectiveMethods, NIMBA_STRING, 0},
+                                               PROPERTY_FLAG_20, "", 1, 1, i + 1));
+    fTable.assign(1, nullptr);
+    for (MetaPropertyDescription& description : fDescriptions) fTable.push_back(&description);
+    staticCreateMetaClass(fSlot, test.factory, fPackage, fTable.data(), count(), fName, fQualified.c_str(), false,
+                          nullptr);
+  }
+  ~NamedClass() {
+    if (fSlot != nullptr) staticDestroyMeta(fSlot, fTable.data(), count(), fName, fQualified.c_str());
+    fPackage->destroy(fTest.d);
+  }
+  NSInterface::ClassIntf* slot() const { return fSlot; }
+
+ private:
+  unsigned count() const { return static_cast<unsigned>(fDescriptions.size()); }
+  MetaRegistryTest& fTest;
+  Package fPackage;
+  const char* fName;
+  std::string fQualified;
+  std::vector<MetaPropertyDescription> fDescriptions;
+  std::vector<MetaPropertyDescription*> fTable;
+  NSInterface::ClassIntf* fSlot = nullptr;
+};
+
 // Many names that agree in their length and in most characters (the ones a
 // lookup looks at first): each finds its own property, and a name of the same
 // shape that no property has finds none.
 TEST_F(MetaRegistryTest, EveryNameFindsItsOwnPropertyAmongSimilarNames) {
-  Package pkg = makePackage("PKG_SIMILAR");
   const unsigned count = 40;
   std::vector<std::string> names;
   for (unsigned i = 0; i < count; ++i) names.push_back("a" + std::to_string(100 + i) + "m0q0z");
-  std::vector<MetaPropertyDescription> descriptions;
-  for (unsigned i = 0; i < count; ++i)
-    descriptions.push_back(describeProperty(names[i].c_str(),
-                                            MetaRef{&get_NIMBA_PackageIntrospectiveMethods, NIMBA_STRING, 0},
-                                            PROPERTY_FLAG_20, "", 1, 1, i + 1));
-  std::vector<MetaPropertyDescription*> table(1, nullptr);
-  for (MetaPropertyDescription& description : descriptions) table.push_back(&description);
-  NSInterface::ClassIntf* slot = nullptr;
-  staticCreateMetaClass(slot, factory, pkg, table.data(), count, "Similar", "PKG_SIMILAR.Similar", false, nullptr);
+  NamedClass similar(*this, "PKG_SIMILAR", "Similar", names);
+  NSInterface::ClassIntf* slot = similar.slot();
   ASSERT_NE(slot, nullptr);
   for (unsigned i = 0; i < count; ++i) {
     SCOPED_TRACE(names[i]);
@@ -270,28 +294,18 @@ TEST_F(MetaRegistryTest, EveryNameFindsItsOwnPropertyAmongSimilarNames) {
     SCOPED_TRACE(absent);
     EXPECT_TRUE(slot->findProperty(d, String(absent)).isNull());
   }
-  staticDestroyMeta(slot, table.data(), count, "Similar", "PKG_SIMILAR.Similar");
-  pkg->destroy(d);
 }
 
 // Names of every length up to well past the characters an entry of the
 // index keeps, each the start of the next: each finds its own property, and
 // the same name with any one character changed finds none.
 TEST_F(MetaRegistryTest, EveryCharacterOfANameCountsWhateverItsLength) {
-  Package pkg = makePackage("PKG_LENGTHS");
   const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMN";
   const unsigned count = static_cast<unsigned>(letters.size());
   std::vector<std::string> names;
   for (unsigned i = 0; i < count; ++i) names.push_back(letters.substr(0, i + 1));
-  std::vector<MetaPropertyDescription> descriptions;
-  for (unsigned i = 0; i < count; ++i)
-    descriptions.push_back(describeProperty(names[i].c_str(),
-                                            MetaRef{&get_NIMBA_PackageIntrospectiveMethods, NIMBA_STRING, 0},
-                                            PROPERTY_FLAG_20, "", 1, 1, i + 1));
-  std::vector<MetaPropertyDescription*> table(1, nullptr);
-  for (MetaPropertyDescription& description : descriptions) table.push_back(&description);
-  NSInterface::ClassIntf* slot = nullptr;
-  staticCreateMetaClass(slot, factory, pkg, table.data(), count, "Lengths", "PKG_LENGTHS.Lengths", false, nullptr);
+  NamedClass lengths(*this, "PKG_LENGTHS", "Lengths", names);
+  NSInterface::ClassIntf* slot = lengths.slot();
   ASSERT_NE(slot, nullptr);
   for (unsigned i = 0; i < count; ++i) {
     SCOPED_TRACE(names[i]);
@@ -304,8 +318,6 @@ TEST_F(MetaRegistryTest, EveryCharacterOfANameCountsWhateverItsLength) {
       EXPECT_TRUE(slot->findProperty(d, String(changed.c_str())).isNull()) << changed;
     }
   }
-  staticDestroyMeta(slot, table.data(), count, "Lengths", "PKG_LENGTHS.Lengths");
-  pkg->destroy(d);
 }
 
 TEST_F(MetaRegistryTest, RefusedCreationLeavesNothingBehind) {
