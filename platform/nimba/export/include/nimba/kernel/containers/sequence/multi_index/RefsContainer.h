@@ -322,10 +322,12 @@ class NIMBA_EXPORT DirectCursor {
   }
   [[gnu::cold]] void catchUp() const;
   bool samePositionCaughtUp(const DirectCursor& other) const;
-  // Moves past the elements the view leaves out.
+  // Moves past the elements the view leaves out. The test reads each element
+  // itself: the next one is fetched while it runs.
   void settleShown(const Deviant& d) {
     while (fAt.index != Position::kEnd) {
       inStep();
+      if (fAt.index + 1 < fAt.size) __builtin_prefetch(fAt.items[fAt.index + 1]);
       if (fShown(fAt.element, d, fContext)) return;
       inStep();
       fAt.step();
