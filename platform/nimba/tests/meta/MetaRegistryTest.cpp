@@ -262,6 +262,12 @@ class NamedClass {
     fPackage->destroy(fTest.d);
   }
   NSInterface::ClassIntf* slot() const { return fSlot; }
+  // The name finds the property of that id.
+  void expectFinds(const std::string& name, unsigned id) const {
+    ImmutableProperty found = fSlot->findProperty(fTest.d, String(name.c_str()));
+    ASSERT_FALSE(found.isNull());
+    EXPECT_EQ(found->getPropertyId(fTest.d), id);
+  }
 
  private:
   unsigned count() const { return static_cast<unsigned>(fDescriptions.size()); }
@@ -286,9 +292,7 @@ TEST_F(MetaRegistryTest, EveryNameFindsItsOwnPropertyAmongSimilarNames) {
   ASSERT_NE(slot, nullptr);
   for (unsigned i = 0; i < count; ++i) {
     SCOPED_TRACE(names[i]);
-    ImmutableProperty found = slot->findProperty(d, String(names[i].c_str()));
-    ASSERT_FALSE(found.isNull());
-    EXPECT_EQ(found->getPropertyId(d), i + 1);
+    similar.expectFinds(names[i], i + 1);
   }
   for (const char* absent : {"a999m0q0z", "a100m0q0", "a100m0q0zz", "A100m0q0z", ""}) {
     SCOPED_TRACE(absent);
@@ -309,9 +313,7 @@ TEST_F(MetaRegistryTest, EveryCharacterOfANameCountsWhateverItsLength) {
   ASSERT_NE(slot, nullptr);
   for (unsigned i = 0; i < count; ++i) {
     SCOPED_TRACE(names[i]);
-    ImmutableProperty found = slot->findProperty(d, String(names[i].c_str()));
-    ASSERT_FALSE(found.isNull());
-    EXPECT_EQ(found->getPropertyId(d), i + 1);
+    lengths.expectFinds(names[i], i + 1);
     for (size_t at = 0; at < names[i].size(); ++at) {
       std::string changed = names[i];
       changed[at] = '#';
