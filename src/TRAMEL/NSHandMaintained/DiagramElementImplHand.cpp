@@ -5,7 +5,8 @@
 #include <string>
 #include <type_traits>
 #include <typeinfo>
-#include <vector>
+
+#include <boost/container/small_vector.hpp>
 
 #include "NSTemplates/Sequences.h"
 #include "TRAMEL/FailureSites.h"
@@ -129,37 +130,17 @@ DiagramElement containerHandle(const ClassObjectIntf* c, const ::NIMBA::Deviant&
   return asDiagramElement(castToGraphElement(::NIMBA::ClassObject(const_cast<ClassObjectIntf*>(c), d)));
 }
 
-// The positions of a container chain, the element's first, summed from the
-// top down; chains of usual depth are kept on the stack (the push is inline),
-// so that a read allocates nothing.
-class ChainPositions {
- public:
-  void push(const Point& p) {
-    if (fCount < kOnStack)
-      fOnStack[fCount++] = Coordinates{p.x, p.y};
-    else
-      fDeeper.push_back(p);
-  }
-  // Exactly the nested sums a.x + p.x would be.
-  Point sumFromTheTop() const {
-    Point a = fDeeper.empty() ? at(fCount - 1) : fDeeper.back();
-    for (size_t i = fDeeper.size(); i-- > 1;) a = a + fDeeper[i - 1];
-    for (size_t i = fDeeper.empty() ? fCount - 1 : fCount; i-- > 0;) a = a + at(i);
-    return a;
-  }
+// The positions of a container chain, the element's first, kept on the
+// stack for chains of usual depth so that a read allocates nothing.
+typedef boost::container::small_vector<Point, 16> ChainPositions;
 
- private:
-  // Left unset until pushed.
-  struct Coordinates {
-    double x, y;
-  };
-  Point at(size_t i) const { return Point(fOnStack[i].x, fOnStack[i].y); }
-
-  static constexpr size_t kOnStack = 16;
-  Coordinates fOnStack[kOnStack];
-  size_t fCount = 0;
-  std::vector<Point> fDeeper;
-};
+// The positions summed from the top down, exactly as the nested sums
+// a.x + p.x would be.
+Point sumFromTheTop(const ChainPositions& positions) {
+  Point a = positions.back();
+  for (size_t i = positions.size() - 1; i-- > 0;) a = a + positions[i];
+  return a;
+}
 
 // Tells whether a walk up the container chain has come back to an element it
 // passed: Brent's method, comparing each step with a checkpoint that moves
@@ -193,7 +174,7 @@ Point absolutePosition(const DiagramElementIntf& e, const ::NIMBA::Deviant& d, P
   CycleGuard guard(&e);
   DiagramElement up;
   if (at != nullptr) {
-    positions.push(at->position);
+    positions.push_back(at->position);
     while (at->container != nullptr) {
       const ClassObjectIntf* c = at->container;
       if (!readPlainly(c, d, *at)) {
@@ -201,18 +182,18 @@ Point absolutePosition(const DiagramElementIntf& e, const ::NIMBA::Deviant& d, P
         break;
       }
       if (guard.revisits(at->element)) sites::fail(Sites::kContainerCycle, kContainerCycleText);
-      positions.push(at->position);
+      positions.push_back(at->position);
     }
   } else {
-    positions.push(e.getPosition(d));
+    positions.push_back(e.getPosition(d));
     up = containerOf(e, d);
   }
   while (up.isValid()) {
     if (guard.revisits(up.getIntf())) sites::fail(Sites::kContainerCycle, kContainerCycleText);
-    positions.push(up->getPosition(up.getDeviant()));
+    positions.push_back(up->getPosition(up.getDeviant()));
     up = containerOf(*up, up.getDeviant());
   }
-  return positions.sumFromTheTop();
+  return sumFromTheTop(positions);
 }
 
 // A corner point plus half the size.
