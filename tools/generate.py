@@ -217,7 +217,7 @@ class Model:
         for c in self.classes:
             self._prepare_destroy(c)
         self.concrete = [c for c in self.classes if c["concrete"]]
-        self.attribute_groups = [c for c in self.classes if any(p["kind"] == "attribute" for p in c["property"])]
+        self.own_groups = self._own_groups()
         self.field_groups = self._field_groups()
         self.referenced_packages = data.get("referenced_package", [])
         names = {r["name"]: r for r in self.referenced_packages}
@@ -408,6 +408,26 @@ class Model:
                 groups.setdefault(name, {"name": name, "cls": k, "fields": [self._field(p) for p in kept]})
         used = {g for c in self.classes if c["concrete"] for g in c["record_groups"]}
         return [g for g in groups.values() if g["name"] in used]
+
+    def _own_groups(self):
+        """The groups of stored attributes and single ends an implementation
+        object serves itself, in class order: per declaring class, one for the
+        properties every subclass stores and one for each set of subclasses
+        that answer some of them through another property (an override with
+        'via'), which the group leaves out."""
+        groups = []
+        for k in self.classes:
+            own = [p for p in k["property"] if p["kind"] in ("attribute", "single_end")]
+            by_outside = {}
+            for p in own:
+                ref = f"{k['name']}.{p['name']}"
+                outside = tuple(c["name"] for c in self.classes
+                                if any(o.get("via") and o["property"] == ref for o in c["override"]))
+                by_outside.setdefault(outside, []).append(p)
+            for outside, props in by_outside.items():
+                groups.append({"cls": k, "name": k["name"] + "Own" + "".join("Outside" + n for n in outside),
+                               "outside": list(outside), "properties": props})
+        return groups
 
     def _field(self, p):
         f = {"p": p, "member": "f" + p["accessor"]}

@@ -1,15 +1,16 @@
 #pragma once
-// The record tests and the rule of the attribute groups (OwnAttributes.h,
-// generated): an implementation object reads and writes its record's field
-// directly when the record is of the class's own record type, which every
-// record the state table makes is (a record of another class stored through
-// internal_setDeviation is called virtually, as the interface's accessors
-// would).
+// The record tests and the rule of the attribute and end groups
+// (OwnAttributes.h, generated): an implementation object reads and writes its
+// record's field directly when the record is of the class's own record type,
+// which every record the state table makes is (a record of another class
+// stored through internal_setDeviation is called virtually, as the
+// interface's accessors would).
 #include <typeinfo>
 
 #include "TRAMEL/Export.h"
 #include "TRAMEL/NSImplementation/AttributeEquality.h"
 #include "nimba/NIMBA/Deviant.h"
+#include "nimba/NIMBA/Handle.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
@@ -28,6 +29,16 @@ template <class Record, class S>
 inline __attribute__((always_inline)) bool isSurelyOwnRecord(const S* s) {
   return &typeid(*s) == &typeid(Record);
 }
+
+// The handle an end's getter Get answers.
+template <class Getter>
+struct GetterResult;
+template <class H, class I>
+struct GetterResult<H (I::*)(NIMBA::Deviant) const> {
+  typedef H type;
+};
+template <auto Get>
+using EndHandle = typename GetterResult<decltype(Get)>::type;
 
 // The rule every stored attribute of an implementation object follows, over
 // the object's pattern Base; OwnAttributes.h names, per attribute, the field
@@ -51,6 +62,17 @@ class OwnAttributeRules : public Base {
     if (s && isSurelyOwnRecord<Record>(s)) return static_cast<const Record*>(s)->*Field;
     return ownRead<Record, Field, Get>(d);
   }
+  // A single end: the root's own record hands out the object its field holds
+  // (Stored), as the getter's handle bound to d, as the record's getter
+  // would; every other case is the interface's read of the read record.
+  template <class Record, auto Stored, auto Get>
+  auto ownEnd(NIMBA::Deviant d) const {
+    typedef EndHandle<Get> Handle;
+    const auto* s = this->deviations.rootRecordToRead(d, this->fRootDeviant);
+    if (s && isSurelyOwnRecord<Record>(s))
+      return Handle((static_cast<const Record*>(s)->*Stored)(), d, NIMBA::KnownClassTag());
+    return ownEndRead<Get>(d);
+  }
   template <class Record, auto Field, auto Get, auto Set, class T>
   void ownSet(NIMBA::Deviant d, const T& value) {
     auto* s = this->deviations.rootRecordToWrite(d, this->fRootDeviant);
@@ -68,6 +90,10 @@ class OwnAttributeRules : public Base {
     const auto* s = this->readRecord(d);
     if (isOwnRecord<Record>(s)) return static_cast<const Record*>(s)->*Field;
     return (s->*Get)(d);
+  }
+  template <auto Get>
+  __attribute__((noinline)) auto ownEndRead(NIMBA::Deviant d) const {
+    return (this->readRecord(d)->*Get)(d);
   }
   template <class Record, auto Field, auto Get, auto Set, class T>
   __attribute__((noinline)) void ownWrite(NIMBA::Deviant d, const T& value) {
