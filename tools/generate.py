@@ -417,7 +417,7 @@ class Model:
         'via'), which the group leaves out."""
         groups = []
         for k in self.classes:
-            own = [p for p in k["property"] if p["kind"] in ("attribute", "single_end")]
+            own = [p for p in k["property"] if p["kind"] in ("attribute", "single_end", "container_end")]
             by_outside = {}
             for p in own:
                 ref = f"{k['name']}.{p['name']}"
@@ -541,6 +541,16 @@ class Model:
         groups = {g for k in (self.concrete if c is None else [c]) for g in k["record_groups"]}
         return sorted({f["p"]["type"] for g in self.field_groups if g["name"] in groups for f in g["fields"]
                        if f["kind"] != "value"})
+
+    def lifetime_classes(self, c):
+        """The handles the unit of c's constructor and destructor needs, by
+        name: those of its record's classes and of the container ends its
+        implementation object serves itself."""
+        chain = {k["name"] for k in self.chain(c)}
+        containers = {p["type"] for g in self.own_groups if g["cls"]["name"] in chain
+                      and not chain.intersection(g["outside"])
+                      for p in g["properties"] if p["kind"] == "container_end"}
+        return sorted(set(self.record_classes(c)) | containers)
 
     def property_classes(self, c):
         """The classes that c's own properties name as their type (the

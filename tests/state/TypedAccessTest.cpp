@@ -158,7 +158,7 @@ TEST_F(TypedAccessTest, TheInPlacePathFollowsEachChangeOfTheRoot) {
   }
 }
 
-// The single ends an object serves itself answer as the interface's
+// The single and container ends an object serves itself answer as the interface's
 // accessors (the full read through the state lookup) in every case: the root
 // read in place, a deviant of its own or falling back to the root, a
 // transaction, a read-only root, a record of another class, an unset end, a
@@ -204,11 +204,16 @@ class EndReadsTest : public StateTest {
     e->setDstElement(root, b);
     a->setSemanticModel(root, s);
     dg->setOwner(root, s2);
+    a->setContainer(root, TRAMEL::castToGraphElement(dg));
     GraphEdgeIntf* ei = e.getIntf();
     TRAMEL::NSInterface::GraphNodeIntf* ai = a.getIntf();
     TRAMEL::NSInterface::DiagramIntf* di = dg.getIntf();
+    TRAMEL::NSInterface::SemanticModelBridgeIntf* si = s.getIntf();
+    TRAMEL::NSInterface::SemanticModelBridgeIntf* s2i = s2.getIntf();
+    using TRAMEL::NSInterface::DiagramElementIntf;
     using TRAMEL::NSInterface::DiagramIntf;
     using TRAMEL::NSInterface::GraphElementIntf;
+    using TRAMEL::NSInterface::SemanticModelBridgeIntf;
     ends = {
         {"edge srcElement",
          [=](const Deviant& r) {
@@ -247,6 +252,54 @@ class EndReadsTest : public StateTest {
          [=](const Deviant& r) {
            return answer([&] { return di->DiagramIntf::hasOwner(r); }, [&] { return di->DiagramIntf::getOwner(r); });
          }},
+        // Container ends: a graph element, none, a model; a bridge's element
+        // or diagram, or a container of another class.
+        {"node container",
+         [=](const Deviant& r) {
+           return answer([&] { return ai->hasContainer(r); }, [&] { return ai->getContainer(r); });
+         },
+         [=](const Deviant& r) {
+           return answer([&] { return ai->DiagramElementIntf::hasContainer(r); },
+                         [&] { return ai->DiagramElementIntf::getContainer(r); });
+         }},
+        {"edge container",
+         [=](const Deviant& r) {
+           return answer([&] { return ei->hasContainer(r); }, [&] { return ei->getContainer(r); });
+         },
+         [=](const Deviant& r) {
+           return answer([&] { return ei->DiagramElementIntf::hasContainer(r); },
+                         [&] { return ei->DiagramElementIntf::getContainer(r); });
+         }},
+        {"diagram container",
+         [=](const Deviant& r) {
+           return answer([&] { return di->hasContainer(r); }, [&] { return di->getContainer(r); });
+         },
+         [=](const Deviant& r) {
+           return answer([&] { return di->DiagramElementIntf::hasContainer(r); },
+                         [&] { return di->DiagramElementIntf::getContainer(r); });
+         }},
+        {"bridge graphElement",
+         [=](const Deviant& r) {
+           return answer([&] { return si->hasGraphElement(r); }, [&] { return si->getGraphElement(r); });
+         },
+         [=](const Deviant& r) {
+           return answer([&] { return si->SemanticModelBridgeIntf::hasGraphElement(r); },
+                         [&] { return si->SemanticModelBridgeIntf::getGraphElement(r); });
+         }},
+        {"bridge diagram of a node",
+         [=](const Deviant& r) { return answer([&] { return si->hasDiagram(r); }, [&] { return si->getDiagram(r); }); },
+         [=](const Deviant& r) {
+           return answer([&] { return si->SemanticModelBridgeIntf::hasDiagram(r); },
+                         [&] { return si->SemanticModelBridgeIntf::getDiagram(r); });
+         }},
+        {"bridge diagram",
+         [=](const Deviant& r) {
+           return answer([&] { return s2i->hasDiagram(r); }, [&] { return s2i->getDiagram(r); });
+         },
+         [=](const Deviant& r) {
+           return answer([&] { return s2i->SemanticModelBridgeIntf::hasDiagram(r); },
+                         [&] { return s2i->SemanticModelBridgeIntf::getDiagram(r); });
+         }},
     };
   }
 
@@ -257,7 +310,8 @@ class EndReadsTest : public StateTest {
 
   // The counts of the objects the ends hold.
   std::vector<int> counts() const {
-    return {a.getIntf()->numRef(), b.getIntf()->numRef(), s.getIntf()->numRef(), s2.getIntf()->numRef()};
+    return {a.getIntf()->numRef(), b.getIntf()->numRef(), s.getIntf()->numRef(), s2.getIntf()->numRef(),
+            dg.getIntf()->numRef()};
   }
 
   Deviant other;

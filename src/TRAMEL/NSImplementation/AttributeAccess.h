@@ -9,6 +9,7 @@
 
 #include "TRAMEL/Export.h"
 #include "TRAMEL/NSImplementation/AttributeEquality.h"
+#include "nimba/NIMBA/ClassObject.h"
 #include "nimba/NIMBA/Deviant.h"
 #include "nimba/NIMBA/Handle.h"
 
@@ -56,10 +57,17 @@ class OwnAttributeRules : public Base {
  protected:
   using Base::Base;
 
+  // The root's record when d reads it in place and it is of the class's own
+  // record type; null otherwise.
+  template <class Record>
+  inline __attribute__((always_inline)) const Record* plainOwnRecord(const NIMBA::Deviant& d) const {
+    const auto* s = this->deviations.rootRecordToRead(d, this->fRootDeviant);
+    return s && isSurelyOwnRecord<Record>(s) ? static_cast<const Record*>(s) : nullptr;
+  }
+
   template <class Record, auto Field, auto Get>
   auto ownGet(NIMBA::Deviant d) const {
-    const auto* s = this->deviations.rootRecordToRead(d, this->fRootDeviant);
-    if (s && isSurelyOwnRecord<Record>(s)) return static_cast<const Record*>(s)->*Field;
+    if (const Record* r = plainOwnRecord<Record>(d)) return r->*Field;
     return ownRead<Record, Field, Get>(d);
   }
   // A single end: the root's own record hands out the object its field holds
@@ -67,11 +75,20 @@ class OwnAttributeRules : public Base {
   // would; every other case is the interface's read of the read record.
   template <class Record, auto Stored, auto Get>
   auto ownEnd(NIMBA::Deviant d) const {
-    typedef EndHandle<Get> Handle;
-    const auto* s = this->deviations.rootRecordToRead(d, this->fRootDeviant);
-    if (s && isSurelyOwnRecord<Record>(s))
-      return Handle((static_cast<const Record*>(s)->*Stored)(), d, NIMBA::KnownClassTag());
+    if (const Record* r = plainOwnRecord<Record>(d)) return EndHandle<Get>((r->*Stored)(), d, NIMBA::KnownClassTag());
     return ownEndRead<Get>(d);
+  }
+  // A container end: the container the root's own record holds, viewed as
+  // the getter's class (empty when it is not one, a model say), bound to d;
+  // every other case is the interface's cast of the object's container.
+  template <class Record, auto Get>
+  EndHandle<Get> ownContainer(NIMBA::Deviant d) const {
+    typedef EndHandle<Get> Handle;
+    if (const Record* r = plainOwnRecord<Record>(d)) {
+      auto* viewed = NIMBA::visitorCast<typename Handle::IntfType>(r->nimbaFields().container);
+      return viewed ? Handle(viewed, d, NIMBA::KnownClassTag()) : Handle();
+    }
+    return ownContainerRead<Get>(d);
   }
   template <class Record, auto Field, auto Get, auto Set, class T>
   void ownSet(NIMBA::Deviant d, const T& value) {
@@ -94,6 +111,10 @@ class OwnAttributeRules : public Base {
   template <auto Get>
   __attribute__((noinline)) auto ownEndRead(NIMBA::Deviant d) const {
     return (this->readRecord(d)->*Get)(d);
+  }
+  template <auto Get>
+  __attribute__((noinline)) EndHandle<Get> ownContainerRead(NIMBA::Deviant d) const {
+    return NIMBA::handleCast<EndHandle<Get> >(this->getContainerNIMBA(d));
   }
   template <class Record, auto Field, auto Get, auto Set, class T>
   __attribute__((noinline)) void ownWrite(NIMBA::Deviant d, const T& value) {

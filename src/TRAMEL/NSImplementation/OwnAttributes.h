@@ -6,8 +6,8 @@
 // class's, and not one of a subclass that answers the group's properties
 // through another. The rules are the interface's accessors'
 // (<X>Accessors.cpp), written once in OwnAttributeRules (AttributeAccess.h)
-// over each property's record field (an end's stored object), getter and
-// setter. What the object saves is the way there: its own state table
+// over each property's record field (an end's stored object, a container
+// end's the record's container), getter and setter. What the object saves is the way there: its own state table
 // instead of a virtual state lookup, and the record's field reached directly
 // when the record is of the class's own record type Record. An end's
 // setters stay the interface's. setOnly of a point or path is its set: it
@@ -53,8 +53,8 @@ class DiagramOwn<Base, Intf, Record, true> : public Base {
   using Base::Base;
 };
 
-// DiagramElement's attributes isVisible, position, size; Base is the object's
-// pattern below.
+// DiagramElement's attributes isVisible, position, size and single ends
+// container; Base is the object's pattern below.
 template <class Base, class Intf, class Record, bool = std::is_base_of<NSInterface::DiagramElementIntf, Intf>::value>
 class DiagramElementOwn : public Base {
  protected:
@@ -91,6 +91,14 @@ class DiagramElementOwn<Base, Intf, Record, true> : public Base {
   }
   void setOnlySize(::NIMBA::Deviant d, const diagram::DPoint& value) override {
     this->template ownSet<Record, &Record::fSize, &Intf::getSize, &Intf::setSize>(d, value);
+  }
+
+  // container
+  bool hasContainer(::NIMBA::Deviant d) const override {
+    return this->template ownContainer<Record, &Intf::getContainer>(d).isValid();
+  }
+  EndHandle<&Intf::getContainer> getContainer(::NIMBA::Deviant d) const override {
+    return this->template ownContainer<Record, &Intf::getContainer>(d);
   }
 
  protected:
@@ -162,8 +170,8 @@ class GraphEdgeOwn<Base, Intf, Record, true> : public Base {
   using Base::Base;
 };
 
-// SemanticModelBridge's attributes presentation; Base is the object's pattern
-// below.
+// SemanticModelBridge's attributes presentation and single ends diagram,
+// graphElement; Base is the object's pattern below.
 template <class Base, class Intf, class Record,
           bool = std::is_base_of<NSInterface::SemanticModelBridgeIntf, Intf>::value>
 class SemanticModelBridgeOwn : public Base {
@@ -179,6 +187,22 @@ class SemanticModelBridgeOwn<Base, Intf, Record, true> : public Base {
   }
   void setPresentation(::NIMBA::Deviant d, const ::NIMBA::String& value) override {
     this->template ownSet<Record, &Record::fPresentation, &Intf::getPresentation, &Intf::setPresentation>(d, value);
+  }
+
+  // diagram
+  bool hasDiagram(::NIMBA::Deviant d) const override {
+    return this->template ownContainer<Record, &Intf::getDiagram>(d).isValid();
+  }
+  EndHandle<&Intf::getDiagram> getDiagram(::NIMBA::Deviant d) const override {
+    return this->template ownContainer<Record, &Intf::getDiagram>(d);
+  }
+
+  // graphElement
+  bool hasGraphElement(::NIMBA::Deviant d) const override {
+    return this->template ownContainer<Record, &Intf::getGraphElement>(d).isValid();
+  }
+  EndHandle<&Intf::getGraphElement> getGraphElement(::NIMBA::Deviant d) const override {
+    return this->template ownContainer<Record, &Intf::getGraphElement>(d);
   }
 
  protected:
