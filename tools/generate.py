@@ -522,6 +522,14 @@ class Model:
         return sorted({f["p"]["type"] for g in self.field_groups if g["name"] in groups for f in g["fields"]
                        if f["kind"] != "value"})
 
+    def lifetime_classes(self, c):
+        """The handles the unit that makes c's objects needs, by name: those
+        of its record and of its superclasses (whose destroy steps name them,
+        the edges' ends and the container as graph elements, say); a
+        superclass's handle adds no interface header that c's does not read."""
+        supers = {k["name"] for k in self.chain(c)[1:]}
+        return sorted(set(self.record_classes(c)) | supers)
+
     def property_classes(self, c):
         """The classes that c's own properties name as their type (the
         handles its by-id rows box), by name."""

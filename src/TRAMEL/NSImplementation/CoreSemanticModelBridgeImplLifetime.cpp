@@ -4,6 +4,7 @@
 // class's virtual members, which the compiler inlines best one class at a time.
 #include "TRAMEL/NSImplementation/CoreSemanticModelBridgeImpl.h"
 #include "TRAMEL/NSImplementation/DestroyPasses.h"
+#include "TRAMEL/SemanticModelBridge.h"
 
 namespace TRAMEL {
 namespace NSImplementation {

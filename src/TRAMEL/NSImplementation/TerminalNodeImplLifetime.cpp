@@ -7,6 +7,8 @@
 #include "TRAMEL/DiagramElement.h"
 #include "TRAMEL/ElementTag.h"
 #include "TRAMEL/GraphEdge.h"
+#include "TRAMEL/GraphElement.h"
+#include "TRAMEL/GraphNode.h"
 #include "TRAMEL/SemanticModelBridge.h"
 
 namespace TRAMEL {
