@@ -543,14 +543,17 @@ class Model:
                        if f["kind"] != "value"})
 
     def lifetime_classes(self, c):
-        """The handles the unit of c's constructor and destructor needs, by
-        name: those of its record's classes and of the container ends its
-        implementation object serves itself."""
+        """The handles the unit that makes c's objects needs, by name: those
+        of its record, of its superclasses (whose destroy steps name them,
+        the edges' ends and the container as graph elements, say; a
+        superclass's handle adds no interface header that c's does not read)
+        and of the container ends its implementation object serves itself."""
         chain = {k["name"] for k in self.chain(c)}
+        supers = {k["name"] for k in self.chain(c)[1:]}
         containers = {p["type"] for g in self.own_groups if g["cls"]["name"] in chain
                       and not chain.intersection(g["outside"])
                       for p in g["properties"] if p["kind"] == "container_end"}
-        return sorted(set(self.record_classes(c)) | containers)
+        return sorted(set(self.record_classes(c)) | supers | containers)
 
     def property_classes(self, c):
         """The classes that c's own properties name as their type (the

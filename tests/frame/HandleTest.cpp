@@ -42,8 +42,6 @@ std::string failureText(const std::function<void()>& f) {
   return "(no failure)";
 }
 
-}  // namespace
-
 TEST_F(HandleTest, EmptyHandles) {
   TRAMEL::GraphElement empty;
   EXPECT_EQ(empty.getIntf(), nullptr);
@@ -292,3 +290,5 @@ static_assert(!std::is_constructible<TRAMEL::DiagramElement, const std::exceptio
               "a non-handle must not convert into a handle");
 static_assert(std::is_constructible<TRAMEL::DiagramElement, const TRAMEL::GraphNode&>::value,
               "a subclass handle widens");
+
+}  // namespace

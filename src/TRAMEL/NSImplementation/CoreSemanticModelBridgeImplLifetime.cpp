@@ -6,6 +6,7 @@
 #include "TRAMEL/NSImplementation/DestroyPasses.h"
 #include "TRAMEL/Diagram.h"
 #include "TRAMEL/GraphElement.h"
+#include "TRAMEL/SemanticModelBridge.h"
 
 namespace TRAMEL {
 namespace NSImplementation {

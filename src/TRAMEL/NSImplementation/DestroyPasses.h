@@ -11,9 +11,11 @@
 // goes on with the next; any other exception leaves the pass.
 //
 // The steps name the edges and tags they cut only through the object's own
-// lists (types deduced where a class's steps are instantiated), so that a
-// class whose steps do not touch them needs none of their headers: the unit
-// that instantiates a class's passes includes the handles of its record.
+// lists (types deduced where a class's steps are instantiated), and the
+// graph element and bridge handles only through a name that depends on the
+// class (DeferredT), so that a class whose steps do not touch them needs none
+// of their headers: the unit that instantiates a class's passes includes the
+// handles of its record and of its superclasses.
 //
 // The passes hand themselves down the composition without recursing: a
 // part's pass entered from its owner's pass does its first part at once (the
@@ -36,8 +38,6 @@
 #include "NSTemplates/Sequences.h"
 #include "TRAMEL/NSImplementation/AttributeAccess.h"
 #include "TRAMEL/DiagramElement.h"
-#include "TRAMEL/GraphElement.h"
-#include "TRAMEL/SemanticModelBridge.h"
 #include "TRAMEL/PropertyIds.h"
 #include "nimba/NIMBA/IntrospectiveMethods.h"
 #include "nimba/NIMBA/Model.h"
@@ -420,13 +420,15 @@ struct UnlinkEdges {
   static void run(Intf* self, Intf* w, const Deviant& d) {
     auto edges = w->getEdges(d);
     if (edges.empty()) return;
-    GraphElement me = self->This(d);
+    typedef DeferredT<Intf, GraphElement> Element;
+    Element me = self->This(d);
     for (const auto& e : snapshot(edges)) {
       if (!valid(e)) continue;
-      if (e->hasSrcElement(d) && e->getSrcElement(d) == me) e->setOnlySrcElement(d, GraphElement());
-      if (e->hasDstElement(d) && e->getDstElement(d) == me) e->setOnlyDstElement(d, GraphElement());
+      if (e->hasSrcElement(d) && e->getSrcElement(d) == me) e->setOnlySrcElement(d, Element());
+      if (e->hasDstElement(d) && e->getDstElement(d) == me) e->setOnlyDstElement(d, Element());
     }
-    withdrawAndClear(edges, &NSInterface::GraphElementIntf::sIntrospectiveMethods, GraphElementPropertyId::EDGE, d);
+    withdrawAndClear(edges, &DeferredT<Intf, NSInterface::GraphElementIntf>::sIntrospectiveMethods,
+                     GraphElementPropertyId::EDGE, d);
   }
   template <class R>
   static auto holdsNothing(const R& r) -> decltype(r.hasNoStoredEdges()) {
@@ -467,15 +469,16 @@ template <bool kSource>
 struct UnlinkEdgeEnd {
   template <class Intf>
   static void run(Intf* self, Intf* w, const Deviant& d) {
-    GraphElement end = kSource ? w->getSrcElement(d) : w->getDstElement(d);
+    typedef DeferredT<Intf, GraphElement> Element;
+    Element end = kSource ? w->getSrcElement(d) : w->getDstElement(d);
     if (!valid(end)) return;
     end->getEdgesWithoutAssociation(d).remove(self->This(d));
     d.removeReferred(end.getDeviant(), &DeferredT<Intf, NSInterface::GraphEdgeIntf>::sIntrospectiveMethods,
                      kSource ? GraphEdgePropertyId::SRC_ELEMENT : GraphEdgePropertyId::DST_ELEMENT);
     if (kSource)
-      w->setSrcElement(d, GraphElement());
+      w->setSrcElement(d, Element());
     else
-      w->setDstElement(d, GraphElement());
+      w->setDstElement(d, Element());
   }
   template <class R>
   static auto holdsNothing(const R& r) -> decltype(r.storedSrcElement() == nullptr) {
@@ -509,8 +512,8 @@ void collectAndClear(const NIMBA::Sequence<T>& list, Collected& parts) {
 
 // A composite single end: a valid part is gathered and the end emptied
 // (with the upkeep of its opposite ends); otherwise the end keeps its value.
-template <class EmptyEnd>
-void collectAndEmpty(const SemanticModelBridge& part, EmptyEnd emptyEnd, Collected& parts) {
+template <class Part, class EmptyEnd>
+void collectAndEmpty(const Part& part, EmptyEnd emptyEnd, Collected& parts) {
   if (!valid(part)) return;
   parts.push_back(asClassObject(part));
   emptyEnd();
@@ -521,14 +524,15 @@ struct CollectOwner : WithTestOf<UnlinkOwner> {
   template <class Intf>
   static void run(Intf* self, const Deviant& d, Collected& parts) {
     collectAndEmpty(
-        self->getOwner(d), [&] { self->setOnlyOwner(d, SemanticModelBridge()); }, parts);
+        self->getOwner(d), [&] { self->setOnlyOwner(d, DeferredT<Intf, SemanticModelBridge>()); }, parts);
   }
 };
 struct CollectSemanticModel : WithTestOf<UnlinkSemanticModel> {
   template <class Intf>
   static void run(Intf* self, const Deviant& d, Collected& parts) {
     collectAndEmpty(
-        self->getSemanticModel(d), [&] { self->setOnlySemanticModel(d, SemanticModelBridge()); }, parts);
+        self->getSemanticModel(d), [&] { self->setOnlySemanticModel(d, DeferredT<Intf, SemanticModelBridge>()); },
+        parts);
   }
 };
 
@@ -581,7 +585,7 @@ namespace destroypass {
 template <class Intf>
 void leaveContainer(const NIMBA::ClassObject& container, Intf* self, const NIMBA::ClassObject& own, const Deviant& d) {
   if constexpr (std::is_base_of<NSInterface::DiagramElementIntf, Intf>::value) {
-    const GraphElement graph = castToGraphElement(container);
+    const auto graph = ::NIMBA::handleCast<DeferredT<Intf, GraphElement> >(container);
     if (!graph.isNull()) {
       writeState(graph.getIntf(), d)
           ->getContained(d)

@@ -8,6 +8,7 @@
 #include "TRAMEL/ElementTag.h"
 #include "TRAMEL/GraphEdge.h"
 #include "TRAMEL/GraphElement.h"
+#include "TRAMEL/GraphNode.h"
 #include "TRAMEL/SemanticModelBridge.h"
 
 namespace TRAMEL {
