@@ -417,7 +417,13 @@ class Model:
         'via'), which the group leaves out."""
         groups = []
         for k in self.classes:
-            own = [p for p in k["property"] if p["kind"] in ("attribute", "single_end", "container_end")]
+            # A container end is served where its handle's class is one the
+            # object's units read anyway (a class of every subclass's chain),
+            # so that serving it adds no interface header to them.
+            chains = [{a["name"] for a in self.chain(c)} for c in self.concrete
+                      if k in self.chain(c)]
+            own = [p for p in k["property"] if p["kind"] in ("attribute", "single_end")
+                   or (p["kind"] == "container_end" and all(p["type"] in chain for chain in chains))]
             by_outside = {}
             for p in own:
                 ref = f"{k['name']}.{p['name']}"
@@ -544,16 +550,12 @@ class Model:
 
     def lifetime_classes(self, c):
         """The handles the unit that makes c's objects needs, by name: those
-        of its record, of its superclasses (whose destroy steps name them,
-        the edges' ends and the container as graph elements, say; a
-        superclass's handle adds no interface header that c's does not read)
-        and of the container ends its implementation object serves itself."""
-        chain = {k["name"] for k in self.chain(c)}
+        of its record and of its superclasses (whose destroy steps name them,
+        the edges' ends and the container as graph elements, say, and whose
+        container ends it serves itself); a superclass's handle adds no
+        interface header that c's does not read."""
         supers = {k["name"] for k in self.chain(c)[1:]}
-        containers = {p["type"] for g in self.own_groups if g["cls"]["name"] in chain
-                      and not chain.intersection(g["outside"])
-                      for p in g["properties"] if p["kind"] == "container_end"}
-        return sorted(set(self.record_classes(c)) | supers | containers)
+        return sorted(set(self.record_classes(c)) | supers)
 
     def property_classes(self, c):
         """The classes that c's own properties name as their type (the

@@ -170,8 +170,8 @@ class GraphEdgeOwn<Base, Intf, Record, true> : public Base {
   using Base::Base;
 };
 
-// SemanticModelBridge's attributes presentation and single ends diagram,
-// graphElement; Base is the object's pattern below.
+// SemanticModelBridge's attributes presentation; Base is the object's pattern
+// below.
 template <class Base, class Intf, class Record,
           bool = std::is_base_of<NSInterface::SemanticModelBridgeIntf, Intf>::value>
 class SemanticModelBridgeOwn : public Base {
@@ -187,22 +187,6 @@ class SemanticModelBridgeOwn<Base, Intf, Record, true> : public Base {
   }
   void setPresentation(::NIMBA::Deviant d, const ::NIMBA::String& value) override {
     this->template ownSet<Record, &Record::fPresentation, &Intf::getPresentation, &Intf::setPresentation>(d, value);
-  }
-
-  // diagram
-  bool hasDiagram(::NIMBA::Deviant d) const override {
-    return this->template ownContainer<Record, &Intf::getDiagram>(d).isValid();
-  }
-  EndHandle<&Intf::getDiagram> getDiagram(::NIMBA::Deviant d) const override {
-    return this->template ownContainer<Record, &Intf::getDiagram>(d);
-  }
-
-  // graphElement
-  bool hasGraphElement(::NIMBA::Deviant d) const override {
-    return this->template ownContainer<Record, &Intf::getGraphElement>(d).isValid();
-  }
-  EndHandle<&Intf::getGraphElement> getGraphElement(::NIMBA::Deviant d) const override {
-    return this->template ownContainer<Record, &Intf::getGraphElement>(d);
   }
 
  protected:
