@@ -175,21 +175,6 @@ SequenceIntf* makeRawView(Generic::ViewRecipe&& recipe) { return new GenericDevi
 
 const Generic::ViewRecipeKind kRawViewRecipe = {&readRawViewInPlace, &makeRawView, &readRawViewList};
 
-Generic::ViewRecipe rawViewRecipe(ClassObjectIntf* object, const Deviant& d, const IntrospectiveMethods* record,
-                                  unsigned int propertyId, const ListRoute* route) {
-  // Refused as the view's constructor refuses.
-  checkedRecord(record);
-  if (object == nullptr) fail(kDeviantSequencePath, 96, kNullRefText);
-  Generic::ViewRecipe recipe;
-  recipe.kind = &kRawViewRecipe;
-  recipe.object = object;
-  recipe.deviant = d;
-  recipe.record = record;
-  recipe.id = propertyId;
-  recipe.route = route;
-  return recipe;
-}
-
 SequenceIntf* GenericDeviantSequence::readList(const Deviant& d) const {
   if (fSparse == nullptr) return readStoredList(fObject.get(), d, fRecord, fPropertyId, fRoute);
   return listOf(const_cast<ClassObjectIntf*>(readRecordOf(fObject.get(), d)), d, false);
