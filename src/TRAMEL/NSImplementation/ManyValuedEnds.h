@@ -72,7 +72,8 @@ struct ListEnd<Get> {
     // The list lives in the record; the handle holds no count that keeps it.
     return (static_cast<Intf*>(record)->*Get)(d).getIntf();
   }
-  static constexpr NIMBA::ListRoute kRoute = {&recordList, &plainOwnRootRecord, &plainRecordList};
+  static constexpr NIMBA::ListRoute kRoute = {&recordList, &plainOwnRootRecord, &plainRecordList,
+                                              &NIMBA::CooperativeVisitor::internal::GetClassInfo<typename T::IntfType>};
 };
 
 // The stored list of end (record, id) of object in d; Get is the end's

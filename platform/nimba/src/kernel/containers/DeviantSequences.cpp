@@ -163,10 +163,9 @@ bool readRawViewInPlaceAnew(const Generic::ViewRecipe& recipe, const Deviant& d,
   const void* in = nullptr;
   SequenceIntf* list = readStoredList(recipe.object.get(), d, recipe.record, recipe.id, recipe.route, &in);
   if (!list->generic_direct(d, out)) return false;
-  if (in != nullptr && out.shown == nullptr && !out.view) {
+  if (in != nullptr && out.shown == nullptr && !out.view && out.elementClass == recipe.route->elementClass()) {
     recipe.readIn = in;
     recipe.readLife = out.alive;
-    recipe.readClass = out.elementClass;
   }
   return true;
 }
@@ -176,7 +175,6 @@ SequenceIntf* makeRawView(Generic::ViewRecipe&& recipe) { return new GenericDevi
 const Generic::ViewRecipeKind kRawViewRecipe = {&readRawViewInPlace, &makeRawView, &readRawViewList};
 
 SequenceIntf* GenericDeviantSequence::readList(const Deviant& d) const {
-  if (fSparse == nullptr) return readStoredList(fObject.get(), d, fRecord, fPropertyId, fRoute);
   return listOf(const_cast<ClassObjectIntf*>(readRecordOf(fObject.get(), d)), d, false);
 }
 

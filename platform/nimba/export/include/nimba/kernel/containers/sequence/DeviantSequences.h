@@ -115,7 +115,7 @@ inline bool readRawViewInPlace(const Generic::ViewRecipe& recipe, const Deviant&
   if (recipe.readIn != nullptr && recipe.readLife->alive &&
       recipe.route->plainRecord(recipe.object.get(), d) == recipe.readIn) {
     out.alive = recipe.readLife;
-    out.elementClass = recipe.readClass;
+    out.elementClass = recipe.route->elementClass();
     return true;
   }
   return readRawViewInPlaceAnew(recipe, d, out);

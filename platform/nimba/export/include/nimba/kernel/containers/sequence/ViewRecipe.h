@@ -33,6 +33,8 @@ struct ListRoute {
   RecordListRoute fromRecord;
   NSInterface::ClassObjectIntf* (*plainRecord)(const NSInterface::ClassObjectIntf* object, const Deviant& d);
   RecordListRoute fromPlainRecord;
+  // The class every element of the list fromPlainRecord answers is of.
+  const CooperativeVisitor::internal::ClassInfo& (*elementClass)();
 };
 
 namespace Generic {
@@ -65,11 +67,10 @@ struct ViewRecipe {
   unsigned int id = 0;
   unsigned int oppositeId = 0;
   // What the last read in place found, for the next read to take while it
-  // still holds: the record whose list it read (one its route read plainly),
-  // that list's life and its elements' class. A copy starts without it.
+  // still holds: the record whose list it read (one its route read plainly)
+  // and that list's life. A copy starts without it.
   mutable const void* readIn = nullptr;
   mutable MultiIndexImplInternal::LifeHandle readLife;
-  mutable CooperativeVisitor::internal::ClassInfo readClass{0, 0};
 
   ViewRecipe() = default;
   ViewRecipe(const ViewRecipe& other)
@@ -91,7 +92,6 @@ struct ViewRecipe {
   ViewRecipe& operator=(ViewRecipe&& other) noexcept {
     readIn = other.readIn;
     readLife = std::move(other.readLife);
-    readClass = other.readClass;
     kind = other.kind;
     object = std::move(other.object);
     deviant = other.deviant;
