@@ -217,7 +217,7 @@ class Model:
         for c in self.classes:
             self._prepare_destroy(c)
         self.concrete = [c for c in self.classes if c["concrete"]]
-        self.attribute_groups = [c for c in self.classes if any(p["kind"] == "attribute" for p in c["property"])]
+        self.own_groups = self._own_groups()
         self.field_groups = self._field_groups()
         self.referenced_packages = data.get("referenced_package", [])
         names = {r["name"]: r for r in self.referenced_packages}
@@ -409,6 +409,26 @@ class Model:
         used = {g for c in self.classes if c["concrete"] for g in c["record_groups"]}
         return [g for g in groups.values() if g["name"] in used]
 
+    def _own_groups(self):
+        """The groups of stored attributes and single ends an implementation
+        object serves itself, in class order: per declaring class, one for the
+        properties every subclass stores and one for each set of subclasses
+        that answer some of them through another property (an override with
+        'via'), which the group leaves out."""
+        groups = []
+        for k in self.classes:
+            own = [p for p in k["property"] if p["kind"] in ("attribute", "single_end", "container_end")]
+            by_outside = {}
+            for p in own:
+                ref = f"{k['name']}.{p['name']}"
+                outside = tuple(c["name"] for c in self.classes
+                                if any(o.get("via") and o["property"] == ref for o in c["override"]))
+                by_outside.setdefault(outside, []).append(p)
+            for outside, props in by_outside.items():
+                groups.append({"cls": k, "name": k["name"] + "Own" + "".join("Outside" + n for n in outside),
+                               "outside": list(outside), "properties": props})
+        return groups
+
     def _field(self, p):
         f = {"p": p, "member": "f" + p["accessor"]}
         if p["kind"] == "attribute":
@@ -521,6 +541,16 @@ class Model:
         groups = {g for k in (self.concrete if c is None else [c]) for g in k["record_groups"]}
         return sorted({f["p"]["type"] for g in self.field_groups if g["name"] in groups for f in g["fields"]
                        if f["kind"] != "value"})
+
+    def lifetime_classes(self, c):
+        """The handles the unit of c's constructor and destructor needs, by
+        name: those of its record's classes and of the container ends its
+        implementation object serves itself."""
+        chain = {k["name"] for k in self.chain(c)}
+        containers = {p["type"] for g in self.own_groups if g["cls"]["name"] in chain
+                      and not chain.intersection(g["outside"])
+                      for p in g["properties"] if p["kind"] == "container_end"}
+        return sorted(set(self.record_classes(c)) | containers)
 
     def property_classes(self, c):
         """The classes that c's own properties name as their type (the

@@ -185,6 +185,29 @@ TEST_P(GeometryTest, AContainmentCycleIsRefusedWithoutWriting) {
 
 HAND_INSTANTIATE(GeometryTest);
 
+// The positions of a chain deeper than the part of the walk read in place
+// are summed from the top down however each level is read; the values round
+// differently in any other order.
+TEST(GeometryInDeviants, ADeepChainSumsFromTheTopDown) {
+  ObjectWorld w;
+  std::vector<DiagramElement> chain;
+  const size_t depth = 24;
+  for (size_t i = 0; i < depth; ++i) {
+    const double magnitudes[] = {1e16, 3, -1e16};
+    const double v = magnitudes[i % 3] * double(1 + i / 3);
+    chain.push_back(w.make(i + 1 < depth ? Kind::Node : Kind::Diagram, Point(v, -v), Point(1, 1)));
+  }
+  for (size_t i = 0; i + 1 < depth; ++i) w.contain(chain[i], chain[i + 1]);
+  Point topDown = chain.back()->getPosition(w.fRoot), bottomUp = chain[0]->getPosition(w.fRoot);
+  for (size_t i = depth - 1; i-- > 0;) topDown = topDown + chain[i]->getPosition(w.fRoot);
+  for (size_t i = 1; i < depth; ++i) bottomUp = bottomUp + chain[i]->getPosition(w.fRoot);
+  ASSERT_NE(topDown, bottomUp);
+  for (const Deviant& d : {w.fRoot, w.d}) {
+    EXPECT_EQ(topDown, chain[0]->getAbsPosition(d));
+    EXPECT_EQ(Point(topDown.x + 0.5, topDown.y + 0.5), chain[0]->getAbsCenter(d));
+  }
+}
+
 // Each level of the walk is read in the deviant asked: positions and
 // containers that differ between deviants give different answers.
 TEST(GeometryInDeviants, TheWalkReadsTheDeviantAsked) {
@@ -330,6 +353,15 @@ TEST_P(ChainReads, InPlaceAndThroughTheAccessorsAnswerAlike) {
   EXPECT_EQ(refs, chain.back().getIntf()->numRef());
 }
 
+// n elements of a kind, each inside the next, under a top of another kind.
+std::vector<Kind> nested(size_t n, Kind kind, Kind top) {
+  std::vector<Kind> kinds(n, kind);
+  kinds.push_back(top);
+  return kinds;
+}
+
+// Chains longer than the part of a walk read in place go on through the
+// accessors above it.
 const ChainCase kChainCases[] = {
     {"Alone", {Kind::Node}, -1, -1},
     {"EdgeAlone", {Kind::Edge}, -1, -1},
@@ -340,6 +372,10 @@ const ChainCase kChainCases[] = {
     {"ForeignRecordOnTheWay", {Kind::Element, Kind::Node, Kind::Node, Kind::Diagram}, -1, 1},
     {"ForeignRecordFirst", {Kind::Node, Kind::Node, Kind::Diagram}, -1, 0},
     {"ForeignRecordOnTop", {Kind::Element, Kind::Node}, -1, 1},
+    {"DeeperThanReadInPlace", nested(23, Kind::Node, Kind::Diagram), -1, -1},
+    {"ForeignRecordDeeperThanReadInPlace", nested(23, Kind::Node, Kind::Diagram), -1, 19},
+    {"LongRing", nested(20, Kind::Node, Kind::Diagram), 2, -1},
+    {"RingBeyondReadInPlace", nested(20, Kind::Node, Kind::Diagram), 18, -1},
 };
 INSTANTIATE_TEST_SUITE_P(Chains, ChainReads, ::testing::ValuesIn(kChainCases),
                          [](const ::testing::TestParamInfo<ChainCase>& info) { return std::string(info.param.name); });

@@ -1899,6 +1899,8 @@ std::string difference(const Library& lib, const Reference& ref) {
           check(refused, "joinTags over a tag absent in the deviant", "accepted", "refused");
         }
         checkId(lib.idOf(g->getSemanticModel(dev)), r.semanticModel, "semanticModel");
+        check(g->hasSemanticModel(dev) == (r.semanticModel != 0 && ref.exists(d, r.semanticModel)), "hasSemanticModel",
+              "", "");
         Ids containees = r.contained;
         if (r.semanticModel != 0) containees.push_back(r.semanticModel);
         if (c.second == Cls::Diagram) containees.insert(containees.end(), r.ownedTags.begin(), r.ownedTags.end());
@@ -1936,6 +1938,8 @@ std::string difference(const Library& lib, const Reference& ref) {
         checkIds(lib.idsOf(g->getAnchorGraphElementsWithoutAssociation(dev)), anchors, "anchorGraphElements");
         checkId(lib.idOf(g->getSrcElement(dev)), r.src, "srcElement");
         checkId(lib.idOf(g->getDstElement(dev)), r.dst, "dstElement");
+        check(g->hasSrcElement(dev) == (r.src != 0 && ref.exists(d, r.src)), "hasSrcElement", "", "");
+        check(g->hasDstElement(dev) == (r.dst != 0 && ref.exists(d, r.dst)), "hasDstElement", "", "");
       }
       if (c.second == Cls::ElementTag) {
         TRAMEL::ElementTag t = lib.as<TRAMEL::ElementTag>(id, d);

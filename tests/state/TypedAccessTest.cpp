@@ -1,17 +1,26 @@
 // Typed attribute access in the root deviant: every case in which the root's
 // record is not simply read or written in place answers as the state table's
 // full lookups do.
+#include <functional>
+#include <optional>
+#include <vector>
+
 #include "StateFixture.h"
+#include "TRAMEL/Diagram.h"
 #include "TRAMEL/ElementTag.h"
 #include "TRAMEL/GraphNode.h"
+#include "TRAMEL/NSImplementation/DiagramImpl.h"
 #include "TRAMEL/NSImplementation/GraphEdgeImpl.h"
+#include "TRAMEL/NSImplementation/GraphNodeImpl.h"
 #include "TRAMEL/NSImplementation/NSDeviant/GraphEdgeRecord.h"
+#include "TRAMEL/NSImplementation/SemanticModelBridgeImpl.h"
+#include "TRAMEL/SemanticModelBridge.h"
 
 namespace statetest {
 namespace {
 
 // A GraphEdge record of a class of its own: its accessors are called, not
-// the record class's.
+// the record class's. (It answers its ends crossed.)
 class DoublingEdgeRecord : public GraphEdgeDeviantImpl {
  public:
   Point getPosition(Deviant d) const override {
@@ -22,6 +31,8 @@ class DoublingEdgeRecord : public GraphEdgeDeviantImpl {
     ++pathWrites;
     GraphEdgeDeviantImpl::setPath(d, path);
   }
+  TRAMEL::GraphElement getSrcElement(Deviant d) const override { return GraphEdgeDeviantImpl::getDstElement(d); }
+  TRAMEL::GraphElement getDstElement(Deviant d) const override { return GraphEdgeDeviantImpl::getSrcElement(d); }
   int pathWrites = 0;
 };
 
@@ -144,6 +155,250 @@ TEST_F(TypedAccessTest, TheInPlacePathFollowsEachChangeOfTheRoot) {
     n->setPosition(root, Point(7, 7));
     root.rollbackTransaction();
     EXPECT_EQ(n->getPosition(root), Point(6, 6));
+  }
+}
+
+// The single and container ends an object serves itself answer as the interface's
+// accessors (the full read through the state lookup) in every case: the root
+// read in place, a deviant of its own or falling back to the root, a
+// transaction, a read-only root, a record of another class, an unset end, a
+// destroyed object or model, a deviant of another model. Neither way leaves a
+// reference behind.
+class EndReadsTest : public StateTest {
+ protected:
+  struct Answer {
+    std::string hasFailure, getFailure;
+    bool has = false, valid = false;
+    const void* target = nullptr;
+    int deviant = -1;
+  };
+  template <class Has, class Get>
+  static Answer answer(Has has, Get get) {
+    Answer a;
+    a.hasFailure = thrownText([&] { a.has = has(); });
+    a.getFailure = thrownText([&] {
+      auto h = get();
+      a.target = h.getIntf();
+      a.deviant = h.isNull() ? -1 : h.getDeviant().getDeviantId();
+      a.valid = h.isValid();
+    });
+    return a;
+  }
+  // One end read both ways in a deviant.
+  struct End {
+    const char* name;
+    std::function<Answer(const Deviant&)> served, full;
+  };
+
+  void SetUp() override {
+    StateTest::SetUp();
+    other = model->createDeviant();
+    elsewhere = NIMBA::NSInterface::ModelIntf::createNewEmptyModel();
+    e = make<TRAMEL::GraphEdge>(root);
+    a = make<TRAMEL::GraphNode>(root);
+    b = make<TRAMEL::GraphNode>(root);
+    s = make<TRAMEL::SemanticModelBridge>(root);
+    s2 = make<TRAMEL::SemanticModelBridge>(root);
+    dg = make<TRAMEL::Diagram>(root);
+    e->setSrcElement(root, a);
+    e->setDstElement(root, b);
+    a->setSemanticModel(root, s);
+    dg->setOwner(root, s2);
+    a->setContainer(root, TRAMEL::castToGraphElement(dg));
+    GraphEdgeIntf* ei = e.getIntf();
+    TRAMEL::NSInterface::GraphNodeIntf* ai = a.getIntf();
+    TRAMEL::NSInterface::DiagramIntf* di = dg.getIntf();
+    TRAMEL::NSInterface::SemanticModelBridgeIntf* si = s.getIntf();
+    TRAMEL::NSInterface::SemanticModelBridgeIntf* s2i = s2.getIntf();
+    using TRAMEL::NSInterface::DiagramElementIntf;
+    using TRAMEL::NSInterface::DiagramIntf;
+    using TRAMEL::NSInterface::GraphElementIntf;
+    using TRAMEL::NSInterface::SemanticModelBridgeIntf;
+    ends = {
+        {"edge srcElement",
+         [=](const Deviant& r) {
+           return answer([&] { return ei->hasSrcElement(r); }, [&] { return ei->getSrcElement(r); });
+         },
+         [=](const Deviant& r) {
+           return answer([&] { return ei->GraphEdgeIntf::hasSrcElement(r); },
+                         [&] { return ei->GraphEdgeIntf::getSrcElement(r); });
+         }},
+        {"edge dstElement",
+         [=](const Deviant& r) {
+           return answer([&] { return ei->hasDstElement(r); }, [&] { return ei->getDstElement(r); });
+         },
+         [=](const Deviant& r) {
+           return answer([&] { return ei->GraphEdgeIntf::hasDstElement(r); },
+                         [&] { return ei->GraphEdgeIntf::getDstElement(r); });
+         }},
+        {"node semanticModel",
+         [=](const Deviant& r) {
+           return answer([&] { return ai->hasSemanticModel(r); }, [&] { return ai->getSemanticModel(r); });
+         },
+         [=](const Deviant& r) {
+           return answer([&] { return ai->GraphElementIntf::hasSemanticModel(r); },
+                         [&] { return ai->GraphElementIntf::getSemanticModel(r); });
+         }},
+        {"diagram owner",
+         [=](const Deviant& r) { return answer([&] { return di->hasOwner(r); }, [&] { return di->getOwner(r); }); },
+         [=](const Deviant& r) {
+           return answer([&] { return di->DiagramIntf::hasOwner(r); }, [&] { return di->DiagramIntf::getOwner(r); });
+         }},
+        // Answered through the owner.
+        {"diagram semanticModel",
+         [=](const Deviant& r) {
+           return answer([&] { return di->hasSemanticModel(r); }, [&] { return di->getSemanticModel(r); });
+         },
+         [=](const Deviant& r) {
+           return answer([&] { return di->DiagramIntf::hasOwner(r); }, [&] { return di->DiagramIntf::getOwner(r); });
+         }},
+        // Container ends: a graph element, none, a model; a bridge's element
+        // or diagram, or a container of another class.
+        {"node container",
+         [=](const Deviant& r) {
+           return answer([&] { return ai->hasContainer(r); }, [&] { return ai->getContainer(r); });
+         },
+         [=](const Deviant& r) {
+           return answer([&] { return ai->DiagramElementIntf::hasContainer(r); },
+                         [&] { return ai->DiagramElementIntf::getContainer(r); });
+         }},
+        {"edge container",
+         [=](const Deviant& r) {
+           return answer([&] { return ei->hasContainer(r); }, [&] { return ei->getContainer(r); });
+         },
+         [=](const Deviant& r) {
+           return answer([&] { return ei->DiagramElementIntf::hasContainer(r); },
+                         [&] { return ei->DiagramElementIntf::getContainer(r); });
+         }},
+        {"diagram container",
+         [=](const Deviant& r) {
+           return answer([&] { return di->hasContainer(r); }, [&] { return di->getContainer(r); });
+         },
+         [=](const Deviant& r) {
+           return answer([&] { return di->DiagramElementIntf::hasContainer(r); },
+                         [&] { return di->DiagramElementIntf::getContainer(r); });
+         }},
+        {"bridge graphElement",
+         [=](const Deviant& r) {
+           return answer([&] { return si->hasGraphElement(r); }, [&] { return si->getGraphElement(r); });
+         },
+         [=](const Deviant& r) {
+           return answer([&] { return si->SemanticModelBridgeIntf::hasGraphElement(r); },
+                         [&] { return si->SemanticModelBridgeIntf::getGraphElement(r); });
+         }},
+        {"bridge diagram of a node",
+         [=](const Deviant& r) { return answer([&] { return si->hasDiagram(r); }, [&] { return si->getDiagram(r); }); },
+         [=](const Deviant& r) {
+           return answer([&] { return si->SemanticModelBridgeIntf::hasDiagram(r); },
+                         [&] { return si->SemanticModelBridgeIntf::getDiagram(r); });
+         }},
+        {"bridge diagram",
+         [=](const Deviant& r) {
+           return answer([&] { return s2i->hasDiagram(r); }, [&] { return s2i->getDiagram(r); });
+         },
+         [=](const Deviant& r) {
+           return answer([&] { return s2i->SemanticModelBridgeIntf::hasDiagram(r); },
+                         [&] { return s2i->SemanticModelBridgeIntf::getDiagram(r); });
+         }},
+    };
+  }
+
+  void TearDown() override {
+    if (!elsewhere->isModelDestroyed()) elsewhere->destroyModel();
+    StateTest::TearDown();
+  }
+
+  // The counts of the objects the ends hold.
+  std::vector<int> counts() const {
+    return {a.getIntf()->numRef(), b.getIntf()->numRef(), s.getIntf()->numRef(), s2.getIntf()->numRef(),
+            dg.getIntf()->numRef()};
+  }
+
+  Deviant other;
+  NIMBA::Model elsewhere;
+  TRAMEL::GraphEdge e;
+  TRAMEL::GraphNode a, b;
+  TRAMEL::SemanticModelBridge s, s2;
+  TRAMEL::Diagram dg;
+  std::vector<End> ends;
+};
+
+struct EndCase {
+  const char* name;
+  // Changes the model and answers the deviant to read in.
+  std::function<Deviant()> prepare;
+  bool inTransaction = false, readOnly = false;
+};
+
+TEST_F(EndReadsTest, InPlaceAndTheFullReadAnswerAlike) {
+  const std::vector<EndCase> cases = {
+      {"the root", [this] { return root; }},
+      {"unset ends",
+       [this] {
+         e->removeDstElement(root);
+         a->removeSemanticModel(root);
+         return root;
+       }},
+      {"a deviant falling back to the root", [this] { return other; }},
+      {"a deviant of its own",
+       [this] {
+         e->setSrcElement(other, b);
+         a->setSemanticModel(other, s2);
+         dg->setOwner(other, s);
+         return other;
+       }},
+      {"a transaction of the root", [this] { return root; }, true},
+      {"a read-only root", [this] { return root; }, false, true},
+      {"a record of another class",
+       [this] {
+         DoublingEdgeRecord* record = new DoublingEdgeRecord();
+         record->GraphEdgeDeviantImpl::setSrcElement(root, a);
+         record->GraphEdgeDeviantImpl::setDstElement(root, b);
+         e->internal_setDeviation(root, record);
+         return root;
+       }},
+      {"a deviant of another model", [this] { return elsewhere.getDeviant(); }},
+      {"the objects destroyed in the root",
+       [this] {
+         e->destroy(root);
+         a->destroy(root);
+         dg->destroy(root);
+         return root;
+       }},
+      {"the ends' objects destroyed",
+       [this] {
+         b->destroy(root);
+         s->destroy(root);
+         s2->destroy(root);
+         return root;
+       }},
+      {"the model destroyed",
+       [this] {
+         model->destroyModel();
+         return root;
+       }},
+  };
+  for (const EndCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    const Deviant r = c.prepare();
+    std::optional<NIMBA::Transaction> t;
+    if (c.inTransaction) t.emplace(root);
+    if (c.readOnly) root.setReadOnly(true);
+    const std::vector<int> before = counts();
+    for (const End& end : ends) {
+      SCOPED_TRACE(end.name);
+      const Answer served = end.served(r), full = end.full(r);
+      EXPECT_EQ(full.hasFailure, served.hasFailure);
+      EXPECT_EQ(full.getFailure, served.getFailure);
+      EXPECT_EQ(full.has, served.has);
+      EXPECT_EQ(full.valid, served.valid);
+      EXPECT_EQ(full.target, served.target);
+      EXPECT_EQ(full.deviant, served.deviant);
+    }
+    EXPECT_EQ(before, counts());
+    if (c.readOnly) root.setReadOnly(false);
   }
 }
 

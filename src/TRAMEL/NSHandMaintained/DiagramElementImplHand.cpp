@@ -76,10 +76,12 @@ DiagramElement containerOf(const DiagramElementIntf& element, ::NIMBA::Deviant d
 // foreign object) is read through its accessors.
 using ::NIMBA::NSInterface::ClassObjectIntf;
 
-// What an element read in place shows of itself.
+// What an element read in place shows of itself: its position and size are
+// the fields of its record, which nothing changes while a read goes on.
 struct PlainElement {
   const DiagramElementIntf* element = nullptr;
-  Point position, size;
+  const Point* position = nullptr;
+  const Point* size = nullptr;
   const ClassObjectIntf* container = nullptr;
   bool isDiagram = false;
 };
@@ -92,8 +94,8 @@ bool readPlainly(const ClassObjectIntf* object, const ::NIMBA::Deviant& d, Plain
   return NSImplementation::readPlainRoot<IsGraphElementClass>(object, d, [&](const auto* impl, const auto* record) {
     typedef std::remove_cv_t<std::remove_pointer_t<decltype(impl)>> Impl;
     out.element = impl;
-    out.position = record->fPosition;
-    out.size = record->fSize;
+    out.position = &record->fPosition;
+    out.size = &record->fSize;
     // A model as the container is no graph element: the chain ends there.
     out.container = record->nimbaFields().containerIsModel ? nullptr : record->nimbaFields().container;
     out.isDiagram = std::is_base_of<DiagramIntf, Impl>::value;
@@ -105,17 +107,14 @@ DiagramElement containerHandle(const ClassObjectIntf* c, const ::NIMBA::Deviant&
   return asDiagramElement(castToGraphElement(::NIMBA::ClassObject(const_cast<ClassObjectIntf*>(c), d)));
 }
 
-// The positions of a container chain, the element's first, kept on the
-// stack for chains of usual depth so that a read allocates nothing.
-typedef boost::container::small_vector<Point, 16> ChainPositions;
+// The positions of a container chain read through the accessors, lowest
+// first, kept on the stack for chains of usual depth so that a read
+// allocates nothing.
+typedef boost::container::small_vector<Point, 4> ReadPositions;
 
-// The positions summed from the top down, exactly as the nested sums
-// a.x + p.x would be.
-Point sumFromTheTop(const ChainPositions& positions) {
-  Point a = positions.back();
-  for (size_t i = positions.size() - 1; i-- > 0;) a = a + positions[i];
-  return a;
-}
+// How many elements of a chain are read in place at most; the chain above
+// them is read through the accessors, which answer the same.
+constexpr size_t kPlainDepth = 16;
 
 // Tells whether a walk up the container chain has come back to an element it
 // passed: Brent's method, comparing each step with a checkpoint that moves
@@ -142,33 +141,42 @@ class CycleGuard {
 };
 
 // The absolute position of e in d; at is e read in place, when it is, and
-// the walk goes on in it (no copy: it was just written field by field). The
-// chain is read in place as far as it can be, then through the handles.
+// the walk goes on in it. The chain is read in place as far as it can be
+// (the positions held as pointers into the records, so that the sum reads
+// each from its record), then through the handles. The positions are summed
+// from the top down, exactly as the nested sums a.x + p.x would be.
 Point absolutePosition(const DiagramElementIntf& e, const ::NIMBA::Deviant& d, PlainElement* at) {
-  ChainPositions positions;
+  const Point* plain[kPlainDepth];
+  size_t plainCount = 0;
+  ReadPositions read;
   CycleGuard guard(&e);
   DiagramElement up;
   if (at != nullptr) {
-    positions.push_back(at->position);
+    plain[plainCount++] = at->position;
     while (at->container != nullptr) {
       const ClassObjectIntf* c = at->container;
-      if (!readPlainly(c, d, *at)) {
+      if (plainCount == kPlainDepth || !readPlainly(c, d, *at)) {
         up = containerHandle(c, d);
         break;
       }
       if (guard.revisits(at->element)) sites::fail(Sites::kContainerCycle, kContainerCycleText);
-      positions.push_back(at->position);
+      plain[plainCount++] = at->position;
     }
   } else {
-    positions.push_back(e.getPosition(d));
+    read.push_back(e.getPosition(d));
     up = containerOf(e, d);
   }
   while (up.isValid()) {
     if (guard.revisits(up.getIntf())) sites::fail(Sites::kContainerCycle, kContainerCycleText);
-    positions.push_back(up->getPosition(up.getDeviant()));
+    read.push_back(up->getPosition(up.getDeviant()));
     up = containerOf(*up, up.getDeviant());
   }
-  return sumFromTheTop(positions);
+  // The top first: the last position read through the accessors, else the
+  // last read in place.
+  Point a = read.empty() ? *plain[--plainCount] : read.back();
+  for (size_t i = read.empty() ? 0 : read.size() - 1; i-- > 0;) a = a + read[i];
+  while (plainCount > 0) a = a + *plain[--plainCount];
+  return a;
 }
 
 // A corner point plus half the size.
@@ -208,7 +216,7 @@ Point centreOf(const Point& corner, const Point& size) {
 
 diagram::DPoint DiagramElementIntf::getCenter(::NIMBA::Deviant d) const {
   PlainElement self;
-  if (readPlainly(this, d, self)) return centreOf(self.position, self.size);
+  if (readPlainly(this, d, self)) return centreOf(*self.position, *self.size);
   return centreFrom(*this, d, &DiagramElementIntf::getPosition);
 }
 
@@ -223,8 +231,8 @@ void DiagramElementIntf::setOnlyCenter(::NIMBA::Deviant d, const diagram::DPoint
 diagram::DPoint DiagramElementIntf::getAbsCenter(::NIMBA::Deviant d) const {
   PlainElement self;
   if (readPlainly(this, d, self)) {
-    const Point size = self.size;
-    return centreOf(absolutePosition(*this, d, &self), size);
+    const Point* size = self.size;
+    return centreOf(absolutePosition(*this, d, &self), *size);
   }
   return centreFrom(*this, d, &DiagramElementIntf::getAbsPosition);
 }

@@ -1,15 +1,17 @@
 #pragma once
-// The record tests and the rule of the attribute groups (OwnAttributes.h,
-// generated): an implementation object reads and writes its record's field
-// directly when the record is of the class's own record type, which every
-// record the state table makes is (a record of another class stored through
-// internal_setDeviation is called virtually, as the interface's accessors
-// would).
+// The record tests and the rule of the attribute and end groups
+// (OwnAttributes.h, generated): an implementation object reads and writes its
+// record's field directly when the record is of the class's own record type,
+// which every record the state table makes is (a record of another class
+// stored through internal_setDeviation is called virtually, as the
+// interface's accessors would).
 #include <typeinfo>
 
 #include "TRAMEL/Export.h"
 #include "TRAMEL/NSImplementation/AttributeEquality.h"
+#include "nimba/NIMBA/ClassObject.h"
 #include "nimba/NIMBA/Deviant.h"
+#include "nimba/NIMBA/Handle.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
@@ -29,6 +31,16 @@ inline __attribute__((always_inline)) bool isSurelyOwnRecord(const S* s) {
   return &typeid(*s) == &typeid(Record);
 }
 
+// The handle an end's getter Get answers.
+template <class Getter>
+struct GetterResult;
+template <class H, class I>
+struct GetterResult<H (I::*)(NIMBA::Deviant) const> {
+  typedef H type;
+};
+template <auto Get>
+using EndHandle = typename GetterResult<decltype(Get)>::type;
+
 // The rule every stored attribute of an implementation object follows, over
 // the object's pattern Base; OwnAttributes.h names, per attribute, the field
 // of the record (Field, a member pointer into the record's field group), the
@@ -45,11 +57,38 @@ class OwnAttributeRules : public Base {
  protected:
   using Base::Base;
 
+  // The root's record when d reads it in place and it is of the class's own
+  // record type; null otherwise.
+  template <class Record>
+  inline __attribute__((always_inline)) const Record* plainOwnRecord(const NIMBA::Deviant& d) const {
+    const auto* s = this->deviations.rootRecordToRead(d, this->fRootDeviant);
+    return s && isSurelyOwnRecord<Record>(s) ? static_cast<const Record*>(s) : nullptr;
+  }
+
   template <class Record, auto Field, auto Get>
   auto ownGet(NIMBA::Deviant d) const {
-    const auto* s = this->deviations.rootRecordToRead(d, this->fRootDeviant);
-    if (s && isSurelyOwnRecord<Record>(s)) return static_cast<const Record*>(s)->*Field;
+    if (const Record* r = plainOwnRecord<Record>(d)) return r->*Field;
     return ownRead<Record, Field, Get>(d);
+  }
+  // A single end: the root's own record hands out the object its field holds
+  // (Stored), as the getter's handle bound to d, as the record's getter
+  // would; every other case is the interface's read of the read record.
+  template <class Record, auto Stored, auto Get>
+  auto ownEnd(NIMBA::Deviant d) const {
+    if (const Record* r = plainOwnRecord<Record>(d)) return EndHandle<Get>((r->*Stored)(), d, NIMBA::KnownClassTag());
+    return ownEndRead<Get>(d);
+  }
+  // A container end: the container the root's own record holds, viewed as
+  // the getter's class (empty when it is not one, a model say), bound to d;
+  // every other case is the interface's cast of the object's container.
+  template <class Record, auto Get>
+  EndHandle<Get> ownContainer(NIMBA::Deviant d) const {
+    typedef EndHandle<Get> Handle;
+    if (const Record* r = plainOwnRecord<Record>(d)) {
+      auto* viewed = NIMBA::visitorCast<typename Handle::IntfType>(r->nimbaFields().container);
+      return viewed ? Handle(viewed, d, NIMBA::KnownClassTag()) : Handle();
+    }
+    return ownContainerRead<Get>(d);
   }
   template <class Record, auto Field, auto Get, auto Set, class T>
   void ownSet(NIMBA::Deviant d, const T& value) {
@@ -68,6 +107,14 @@ class OwnAttributeRules : public Base {
     const auto* s = this->readRecord(d);
     if (isOwnRecord<Record>(s)) return static_cast<const Record*>(s)->*Field;
     return (s->*Get)(d);
+  }
+  template <auto Get>
+  __attribute__((noinline)) auto ownEndRead(NIMBA::Deviant d) const {
+    return (this->readRecord(d)->*Get)(d);
+  }
+  template <auto Get>
+  __attribute__((noinline)) EndHandle<Get> ownContainerRead(NIMBA::Deviant d) const {
+    return NIMBA::handleCast<EndHandle<Get> >(this->getContainerNIMBA(d));
   }
   template <class Record, auto Field, auto Get, auto Set, class T>
   __attribute__((noinline)) void ownWrite(NIMBA::Deviant d, const T& value) {

@@ -7,6 +7,7 @@
 #include "TRAMEL/DiagramElement.h"
 #include "TRAMEL/ElementTag.h"
 #include "TRAMEL/GraphEdge.h"
+#include "TRAMEL/GraphElement.h"
 #include "TRAMEL/SemanticModelBridge.h"
 
 namespace TRAMEL {

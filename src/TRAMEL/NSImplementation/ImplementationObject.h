@@ -206,15 +206,15 @@ class ImplementationObject
   // in place, as the attributes are (OwnAttributes.h); every other case
   // through the record lookup of ClassObjectIntf.
   NIMBA::Model getModelNIMBA(NIMBA::Deviant d) const override {
-    if (const Record* r = plainOwnRecord(d)) return r->Record::getModelNIMBA(d);
+    if (const Record* r = this->template plainOwnRecord<Record>(d)) return r->Record::getModelNIMBA(d);
     return Intf::getModelNIMBA(d);
   }
   bool hasContainerNIMBA(NIMBA::Deviant d) const override {
-    if (const Record* r = plainOwnRecord(d)) return r->Record::hasContainerNIMBA(d);
+    if (const Record* r = this->template plainOwnRecord<Record>(d)) return r->Record::hasContainerNIMBA(d);
     return Intf::hasContainerNIMBA(d);
   }
   NIMBA::ClassObject getContainerNIMBA(NIMBA::Deviant d) const override {
-    if (const Record* r = plainOwnRecord(d)) return r->Record::getContainerNIMBA(d);
+    if (const Record* r = this->template plainOwnRecord<Record>(d)) return r->Record::getContainerNIMBA(d);
     return Intf::getContainerNIMBA(d);
   }
 
@@ -240,13 +240,6 @@ class ImplementationObject
   void destroy(NIMBA::Deviant d) override { Passes::destroy(this, d); }
 
  private:
-  // The root's record when d reads it in place and it is of the class's own
-  // record type; null otherwise.
-  const Record* plainOwnRecord(const NIMBA::Deviant& d) const {
-    const Intf* s = this->deviations.rootRecordToRead(d, this->fRootDeviant);
-    return s && isSurelyOwnRecord<Record>(s) ? static_cast<const Record*>(s) : nullptr;
-  }
-
   record_storage::InObject<Record> fRootStorage;
 
   static const char* rootDeviationText() {

@@ -4,6 +4,8 @@
 // class's virtual members, which the compiler inlines best one class at a time.
 #include "TRAMEL/NSImplementation/SemanticModelBridgeImpl.h"
 #include "TRAMEL/NSImplementation/DestroyPasses.h"
+#include "TRAMEL/Diagram.h"
+#include "TRAMEL/GraphElement.h"
 
 namespace TRAMEL {
 namespace NSImplementation {

@@ -35,8 +35,8 @@ class DiagramFields : public Base {
     return ::TRAMEL::SemanticModelBridge(fOwner.get(), d, ::NIMBA::KnownClassTag());
   }
   // The object held, read without a handle (the edge views test an edge's
-  // end this way).
-  const NSInterface::SemanticModelBridgeIntf* storedOwner() const { return fOwner.get(); }
+  // end this way, the object's own getter makes the handle of it).
+  NSInterface::SemanticModelBridgeIntf* storedOwner() const { return fOwner.get(); }
   NIMBA::Sequence< ::TRAMEL::ElementTag> getOwnedTags(NIMBA::Deviant d) override {
     return embeddedSequence(fOwnedTags, d);
   }

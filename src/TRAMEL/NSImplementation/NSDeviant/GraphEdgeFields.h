@@ -33,16 +33,16 @@ class GraphEdgeFields : public Base {
     return ::TRAMEL::GraphElement(fSrcElement.get(), d, ::NIMBA::KnownClassTag());
   }
   // The object held, read without a handle (the edge views test an edge's
-  // end this way).
-  const NSInterface::GraphElementIntf* storedSrcElement() const { return fSrcElement.get(); }
+  // end this way, the object's own getter makes the handle of it).
+  NSInterface::GraphElementIntf* storedSrcElement() const { return fSrcElement.get(); }
   // The field holds an object of its type: its handle needs no cast.
   void setDstElement(NIMBA::Deviant, const ::TRAMEL::GraphElement& h) override { fDstElement = h.getIntf(); }
   ::TRAMEL::GraphElement getDstElement(NIMBA::Deviant d) const override {
     return ::TRAMEL::GraphElement(fDstElement.get(), d, ::NIMBA::KnownClassTag());
   }
   // The object held, read without a handle (the edge views test an edge's
-  // end this way).
-  const NSInterface::GraphElementIntf* storedDstElement() const { return fDstElement.get(); }
+  // end this way, the object's own getter makes the handle of it).
+  NSInterface::GraphElementIntf* storedDstElement() const { return fDstElement.get(); }
 
   // The stored values of o's record, the groups above first, each list
   // assigned as the list unit of the copy does it.

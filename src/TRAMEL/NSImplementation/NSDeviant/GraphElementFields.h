@@ -41,8 +41,8 @@ class GraphElementFields : public Base {
     return ::TRAMEL::SemanticModelBridge(fSemanticModel.get(), d, ::NIMBA::KnownClassTag());
   }
   // The object held, read without a handle (the edge views test an edge's
-  // end this way).
-  const NSInterface::SemanticModelBridgeIntf* storedSemanticModel() const { return fSemanticModel.get(); }
+  // end this way, the object's own getter makes the handle of it).
+  NSInterface::SemanticModelBridgeIntf* storedSemanticModel() const { return fSemanticModel.get(); }
 
   // The stored values of o's record, the groups above first, each list
   // assigned as the list unit of the copy does it.
