@@ -864,6 +864,10 @@ std::vector<Row> handRows() {
     w.kept.stereotypes = w.main.freeNode->getAppliedStereotypeInstances(d);
     w.kept.containees = w.main.freeNode->getContaineeNIMBAs(d);
     w.kept.objects = w.model->getObjects(d);
+    w.kept.outEdges = w.main.freeNode->getOutEdges(d);
+    w.kept.tags = w.main.freeNode->getTagsWithoutAssociation(d);
+    for (TRAMEL::GraphEdge e : w.kept.outEdges) (void)e;
+    for (TRAMEL::ElementTag t : w.kept.tags) (void)t;
   };
   auto keptOfDestroyed = [keepFreeNode](W w) {
     w.main.freeNode->getExternalToolInfos(w.root).push_back(NIMBA::ExternalToolInfo("tool", "v"));
@@ -897,6 +901,16 @@ std::vector<Row> handRows() {
                      [](W w) { w.kept.containees.begin(); }});
   rows.push_back(Row{"kept containees of a destroyed node, remove", Fault::None, absent, keptOfDestroyed,
                      [](W w) { w.kept.containees.remove(asClassObject(w.main.node2)); }});
+  rows.push_back(Row{"kept out-edges of a destroyed node, begin", Fault::None, absent, keptOfDestroyed,
+                     [](W w) { w.kept.outEdges.begin(); }});
+  rows.push_back(Row{"kept out-edges of a destroyed node, end", Fault::None, absent, keptOfDestroyed,
+                     [](W w) { w.kept.outEdges.end(); }});
+  rows.push_back(Row{"kept raw tags of a destroyed node, begin", Fault::None, absent, keptOfDestroyed,
+                     [](W w) { w.kept.tags.begin(); }});
+  rows.push_back(Row{"kept out-edges of a removed deviant, begin", Fault::None, removedDeviant, keptOfRemoved,
+                     [](W w) { w.kept.outEdges.begin(); }});
+  rows.push_back(Row{"kept raw tags of a removed deviant, end", Fault::None, removedDeviant, keptOfRemoved,
+                     [](W w) { w.kept.tags.end(); }});
   rows.push_back(Row{"kept tool infos of a removed deviant, size", Fault::None, removedDeviant, keptOfRemoved,
                      [](W w) { w.kept.toolInfos.size(); }});
   rows.push_back(Row{"kept tool infos of a removed deviant, clear", Fault::None,

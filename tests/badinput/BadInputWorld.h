@@ -58,6 +58,9 @@ struct Kept {
   NIMBA::Sequence<NIMBA::ClassObject> containees;
   NIMBA::Sequence<NIMBA::ClassObject> objects;  // the model's object list
   NIMBA::Iterator<NIMBA::ExternalToolInfo> toolInfo;
+  // Lists whose loops have read them once (the read kept in the handle).
+  NIMBA::Sequence<TRAMEL::GraphEdge> outEdges;
+  NIMBA::Sequence<TRAMEL::ElementTag> tags;
 };
 
 struct World {

@@ -9,6 +9,9 @@
 #include "nimba/NIMBA/Class.h"
 #include "nimba/NIMBA/ExternalToolInfo.h"
 #include "nimba/NIMBA/PlainObject.h"
+#include "TRAMEL/DiagramElement.h"
+#include "TRAMEL/ElementTag.h"
+#include "TRAMEL/GraphEdge.h"
 #include "TRAMEL/GraphNode.h"
 
 namespace manytest {
@@ -161,6 +164,165 @@ TEST_F(KeptSequencesTest, AKeptSequenceReadsTheLiveObjectOrIsRefused) {
         EXPECT_EQ(read(), "refused");
       else
         EXPECT_EQ(read(), fresh(kind));
+    }
+  }
+}
+
+// What a loop over a kept list handle visits: its elements, or "refused".
+template <class T>
+std::string loopOf(const Sequence<T>& s) {
+  try {
+    std::string out;
+    for (const T& element : s) out += std::to_string(reinterpret_cast<uintptr_t>(element.getIntf())) + " ";
+    return out;
+  } catch (const NIMBA::Exception&) {
+    return "refused";
+  }
+}
+
+// A list of a node read by a loop: kept (taken, looped once, then looped
+// again after an event) and taken afresh.
+struct KeptList {
+  const char* name;
+  std::function<std::string(const TRAMEL::GraphNode&, const Deviant&, const std::function<void()>&)> kept;
+  std::function<std::string(const TRAMEL::GraphNode&, const Deviant&)> fresh;
+};
+template <class Get>
+KeptList keptList(const char* name, Get get) {
+  auto take = [get](const TRAMEL::GraphNode& n, const Deviant& d) { return (n.operator->()->*get)(d); };
+  return {name,
+          [take](const TRAMEL::GraphNode& n, const Deviant& d, const std::function<void()>& event) {
+            auto s = take(n, d);
+            loopOf(s);
+            event();
+            return loopOf(s);
+          },
+          [take](const TRAMEL::GraphNode& n, const Deviant& d) -> std::string {
+            try {
+              return loopOf(take(n, d));
+            } catch (const NIMBA::Exception&) {
+              return "refused";  // at the call
+            }
+          }};
+}
+
+// A kept list handle whose loop has read its list once: every later loop
+// visits what the object holds in the handle's deviant now, as a handle taken
+// then does, across edits, transactions, undo, destroy and a deviant's first
+// write.
+TEST_F(KeptSequencesTest, AKeptListLoopsOverWhatTheObjectHoldsNow) {
+  const std::vector<KeptList> lists = {
+      keptList("out-edges", &I::GraphElementIntf::getOutEdges),
+      keptList("raw out-edges", &I::GraphElementIntf::getOutEdgesWithoutAssociation),
+      keptList("in-edges", &I::GraphElementIntf::getInEdges),
+      keptList("edges", &I::GraphElementIntf::getEdges),
+      keptList("raw edges", &I::GraphElementIntf::getEdgesWithoutAssociation),
+      keptList("contained", &I::GraphElementIntf::getContained),
+      keptList("raw contained", &I::GraphElementIntf::getContainedWithoutAssociation),
+      keptList("tags", &I::DiagramElementIntf::getTags),
+      keptList("raw tags", &I::DiagramElementIntf::getTagsWithoutAssociation),
+      keptList("containees", &I::GraphElementIntf::getContaineeNIMBAs),
+  };
+  // Gives the owner one more out-edge, in-edge, tag and contained node in d.
+  auto grow = [this](const Deviant& d) {
+    TRAMEL::GraphEdge out = make<TRAMEL::GraphEdge>(d), in = make<TRAMEL::GraphEdge>(d);
+    out->setSrcElement(d, owner);
+    out->setDstElement(d, part);
+    in->setSrcElement(d, part);
+    in->setDstElement(d, owner);
+    owner->getTags(d).push_back(make<TRAMEL::ElementTag>(d));
+    make<TRAMEL::GraphNode>(d)->setContainer(d, owner);
+  };
+  struct Event {
+    const char* name;
+    std::function<void()> run;
+    bool inOther;  // the handles are the other deviant's
+  };
+  const std::vector<Event> events = {
+      {"an edit", [&] { grow(root); }, false},
+      {"an edit that empties the lists",
+       [&] {
+         owner->getEdges(root).clear();
+         owner->getTags(root).clear();
+         owner->getContained(root).clear();
+       },
+       false},
+      {"a committed transaction",
+       [&] {
+         NIMBA::Transaction t(root);
+         grow(root);
+         t.commit();
+       },
+       false},
+      {"a rolled back transaction",
+       [&] {
+         NIMBA::Transaction t(root);
+         grow(root);
+       },
+       false},
+      {"an undo", [&] { root.undo(); }, false},
+      {"an undo and a redo",
+       [&] {
+         root.undo();
+         root.redo();
+       },
+       false},
+      {"an undo, then dropped history",
+       [&] {
+         root.undo();
+         root.clearUndoHistory();
+       },
+       false},
+      {"an undo, then a new step",
+       [&] {
+         root.undo();
+         NIMBA::Transaction t(root);
+         grow(root);
+         t.commit();
+       },
+       false},
+      {"a destroy", [&] { owner->destroy(root); }, false},
+      {"a destroy in a transaction, undone",
+       [&] {
+         {
+           NIMBA::Transaction t(root);
+           owner->destroy(root);
+           t.commit();
+         }
+         root.undo();
+       },
+       false},
+      {"the undo of the creation",
+       [&] {
+         root.undo();
+         root.undo();
+       },
+       false},
+      {"an edit in the root, shared by the deviant", [&] { grow(root); }, true},
+      {"the deviant's first write", [&] { grow(other); }, true},
+      {"an edit in the deviant, not in the root", [&] { grow(other); }, false},
+  };
+  for (const KeptList& list : lists) {
+    for (const Event& event : events) {
+      SCOPED_TRACE(std::string(list.name) + " kept across " + event.name);
+      TearDown();
+      Base::SetUp();
+      {
+        NIMBA::Transaction t(root);
+        owner = make<TRAMEL::GraphNode>(root);
+        part = make<TRAMEL::GraphNode>(root);
+        part->setContainer(root, owner);
+        t.commit();
+      }
+      {
+        NIMBA::Transaction t(root);
+        grow(root);
+        t.commit();
+      }
+      other = model->createDeviant();  // reads the objects made so far
+      const Deviant d = event.inOther ? other : root;
+      const std::string kept = list.kept(owner, d, event.run);
+      EXPECT_EQ(kept, list.fresh(owner, d));
     }
   }
 }

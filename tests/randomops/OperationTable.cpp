@@ -74,6 +74,8 @@ enum KeptKind {
   kKeptElements,
   kKeptOutEdges,
   kKeptInEdges,          // read by loops alone: the handle keeps its view described
+  kKeptRawOutEdges,      // the same, and the loop's read kept in the description
+  kKeptLoopedTags,       // a raw view read by loops alone
   kKeptContainedByName,  // an element's contained, tags, out-edges and containees, read by name
   kKeptTagsByName,
   kKeptOutEdgesByName,
@@ -538,11 +540,13 @@ std::string keptReading(const Reference& ref, int kind, int d, int x) {
       return showIds(r.contained);
     case kKeptTags:
     case kKeptTagsByName:
+    case kKeptLoopedTags:
       return showIds(r.tags);
     case kKeptElements:
       return showIds(r.elements);
     case kKeptOutEdges:
     case kKeptInEdges:
+    case kKeptRawOutEdges:
     case kKeptOutEdgesByName: {
       Ids shown;  // an edge absent in d has no ends there
       for (int e : r.edges)
@@ -570,9 +574,15 @@ std::string readKept(const Library& l, const KeptSequence& kept) {
       return showIds(l.idsOf(kept.tags));
     case kKeptOutEdges:
       return showIds(l.idsOf(kept.edges));
-    case kKeptInEdges: {
+    case kKeptInEdges:
+    case kKeptRawOutEdges: {
       Ids ids;
       for (TRAMEL::GraphEdge e : kept.edges) ids.push_back(l.idOf(e));
+      return showIds(ids);
+    }
+    case kKeptLoopedTags: {
+      Ids ids;
+      for (TRAMEL::ElementTag t : kept.tags) ids.push_back(l.idOf(t));
       return showIds(ids);
     }
     case kKeptContainedByName:
@@ -1391,6 +1401,13 @@ std::vector<Op> operations() {
                        break;
                      case kKeptInEdges:
                        k.edges = l.as<TRAMEL::GraphElement>(a.x, a.d)->getInEdges(d);
+                       break;
+                     case kKeptRawOutEdges:
+                       k.edges = l.as<TRAMEL::GraphElement>(a.x, a.d)->getOutEdgesWithoutAssociation(d);
+                       for (TRAMEL::GraphEdge e : k.edges) (void)e;  // the loop's read is kept
+                       break;
+                     case kKeptLoopedTags:
+                       k.tags = l.as<TRAMEL::DiagramElement>(a.x, a.d)->getTagsWithoutAssociation(d);
                        break;
                      default:
                        k.byName = o->get(d, NIMBA::String(a.form == kKeptTagsByName         ? "tag"

@@ -15,7 +15,7 @@
 #include "TRAMEL/ElementTag.h"
 #include "TRAMEL/GraphElement.h"
 #include "TRAMEL/NSImplementation/AttributeAccess.h"
-#include "TRAMEL/NSImplementation/Implementations.h"
+#include "TRAMEL/NSImplementation/PlainRecords.h"
 #include "dq/dqsvUString.h"
 
 namespace TRAMEL {
@@ -86,45 +86,20 @@ struct PlainElement {
   bool isDiagram = false;
 };
 
+// The graph element classes (what a container is).
 template <class Impl>
-bool readOwnRecord(const ClassObjectIntf* object, const ::NIMBA::Deviant& d, PlainElement& out) {
-  typedef typename Impl::RecordType Record;
-  const Impl* impl = static_cast<const Impl*>(object);
-  const auto* s = impl->plainRootRecord(d);
-  if (s == nullptr || !NSImplementation::isSurelyOwnRecord<Record>(s)) return false;
-  const Record* record = static_cast<const Record*>(s);
-  out.element = impl;
-  out.position = &record->fPosition;
-  out.size = &record->fSize;
-  // A model as the container is no graph element: the chain ends there.
-  out.container = record->nimbaFields().containerIsModel ? nullptr : record->nimbaFields().container;
-  out.isDiagram = std::is_base_of<DiagramIntf, Impl>::value;
-  return true;
-}
-// Whether the object is exactly an Impl and read in place, into out; read
-// tells which.
-template <class Impl>
-bool readIfOfClass(const std::type_info& type, const ClassObjectIntf* object, const ::NIMBA::Deviant& d,
-                   PlainElement& out, bool& read) {
-  if constexpr (std::is_base_of<GraphElementIntf, Impl>::value) {
-    if (&type != &typeid(Impl)) return false;
-    read = readOwnRecord<Impl>(object, d, out);
-    return true;
-  } else {
-    return false;
-  }
-}
-template <class... Impl>
-bool readPlainly(NSImplementation::ImplementationList<Impl...>, const ClassObjectIntf* object,
-                 const ::NIMBA::Deviant& d, PlainElement& out) {
-  const std::type_info& type = typeid(*object);
-  bool read = false;
-  (void)(readIfOfClass<Impl>(type, object, d, out, read) || ...);
-  return read;
-}
+struct IsGraphElementClass : std::is_base_of<GraphElementIntf, Impl> {};
 // Whether object (not null) is read in place in d, into out.
 bool readPlainly(const ClassObjectIntf* object, const ::NIMBA::Deviant& d, PlainElement& out) {
-  return readPlainly(NSImplementation::PackageImplementations(), object, d, out);
+  return NSImplementation::readPlainRoot<IsGraphElementClass>(object, d, [&](const auto* impl, const auto* record) {
+    typedef std::remove_cv_t<std::remove_pointer_t<decltype(impl)>> Impl;
+    out.element = impl;
+    out.position = &record->fPosition;
+    out.size = &record->fSize;
+    // A model as the container is no graph element: the chain ends there.
+    out.container = record->nimbaFields().containerIsModel ? nullptr : record->nimbaFields().container;
+    out.isDiagram = std::is_base_of<DiagramIntf, Impl>::value;
+  });
 }
 // The container c (not null) of an element read in place, as its accessor
 // answers it in d: a graph element bound by the handle's rule, else empty.

@@ -5,10 +5,18 @@
 
 #include "TRAMEL/NSImplementation/AttributeAccess.h"
 #include "TRAMEL/NSImplementation/GraphEdgeImpl.h"
+#include "TRAMEL/NSImplementation/PlainRecords.h"
 #include "TRAMEL/PropertyIds.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
+
+NIMBA::NSInterface::ClassObjectIntf* plainOwnRootRecord(const NIMBA::NSInterface::ClassObjectIntf* object,
+                                                        const NIMBA::Deviant& d) {
+  const NIMBA::NSInterface::ClassObjectIntf* found = nullptr;
+  readPlainRoot(object, d, [&](const auto*, const auto* record) { found = record; });
+  return const_cast<NIMBA::NSInterface::ClassObjectIntf*>(found);
+}
 
 namespace views {
 
@@ -200,9 +208,11 @@ NIMBA::Sequence<GraphEdge> describedEdges(const NSInterface::GraphElementIntf* s
                                           unsigned int oppositeId) {
   NIMBA::Generic::ViewRecipe recipe = NIMBA::rawViewRecipe(
       const_cast<NSInterface::GraphElementIntf*>(self), d, &NSInterface::GraphElementIntf::sIntrospectiveMethods,
-      ::TRAMEL::GraphElementPropertyId::EDGE, &ListEnd<&NSInterface::GraphElementIntf::getEdges>::recordList);
-  // Refuses a list that cannot be read there, as the made view would.
-  if (readNow) NIMBA::readRawViewList(recipe, d)->generic_empty(d);
+      ::TRAMEL::GraphElementPropertyId::EDGE, &ListEnd<&NSInterface::GraphElementIntf::getEdges>::kRoute);
+  // Refuses a list that cannot be read there, as the made view would; the
+  // read is kept for the loop's begin and end.
+  NIMBA::Generic::DirectList read;
+  if (readNow && !NIMBA::readRawViewInPlace(recipe, d, read)) NIMBA::readRawViewList(recipe, d)->generic_empty(d);
   recipe.kind = &kEdgeViewRecipe;
   recipe.filter = &view;
   recipe.identity = NIMBA::Generic::newViewIdentity();

@@ -17,6 +17,13 @@
 
 namespace TRAMEL {
 namespace NSImplementation {
+
+// The root record of object when it is one of the package's implementation
+// objects, d reads that record plainly (Deviations::rootRecordToRead) and it
+// is of the class's own record type; null in every other case.
+TRAMEL_EXPORT NIMBA::NSInterface::ClassObjectIntf* plainOwnRootRecord(const NIMBA::NSInterface::ClassObjectIntf* object,
+                                                                      const NIMBA::Deviant& d);
+
 namespace views {
 
 using NIMBA::IntrospectiveMethods;
@@ -38,12 +45,21 @@ NIMBA::Object objectOf(const H& handle) {
 // of Intf keeps for it, reached by one virtual call instead of the lookup by
 // id. A record is taken as an Intf without a walk of its cast table when its
 // type is the last one seen to be one; a record that is no Intf (or not at
-// Intf's own address) is left to the lookup by id.
+// Intf's own address) is left to the lookup by id. The object (an Intf: the
+// end's owner) whose own root record d reads plainly is read from that record
+// without its lookups.
 template <auto Get>
 struct ListEnd;
 template <class Intf, class T, NIMBA::Sequence<T> (Intf::*Get)(NIMBA::Deviant)>
 struct ListEnd<Get> {
   typedef T Element;
+  // The list of the object's own record read plainly (an Intf, as the
+  // object is).
+  static NIMBA::Generic::SequenceIntf* plainRecordList(NIMBA::NSInterface::ClassObjectIntf* record,
+                                                       const NIMBA::Deviant& d) {
+    // The list lives in the record; the handle holds no count that keeps it.
+    return (static_cast<Intf*>(record)->*Get)(d).getIntf();
+  }
   static NIMBA::Generic::SequenceIntf* recordList(NIMBA::NSInterface::ClassObjectIntf* record,
                                                   const NIMBA::Deviant& d) {
     static std::atomic<const std::type_info*> knownType{nullptr};
@@ -56,6 +72,8 @@ struct ListEnd<Get> {
     // The list lives in the record; the handle holds no count that keeps it.
     return (static_cast<Intf*>(record)->*Get)(d).getIntf();
   }
+  static constexpr NIMBA::ListRoute kRoute = {&recordList, &plainOwnRootRecord, &plainRecordList,
+                                              &NIMBA::CooperativeVisitor::internal::GetClassInfo<typename T::IntfType>};
 };
 
 // The stored list of end (record, id) of object in d; Get is the end's
@@ -66,7 +84,7 @@ NIMBA::Sequence<typename ListEnd<Get>::Element> rawView(const NIMBA::NSInterface
                                                         unsigned int id) {
   return NIMBA::Sequence<typename ListEnd<Get>::Element>(
       NIMBA::rawViewRecipe(const_cast<NIMBA::NSInterface::ClassObjectIntf*>(object), d, &record, id,
-                           &ListEnd<Get>::recordList),
+                           &ListEnd<Get>::kRoute),
       d);
 }
 
@@ -146,7 +164,7 @@ constexpr CombinedPartRecipe kStereotypesPart = {CombinedPartRecipe::kSparseList
                                                  &NIMBA::appliedStereotypeLists};
 template <auto Get>
 constexpr CombinedPartRecipe listPart(const IntrospectiveMethods& record, unsigned int id) {
-  return {CombinedPartRecipe::kStoredList, &record, id, &ListEnd<Get>::recordList, nullptr};
+  return {CombinedPartRecipe::kStoredList, &record, id, &ListEnd<Get>::kRoute, nullptr};
 }
 constexpr CombinedPartRecipe singleEndPart(const IntrospectiveMethods& record, unsigned int id) {
   return {CombinedPartRecipe::kSingleEnd, &record, id, nullptr, nullptr};

@@ -106,7 +106,7 @@ IteratorIntf* eraseRange(SequenceIntf* s, const Deviant& d, IteratorIntf* first,
 
 GenericDeviantSequence::GenericDeviantSequence(ClassObjectIntf* object, const Deviant& d,
                                                const IntrospectiveMethods* record, unsigned int propertyId,
-                                               RecordListRoute route)
+                                               const ListRoute* route)
     : fObject(object),
       fDeviant(d),
       fRecord(checkedRecord(record)),
@@ -145,42 +145,34 @@ SequenceIntf* readSparseList(const ClassObjectIntf* record, const SparseLists* l
 }
 
 SequenceIntf* storedListOf(ClassObjectIntf* record, const Deviant& d, const IntrospectiveMethods* methods,
-                           unsigned int propertyId, RecordListRoute route) {
-  if (route != nullptr)
-    if (SequenceIntf* routed = route(record, d)) return routed;
+                           unsigned int propertyId, const ListRoute* route) {
+  if (route != nullptr && route->fromRecord != nullptr)
+    if (SequenceIntf* routed = route->fromRecord(record, d)) return routed;
   Sequence<Object> list = operationOf(methods->fGetMultiValued, "getMultiValued")(record, d, propertyId, false);
   // The list lives in the record; the handle holds no count that keeps it.
   if (list.isNull()) refuseNullSequence();
   return list.getIntf();
 }
 
-SequenceIntf* readRawViewList(const Generic::ViewRecipe& recipe, const Deviant& d) {
-  ClassObjectIntf* record = const_cast<ClassObjectIntf*>(readRecordOf(recipe.object.get(), d));
-  return storedListOf(record, d, recipe.record, recipe.id, recipe.route);
+SequenceIntf* readRecordListOf(const ClassObjectIntf* object, const Deviant& d, const IntrospectiveMethods* methods,
+                               unsigned int propertyId, const ListRoute* route) {
+  return storedListOf(const_cast<ClassObjectIntf*>(readRecordOf(object, d)), d, methods, propertyId, route);
 }
 
-bool readRawViewInPlace(const Generic::ViewRecipe& recipe, const Deviant& d, Generic::DirectList& out) {
-  return readRawViewList(recipe, d)->generic_direct(d, out);
+bool readRawViewInPlaceAnew(const Generic::ViewRecipe& recipe, const Deviant& d, Generic::DirectList& out) {
+  const void* in = nullptr;
+  SequenceIntf* list = readStoredList(recipe.object.get(), d, recipe.record, recipe.id, recipe.route, &in);
+  if (!list->generic_direct(d, out)) return false;
+  if (in != nullptr && out.shown == nullptr && !out.view && out.elementClass == recipe.route->elementClass()) {
+    recipe.readIn = in;
+    recipe.readLife = out.alive;
+  }
+  return true;
 }
 
 SequenceIntf* makeRawView(Generic::ViewRecipe&& recipe) { return new GenericDeviantSequence(std::move(recipe)); }
 
 const Generic::ViewRecipeKind kRawViewRecipe = {&readRawViewInPlace, &makeRawView, &readRawViewList};
-
-Generic::ViewRecipe rawViewRecipe(ClassObjectIntf* object, const Deviant& d, const IntrospectiveMethods* record,
-                                  unsigned int propertyId, RecordListRoute route) {
-  // Refused as the view's constructor refuses.
-  checkedRecord(record);
-  if (object == nullptr) fail(kDeviantSequencePath, 96, kNullRefText);
-  Generic::ViewRecipe recipe;
-  recipe.kind = &kRawViewRecipe;
-  recipe.object = object;
-  recipe.deviant = d;
-  recipe.record = record;
-  recipe.id = propertyId;
-  recipe.route = route;
-  return recipe;
-}
 
 SequenceIntf* GenericDeviantSequence::readList(const Deviant& d) const {
   return listOf(const_cast<ClassObjectIntf*>(readRecordOf(fObject.get(), d)), d, false);

@@ -398,10 +398,9 @@ class CombinedIterator
       fSingle = !fOne.isNull();
       return fSingle;
     }
-    NSInterface::ClassObjectIntf* record = const_cast<NSInterface::ClassObjectIntf*>(readRecordOf(object, fDeviant));
     SequenceIntf* list = part.kind == CombinedPartRecipe::kSparseList
-                             ? readSparseList(record, part.sparse())
-                             : storedListOf(record, fDeviant, part.record, part.id, part.route);
+                             ? readSparseList(readRecordOf(object, fDeviant), part.sparse())
+                             : readStoredList(object, fDeviant, part.record, part.id, part.route);
     return enterList(*list);
   }
 

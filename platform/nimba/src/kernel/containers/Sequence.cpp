@@ -61,12 +61,20 @@ bool DirectCursor::samePositionCaughtUp(const DirectCursor& other) const {
   return fViewIdentity == other.fViewIdentity && Position::same(fAt, fAlive, other.fAt, other.fAlive);
 }
 
+namespace {
+// The identities a thread has taken and not handed out yet; reached without a
+// call into the dynamic linker (as the pool of small blocks is).
+thread_local uintptr_t tNextIdentity __attribute__((tls_model("initial-exec"))) = 0;
+thread_local uintptr_t tLastIdentity __attribute__((tls_model("initial-exec"))) = 0;
+}  // namespace
+
 // Each thread takes a block of identities at a time: no shared counter is
 // touched per view.
 uintptr_t newViewIdentity() {
   constexpr uintptr_t kBlock = uintptr_t(1) << 20;
   static std::atomic<uintptr_t> blocks{0};
-  thread_local uintptr_t next = 0, last = 0;
+  uintptr_t& next = tNextIdentity;
+  uintptr_t& last = tLastIdentity;
   if (next == last) {
     next = blocks.fetch_add(kBlock, std::memory_order_relaxed);
     last = next + kBlock;

@@ -23,7 +23,7 @@ struct CombinedPartRecipe {
   Kind kind;
   const IntrospectiveMethods* record;  // the end's class record (stored list, single end)
   unsigned int id;
-  RecordListRoute route;  // a stored list's route, or null
+  const ListRoute* route;  // a stored list's route, or null
   const SparseLists* (*sparse)();
 };
 

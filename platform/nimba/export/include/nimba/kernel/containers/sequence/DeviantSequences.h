@@ -76,29 +76,67 @@ NIMBA_EXPORT Generic::SequenceIntf* readSparseList(const NSInterface::ClassObjec
 // The sparse lists of applied stereotype instances.
 NIMBA_EXPORT const SparseLists* appliedStereotypeLists();
 
-// A route from a record straight to its list of one end: the list the class
-// record's getMultiValued answers there, without the lookup by property id.
-// Null when the route does not know the record or has no list for it; the
-// lookup by id then answers (and refuses) as without a route.
-typedef Generic::SequenceIntf* (*RecordListRoute)(NSInterface::ClassObjectIntf* record, const Deviant& d);
-
 // The list of end (methods, propertyId) that record keeps, read in d: through
 // route when it knows the record, else through the lookup by id.
 NIMBA_EXPORT Generic::SequenceIntf* storedListOf(NSInterface::ClassObjectIntf* record, const Deviant& d,
                                                  const IntrospectiveMethods* methods, unsigned int propertyId,
-                                                 RecordListRoute route);
+                                                 const ListRoute* route);
+// The same list of the record object reads in d (refused as that lookup
+// refuses); the object's route answers first when it has one.
+NIMBA_EXPORT Generic::SequenceIntf* readRecordListOf(const NSInterface::ClassObjectIntf* object, const Deviant& d,
+                                                     const IntrospectiveMethods* methods, unsigned int propertyId,
+                                                     const ListRoute* route);
+// The record read plainly is told to in, when there is one.
+inline Generic::SequenceIntf* readStoredList(const NSInterface::ClassObjectIntf* object, const Deviant& d,
+                                             const IntrospectiveMethods* methods, unsigned int propertyId,
+                                             const ListRoute* route, const void** in = nullptr) {
+  if (route != nullptr && route->plainRecord != nullptr)
+    if (NSInterface::ClassObjectIntf* record = route->plainRecord(object, d)) {
+      if (in != nullptr) *in = record;
+      return route->fromPlainRecord(record, d);
+    }
+  return readRecordListOf(object, d, methods, propertyId, route);
+}
 
 // The raw view of end (record, propertyId) of object made for d, described
 // (see GenericDeviantSequence): read in place, it reaches the list of the
 // object's read record without the view.
 NIMBA_EXPORT extern const Generic::ViewRecipeKind kRawViewRecipe;
 // The list the described raw view reads in d (the object's read record's).
-NIMBA_EXPORT Generic::SequenceIntf* readRawViewList(const Generic::ViewRecipe& recipe, const Deviant& d);
-NIMBA_EXPORT bool readRawViewInPlace(const Generic::ViewRecipe& recipe, const Deviant& d, Generic::DirectList& out);
+inline Generic::SequenceIntf* readRawViewList(const Generic::ViewRecipe& recipe, const Deviant& d) {
+  return readStoredList(recipe.object.get(), d, recipe.record, recipe.id, recipe.route);
+}
+// Read again (and kept in the description) unless the list the last read
+// kept is still the one d reads: that of the record d still reads plainly,
+// while the list lives (a record's list lives as long as the record, so a
+// record made anew where a freed one was has a new list).
+NIMBA_EXPORT bool readRawViewInPlaceAnew(const Generic::ViewRecipe& recipe, const Deviant& d, Generic::DirectList& out);
+inline bool readRawViewInPlace(const Generic::ViewRecipe& recipe, const Deviant& d, Generic::DirectList& out) {
+  if (recipe.readIn != nullptr && recipe.readLife->alive &&
+      recipe.route->plainRecord(recipe.object.get(), d) == recipe.readIn) {
+    out.alive = recipe.readLife;
+    out.elementClass = recipe.route->elementClass();
+    return true;
+  }
+  return readRawViewInPlaceAnew(recipe, d, out);
+}
 NIMBA_EXPORT Generic::SequenceIntf* makeRawView(Generic::ViewRecipe&& recipe);
-NIMBA_EXPORT Generic::ViewRecipe rawViewRecipe(NSInterface::ClassObjectIntf* object, const Deviant& d,
-                                               const IntrospectiveMethods* record, unsigned int propertyId,
-                                               RecordListRoute route);
+// Refused as the view's constructor refuses (in the header: a handle is
+// described at every call of the accessor).
+inline Generic::ViewRecipe rawViewRecipe(NSInterface::ClassObjectIntf* object, const Deviant& d,
+                                         const IntrospectiveMethods* record, unsigned int propertyId,
+                                         const ListRoute* route) {
+  if (record == nullptr) fail(kDeviantSequencePath, 36, kNoMessageText);
+  if (object == nullptr) fail(kDeviantSequencePath, 96, kNullRefText);
+  Generic::ViewRecipe recipe;
+  recipe.kind = &kRawViewRecipe;
+  recipe.object = object;
+  recipe.deviant = d;
+  recipe.record = record;
+  recipe.id = propertyId;
+  recipe.route = route;
+  return recipe;
+}
 
 // The stored list of one end of one object, in the deviant of each call:
 // reads go to the read record, edits to the write record (which gives the
@@ -113,7 +151,7 @@ class NIMBA_EXPORT GenericDeviantSequence : public VisitChain<SequenceProxy, Gen
                                                               Generic::SequenceIntf, ReferenceCountingIntf> {
  public:
   GenericDeviantSequence(NSInterface::ClassObjectIntf* object, const Deviant& d, const IntrospectiveMethods* record,
-                         unsigned int propertyId, RecordListRoute route = nullptr);
+                         unsigned int propertyId, const ListRoute* route = nullptr);
   // The raw view a description names, taking over its count of the object.
   explicit GenericDeviantSequence(Generic::ViewRecipe&& recipe);
   // The object's entry of lists; a read of a record without one reads an
@@ -186,7 +224,7 @@ class NIMBA_EXPORT GenericDeviantSequence : public VisitChain<SequenceProxy, Gen
   const IntrospectiveMethods* fRecord;  // null for sparse lists
   unsigned int fPropertyId;
   const SparseLists* fSparse;
-  RecordListRoute fRoute;  // null: every list by id
+  const ListRoute* fRoute;  // null: every list by id
 };
 
 // A view of an end whose edits also update the opposite end of each element

@@ -8,12 +8,36 @@
 #include "nimba/NIMBA/Fwd.h"
 #include "nimba/NIMBA/NSInterface/ClassObjectIntf.h"
 #include "nimba/kernel/containers/sequence/SequenceIntf.h"
+#include "nimba/kernel/containers/sequence/multi_index/ListLife.h"
 
 namespace NIMBA {
 namespace Generic {
 
 struct DirectList;
 struct ViewRecipe;
+
+}  // namespace Generic
+
+// A route from a record straight to its list of one end: the list the class
+// record's getMultiValued answers there, without the lookup by property id.
+// Null when the route does not know the record or has no list for it; the
+// lookup by id then answers (and refuses) as without a route.
+typedef Generic::SequenceIntf* (*RecordListRoute)(NSInterface::ClassObjectIntf* record, const Deviant& d);
+
+// The routes of one end to the list a record keeps: from any record, and
+// for the objects whose record d reads the route finds without the object's
+// lookups (a package's own objects in their root), that record and from it
+// its list. Where plainRecord answers null, the object's record lookup and
+// fromRecord answer.
+struct ListRoute {
+  RecordListRoute fromRecord;
+  NSInterface::ClassObjectIntf* (*plainRecord)(const NSInterface::ClassObjectIntf* object, const Deviant& d);
+  RecordListRoute fromPlainRecord;
+  // The class every element of the list fromPlainRecord answers is of.
+  const CooperativeVisitor::internal::ClassInfo& (*elementClass)();
+};
+
+namespace Generic {
 
 // What one kind of described view does.
 struct ViewRecipeKind {
@@ -36,18 +60,38 @@ struct ViewRecipe {
   SmartPtr<NSInterface::ClassObjectIntf> object;
   Deviant deviant;
   const IntrospectiveMethods* record = nullptr;
-  SequenceIntf* (*route)(NSInterface::ClassObjectIntf* record, const Deviant& d) = nullptr;
+  const ListRoute* route = nullptr;
   const IntrospectiveMethods* opposite = nullptr;  // an association view's other end
   const void* filter = nullptr;                    // a filtered view's policy
   uintptr_t identity = 0;                          // a filtered view's (see newViewIdentity)
   unsigned int id = 0;
   unsigned int oppositeId = 0;
+  // What the last read in place found, for the next read to take while it
+  // still holds: the record whose list it read (one its route read plainly)
+  // and that list's life. A copy starts without it.
+  mutable const void* readIn = nullptr;
+  mutable MultiIndexImplInternal::LifeHandle readLife;
 
   ViewRecipe() = default;
-  ViewRecipe(const ViewRecipe&) = default;
-  ViewRecipe& operator=(const ViewRecipe&) = default;
+  ViewRecipe(const ViewRecipe& other)
+      : kind(other.kind),
+        object(other.object),
+        deviant(other.deviant),
+        record(other.record),
+        route(other.route),
+        opposite(other.opposite),
+        filter(other.filter),
+        identity(other.identity),
+        id(other.id),
+        oppositeId(other.oppositeId) {}
+  ViewRecipe& operator=(const ViewRecipe& other) {
+    if (this != &other) *this = ViewRecipe(other);
+    return *this;
+  }
   ViewRecipe(ViewRecipe&& other) noexcept { *this = std::move(other); }
   ViewRecipe& operator=(ViewRecipe&& other) noexcept {
+    readIn = other.readIn;
+    readLife = std::move(other.readLife);
     kind = other.kind;
     object = std::move(other.object);
     deviant = other.deviant;
