@@ -109,6 +109,17 @@ class KeptSequencesTest : public Base, protected tramel_test::MadeObjects {
     owner->getAppliedStereotypeInstances(root).push_back(NIMBA::StereotypeObject(new Stereotype, root));
     t.commit();
   }
+  // A fresh model whose owner and part were made in one transaction, so
+  // that undo can take their creation back.
+  void startAgainUndoably() {
+    TearDown();
+    Base::SetUp();
+    NIMBA::Transaction t(root);
+    owner = make<TRAMEL::GraphNode>(root);
+    part = make<TRAMEL::GraphNode>(root);
+    part->setContainer(root, owner);
+    t.commit();
+  }
   // What a fresh sequence of the same kind reads now.
   std::string fresh(const Kind& kind) const { return kind.keep(owner, root)(); }
 
@@ -147,15 +158,7 @@ TEST_F(KeptSequencesTest, AKeptSequenceReadsTheLiveObjectOrIsRefused) {
   for (const Kind& kind : kinds()) {
     for (const Event& event : events) {
       SCOPED_TRACE(std::string(kind.name) + " kept across " + event.name);
-      TearDown();
-      Base::SetUp();
-      {
-        NIMBA::Transaction t(root);
-        owner = make<TRAMEL::GraphNode>(root);
-        part = make<TRAMEL::GraphNode>(root);
-        part->setContainer(root, owner);
-        t.commit();
-      }
+      startAgainUndoably();
       fill("first");
       std::function<std::string()> read = kind.keep(owner, root);
       EXPECT_EQ(read(), fresh(kind));
@@ -305,15 +308,7 @@ TEST_F(KeptSequencesTest, AKeptListLoopsOverWhatTheObjectHoldsNow) {
   for (const KeptList& list : lists) {
     for (const Event& event : events) {
       SCOPED_TRACE(std::string(list.name) + " kept across " + event.name);
-      TearDown();
-      Base::SetUp();
-      {
-        NIMBA::Transaction t(root);
-        owner = make<TRAMEL::GraphNode>(root);
-        part = make<TRAMEL::GraphNode>(root);
-        part->setContainer(root, owner);
-        t.commit();
-      }
+      startAgainUndoably();
       {
         NIMBA::Transaction t(root);
         grow(root);
