@@ -1,5 +1,7 @@
 // The hand-written views of Diagram: what a diagram owns, as NIMBA's containee
 // views. Its stored properties' accessors are generated (DiagramAccessors.cpp).
+#include <iterator>
+
 #include "TRAMEL/Diagram.h"
 #include "TRAMEL/DiagramElement.h"
 #include "TRAMEL/ElementTag.h"
@@ -51,8 +53,9 @@ constexpr views::CombinedPartRecipe kContaineeParts[] = {
     views::singleEndPart(DiagramIntf::sIntrospectiveMethods, ::TRAMEL::DiagramPropertyId::OWNER),
     views::listPart<&DiagramIntf::getOwnedTags>(DiagramIntf::sIntrospectiveMethods,
                                                 ::TRAMEL::DiagramPropertyId::OWNED_TAG)};
-constexpr views::CombinedRecipe kContainees = {kContaineeParts, 4, &madeContainees};
-constexpr views::CombinedRecipe kContaineesWithoutAssociation = {kContaineeParts, 4, &madeContaineesWithoutAssociation};
+constexpr views::CombinedRecipe kContainees = {kContaineeParts, std::size(kContaineeParts), &madeContainees};
+constexpr views::CombinedRecipe kContaineesWithoutAssociation = {kContaineeParts, std::size(kContaineeParts),
+                                                                 &madeContaineesWithoutAssociation};
 
 }  // namespace
 

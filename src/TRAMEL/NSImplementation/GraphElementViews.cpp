@@ -1,6 +1,8 @@
 // The hand-written views of GraphElement: the out-edge and in-edge views of
 // the edge list, and what an element owns, as NIMBA's containee views. Its
 // stored properties' accessors are generated (GraphElementAccessors.cpp).
+#include <iterator>
+
 #include "TRAMEL/DiagramElement.h"
 #include "TRAMEL/GraphEdge.h"
 #include "TRAMEL/GraphElement.h"
@@ -60,8 +62,9 @@ constexpr views::CombinedPartRecipe kContaineeParts[] = {
     views::listPart<&GraphElementIntf::getContained>(GraphElementIntf::sIntrospectiveMethods,
                                                      ::TRAMEL::GraphElementPropertyId::CONTAINED),
     views::singleEndPart(GraphElementIntf::sIntrospectiveMethods, ::TRAMEL::GraphElementPropertyId::SEMANTIC_MODEL)};
-constexpr views::CombinedRecipe kContainees = {kContaineeParts, 3, &madeContainees};
-constexpr views::CombinedRecipe kContaineesWithoutAssociation = {kContaineeParts, 3, &madeContaineesWithoutAssociation};
+constexpr views::CombinedRecipe kContainees = {kContaineeParts, std::size(kContaineeParts), &madeContainees};
+constexpr views::CombinedRecipe kContaineesWithoutAssociation = {kContaineeParts, std::size(kContaineeParts),
+                                                                 &madeContaineesWithoutAssociation};
 
 }  // namespace
 

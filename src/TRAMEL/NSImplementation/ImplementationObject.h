@@ -70,11 +70,6 @@ class ImplementationFields : public Intf, public ImplementationMark {
       this->keepRootDeviantAfterBase();
   }
 
- public:
-  // The root's record when d reads it without a step of the state table's
-  // own (see Deviations::rootRecordToRead); null in every other case.
-  Intf* plainRootRecord(const NIMBA::Deviant& d) const { return deviations.rootRecordToRead(d, fRootDeviant); }
-
  protected:
   // The record to read (write) in d, from the state table, which is handed
   // the root deviant it would otherwise ask the object for; an object absent
@@ -137,6 +132,11 @@ class ImplementationObject
  public:
   typedef NIMBA::Deviations<Intf> StateTable;
   typedef Record RecordType;
+
+  // The root's record when d reads it without a step of the state table's
+  // own (see Deviations::rootRecordToRead) and it is of the class's own
+  // record type, as the attributes read it; null in every other case.
+  const Record* ownRootRecordToRead(const NIMBA::Deviant& d) const { return this->template plainOwnRecord<Record>(d); }
 
   // Its records report every container they take (RecordNimbaFields).
   ImplementationObject() : Base(Traits::kInitialObjectId) { this->expectContainerReports(); }

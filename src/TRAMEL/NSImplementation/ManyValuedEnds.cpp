@@ -41,10 +41,8 @@ template <bool kSource>
 bool plainStoredEnd(const NIMBA::ReferenceCountingIntf* object, const NIMBA::Deviant& d,
                     const NSInterface::GraphElementIntf*& end) {
   if (object == nullptr || !isSurelyOwnRecord<GraphEdgeImpl>(object)) return false;
-  const GraphEdgeImpl* edge = static_cast<const GraphEdgeImpl*>(object);
-  const NSInterface::GraphEdgeIntf* record = edge->plainRootRecord(d);
-  if (record == nullptr || !isSurelyOwnRecord<GraphEdgeDeviantImpl>(record)) return false;
-  const GraphEdgeDeviantImpl* fields = static_cast<const GraphEdgeDeviantImpl*>(record);
+  const GraphEdgeDeviantImpl* fields = static_cast<const GraphEdgeImpl*>(object)->ownRootRecordToRead(d);
+  if (fields == nullptr) return false;
   end = kSource ? fields->storedSrcElement() : fields->storedDstElement();
   return true;
 }

@@ -60,6 +60,7 @@ struct ListEnd<Get> {
     // The list lives in the record; the handle holds no count that keeps it.
     return (static_cast<Intf*>(record)->*Get)(d).getIntf();
   }
+  // The list of any record that is an Intf.
   static NIMBA::Generic::SequenceIntf* recordList(NIMBA::NSInterface::ClassObjectIntf* record,
                                                   const NIMBA::Deviant& d) {
     static std::atomic<const std::type_info*> knownType{nullptr};
@@ -69,8 +70,7 @@ struct ListEnd<Get> {
       if (self == nullptr || self != static_cast<const Intf*>(record)) return nullptr;
       knownType.store(type, std::memory_order_relaxed);
     }
-    // The list lives in the record; the handle holds no count that keeps it.
-    return (static_cast<Intf*>(record)->*Get)(d).getIntf();
+    return plainRecordList(record, d);
   }
   static constexpr NIMBA::ListRoute kRoute = {&recordList, &plainOwnRootRecord, &plainRecordList,
                                               &NIMBA::CooperativeVisitor::internal::GetClassInfo<typename T::IntfType>};

@@ -8,7 +8,6 @@
 #include <type_traits>
 #include <typeinfo>
 
-#include "TRAMEL/NSImplementation/AttributeAccess.h"
 #include "TRAMEL/NSImplementation/Implementations.h"
 
 namespace TRAMEL {
@@ -22,11 +21,10 @@ bool readIfOfClass(const std::type_info& type, const NIMBA::NSInterface::ClassOb
                    const NIMBA::Deviant& d, Read& read, bool& done) {
   if constexpr (Admits<Impl>::value) {
     if (&type != &typeid(Impl)) return false;
-    typedef typename Impl::RecordType Record;
     const Impl* impl = static_cast<const Impl*>(object);
-    const auto* s = impl->plainRootRecord(d);
-    done = s != nullptr && isSurelyOwnRecord<Record>(s);
-    if (done) read(impl, static_cast<const Record*>(s));
+    const auto* record = impl->ownRootRecordToRead(d);
+    done = record != nullptr;
+    if (done) read(impl, record);
     return true;
   } else {
     return false;
