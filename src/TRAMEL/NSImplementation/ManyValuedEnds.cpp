@@ -230,10 +230,9 @@ bool keepPlainEdgeList(const NSInterface::GraphElementIntf* self, const NIMBA::D
     NIMBA::MultiIndexImpl<GraphEdge>& list = const_cast<Record*>(record)->storedEdges();
     NIMBA::Generic::DirectList read;
     list.NIMBA::MultiIndexImpl<GraphEdge>::generic_direct(d, read);  // the list's own, not a view's
-    recipe.readIn = static_cast<const NIMBA::NSInterface::ClassObjectIntf*>(record);
-    recipe.readAgain = &plainOwnRootRecordOf<Impl>;
-    recipe.readLife = std::move(read.alive);
-    recipe.readClass = &NIMBA::CooperativeVisitor::internal::GetClassInfo<NSInterface::GraphEdgeIntf>();
+    recipe.keepRead(static_cast<const NIMBA::NSInterface::ClassObjectIntf*>(record), &plainOwnRootRecordOf<Impl>,
+                    std::move(read.alive),
+                    NIMBA::CooperativeVisitor::internal::GetClassInfo<NSInterface::GraphEdgeIntf>());
   });
 }
 

@@ -165,12 +165,8 @@ bool readRawViewInPlaceAnew(const Generic::ViewRecipe& recipe, const Deviant& d,
   SequenceIntf* list = readStoredList(recipe.object.get(), d, recipe.record, recipe.id, recipe.route, &in, &again);
   if (!list->generic_direct(d, out)) return false;
   const CooperativeVisitor::internal::ClassInfo& elementClass = recipe.route->elementClass();
-  if (in != nullptr && again != nullptr && out.shown == nullptr && !out.view && out.elementClass == elementClass) {
-    recipe.readIn = in;
-    recipe.readAgain = again;
-    recipe.readLife = out.alive;
-    recipe.readClass = &elementClass;
-  }
+  if (in != nullptr && again != nullptr && out.shown == nullptr && !out.view && out.elementClass == elementClass)
+    recipe.keepRead(in, again, out.alive, elementClass);
   return true;
 }
 

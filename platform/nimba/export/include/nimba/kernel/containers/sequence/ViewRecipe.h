@@ -121,6 +121,16 @@ struct ViewRecipe {
   }
 
   bool described() const { return kind != nullptr; }
+  // Keeps a read in place for the next one: the record it read (in, which
+  // again answers for the object's class), the list's life and the class
+  // of its elements.
+  void keepRead(const void* in, PlainRecordOfClass again, MultiIndexImplInternal::LifeHandle life,
+                const CooperativeVisitor::internal::ClassInfo& elementClass) const {
+    readIn = in;
+    readAgain = again;
+    readLife = std::move(life);
+    readClass = &elementClass;
+  }
 };
 
 }  // namespace Generic
