@@ -48,14 +48,15 @@ class NIMBA_EXPORT ReferenceCountingIntf : public Cleanup {
   virtual void* cast(const CooperativeVisitor::internal::ClassInfo& info) const = 0;
 
   // What incRef and decRef do, inline while the count is kept here, between
-  // 0 and its top for a new reference, above 1 for a release.
-  void addReference() {
+  // 0 and its top for a new reference, above 1 for a release (always inline:
+  // every handle copy runs them).
+  [[gnu::always_inline]] void addReference() {
     if (static_cast<uint32_t>(fRefCount) < static_cast<uint32_t>(kTopCount))
       ++fRefCount;
     else
       incRef();
   }
-  void dropReference() {
+  [[gnu::always_inline]] void dropReference() {
     if (fRefCount > 1)
       --fRefCount;
     else
@@ -63,7 +64,7 @@ class NIMBA_EXPORT ReferenceCountingIntf : public Cleanup {
   }
   // The same for a destructor: a refused release leaves the count alone and
   // throws nothing (the call that may throw is out of line).
-  void dropReferenceQuietly() noexcept {
+  [[gnu::always_inline]] void dropReferenceQuietly() noexcept {
     if (fRefCount > 1)
       --fRefCount;
     else
