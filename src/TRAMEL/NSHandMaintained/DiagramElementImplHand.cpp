@@ -158,6 +158,13 @@ class CycleGuard {
   unsigned long fSteps = 0;
 };
 
+// a plus the positions read in place, plain[count - 1] first, plain[0] last:
+// the lower part of a sum from the top down.
+Point addFromTheTop(Point a, const Point* const* plain, size_t count) {
+  while (count > 0) a = a + *plain[--count];
+  return a;
+}
+
 // The absolute position of e in d; at is e read in place, when it is, and
 // the walk goes on in it. The chain is read in place as far as it can be
 // (the positions held as pointers into the records, so that the sum reads
@@ -193,8 +200,7 @@ Point absolutePosition(const DiagramElementIntf& e, const ::NIMBA::Deviant& d, P
   // last read in place.
   Point a = read.empty() ? *plain[--plainCount] : read.back();
   for (size_t i = read.empty() ? 0 : read.size() - 1; i-- > 0;) a = a + read[i];
-  while (plainCount > 0) a = a + *plain[--plainCount];
-  return a;
+  return addFromTheTop(a, plain, plainCount);
 }
 
 // The absolute position of object in d when the whole chain, up to an
@@ -213,9 +219,7 @@ bool plainAbsolutePosition(const ClassObjectIntf* object, const ::NIMBA::Deviant
     plain[count++] = step.position;
     object = step.container;
   } while (object != nullptr);
-  Point a = *plain[--count];
-  while (count > 0) a = a + *plain[--count];
-  out = a;
+  out = addFromTheTop(*plain[count - 1], plain, count - 1);
   return true;
 }
 
