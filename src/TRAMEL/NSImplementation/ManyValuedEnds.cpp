@@ -1,6 +1,7 @@
 #include "TRAMEL/NSImplementation/ManyValuedEnds.h"
 
 #include <memory>
+#include <type_traits>
 #include <typeinfo>
 
 #include "TRAMEL/NSImplementation/AttributeAccess.h"
@@ -11,10 +12,24 @@
 namespace TRAMEL {
 namespace NSImplementation {
 
+namespace {
+// The root record of an Impl that d reads plainly, as plainOwnRootRecord
+// answers it.
+template <class Impl>
+NIMBA::NSInterface::ClassObjectIntf* plainOwnRootRecordOf(const NIMBA::NSInterface::ClassObjectIntf* object,
+                                                          const NIMBA::Deviant& d) {
+  const NIMBA::NSInterface::ClassObjectIntf* record = static_cast<const Impl*>(object)->ownRootRecordToRead(d);
+  return const_cast<NIMBA::NSInterface::ClassObjectIntf*>(record);
+}
+}  // namespace
+
 NIMBA::NSInterface::ClassObjectIntf* plainOwnRootRecord(const NIMBA::NSInterface::ClassObjectIntf* object,
-                                                        const NIMBA::Deviant& d) {
+                                                        const NIMBA::Deviant& d, NIMBA::PlainRecordOfClass* ofClass) {
   const NIMBA::NSInterface::ClassObjectIntf* found = nullptr;
-  readPlainRoot(object, d, [&](const auto*, const auto* record) { found = record; });
+  readPlainRoot(object, d, [&](const auto* impl, const auto* record) {
+    found = record;
+    if (ofClass != nullptr) *ofClass = &plainOwnRootRecordOf<std::remove_cv_t<std::remove_pointer_t<decltype(impl)>>>;
+  });
   return const_cast<NIMBA::NSInterface::ClassObjectIntf*>(found);
 }
 
@@ -199,24 +214,54 @@ NIMBA::Generic::SequenceIntf* makeDescribedEdgeView(NIMBA::Generic::ViewRecipe&&
 
 const NIMBA::Generic::ViewRecipeKind kEdgeViewRecipe = {&edgeViewInPlace, &makeDescribedEdgeView, nullptr};
 
+// The classes whose records keep an edge list.
+template <class Impl>
+struct KeepsEdges : std::is_base_of<NSInterface::GraphElementIntf, Impl> {};
+
+// Reads the edge list of self's own root record when d reads that record
+// plainly, and keeps the read in recipe for the loop's begin and end, as
+// readRawViewInPlace keeps it, without the route's lookups, a handle or a
+// virtual call; false, with nothing kept, where the full read must answer.
+bool keepPlainEdgeList(const NSInterface::GraphElementIntf* self, const NIMBA::Deviant& d,
+                       const NIMBA::Generic::ViewRecipe& recipe) {
+  return readPlainRoot<KeepsEdges>(self, d, [&](const auto* impl, const auto* record) {
+    typedef std::remove_cv_t<std::remove_pointer_t<decltype(impl)>> Impl;
+    typedef std::remove_cv_t<std::remove_pointer_t<decltype(record)>> Record;
+    NIMBA::MultiIndexImpl<GraphEdge>& list = const_cast<Record*>(record)->storedEdges();
+    NIMBA::Generic::DirectList read;
+    list.NIMBA::MultiIndexImpl<GraphEdge>::generic_direct(d, read);  // the list's own, not a view's
+    recipe.readIn = static_cast<const NIMBA::NSInterface::ClassObjectIntf*>(record);
+    recipe.readAgain = &plainOwnRootRecordOf<Impl>;
+    recipe.readLife = std::move(read.alive);
+    recipe.readClass = &NIMBA::CooperativeVisitor::internal::GetClassInfo<NSInterface::GraphEdgeIntf>();
+  });
+}
+
 // The edge view of self described, in the association view that keeps the
 // opposite end (record, id) when there is one.
 NIMBA::Sequence<GraphEdge> describedEdges(const NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
                                           const FilterPolicy& view, bool readNow, const IntrospectiveMethods* opposite,
                                           unsigned int oppositeId) {
-  NIMBA::Generic::ViewRecipe recipe = NIMBA::rawViewRecipe(
-      const_cast<NSInterface::GraphElementIntf*>(self), d, &NSInterface::GraphElementIntf::sIntrospectiveMethods,
-      ::TRAMEL::GraphElementPropertyId::EDGE, &ListEnd<&NSInterface::GraphElementIntf::getEdges>::kRoute);
+  // The description is completed in the handle handed out, not moved there
+  // once written.
+  NIMBA::Sequence<GraphEdge> edges(NIMBA::rawViewRecipe(const_cast<NSInterface::GraphElementIntf*>(self), d,
+                                                        &NSInterface::GraphElementIntf::sIntrospectiveMethods,
+                                                        ::TRAMEL::GraphElementPropertyId::EDGE,
+                                                        &ListEnd<&NSInterface::GraphElementIntf::getEdges>::kRoute),
+                                   d);
+  NIMBA::Generic::ViewRecipe& recipe = const_cast<NIMBA::Generic::ViewRecipe&>(*edges.recipe());
   // Refuses a list that cannot be read there, as the made view would; the
   // read is kept for the loop's begin and end.
-  NIMBA::Generic::DirectList read;
-  if (readNow && !NIMBA::readRawViewInPlace(recipe, d, read)) NIMBA::readRawViewList(recipe, d)->generic_empty(d);
+  if (readNow && !keepPlainEdgeList(self, d, recipe)) {
+    NIMBA::Generic::DirectList read;
+    if (!NIMBA::readRawViewInPlace(recipe, d, read)) NIMBA::readRawViewList(recipe, d)->generic_empty(d);
+  }
   recipe.kind = &kEdgeViewRecipe;
   recipe.filter = &view;
   recipe.identity = NIMBA::Generic::newViewIdentity();
   recipe.opposite = opposite;
   recipe.oppositeId = oppositeId;
-  return NIMBA::Sequence<GraphEdge>(std::move(recipe), d);
+  return edges;
 }
 
 }  // namespace

@@ -20,9 +20,12 @@ namespace NSImplementation {
 
 // The root record of object when it is one of the package's implementation
 // objects, d reads that record plainly (Deviations::rootRecordToRead) and it
-// is of the class's own record type; null in every other case.
+// is of the class's own record type; null in every other case. Where it
+// answers a record and ofClass is not null, *ofClass answers the same for
+// any object of that implementation class without asking the class.
 TRAMEL_EXPORT NIMBA::NSInterface::ClassObjectIntf* plainOwnRootRecord(const NIMBA::NSInterface::ClassObjectIntf* object,
-                                                                      const NIMBA::Deviant& d);
+                                                                      const NIMBA::Deviant& d,
+                                                                      NIMBA::PlainRecordOfClass* ofClass);
 
 namespace views {
 

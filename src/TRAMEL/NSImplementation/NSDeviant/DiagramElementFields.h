@@ -33,6 +33,9 @@ class DiagramElementFields : public Base {
   NIMBA::Sequence< ::TRAMEL::ElementTag> getTags(NIMBA::Deviant d) override { return embeddedSequence(fTags, d); }
   // Whether the list holds nothing, asked without making it.
   bool hasNoStoredTags() const { return fTags.empty(); }
+  // The list itself, made when first asked as the getter makes it, reached
+  // without a virtual call or a handle (the edge views read it this way).
+  typename RecordList< ::TRAMEL::ElementTag>::List& storedTags() { return fTags.get(); }
 
   // The stored values of o's record, the groups above first, each list
   // assigned as the list unit of the copy does it.

@@ -42,6 +42,9 @@ class DiagramFields : public Base {
   }
   // Whether the list holds nothing, asked without making it.
   bool hasNoStoredOwnedTags() const { return fOwnedTags.empty(); }
+  // The list itself, made when first asked as the getter makes it, reached
+  // without a virtual call or a handle (the edge views read it this way).
+  typename RecordList< ::TRAMEL::ElementTag>::List& storedOwnedTags() { return fOwnedTags.get(); }
 
   // The stored values of o's record, the groups above first, each list
   // assigned as the list unit of the copy does it.

@@ -31,6 +31,9 @@ class ElementTagFields : public Base {
   }
   // Whether the list holds nothing, asked without making it.
   bool hasNoStoredElements() const { return fElements.empty(); }
+  // The list itself, made when first asked as the getter makes it, reached
+  // without a virtual call or a handle (the edge views read it this way).
+  typename RecordList< ::TRAMEL::DiagramElement>::List& storedElements() { return fElements.get(); }
 
   // The stored values of o's record, the groups above first, each list
   // assigned as the list unit of the copy does it.

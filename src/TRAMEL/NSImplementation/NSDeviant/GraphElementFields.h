@@ -30,9 +30,15 @@ class GraphElementFields : public Base {
   }
   // Whether the list holds nothing, asked without making it.
   bool hasNoStoredContained() const { return fContained.empty(); }
+  // The list itself, made when first asked as the getter makes it, reached
+  // without a virtual call or a handle (the edge views read it this way).
+  typename RecordList< ::TRAMEL::DiagramElement>::List& storedContained() { return fContained.get(); }
   NIMBA::Sequence< ::TRAMEL::GraphEdge> getEdges(NIMBA::Deviant d) override { return embeddedSequence(fEdges, d); }
   // Whether the list holds nothing, asked without making it.
   bool hasNoStoredEdges() const { return fEdges.empty(); }
+  // The list itself, made when first asked as the getter makes it, reached
+  // without a virtual call or a handle (the edge views read it this way).
+  typename RecordList< ::TRAMEL::GraphEdge>::List& storedEdges() { return fEdges.get(); }
   // The field holds an object of its type: its handle needs no cast.
   void setSemanticModel(NIMBA::Deviant, const ::TRAMEL::SemanticModelBridge& h) override {
     fSemanticModel = h.getIntf();
@@ -68,9 +74,15 @@ class GraphElementFieldsWithoutSemanticModel : public Base {
   }
   // Whether the list holds nothing, asked without making it.
   bool hasNoStoredContained() const { return fContained.empty(); }
+  // The list itself, made when first asked as the getter makes it, reached
+  // without a virtual call or a handle (the edge views read it this way).
+  typename RecordList< ::TRAMEL::DiagramElement>::List& storedContained() { return fContained.get(); }
   NIMBA::Sequence< ::TRAMEL::GraphEdge> getEdges(NIMBA::Deviant d) override { return embeddedSequence(fEdges, d); }
   // Whether the list holds nothing, asked without making it.
   bool hasNoStoredEdges() const { return fEdges.empty(); }
+  // The list itself, made when first asked as the getter makes it, reached
+  // without a virtual call or a handle (the edge views read it this way).
+  typename RecordList< ::TRAMEL::GraphEdge>::List& storedEdges() { return fEdges.get(); }
 
   // The stored values of o's record, the groups above first, each list
   // assigned as the list unit of the copy does it.

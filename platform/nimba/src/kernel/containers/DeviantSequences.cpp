@@ -161,11 +161,15 @@ SequenceIntf* readRecordListOf(const ClassObjectIntf* object, const Deviant& d, 
 
 bool readRawViewInPlaceAnew(const Generic::ViewRecipe& recipe, const Deviant& d, Generic::DirectList& out) {
   const void* in = nullptr;
-  SequenceIntf* list = readStoredList(recipe.object.get(), d, recipe.record, recipe.id, recipe.route, &in);
+  PlainRecordOfClass again = nullptr;
+  SequenceIntf* list = readStoredList(recipe.object.get(), d, recipe.record, recipe.id, recipe.route, &in, &again);
   if (!list->generic_direct(d, out)) return false;
-  if (in != nullptr && out.shown == nullptr && !out.view && out.elementClass == recipe.route->elementClass()) {
+  const CooperativeVisitor::internal::ClassInfo& elementClass = recipe.route->elementClass();
+  if (in != nullptr && again != nullptr && out.shown == nullptr && !out.view && out.elementClass == elementClass) {
     recipe.readIn = in;
+    recipe.readAgain = again;
     recipe.readLife = out.alive;
+    recipe.readClass = &elementClass;
   }
   return true;
 }

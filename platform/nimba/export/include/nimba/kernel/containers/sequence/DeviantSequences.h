@@ -86,12 +86,14 @@ NIMBA_EXPORT Generic::SequenceIntf* storedListOf(NSInterface::ClassObjectIntf* r
 NIMBA_EXPORT Generic::SequenceIntf* readRecordListOf(const NSInterface::ClassObjectIntf* object, const Deviant& d,
                                                      const IntrospectiveMethods* methods, unsigned int propertyId,
                                                      const ListRoute* route);
-// The record read plainly is told to in, when there is one.
+// The record read plainly is told to in, when there is one, with the
+// route's reader of it for the object's class.
 inline Generic::SequenceIntf* readStoredList(const NSInterface::ClassObjectIntf* object, const Deviant& d,
                                              const IntrospectiveMethods* methods, unsigned int propertyId,
-                                             const ListRoute* route, const void** in = nullptr) {
+                                             const ListRoute* route, const void** in = nullptr,
+                                             PlainRecordOfClass* ofClass = nullptr) {
   if (route != nullptr && route->plainRecord != nullptr)
-    if (NSInterface::ClassObjectIntf* record = route->plainRecord(object, d)) {
+    if (NSInterface::ClassObjectIntf* record = route->plainRecord(object, d, ofClass)) {
       if (in != nullptr) *in = record;
       return route->fromPlainRecord(record, d);
     }
@@ -112,10 +114,9 @@ inline Generic::SequenceIntf* readRawViewList(const Generic::ViewRecipe& recipe,
 // record made anew where a freed one was has a new list).
 NIMBA_EXPORT bool readRawViewInPlaceAnew(const Generic::ViewRecipe& recipe, const Deviant& d, Generic::DirectList& out);
 inline bool readRawViewInPlace(const Generic::ViewRecipe& recipe, const Deviant& d, Generic::DirectList& out) {
-  if (recipe.readIn != nullptr && recipe.readLife->alive &&
-      recipe.route->plainRecord(recipe.object.get(), d) == recipe.readIn) {
+  if (recipe.readIn != nullptr && recipe.readLife->alive && recipe.readAgain(recipe.object.get(), d) == recipe.readIn) {
     out.alive = recipe.readLife;
-    out.elementClass = recipe.route->elementClass();
+    out.elementClass = *recipe.readClass;
     return true;
   }
   return readRawViewInPlaceAnew(recipe, d, out);

@@ -24,14 +24,22 @@ struct ViewRecipe;
 // lookup by id then answers (and refuses) as without a route.
 typedef Generic::SequenceIntf* (*RecordListRoute)(NSInterface::ClassObjectIntf* record, const Deviant& d);
 
+// The record d reads plainly for an object of one known class (what a
+// route's plainRecord answers for it), found without asking the object's
+// class again.
+typedef NSInterface::ClassObjectIntf* (*PlainRecordOfClass)(const NSInterface::ClassObjectIntf* object,
+                                                            const Deviant& d);
+
 // The routes of one end to the list a record keeps: from any record, and
 // for the objects whose record d reads the route finds without the object's
 // lookups (a package's own objects in their root), that record and from it
 // its list. Where plainRecord answers null, the object's record lookup and
-// fromRecord answer.
+// fromRecord answer. Where it answers a record and ofClass is not null, it
+// sets *ofClass to the reader that answers the same for the object's class.
 struct ListRoute {
   RecordListRoute fromRecord;
-  NSInterface::ClassObjectIntf* (*plainRecord)(const NSInterface::ClassObjectIntf* object, const Deviant& d);
+  NSInterface::ClassObjectIntf* (*plainRecord)(const NSInterface::ClassObjectIntf* object, const Deviant& d,
+                                               PlainRecordOfClass* ofClass);
   RecordListRoute fromPlainRecord;
   // The class every element of the list fromPlainRecord answers is of.
   const CooperativeVisitor::internal::ClassInfo& (*elementClass)();
@@ -67,10 +75,14 @@ struct ViewRecipe {
   unsigned int id = 0;
   unsigned int oppositeId = 0;
   // What the last read in place found, for the next read to take while it
-  // still holds: the record whose list it read (one its route read plainly)
-  // and that list's life. A copy starts without it.
+  // still holds: the record whose list it read (one its route read plainly),
+  // the route's reader of that record for the object's class (so that the
+  // check asks no class), that list's life and its elements' class. A copy
+  // starts without it.
   mutable const void* readIn = nullptr;
+  mutable PlainRecordOfClass readAgain = nullptr;
   mutable MultiIndexImplInternal::LifeHandle readLife;
+  mutable const CooperativeVisitor::internal::ClassInfo* readClass = nullptr;
 
   ViewRecipe() = default;
   ViewRecipe(const ViewRecipe& other)
@@ -91,7 +103,9 @@ struct ViewRecipe {
   ViewRecipe(ViewRecipe&& other) noexcept { *this = std::move(other); }
   ViewRecipe& operator=(ViewRecipe&& other) noexcept {
     readIn = other.readIn;
+    readAgain = other.readAgain;
     readLife = std::move(other.readLife);
+    readClass = other.readClass;
     kind = other.kind;
     object = std::move(other.object);
     deviant = other.deviant;

@@ -214,6 +214,9 @@ class MultiIndexImplForRefs
   // Read in place: the list's liveness, which names its block. The class of
   // the elements is the typed level's to give.
   bool generic_direct(const Deviant&, Generic::DirectList& out) const override {
+    // The reader goes on to the elements: their block is fetched while the
+    // life is taken.
+    if (fShared != nullptr) __builtin_prefetch(fShared);
     out.alive = life();
     return true;
   }
