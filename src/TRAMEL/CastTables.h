@@ -4,6 +4,7 @@
 // getVisitMethod answer with (<X>InterfaceMembers.cpp). No run-time type
 // identification is used for any down-cast. A class's table names only the
 // class and its ancestors, which the unit that builds it includes.
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 
@@ -76,11 +77,12 @@ struct ChainBits {
   uint64_t classes[kDomains] = {0, 0};
   bool complete[kDomains] = {false, false};
 
-  // The answer for info: 1 a cast to self, 0 none, -1 not known here.
+  // The answer for info: 1 a cast to self, 0 none, -1 not known here. The
+  // domains are distinct, so the first that matches decides.
   int answer(const ClassInfo& info) const {
     for (size_t i = 0; i < kDomains; ++i) {
-      if (info.domainTag != domain[i] || !complete[i]) continue;
-      if (info.classTag >= kTags) return -1;
+      if (info.domainTag != domain[i]) continue;
+      if (!complete[i] || info.classTag >= kTags) return -1;
       return int((classes[i] >> info.classTag) & 1u);
     }
     return -1;
@@ -135,28 +137,50 @@ const ClassMetaInfo* buildCastTable() {
 
 // A class's chain bits and cast table, built once at its first cast, the
 // bits first; a build that throws publishes nothing and the next call builds
-// anew (the guard of the local static is abandoned).
+// anew (the guard of the local static is abandoned). Once built they are
+// published, so that a cast reads them with one load.
 struct ChainCasts {
   ChainBits bits;
   const ClassMetaInfo* table;
 };
 template <class I>
-const ChainCasts& chainCasts() {
-  static const ChainCasts sCasts{buildChainBits<I>(), buildCastTable<I>()};
-  return sCasts;
-}
+struct ChainCastsOf {
+  static inline std::atomic<const ChainCasts*> published{nullptr};
+  static __attribute__((noinline)) const ChainCasts& build() {
+    static const ChainCasts sCasts{buildChainBits<I>(), buildCastTable<I>()};
+    published.store(&sCasts, std::memory_order_release);
+    return sCasts;
+  }
+  static const ChainCasts& get() {
+    const ChainCasts* casts = published.load(std::memory_order_acquire);
+    return casts ? *casts : build();
+  }
+};
 template <class I>
 const ClassMetaInfo& castTable() {
-  return *chainCasts<I>().table;
+  return *ChainCastsOf<I>::get().table;
 }
 
+// The cast of info by the bits, else by the table's function (none without
+// one).
 template <class I>
-void* castObject(const I* self, const ClassInfo& info) {
-  const ChainCasts& casts = chainCasts<I>();
+__attribute__((noinline)) void* castByChain(const I* self, const ClassInfo& info) {
+  const ChainCasts& casts = ChainCastsOf<I>::get();
   const int known = casts.bits.answer(info);
   if (known >= 0) return known ? const_cast<I*>(self) : nullptr;
   CastFunction fn = casts.table->lookup(info);
   return fn ? fn(self) : nullptr;
+}
+
+// What the bits answer, once built, in place; the first cast and the table
+// out of line.
+template <class I>
+void* castObject(const I* self, const ClassInfo& info) {
+  if (const ChainCasts* casts = ChainCastsOf<I>::published.load(std::memory_order_acquire)) {
+    const int known = casts->bits.answer(info);
+    if (__builtin_expect(known >= 0, 1)) return known ? const_cast<I*>(self) : nullptr;
+  }
+  return castByChain(self, info);
 }
 
 // The table's entry for info, 0 when the table has none.

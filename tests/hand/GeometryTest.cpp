@@ -372,6 +372,8 @@ const ChainCase kChainCases[] = {
     {"ForeignRecordOnTheWay", {Kind::Element, Kind::Node, Kind::Node, Kind::Diagram}, -1, 1},
     {"ForeignRecordFirst", {Kind::Node, Kind::Node, Kind::Diagram}, -1, 0},
     {"ForeignRecordOnTop", {Kind::Element, Kind::Node}, -1, 1},
+    {"AsDeepAsReadInPlace", nested(15, Kind::Node, Kind::Diagram), -1, -1},
+    {"OneDeeperThanReadInPlace", nested(16, Kind::Node, Kind::Diagram), -1, -1},
     {"DeeperThanReadInPlace", nested(23, Kind::Node, Kind::Diagram), -1, -1},
     {"ForeignRecordDeeperThanReadInPlace", nested(23, Kind::Node, Kind::Diagram), -1, 19},
     {"LongRing", nested(20, Kind::Node, Kind::Diagram), 2, -1},

@@ -86,6 +86,13 @@ struct PlainElement {
   bool isDiagram = false;
 };
 
+// The container a record read in place names: null for none or a model (no
+// graph element: the chain ends there).
+template <class Record>
+const ClassObjectIntf* plainContainer(const Record& record) {
+  return record.nimbaFields().containerIsModel ? nullptr : record.nimbaFields().container;
+}
+
 // The graph element classes (what a container is).
 template <class Impl>
 struct IsGraphElementClass : std::is_base_of<GraphElementIntf, Impl> {};
@@ -96,9 +103,20 @@ bool readPlainly(const ClassObjectIntf* object, const ::NIMBA::Deviant& d, Plain
     out.element = impl;
     out.position = &record->fPosition;
     out.size = &record->fSize;
-    // A model as the container is no graph element: the chain ends there.
-    out.container = record->nimbaFields().containerIsModel ? nullptr : record->nimbaFields().container;
+    out.container = plainContainer(*record);
     out.isDiagram = std::is_base_of<DiagramIntf, Impl>::value;
+  });
+}
+// One step of a walk read in place: an element's position, in its record,
+// and its container (null for none or a model).
+struct PlainStep {
+  const Point* position = nullptr;
+  const ClassObjectIntf* container = nullptr;
+};
+bool readPlainStep(const ClassObjectIntf* object, const ::NIMBA::Deviant& d, PlainStep& out) {
+  return NSImplementation::readPlainRoot<IsGraphElementClass>(object, d, [&](const auto*, const auto* record) {
+    out.position = &record->fPosition;
+    out.container = plainContainer(*record);
   });
 }
 // The container c (not null) of an element read in place, as its accessor
@@ -140,6 +158,13 @@ class CycleGuard {
   unsigned long fSteps = 0;
 };
 
+// a plus the positions read in place, plain[count - 1] first, plain[0] last:
+// the lower part of a sum from the top down.
+Point addFromTheTop(Point a, const Point* const* plain, size_t count) {
+  while (count > 0) a = a + *plain[--count];
+  return a;
+}
+
 // The absolute position of e in d; at is e read in place, when it is, and
 // the walk goes on in it. The chain is read in place as far as it can be
 // (the positions held as pointers into the records, so that the sum reads
@@ -175,8 +200,34 @@ Point absolutePosition(const DiagramElementIntf& e, const ::NIMBA::Deviant& d, P
   // last read in place.
   Point a = read.empty() ? *plain[--plainCount] : read.back();
   for (size_t i = read.empty() ? 0 : read.size() - 1; i-- > 0;) a = a + read[i];
-  while (plainCount > 0) a = a + *plain[--plainCount];
-  return a;
+  return addFromTheTop(a, plain, plainCount);
+}
+
+// The absolute position of object in d when the whole chain, up to an
+// element without a container, is read in place within kPlainDepth elements
+// (a chain that ends holds no cycle, so none is looked for): true with the
+// sum, from the top down, in out; false, with nothing read but the records,
+// otherwise.
+bool plainAbsolutePosition(const ClassObjectIntf* object, const ::NIMBA::Deviant& d, Point& out) {
+  // Asked once here, so that the steps need not ask it again.
+  if (!d.allowsPlainRootRead()) return false;
+  const Point* plain[kPlainDepth];
+  size_t count = 0;
+  PlainStep step;
+  do {
+    if (count == kPlainDepth || !readPlainStep(object, d, step)) return false;
+    plain[count++] = step.position;
+    object = step.container;
+  } while (object != nullptr);
+  out = addFromTheTop(*plain[count - 1], plain, count - 1);
+  return true;
+}
+
+// The walk of a chain not read in place whole (out of line, so that the
+// walk read in place takes no frame of its own).
+__attribute__((noinline)) Point walkedAbsolutePosition(const DiagramElementIntf& e, const ::NIMBA::Deviant& d) {
+  PlainElement self;
+  return absolutePosition(e, d, readPlainly(&e, d, self) ? &self : nullptr);
 }
 
 // A corner point plus half the size.
@@ -252,8 +303,9 @@ void DiagramElementIntf::setOnlyAbsCenter(::NIMBA::Deviant d, const diagram::DPo
 // summed from the top down, exactly as the nested sums a.x + p.x would be.
 
 diagram::DPoint DiagramElementIntf::getAbsPosition(::NIMBA::Deviant d) const {
-  PlainElement self;
-  return absolutePosition(*this, d, readPlainly(this, d, self) ? &self : nullptr);
+  Point plain;
+  if (plainAbsolutePosition(this, d, plain)) return plain;
+  return walkedAbsolutePosition(*this, d);
 }
 
 void DiagramElementIntf::setAbsPosition(::NIMBA::Deviant d, const diagram::DPoint& value) {
