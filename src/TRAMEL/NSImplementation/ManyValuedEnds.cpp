@@ -241,26 +241,23 @@ bool keepPlainEdgeList(const NSInterface::GraphElementIntf* self, const NIMBA::D
 NIMBA::Sequence<GraphEdge> describedEdges(const NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
                                           const FilterPolicy& view, bool readNow, const IntrospectiveMethods* opposite,
                                           unsigned int oppositeId) {
-  // The description is completed in the handle handed out, not moved there
-  // once written.
-  NIMBA::Sequence<GraphEdge> edges(NIMBA::rawViewRecipe(const_cast<NSInterface::GraphElementIntf*>(self), d,
-                                                        &NSInterface::GraphElementIntf::sIntrospectiveMethods,
-                                                        ::TRAMEL::GraphElementPropertyId::EDGE,
-                                                        &ListEnd<&NSInterface::GraphElementIntf::getEdges>::kRoute),
-                                   d);
-  NIMBA::Generic::ViewRecipe& recipe = const_cast<NIMBA::Generic::ViewRecipe&>(*edges.recipe());
-  // Refuses a list that cannot be read there, as the made view would; the
-  // read is kept for the loop's begin and end.
-  if (readNow && !keepPlainEdgeList(self, d, recipe)) {
-    NIMBA::Generic::DirectList read;
-    if (!NIMBA::readRawViewInPlace(recipe, d, read)) NIMBA::readRawViewList(recipe, d)->generic_empty(d);
-  }
-  recipe.kind = &kEdgeViewRecipe;
-  recipe.filter = &view;
-  recipe.identity = NIMBA::Generic::newViewIdentity();
-  recipe.opposite = opposite;
-  recipe.oppositeId = oppositeId;
-  return edges;
+  return NIMBA::Sequence<GraphEdge>::describedBy(d, [&](NIMBA::Generic::ViewRecipe& recipe) {
+    NIMBA::describeRawView(recipe, const_cast<NSInterface::GraphElementIntf*>(self), d,
+                           &NSInterface::GraphElementIntf::sIntrospectiveMethods,
+                           ::TRAMEL::GraphElementPropertyId::EDGE,
+                           &ListEnd<&NSInterface::GraphElementIntf::getEdges>::kRoute);
+    // Refuses a list that cannot be read there, as the made view would; the
+    // read is kept for the loop's begin and end.
+    if (readNow && !keepPlainEdgeList(self, d, recipe)) {
+      NIMBA::Generic::DirectList read;
+      if (!NIMBA::readRawViewInPlace(recipe, d, read)) NIMBA::readRawViewList(recipe, d)->generic_empty(d);
+    }
+    recipe.kind = &kEdgeViewRecipe;
+    recipe.filter = &view;
+    recipe.identity = NIMBA::Generic::newViewIdentity();
+    recipe.opposite = opposite;
+    recipe.oppositeId = oppositeId;
+  });
 }
 
 }  // namespace

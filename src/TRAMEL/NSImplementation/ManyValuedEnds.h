@@ -85,10 +85,10 @@ template <auto Get>
 NIMBA::Sequence<typename ListEnd<Get>::Element> rawView(const NIMBA::NSInterface::ClassObjectIntf* object,
                                                         NIMBA::Deviant d, const IntrospectiveMethods& record,
                                                         unsigned int id) {
-  return NIMBA::Sequence<typename ListEnd<Get>::Element>(
-      NIMBA::rawViewRecipe(const_cast<NIMBA::NSInterface::ClassObjectIntf*>(object), d, &record, id,
-                           &ListEnd<Get>::kRoute),
-      d);
+  return NIMBA::Sequence<typename ListEnd<Get>::Element>::describedBy(d, [&](NIMBA::Generic::ViewRecipe& recipe) {
+    NIMBA::describeRawView(recipe, const_cast<NIMBA::NSInterface::ClassObjectIntf*>(object), d, &record, id,
+                           &ListEnd<Get>::kRoute);
+  });
 }
 
 // The association view of inner on behalf of self (see associationView).

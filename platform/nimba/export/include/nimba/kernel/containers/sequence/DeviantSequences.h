@@ -122,21 +122,20 @@ inline bool readRawViewInPlace(const Generic::ViewRecipe& recipe, const Deviant&
   return readRawViewInPlaceAnew(recipe, d, out);
 }
 NIMBA_EXPORT Generic::SequenceIntf* makeRawView(Generic::ViewRecipe&& recipe);
-// Refused as the view's constructor refuses (in the header: a handle is
-// described at every call of the accessor).
-inline Generic::ViewRecipe rawViewRecipe(NSInterface::ClassObjectIntf* object, const Deviant& d,
-                                         const IntrospectiveMethods* record, unsigned int propertyId,
-                                         const ListRoute* route) {
+// Describes the raw view in recipe (a handle's, written in place:
+// Sequence::describedBy); refused, with recipe untouched, as the view's
+// constructor refuses (in the header: a handle is described at every call of
+// the accessor).
+inline void describeRawView(Generic::ViewRecipe& recipe, NSInterface::ClassObjectIntf* object, const Deviant& d,
+                            const IntrospectiveMethods* record, unsigned int propertyId, const ListRoute* route) {
   if (record == nullptr) fail(kDeviantSequencePath, 36, kNoMessageText);
   if (object == nullptr) fail(kDeviantSequencePath, 96, kNullRefText);
-  Generic::ViewRecipe recipe;
   recipe.kind = &kRawViewRecipe;
   recipe.object = object;
   recipe.deviant = d;
   recipe.record = record;
   recipe.id = propertyId;
   recipe.route = route;
-  return recipe;
 }
 
 // The stored list of one end of one object, in the deviant of each call:

@@ -123,6 +123,16 @@ class Sequence {
   Sequence() {}
   Sequence(Generic::SequenceIntf* sequence, const Deviant& d) : fSequence(sequence), fDeviant(d) {}
   Sequence(Generic::ViewRecipe&& recipe, const Deviant& d) : fRecipe(std::move(recipe)), fDeviant(d) {}
+  // A handle bound to d holding the description describe(recipe) writes in
+  // it, in place: a description moved there once written would be read back
+  // while its stores are still on their way.
+  template <class Describe>
+  static Sequence describedBy(const Deviant& d, Describe&& describe) {
+    Sequence described;
+    described.fDeviant = d;
+    describe(described.fRecipe);
+    return described;
+  }
   Sequence(const Sequence& other) : fSequence(other.getIntf()), fDeviant(other.fDeviant) {}
   Sequence(Sequence&& other) noexcept = default;
   Sequence& operator=(const Sequence& other) {
