@@ -938,6 +938,7 @@ def outputs(model):
         ("src/TRAMEL/NSMetaRegistry/MetaClasses.cpp", "MetaClasses.cpp.j2", {}),
         ("src/TRAMEL/NSImplementation/Implementations.h", "Implementations.h.j2", {}),
         ("src/TRAMEL/NSImplementation/OwnAttributes.h", "OwnAttributes.h.j2", {}),
+        ("src/TRAMEL/NSImplementation/PlainListReads.h", "PlainListReads.h.j2", {}),
         ("src/TRAMEL/NSImplementation/DestroySteps.h", "DestroySteps.h.j2", {}),
         ("src/TRAMEL/NSImplementation/NSDeviant/Records.h", "Records.h.j2", {}),
         ("src/NSTemplates/DeviationRecords.h", "DeviationRecords.h.j2", {}),

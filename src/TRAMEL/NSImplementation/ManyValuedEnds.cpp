@@ -6,22 +6,12 @@
 
 #include "TRAMEL/NSImplementation/AttributeAccess.h"
 #include "TRAMEL/NSImplementation/GraphEdgeImpl.h"
+#include "TRAMEL/NSImplementation/PlainListReads.h"
 #include "TRAMEL/NSImplementation/PlainRecords.h"
 #include "TRAMEL/PropertyIds.h"
 
 namespace TRAMEL {
 namespace NSImplementation {
-
-namespace {
-// The root record of an Impl that d reads plainly, as plainOwnRootRecord
-// answers it.
-template <class Impl>
-NIMBA::NSInterface::ClassObjectIntf* plainOwnRootRecordOf(const NIMBA::NSInterface::ClassObjectIntf* object,
-                                                          const NIMBA::Deviant& d) {
-  const NIMBA::NSInterface::ClassObjectIntf* record = static_cast<const Impl*>(object)->ownRootRecordToRead(d);
-  return const_cast<NIMBA::NSInterface::ClassObjectIntf*>(record);
-}
-}  // namespace
 
 NIMBA::NSInterface::ClassObjectIntf* plainOwnRootRecord(const NIMBA::NSInterface::ClassObjectIntf* object,
                                                         const NIMBA::Deviant& d, NIMBA::PlainRecordOfClass* ofClass) {
@@ -214,28 +204,6 @@ NIMBA::Generic::SequenceIntf* makeDescribedEdgeView(NIMBA::Generic::ViewRecipe&&
 
 const NIMBA::Generic::ViewRecipeKind kEdgeViewRecipe = {&edgeViewInPlace, &makeDescribedEdgeView, nullptr};
 
-// The classes whose records keep an edge list.
-template <class Impl>
-struct KeepsEdges : std::is_base_of<NSInterface::GraphElementIntf, Impl> {};
-
-// Reads the edge list of self's own root record when d reads that record
-// plainly, and keeps the read in recipe for the loop's begin and end, as
-// readRawViewInPlace keeps it, without the route's lookups, a handle or a
-// virtual call; false, with nothing kept, where the full read must answer.
-bool keepPlainEdgeList(const NSInterface::GraphElementIntf* self, const NIMBA::Deviant& d,
-                       const NIMBA::Generic::ViewRecipe& recipe) {
-  return readPlainRoot<KeepsEdges>(self, d, [&](const auto* impl, const auto* record) {
-    typedef std::remove_cv_t<std::remove_pointer_t<decltype(impl)>> Impl;
-    typedef std::remove_cv_t<std::remove_pointer_t<decltype(record)>> Record;
-    NIMBA::MultiIndexImpl<GraphEdge>& list = const_cast<Record*>(record)->storedEdges();
-    NIMBA::Generic::DirectList read;
-    list.NIMBA::MultiIndexImpl<GraphEdge>::generic_direct(d, read);  // the list's own, not a view's
-    recipe.keepRead(static_cast<const NIMBA::NSInterface::ClassObjectIntf*>(record), &plainOwnRootRecordOf<Impl>,
-                    std::move(read.alive),
-                    NIMBA::CooperativeVisitor::internal::GetClassInfo<NSInterface::GraphEdgeIntf>());
-  });
-}
-
 // The edge view of self described, in the association view that keeps the
 // opposite end (record, id) when there is one.
 NIMBA::Sequence<GraphEdge> describedEdges(const NSInterface::GraphElementIntf* self, NIMBA::Deviant d,
@@ -247,8 +215,9 @@ NIMBA::Sequence<GraphEdge> describedEdges(const NSInterface::GraphElementIntf* s
                            ::TRAMEL::GraphElementPropertyId::EDGE,
                            &ListEnd<&NSInterface::GraphElementIntf::getEdges>::kRoute);
     // Refuses a list that cannot be read there, as the made view would; the
-    // read is kept for the loop's begin and end.
-    if (readNow && !keepPlainEdgeList(self, d, recipe)) {
+    // read is kept for the loop's begin and end (taken here straight from the
+    // typed record where it can be).
+    if (readNow && !keepPlainListRead<&NSInterface::GraphElementIntf::getEdges>(self, d, recipe)) {
       NIMBA::Generic::DirectList read;
       if (!NIMBA::readRawViewInPlace(recipe, d, read)) NIMBA::readRawViewList(recipe, d)->generic_empty(d);
     }

@@ -53,8 +53,16 @@ NIMBA::Object objectOf(const H& handle) {
 // without its lookups.
 template <auto Get>
 struct ListEnd;
+// Reads the list Get answers of object's own root record, when d reads that
+// record plainly, straight from the record's field, and keeps the read in
+// recipe (the route's keepPlainRead); made for every stored list in the
+// generated PlainListReads.cpp.
+template <auto Get>
+bool keepPlainListRead(const NIMBA::NSInterface::ClassObjectIntf* object, const NIMBA::Deviant& d,
+                       const NIMBA::Generic::ViewRecipe& recipe);
 template <class Intf, class T, NIMBA::Sequence<T> (Intf::*Get)(NIMBA::Deviant)>
 struct ListEnd<Get> {
+  typedef Intf Owner;
   typedef T Element;
   // The list of the object's own record read plainly (an Intf, as the
   // object is).
@@ -76,7 +84,8 @@ struct ListEnd<Get> {
     return plainRecordList(record, d);
   }
   static constexpr NIMBA::ListRoute kRoute = {&recordList, &plainOwnRootRecord, &plainRecordList,
-                                              &NIMBA::CooperativeVisitor::internal::GetClassInfo<typename T::IntfType>};
+                                              &NIMBA::CooperativeVisitor::internal::GetClassInfo<typename T::IntfType>,
+                                              &keepPlainListRead<Get>};
 };
 
 // The stored list of end (record, id) of object in d; Get is the end's

@@ -51,5 +51,14 @@ bool readPlainRoot(const NIMBA::NSInterface::ClassObjectIntf* object, const NIMB
   return readPlainRoot<Admits>(PackageImplementations(), object, d, read);
 }
 
+// The root record of an Impl (object is one) that d reads plainly, as
+// readPlainRoot finds it; null where it finds none.
+template <class Impl>
+NIMBA::NSInterface::ClassObjectIntf* plainOwnRootRecordOf(const NIMBA::NSInterface::ClassObjectIntf* object,
+                                                          const NIMBA::Deviant& d) {
+  const NIMBA::NSInterface::ClassObjectIntf* record = static_cast<const Impl*>(object)->ownRootRecordToRead(d);
+  return const_cast<NIMBA::NSInterface::ClassObjectIntf*>(record);
+}
+
 }  // namespace NSImplementation
 }  // namespace TRAMEL

@@ -160,6 +160,12 @@ SequenceIntf* readRecordListOf(const ClassObjectIntf* object, const Deviant& d, 
 }
 
 bool readRawViewInPlaceAnew(const Generic::ViewRecipe& recipe, const Deviant& d, Generic::DirectList& out) {
+  const ListRoute* route = recipe.route;
+  if (route != nullptr && route->keepPlainRead != nullptr && route->keepPlainRead(recipe.object.get(), d, recipe)) {
+    out.alive = recipe.readLife;
+    out.elementClass = *recipe.readClass;
+    return true;
+  }
   const void* in = nullptr;
   PlainRecordOfClass again = nullptr;
   SequenceIntf* list = readStoredList(recipe.object.get(), d, recipe.record, recipe.id, recipe.route, &in, &again);

@@ -43,6 +43,12 @@ struct ListRoute {
   RecordListRoute fromPlainRecord;
   // The class every element of the list fromPlainRecord answers is of.
   const CooperativeVisitor::internal::ClassInfo& (*elementClass)();
+  // Reads the list of the record plainRecord answers straight from the
+  // record and keeps the read in recipe (ViewRecipe::keepRead); false, with
+  // nothing kept, where plainRecord answers null. Null: plainRecord and
+  // fromPlainRecord read it.
+  bool (*keepPlainRead)(const NSInterface::ClassObjectIntf* object, const Deviant& d,
+                        const Generic::ViewRecipe& recipe);
 };
 
 namespace Generic {
