@@ -1,7 +1,6 @@
 #include "TRAMEL/NSImplementation/ManyValuedEnds.h"
 
 #include <memory>
-#include <type_traits>
 #include <typeinfo>
 
 #include "TRAMEL/NSImplementation/AttributeAccess.h"
@@ -14,12 +13,9 @@ namespace TRAMEL {
 namespace NSImplementation {
 
 NIMBA::NSInterface::ClassObjectIntf* plainOwnRootRecord(const NIMBA::NSInterface::ClassObjectIntf* object,
-                                                        const NIMBA::Deviant& d, NIMBA::PlainRecordOfClass* ofClass) {
+                                                        const NIMBA::Deviant& d) {
   const NIMBA::NSInterface::ClassObjectIntf* found = nullptr;
-  readPlainRoot(object, d, [&](const auto* impl, const auto* record) {
-    found = record;
-    if (ofClass != nullptr) *ofClass = &plainOwnRootRecordOf<std::remove_cv_t<std::remove_pointer_t<decltype(impl)>>>;
-  });
+  readPlainRoot(object, d, [&](const auto*, const auto* record) { found = record; });
   return const_cast<NIMBA::NSInterface::ClassObjectIntf*>(found);
 }
 
@@ -217,10 +213,8 @@ NIMBA::Sequence<GraphEdge> describedEdges(const NSInterface::GraphElementIntf* s
     // Refuses a list that cannot be read there, as the made view would; the
     // read is kept for the loop's begin and end (taken here straight from the
     // typed record where it can be).
-    if (readNow && !keepPlainListRead<&NSInterface::GraphElementIntf::getEdges>(self, d, recipe)) {
-      NIMBA::Generic::DirectList read;
-      if (!NIMBA::readRawViewInPlace(recipe, d, read)) NIMBA::readRawViewList(recipe, d)->generic_empty(d);
-    }
+    if (readNow && !keepPlainListRead<&NSInterface::GraphElementIntf::getEdges>(self, d, recipe))
+      NIMBA::readRawViewList(recipe, d)->generic_empty(d);
     recipe.kind = &kEdgeViewRecipe;
     recipe.filter = &view;
     recipe.identity = NIMBA::Generic::newViewIdentity();

@@ -20,12 +20,9 @@ namespace NSImplementation {
 
 // The root record of object when it is one of the package's implementation
 // objects, d reads that record plainly (Deviations::rootRecordToRead) and it
-// is of the class's own record type; null in every other case. Where it
-// answers a record and ofClass is not null, *ofClass answers the same for
-// any object of that implementation class without asking the class.
+// is of the class's own record type; null in every other case.
 TRAMEL_EXPORT NIMBA::NSInterface::ClassObjectIntf* plainOwnRootRecord(const NIMBA::NSInterface::ClassObjectIntf* object,
-                                                                      const NIMBA::Deviant& d,
-                                                                      NIMBA::PlainRecordOfClass* ofClass);
+                                                                      const NIMBA::Deviant& d);
 
 namespace views {
 
@@ -56,7 +53,7 @@ struct ListEnd;
 // Reads the list Get answers of object's own root record, when d reads that
 // record plainly, straight from the record's field, and keeps the read in
 // recipe (the route's keepPlainRead); made for every stored list in the
-// generated PlainListReads.cpp.
+// generated PlainListReads.h.
 template <auto Get>
 bool keepPlainListRead(const NIMBA::NSInterface::ClassObjectIntf* object, const NIMBA::Deviant& d,
                        const NIMBA::Generic::ViewRecipe& recipe);

@@ -166,14 +166,7 @@ bool readRawViewInPlaceAnew(const Generic::ViewRecipe& recipe, const Deviant& d,
     out.elementClass = *recipe.readClass;
     return true;
   }
-  const void* in = nullptr;
-  PlainRecordOfClass again = nullptr;
-  SequenceIntf* list = readStoredList(recipe.object.get(), d, recipe.record, recipe.id, recipe.route, &in, &again);
-  if (!list->generic_direct(d, out)) return false;
-  const CooperativeVisitor::internal::ClassInfo& elementClass = recipe.route->elementClass();
-  if (in != nullptr && again != nullptr && out.shown == nullptr && !out.view && out.elementClass == elementClass)
-    recipe.keepRead(in, again, out.alive, elementClass);
-  return true;
+  return readRawViewList(recipe, d)->generic_direct(d, out);
 }
 
 SequenceIntf* makeRawView(Generic::ViewRecipe&& recipe) { return new GenericDeviantSequence(std::move(recipe)); }

@@ -86,17 +86,11 @@ NIMBA_EXPORT Generic::SequenceIntf* storedListOf(NSInterface::ClassObjectIntf* r
 NIMBA_EXPORT Generic::SequenceIntf* readRecordListOf(const NSInterface::ClassObjectIntf* object, const Deviant& d,
                                                      const IntrospectiveMethods* methods, unsigned int propertyId,
                                                      const ListRoute* route);
-// The record read plainly is told to in, when there is one, with the
-// route's reader of it for the object's class.
 inline Generic::SequenceIntf* readStoredList(const NSInterface::ClassObjectIntf* object, const Deviant& d,
                                              const IntrospectiveMethods* methods, unsigned int propertyId,
-                                             const ListRoute* route, const void** in = nullptr,
-                                             PlainRecordOfClass* ofClass = nullptr) {
+                                             const ListRoute* route) {
   if (route != nullptr && route->plainRecord != nullptr)
-    if (NSInterface::ClassObjectIntf* record = route->plainRecord(object, d, ofClass)) {
-      if (in != nullptr) *in = record;
-      return route->fromPlainRecord(record, d);
-    }
+    if (NSInterface::ClassObjectIntf* record = route->plainRecord(object, d)) return route->fromPlainRecord(record, d);
   return readRecordListOf(object, d, methods, propertyId, route);
 }
 

@@ -34,12 +34,10 @@ typedef NSInterface::ClassObjectIntf* (*PlainRecordOfClass)(const NSInterface::C
 // for the objects whose record d reads the route finds without the object's
 // lookups (a package's own objects in their root), that record and from it
 // its list. Where plainRecord answers null, the object's record lookup and
-// fromRecord answer. Where it answers a record and ofClass is not null, it
-// sets *ofClass to the reader that answers the same for the object's class.
+// fromRecord answer.
 struct ListRoute {
   RecordListRoute fromRecord;
-  NSInterface::ClassObjectIntf* (*plainRecord)(const NSInterface::ClassObjectIntf* object, const Deviant& d,
-                                               PlainRecordOfClass* ofClass);
+  NSInterface::ClassObjectIntf* (*plainRecord)(const NSInterface::ClassObjectIntf* object, const Deviant& d);
   RecordListRoute fromPlainRecord;
   // The class every element of the list fromPlainRecord answers is of.
   const CooperativeVisitor::internal::ClassInfo& (*elementClass)();
