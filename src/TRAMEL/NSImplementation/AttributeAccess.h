@@ -5,6 +5,7 @@
 // which every record the state table makes is (a record of another class
 // stored through internal_setDeviation is called virtually, as the
 // interface's accessors would).
+#include <type_traits>
 #include <typeinfo>
 
 #include "TRAMEL/Export.h"
@@ -29,6 +30,19 @@ bool isOwnRecord(const S* s) {
 template <class Record, class S>
 inline __attribute__((always_inline)) bool isSurelyOwnRecord(const S* s) {
   return &typeid(*s) == &typeid(Record);
+}
+
+// Whether a and b are one address, compared where the optimiser cannot see
+// it: a caller that finds a loaded pointer equal to an address it computed
+// then reads through the computed one, without waiting for the load.
+inline __attribute__((always_inline)) bool sameAddressUnseen(const void* a, const void* b) {
+#if defined(__x86_64__)
+  bool same;
+  asm("cmp %2, %1" : "=@ccz"(same) : "r"(a), "r"(b));
+  return same;
+#else
+  return a == b;
+#endif
 }
 
 // The handle an end's getter Get answers.
@@ -61,8 +75,12 @@ class OwnAttributeRules : public Base {
   // record type; null otherwise.
   template <class Record>
   inline __attribute__((always_inline)) const Record* plainOwnRecord(const NIMBA::Deviant& d) const {
-    const auto* s = this->deviations.rootRecordToRead(d, this->fRootDeviant);
-    return s && isSurelyOwnRecord<Record>(s) ? static_cast<const Record*>(s) : nullptr;
+    return ownRecordOf<Record>(this->deviations.rootRecordToRead(d, this->fRootDeviant));
+  }
+  // The same for writing in place.
+  template <class Record>
+  inline __attribute__((always_inline)) Record* plainOwnRecordToWrite(const NIMBA::Deviant& d) {
+    return const_cast<Record*>(ownRecordOf<Record>(this->deviations.rootRecordToWrite(d, this->fRootDeviant)));
   }
 
   template <class Record, auto Field, auto Get>
@@ -92,9 +110,8 @@ class OwnAttributeRules : public Base {
   }
   template <class Record, auto Field, auto Get, auto Set, class T>
   void ownSet(NIMBA::Deviant d, const T& value) {
-    auto* s = this->deviations.rootRecordToWrite(d, this->fRootDeviant);
-    if (s && isSurelyOwnRecord<Record>(s)) {
-      T& field = static_cast<Record*>(s)->*Field;
+    if (Record* r = plainOwnRecordToWrite<Record>(d)) {
+      T& field = r->*Field;
       if (!accessors::sameAttribute(field, value)) field = value;
       return;
     }
@@ -102,6 +119,19 @@ class OwnAttributeRules : public Base {
   }
 
  private:
+  // Record s (a root record the state table answered, or null) when it is
+  // of type Record. The record in the object's own storage is of that type
+  // and is reached at its fixed place, so that a read of its fields can
+  // start before the state table's pointer to it has been loaded.
+  template <class Record, class S>
+  inline __attribute__((always_inline)) const Record* ownRecordOf(const S* s) const {
+    if constexpr (std::is_same<Record, typename Base::StoredRecord>::value) {
+      const Record* place = this->rootStoragePlace();
+      if (sameAddressUnseen(s, static_cast<const S*>(place))) return place;
+    }
+    return s && isSurelyOwnRecord<Record>(s) ? static_cast<const Record*>(s) : nullptr;
+  }
+
   template <class Record, auto Field, auto Get>
   __attribute__((noinline)) auto ownRead(NIMBA::Deviant d) const {
     const auto* s = this->readRecord(d);

@@ -113,17 +113,36 @@ struct StateLookupsOf<Base, Levels<L...> > {
   typedef StateLookups<Base, L...> type;
 };
 
+// The storage of the object's first root record (RecordStorage.h), below the
+// attribute rules: while the root's record is the one there, the rules find
+// it at a fixed place in the object, so that reading a field need not wait
+// for the state table's pointer to it.
+template <class Base, class Record>
+class RootRecordStorage : public Base {
+ public:
+  typedef Record StoredRecord;
+
+ protected:
+  using Base::Base;
+
+  const Record* rootStoragePlace() const { return fRootStorage.place(); }
+
+  record_storage::InObject<Record> fRootStorage;
+};
+
+// What an implementation object is made of, from the interface up.
+template <class Intf, class Record, class Traits>
+using ImplementationLayers = OwnAttributes<
+    RootRecordStorage<typename StateLookupsOf<ImplementationFields<Intf>, typename Traits::LookupLevels>::type, Record>,
+    Intf, Record>;
+
 // Self: the implementation class; Intf: its interface class; Record: its
 // state-record class; Traits: the class's facts beyond ClassTraits (the
 // release site, the first object id, the meta-class slot and the lookup
 // levels), XImplTraits in Implementations.h.
 template <class Self, class Intf, class Record, class Traits>
-class ImplementationObject
-    : public OwnAttributes<typename StateLookupsOf<ImplementationFields<Intf>, typename Traits::LookupLevels>::type,
-                           Intf, Record> {
-  typedef OwnAttributes<typename StateLookupsOf<ImplementationFields<Intf>, typename Traits::LookupLevels>::type, Intf,
-                        Record>
-      Base;
+class ImplementationObject : public ImplementationLayers<Intf, Record, Traits> {
+  typedef ImplementationLayers<Intf, Record, Traits> Base;
   typedef NIMBA::NSInterface::ObjectIntf ObjectIntf;
   typedef NIMBA::NSInterface::ClassObjectIntf ClassObjectIntf;
   typedef ::TRAMEL::ClassTraits<Intf> Class;
@@ -193,8 +212,9 @@ class ImplementationObject
   // The root record goes into the object's own storage while that is free
   // (it is unless the first root record still lives, moved by undo).
   ObjectIntf* internal_createDeviation(NIMBA::Deviant d) override {
-    if (d.getDeviantId() == 0 && !StateTable::isRecordState(this->deviations.getState(d)) && fRootStorage.isFree()) {
-      Record* record = fRootStorage.make();
+    if (d.getDeviantId() == 0 && !StateTable::isRecordState(this->deviations.getState(d)) &&
+        this->fRootStorage.isFree()) {
+      Record* record = this->fRootStorage.make();
       this->deviations.rootState = record;
       return record;
     }
@@ -240,8 +260,6 @@ class ImplementationObject
   void destroy(NIMBA::Deviant d) override { Passes::destroy(this, d); }
 
  private:
-  record_storage::InObject<Record> fRootStorage;
-
   static const char* rootDeviationText() {
     static const std::string text =
         std::string("no root deviant passed to ") + Class::kName + "Impl::createRootDeviation";

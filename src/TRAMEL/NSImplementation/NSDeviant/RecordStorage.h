@@ -103,6 +103,9 @@ class InObject {
   InObject& operator=(const InObject&) = delete;
 
   bool isFree() const { return fTag == kFree; }
+  // Where the storage's record lives (whether it holds one or not): an
+  // address taken from the object's own, with no load.
+  const Record* place() const { return reinterpret_cast<const Record*>(fBytes); }
   // A new record with its class's initial values in the storage (free).
   Record* make() {
     fTag = kInObject;
