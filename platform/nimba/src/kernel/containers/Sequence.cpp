@@ -86,9 +86,9 @@ uintptr_t newViewIdentity() {
 // view's is found by walking the view (made now when it was only described)
 // to the element (each shown once).
 IteratorIntf* DirectCursor::materialize(const Deviant& d) const {
-  if (!fView && !fDescribed) return new MultiIndexImplInternal::RefsIterator(*this);
+  if (!fView && !fDescribed.described()) return new MultiIndexImplInternal::RefsIterator(*this);
   if (!fAlive->alive) refuse(kDead);
-  SmartPtr<SequenceIntf> view(fView ? fView.get() : fDescribed->kind->make(ViewRecipe(*fDescribed)));
+  SmartPtr<SequenceIntf> view(fView ? fView.get() : fDescribed.kind->make(ViewRecipe(fDescribed)));
   if (fAt.index == Position::kEnd) return view->generic_end(d);
   SmartPtr<IteratorIntf> end(view->generic_end(d));
   IteratorIntf* at = view->generic_begin(d);

@@ -66,8 +66,9 @@ struct ViewRecipeKind {
 
 // The object whose list is shown (counted, so that the description keeps it
 // alive as the view would), the deviant the view is made for and the words
-// its kind reads.
-struct ViewRecipe {
+// its kind reads: what a position of a described view keeps to make the view
+// when asked.
+struct ViewDescription {
   const ViewRecipeKind* kind = nullptr;
   SmartPtr<NSInterface::ClassObjectIntf> object;
   Deviant deviant;
@@ -78,28 +79,24 @@ struct ViewRecipe {
   uintptr_t identity = 0;                          // a filtered view's (see newViewIdentity)
   unsigned int id = 0;
   unsigned int oppositeId = 0;
-  // What the last read in place found, for the next read to take while it
-  // still holds: the record whose list it read (one its route read plainly),
-  // the route's reader of that record for the object's class (so that the
-  // check asks no class), that list's life and its elements' class. A copy
-  // starts without it.
+
+  bool described() const { return kind != nullptr; }
+};
+
+// A description as a sequence handle holds it, with what the last read in
+// place found, for the next read to take while it still holds: the record
+// whose list it read (one its route read plainly), the route's reader of that
+// record for the object's class (so that the check asks no class), that
+// list's life and its elements' class. A copy starts without it.
+struct ViewRecipe : ViewDescription {
   mutable const void* readIn = nullptr;
   mutable PlainRecordOfClass readAgain = nullptr;
   mutable MultiIndexImplInternal::LifeHandle readLife;
   mutable const CooperativeVisitor::internal::ClassInfo* readClass = nullptr;
 
   ViewRecipe() = default;
-  ViewRecipe(const ViewRecipe& other)
-      : kind(other.kind),
-        object(other.object),
-        deviant(other.deviant),
-        record(other.record),
-        route(other.route),
-        opposite(other.opposite),
-        filter(other.filter),
-        identity(other.identity),
-        id(other.id),
-        oppositeId(other.oppositeId) {}
+  explicit ViewRecipe(const ViewDescription& description) : ViewDescription(description) {}
+  ViewRecipe(const ViewRecipe& other) : ViewDescription(other) {}
   ViewRecipe& operator=(const ViewRecipe& other) {
     if (this != &other) *this = ViewRecipe(other);
     return *this;
@@ -110,21 +107,11 @@ struct ViewRecipe {
     readAgain = other.readAgain;
     readLife = std::move(other.readLife);
     readClass = other.readClass;
-    kind = other.kind;
-    object = std::move(other.object);
-    deviant = other.deviant;
-    record = other.record;
-    route = other.route;
-    opposite = other.opposite;
-    filter = other.filter;
-    identity = other.identity;
-    id = other.id;
-    oppositeId = other.oppositeId;
+    static_cast<ViewDescription&>(*this) = std::move(other);
     other.kind = nullptr;
     return *this;
   }
 
-  bool described() const { return kind != nullptr; }
   // Keeps a read in place for the next one: the record it read (in, which
   // again answers for the object's class), the list's life and the class
   // of its elements.

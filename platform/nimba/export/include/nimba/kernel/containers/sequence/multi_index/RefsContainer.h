@@ -4,7 +4,6 @@
 // of the list itself (no iterator object, no virtual step), and only a
 // position handed out generically is made into an iterator object.
 #include <cstdint>
-#include <optional>
 
 #include "nimba/NIMBA/NSInterface/ClassObjectIntf.h"
 #include "nimba/kernel/containers/sequence/SequenceIntf.h"
@@ -193,7 +192,7 @@ class NIMBA_EXPORT DirectCursor {
         fContext(list.context),
         fViewIdentity(list.viewIdentity != 0 ? list.viewIdentity : reinterpret_cast<uintptr_t>(list.view.get())),
         fView(std::move(list.view)) {
-    if (list.described != nullptr) fDescribed.emplace(*list.described);
+    if (list.described != nullptr) fDescribed = *list.described;
     fAt.place(*fAlive, atEnd ? Position::kEnd : 0);
     if (fShown != nullptr && !atEnd) settleShown(d);
   }
@@ -288,7 +287,7 @@ class NIMBA_EXPORT DirectCursor {
   const void* fContext = nullptr;
   uintptr_t fViewIdentity = 0;  // 0 for a plain list
   SmartPtr<SequenceIntf> fView;
-  std::optional<ViewRecipe> fDescribed;  // a filtered view not made: made to walk it when asked
+  ViewDescription fDescribed;  // a filtered view not made: made to walk it when asked
 };
 
 }  // namespace Generic
