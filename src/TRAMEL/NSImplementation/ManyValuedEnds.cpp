@@ -45,6 +45,8 @@ bool plainStoredEnd(const NIMBA::ReferenceCountingIntf* object, const NIMBA::Dev
   const GraphEdgeDeviantImpl* fields = static_cast<const GraphEdgeImpl*>(object)->ownRootRecordToRead(d);
   if (fields == nullptr) return false;
   end = kSource ? fields->storedSrcElement() : fields->storedDstElement();
+  // A loop over the view reads the edge's other end next, and counts it.
+  __builtin_prefetch(kSource ? fields->storedDstElement() : fields->storedSrcElement());
   return true;
 }
 
