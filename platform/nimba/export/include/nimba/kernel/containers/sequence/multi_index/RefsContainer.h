@@ -172,6 +172,11 @@ struct DirectList {
   uintptr_t viewIdentity = 0;
   SmartPtr<SequenceIntf> view;            // the filtered view; null for a plain list
   const ViewRecipe* described = nullptr;  // the filtered view not made yet (the caller's)
+
+  DirectList() = default;
+  DirectList(DirectList&&) = default;
+  DirectList& operator=(DirectList&&) = default;
+  [[gnu::always_inline]] ~DirectList() = default;
 };
 
 // The identity of a filtered view described and not made, which the views
@@ -185,6 +190,12 @@ class NIMBA_EXPORT DirectCursor {
   typedef MultiIndexImplInternal::RefsPosition Position;
 
   DirectCursor() {}
+  DirectCursor(const DirectCursor&) = default;
+  DirectCursor(DirectCursor&&) = default;
+  DirectCursor& operator=(const DirectCursor&) = default;
+  DirectCursor& operator=(DirectCursor&&) = default;
+  // Inline however large the caller: every loop ends two of them.
+  [[gnu::always_inline]] ~DirectCursor() = default;
   // At the list's first shown element, or at its end.
   DirectCursor(DirectList&& list, const Deviant& d, bool atEnd)
       : fAlive(std::move(list.alive)),
