@@ -337,5 +337,39 @@ TEST_F(StateTableTest, RootRecordMadeWhileTheObjectsOwnIsAwayGoesOnTheHeap) {
   EXPECT_EQ(Point(4, 4), position(e, root));
 }
 
+// The object's own reads (its getters, the edge views' test of an edge)
+// take the record in the object's storage only while it is the root's: with
+// it away in the redo history, holding the later state, they read the record
+// the root holds instead.
+TEST_F(StateTableTest, OwnReadsTakeTheRecordTheRootHoldsWhileTheObjectsOwnIsAway) {
+  TRAMEL::GraphEdge e = edge(root);
+  TRAMEL::GraphElement a = element(root), b = element(root);
+  e->setSrcElement(root, a);
+  e->setDstElement(root, a);
+  e->setPosition(root, Point(1, 1));
+  GraphEdgeIntf* own = impl(e)->deviations.rootState;
+  {
+    NIMBA::Transaction t(root);
+    e->setSrcElement(root, b);
+    e->setPosition(root, Point(2, 2));
+    t.commit();
+  }
+  const auto outEdgesOfA = [&] {
+    std::vector<GraphEdgeIntf*> shown;
+    for (TRAMEL::GraphEdge x : a->getOutEdges(root)) shown.push_back(x.getIntf());
+    return shown;
+  };
+  EXPECT_TRUE(outEdgesOfA().empty());
+  NIMBA::Transaction::undo(root);
+  ASSERT_NE(own, impl(e)->deviations.rootState);
+  EXPECT_EQ(Point(1, 1), e->getPosition(root));
+  EXPECT_EQ(a.getIntf(), e->getSrcElement(root).getIntf());
+  EXPECT_EQ(std::vector<GraphEdgeIntf*>{e.getIntf()}, outEdgesOfA());
+  NIMBA::Transaction::redo(root);
+  ASSERT_EQ(own, impl(e)->deviations.rootState);
+  EXPECT_EQ(Point(2, 2), e->getPosition(root));
+  EXPECT_TRUE(outEdgesOfA().empty());
+}
+
 }  // namespace
 }  // namespace statetest
