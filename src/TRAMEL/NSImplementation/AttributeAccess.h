@@ -77,11 +77,6 @@ class OwnAttributeRules : public Base {
   inline __attribute__((always_inline)) const Record* plainOwnRecord(const NIMBA::Deviant& d) const {
     return ownRecordOf<Record>(this->deviations.rootRecordToRead(d, this->fRootDeviant));
   }
-  // The same for writing in place.
-  template <class Record>
-  inline __attribute__((always_inline)) Record* plainOwnRecordToWrite(const NIMBA::Deviant& d) {
-    return const_cast<Record*>(ownRecordOf<Record>(this->deviations.rootRecordToWrite(d, this->fRootDeviant)));
-  }
 
   template <class Record, auto Field, auto Get>
   auto ownGet(NIMBA::Deviant d) const {
@@ -110,8 +105,9 @@ class OwnAttributeRules : public Base {
   }
   template <class Record, auto Field, auto Get, auto Set, class T>
   void ownSet(NIMBA::Deviant d, const T& value) {
-    if (Record* r = plainOwnRecordToWrite<Record>(d)) {
-      T& field = r->*Field;
+    auto* s = this->deviations.rootRecordToWrite(d, this->fRootDeviant);
+    if (s && isSurelyOwnRecord<Record>(s)) {
+      T& field = static_cast<Record*>(s)->*Field;
       if (!accessors::sameAttribute(field, value)) field = value;
       return;
     }
@@ -122,14 +118,26 @@ class OwnAttributeRules : public Base {
   // Record s (a root record the state table answered, or null) when it is
   // of type Record. The record in the object's own storage is of that type
   // and is reached at its fixed place, so that a read of its fields can
-  // start before the state table's pointer to it has been loaded.
+  // start before the state table's pointer to it has been loaded; a root
+  // record elsewhere (moved there by undo) is tested out of line, so that
+  // the read of the object's own falls straight through.
   template <class Record, class S>
   inline __attribute__((always_inline)) const Record* ownRecordOf(const S* s) const {
     if constexpr (std::is_same<Record, typename Base::StoredRecord>::value) {
       const Record* place = this->rootStoragePlace();
-      if (sameAddressUnseen(s, static_cast<const S*>(place))) return place;
+      if (!sameAddressUnseen(s, static_cast<const S*>(place))) return recordElsewhere<Record>(s);
+      return place;
+    } else {
+      return recordOfType<Record>(s);
     }
+  }
+  template <class Record, class S>
+  static const Record* recordOfType(const S* s) {
     return s && isSurelyOwnRecord<Record>(s) ? static_cast<const Record*>(s) : nullptr;
+  }
+  template <class Record, class S>
+  __attribute__((noinline)) static const Record* recordElsewhere(const S* s) {
+    return recordOfType<Record>(s);
   }
 
   template <class Record, auto Field, auto Get>
