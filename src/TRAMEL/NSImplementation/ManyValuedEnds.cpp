@@ -171,19 +171,6 @@ NSInterface::GraphElementIntf* selfOf(const NIMBA::Generic::ViewRecipe& recipe) 
   return static_cast<NSInterface::GraphElementIntf*>(recipe.object.get());
 }
 
-// A described edge view reads the edge list in place as its raw view would,
-// through the filter's test with the element itself as the context; its
-// positions are those of the description's identity.
-bool edgeViewInPlace(const NIMBA::Generic::ViewRecipe& recipe, const NIMBA::Deviant& d,
-                     NIMBA::Generic::DirectList& out) {
-  if (!NIMBA::readRawViewInPlace(recipe, d, out)) return false;
-  out.shown = static_cast<const FilterPolicy*>(recipe.filter)->shown;
-  out.context = static_cast<const NSInterface::GraphElementIntf*>(selfOf(recipe));
-  out.viewIdentity = recipe.identity;
-  out.described = &recipe;
-  return true;
-}
-
 // The edge view made of its description (in its association view when the
 // description names an opposite end), with the description's identity.
 NIMBA::Generic::SequenceIntf* makeDescribedEdgeView(NIMBA::Generic::ViewRecipe&& recipe) {
@@ -200,7 +187,10 @@ NIMBA::Generic::SequenceIntf* makeDescribedEdgeView(NIMBA::Generic::ViewRecipe&&
   return makeAssociationView(self, d, filtered.release(), *opposite, oppositeId);
 }
 
-const NIMBA::Generic::ViewRecipeKind kEdgeViewRecipe = {&edgeViewInPlace, &makeDescribedEdgeView, nullptr};
+// A described edge view reads the edge list in place as its raw view would,
+// through the filter's test with the element itself as the context.
+const NIMBA::Generic::ViewRecipeKind kEdgeViewRecipe = {&NIMBA::readFilteredViewInPlace, &makeDescribedEdgeView,
+                                                        nullptr, true};
 
 // The edge view of self described, in the association view that keeps the
 // opposite end (record, id) when there is one.
@@ -219,6 +209,8 @@ NIMBA::Sequence<GraphEdge> describedEdges(const NSInterface::GraphElementIntf* s
       NIMBA::readRawViewList(recipe, d)->generic_empty(d);
     recipe.kind = &kEdgeViewRecipe;
     recipe.filter = &view;
+    recipe.shown = view.shown;
+    recipe.context = self;
     recipe.identity = NIMBA::Generic::newViewIdentity();
     recipe.opposite = opposite;
     recipe.oppositeId = oppositeId;

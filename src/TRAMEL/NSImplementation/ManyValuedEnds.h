@@ -120,7 +120,8 @@ struct AssociationRecipe {
     NIMBA::Generic::SequenceIntf* inner = NIMBA::makeRawView(std::move(recipe));
     return makeAssociationView(self, d, inner, opposite, oppositeId);
   }
-  static constexpr NIMBA::Generic::ViewRecipeKind kind = {&NIMBA::readRawViewInPlace, &make, &NIMBA::readRawViewList};
+  static constexpr NIMBA::Generic::ViewRecipeKind kind = {&NIMBA::readRawViewInPlace, &make, &NIMBA::readRawViewList,
+                                                          true};
 };
 
 // inner wrapped so that edits also update the opposite end (record, id) of

@@ -235,7 +235,8 @@ template <class Intf, std::uint32_t Index>
 std::atomic<const std::type_info*> ByIdOperations<Intf, Index>::sOtherType{nullptr};
 
 template <class Intf, std::uint32_t Index>
-const NIMBA::Generic::ViewRecipeKind ByIdOperations<Intf, Index>::sListRecipe = {&readListInPlace, &makeList, nullptr};
+const NIMBA::Generic::ViewRecipeKind ByIdOperations<Intf, Index>::sListRecipe = {&readListInPlace, &makeList, nullptr,
+                                                                                 false};
 
 template <class Intf, std::uint32_t Index>
 const ListRoute ByIdOperations<Intf, Index>::sListRoute = {&storedList, &listView, &storedDirect, &subsetView};

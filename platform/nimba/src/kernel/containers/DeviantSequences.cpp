@@ -171,7 +171,7 @@ bool readRawViewInPlaceAnew(const Generic::ViewRecipe& recipe, const Deviant& d,
 
 SequenceIntf* makeRawView(Generic::ViewRecipe&& recipe) { return new GenericDeviantSequence(std::move(recipe)); }
 
-const Generic::ViewRecipeKind kRawViewRecipe = {&readRawViewInPlace, &makeRawView, &readRawViewList};
+const Generic::ViewRecipeKind kRawViewRecipe = {&readRawViewInPlace, &makeRawView, &readRawViewList, true};
 
 SequenceIntf* GenericDeviantSequence::readList(const Deviant& d) const {
   return listOf(const_cast<ClassObjectIntf*>(readRecordOf(fObject.get(), d)), d, false);

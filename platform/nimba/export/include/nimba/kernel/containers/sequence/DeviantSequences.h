@@ -102,18 +102,27 @@ NIMBA_EXPORT extern const Generic::ViewRecipeKind kRawViewRecipe;
 inline Generic::SequenceIntf* readRawViewList(const Generic::ViewRecipe& recipe, const Deviant& d) {
   return readStoredList(recipe.object.get(), d, recipe.record, recipe.id, recipe.route);
 }
-// Read again (and kept in the description) unless the list the last read
-// kept is still the one d reads: that of the record d still reads plainly,
-// while the list lives (a record's list lives as long as the record, so a
-// record made anew where a freed one was has a new list).
+// Read again (and kept in the description) unless the read the description
+// keeps still holds (ViewRecipe::keptReadHolds).
 NIMBA_EXPORT bool readRawViewInPlaceAnew(const Generic::ViewRecipe& recipe, const Deviant& d, Generic::DirectList& out);
 inline bool readRawViewInPlace(const Generic::ViewRecipe& recipe, const Deviant& d, Generic::DirectList& out) {
-  if (recipe.readIn != nullptr && recipe.readLife->alive && recipe.readAgain(recipe.object.get(), d) == recipe.readIn) {
+  if (recipe.keptReadHolds(d)) {
     out.alive = recipe.readLife;
     out.elementClass = *recipe.readClass;
     return true;
   }
   return readRawViewInPlaceAnew(recipe, d, out);
+}
+// A described view with a test (recipe.shown) read in place as its raw view
+// is, through the test; its positions are those of the description's
+// identity, and keep the description.
+inline bool readFilteredViewInPlace(const Generic::ViewRecipe& recipe, const Deviant& d, Generic::DirectList& out) {
+  if (!readRawViewInPlace(recipe, d, out)) return false;
+  out.shown = recipe.shown;
+  out.context = recipe.context;
+  out.viewIdentity = recipe.identity;
+  out.described = &recipe;
+  return true;
 }
 NIMBA_EXPORT Generic::SequenceIntf* makeRawView(Generic::ViewRecipe&& recipe);
 // Describes the raw view in recipe (a handle's, written in place:

@@ -96,6 +96,8 @@ class Iterator {
   // At the begin or the end of a list read in place.
   Iterator(Generic::DirectList&& list, const Deviant& d, bool atEnd)
       : fDeviant(d), fDirect(std::move(list), d, atEnd) {}
+  // At the begin or the end of the list a description's kept read names.
+  Iterator(const Generic::ViewRecipe& recipe, const Deviant& d, bool atEnd) : fDeviant(d), fDirect(recipe, d, atEnd) {}
 
   Generic::IteratorIntf* checked() const {
     if (!fIterator) fail(kSequenceRefPath, 60, kNullRefText);
@@ -216,9 +218,13 @@ class Sequence {
   }
   // The begin or end: read in place when the sequence shows a record's list
   // of objects of T (found from the description without the view when there
-  // is one), else the sequence's own iterator.
+  // is one, from the read it keeps while that holds), else the sequence's
+  // own iterator.
   Iterator<T> iteratorAt(bool atEnd) const {
     if constexpr (ReadsInPlace<T>::value) {
+      if (!fSequence && fRecipe.described() && fRecipe.kind->readsKeptRead && fRecipe.keptReadHolds(fDeviant) &&
+          ReadsInPlace<T>::holdsAll(*fRecipe.readClass))
+        return Iterator<T>(fRecipe, fDeviant, atEnd);
       Generic::DirectList list;
       const bool direct = !fSequence && fRecipe.described() ? fRecipe.kind->direct(fRecipe, fDeviant, list)
                                                             : checked()->generic_direct(fDeviant, list);

@@ -16,6 +16,9 @@ namespace Generic {
 struct DirectList;
 struct ViewRecipe;
 
+// Whether a filtered view shows an element of its list, read in d.
+typedef bool (*DirectShown)(const NSInterface::ClassObjectIntf* element, const Deviant& d, const void* context);
+
 }  // namespace Generic
 
 // A route from a record straight to its list of one end: the list the class
@@ -62,6 +65,10 @@ struct ViewRecipeKind {
   // The sequence that answers the view's reads in d (elements, size,
   // membership) as the view would; null: the view is made to answer them.
   SequenceIntf* (*reads)(const ViewRecipe& recipe, const Deviant& d);
+  // Whether direct answers the read the recipe keeps, while it holds
+  // (ViewRecipe::keptReadHolds), with the recipe's test: then a loop's
+  // begin and end take it without calling direct.
+  bool readsKeptRead;
 };
 
 // The object whose list is shown (counted, so that the description keeps it
@@ -75,8 +82,13 @@ struct ViewDescription {
   const IntrospectiveMethods* record = nullptr;
   const ListRoute* route = nullptr;
   const IntrospectiveMethods* opposite = nullptr;  // an association view's other end
-  const void* filter = nullptr;                    // a filtered view's policy
-  uintptr_t identity = 0;                          // a filtered view's (see newViewIdentity)
+  // A filtered view's policy, its test of an element read in place (null:
+  // every element is shown) with the test's context, and its identity (see
+  // newViewIdentity).
+  const void* filter = nullptr;
+  DirectShown shown = nullptr;
+  const void* context = nullptr;
+  uintptr_t identity = 0;
   unsigned int id = 0;
   unsigned int oppositeId = 0;
 
@@ -121,6 +133,13 @@ struct ViewRecipe : ViewDescription {
     readAgain = again;
     readLife = std::move(life);
     readClass = &elementClass;
+  }
+  // Whether the kept read is still what d reads: the list of the record d
+  // still reads plainly, while the list lives (a record's list lives as long
+  // as the record, so a record made anew where a freed one was has a new
+  // list).
+  [[gnu::always_inline]] bool keptReadHolds(const Deviant& d) const {
+    return readIn != nullptr && readLife->alive && readAgain(object.get(), d) == readIn;
   }
 };
 

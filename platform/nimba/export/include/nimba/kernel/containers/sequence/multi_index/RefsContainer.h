@@ -155,9 +155,6 @@ struct RefsPosition {
 
 namespace Generic {
 
-// Whether a filtered view shows an element of its list, read in d.
-typedef bool (*DirectShown)(const NSInterface::ClassObjectIntf* element, const Deviant& d, const void* context);
-
 // What a view over a record's list of objects answers to generic_direct: the
 // list's liveness (which names its elements), the class every element is of
 // and, for a view that leaves elements out, its test and either the view
@@ -202,8 +199,20 @@ class NIMBA_EXPORT DirectCursor {
         fShown(list.shown),
         fContext(list.context),
         fViewIdentity(list.viewIdentity != 0 ? list.viewIdentity : reinterpret_cast<uintptr_t>(list.view.get())),
-        fView(std::move(list.view)) {
-    if (list.described != nullptr) fDescribed = *list.described;
+        fView(std::move(list.view)),
+        fDescribed(list.described != nullptr ? ViewDescription(*list.described) : ViewDescription()) {
+    fAt.place(*fAlive, atEnd ? Position::kEnd : 0);
+    if (fShown != nullptr && !atEnd) settleShown(d);
+  }
+  // At the first shown element, or the end, of the list whose read the
+  // described view keeps (recipe.keptReadHolds(d)); a view with a test keeps
+  // the description, as one read through DirectList does.
+  DirectCursor(const ViewRecipe& recipe, const Deviant& d, bool atEnd)
+      : fAlive(recipe.readLife),
+        fShown(recipe.shown),
+        fContext(recipe.context),
+        fViewIdentity(recipe.identity),
+        fDescribed(fShown != nullptr ? ViewDescription(recipe) : ViewDescription()) {
     fAt.place(*fAlive, atEnd ? Position::kEnd : 0);
     if (fShown != nullptr && !atEnd) settleShown(d);
   }
