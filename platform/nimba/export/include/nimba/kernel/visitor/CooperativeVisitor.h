@@ -92,9 +92,8 @@ size_t GetClassTag() {
   return tag;
 }
 
-// Inline at every use: once set, asking it is a test and an address.
 template <class T>
-[[gnu::always_inline]] inline const ClassInfo& GetClassInfo() {
+const ClassInfo& GetClassInfo() {
   static const ClassInfo info{GetDomainTag<typename DomainOf<T>::type>(), GetClassTag<T>()};
   return info;
 }
