@@ -199,8 +199,8 @@ class NIMBA_EXPORT DirectCursor {
         fShown(list.shown),
         fContext(list.context),
         fViewIdentity(list.viewIdentity != 0 ? list.viewIdentity : reinterpret_cast<uintptr_t>(list.view.get())),
-        fView(std::move(list.view)),
-        fDescribed(list.described != nullptr ? ViewDescription(*list.described) : ViewDescription()) {
+        fView(std::move(list.view)) {
+    if (list.described != nullptr) fDescribed = *list.described;
     fAt.place(*fAlive, atEnd ? Position::kEnd : 0);
     if (fShown != nullptr && !atEnd) settleShown(d);
   }
@@ -211,8 +211,8 @@ class NIMBA_EXPORT DirectCursor {
       : fAlive(recipe.readLife),
         fShown(recipe.shown),
         fContext(recipe.context),
-        fViewIdentity(recipe.identity),
-        fDescribed(fShown != nullptr ? ViewDescription(recipe) : ViewDescription()) {
+        fViewIdentity(recipe.identity) {
+    if (fShown != nullptr) fDescribed = recipe;
     fAt.place(*fAlive, atEnd ? Position::kEnd : 0);
     if (fShown != nullptr && !atEnd) settleShown(d);
   }
