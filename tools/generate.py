@@ -106,7 +106,7 @@ SHAPE = {
             "accessor": (str, True), "getter": (str, False), "comment": (str, False),
             "association": (str, False), "opposite": (str, False), "upkeep": (str, False),
             "upkeep_end": (AnyOf(str, [str]), False), "redefines": (str, False), "subsets": (str, False),
-            "sites": SITES}), False),
+            "in_record": (bool, False), "sites": SITES}), False),
     }), True),
 }
 TYPE_NAMES = {str: "a string", int: "an integer", bool: "a boolean"}
@@ -270,6 +270,9 @@ class Model:
                 check(p["kind"] != "attribute", f"{c['name']}.{p['name']}: a class-typed property is an end")
             p.setdefault("default", "")
             p.setdefault("sites", {})
+            p.setdefault("in_record", False)
+            check(not p["in_record"] or p["kind"] == "many_end",
+                  f"{c['name']}.{p['name']}: only a stored list is kept in the record")
             check("getter" not in p or p["value_type"] is not None,
                   f"{c['name']}.{p['name']}: only a value names its getter (an end's is get<accessor>)")
             p["getter_name"] = p.get("getter", "get" + p["accessor"])

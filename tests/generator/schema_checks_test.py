@@ -165,6 +165,8 @@ CASES = [
      "ElementTag.name: a class-typed property is an end"),
     ("getter on an end", put("GraphElement.semanticModel", "getter", "semanticModel"),
      "GraphElement.semanticModel: only a value names its getter (an end's is get<accessor>)"),
+    ("a single end kept in the record", put("GraphElement.semanticModel", "in_record", True),
+     "GraphElement.semanticModel: only a stored list is kept in the record"),
     ("derived end that is writable", put("DiagramElement.diagram", "flags", ["derived"]),
      "DiagramElement.diagram: a derived end is read-only"),
     # associations

@@ -9,7 +9,8 @@
 // classes), so that the fields lie in property-id order and destruction
 // releases them in reverse order of declaration. Value fields store copies; a
 // reference field holds one counted reference while set; a list is the
-// record's own (made when first handed out), handed out bound to the deviant.
+// record's own (made when first handed out, or kept in the record where the
+// schema says so), handed out bound to the deviant.
 // The handles of the lists are declared only: a unit that makes or copies a
 // record includes those of its record's classes.
 #include "NSTemplates/Sequences.h"
@@ -33,9 +34,10 @@ class DiagramElementFields : public Base {
   NIMBA::Sequence< ::TRAMEL::ElementTag> getTags(NIMBA::Deviant d) override { return embeddedSequence(fTags, d); }
   // Whether the list holds nothing, asked without making it.
   bool hasNoStoredTags() const { return fTags.empty(); }
-  // The list itself, made when first asked as the getter makes it, reached
-  // without a virtual call or a handle (the edge views read it this way).
-  typename RecordList< ::TRAMEL::ElementTag>::List& storedTags() { return fTags.get(); }
+  // The list itself (made when first asked, as the getter makes it, unless
+  // the record keeps it), reached without a virtual call or a handle (the
+  // edge views read it this way).
+  NIMBA::MultiIndexImpl< ::TRAMEL::ElementTag>& storedTags() { return fTags.get(); }
 
   // The stored values of o's record, the groups above first, each list
   // assigned as the list unit of the copy does it.

@@ -9,7 +9,8 @@
 // classes), so that the fields lie in property-id order and destruction
 // releases them in reverse order of declaration. Value fields store copies; a
 // reference field holds one counted reference while set; a list is the
-// record's own (made when first handed out), handed out bound to the deviant.
+// record's own (made when first handed out, or kept in the record where the
+// schema says so), handed out bound to the deviant.
 // The handles of the lists are declared only: a unit that makes or copies a
 // record includes those of its record's classes.
 #include "NSTemplates/Sequences.h"
@@ -31,9 +32,10 @@ class ElementTagFields : public Base {
   }
   // Whether the list holds nothing, asked without making it.
   bool hasNoStoredElements() const { return fElements.empty(); }
-  // The list itself, made when first asked as the getter makes it, reached
-  // without a virtual call or a handle (the edge views read it this way).
-  typename RecordList< ::TRAMEL::DiagramElement>::List& storedElements() { return fElements.get(); }
+  // The list itself (made when first asked, as the getter makes it, unless
+  // the record keeps it), reached without a virtual call or a handle (the
+  // edge views read it this way).
+  NIMBA::MultiIndexImpl< ::TRAMEL::DiagramElement>& storedElements() { return fElements.get(); }
 
   // The stored values of o's record, the groups above first, each list
   // assigned as the list unit of the copy does it.

@@ -9,7 +9,8 @@
 // classes), so that the fields lie in property-id order and destruction
 // releases them in reverse order of declaration. Value fields store copies; a
 // reference field holds one counted reference while set; a list is the
-// record's own (made when first handed out), handed out bound to the deviant.
+// record's own (made when first handed out, or kept in the record where the
+// schema says so), handed out bound to the deviant.
 // The handles of the lists are declared only: a unit that makes or copies a
 // record includes those of its record's classes.
 #include "NSTemplates/Sequences.h"
@@ -30,15 +31,17 @@ class GraphElementFields : public Base {
   }
   // Whether the list holds nothing, asked without making it.
   bool hasNoStoredContained() const { return fContained.empty(); }
-  // The list itself, made when first asked as the getter makes it, reached
-  // without a virtual call or a handle (the edge views read it this way).
-  typename RecordList< ::TRAMEL::DiagramElement>::List& storedContained() { return fContained.get(); }
+  // The list itself (made when first asked, as the getter makes it, unless
+  // the record keeps it), reached without a virtual call or a handle (the
+  // edge views read it this way).
+  NIMBA::MultiIndexImpl< ::TRAMEL::DiagramElement>& storedContained() { return fContained.get(); }
   NIMBA::Sequence< ::TRAMEL::GraphEdge> getEdges(NIMBA::Deviant d) override { return embeddedSequence(fEdges, d); }
   // Whether the list holds nothing, asked without making it.
   bool hasNoStoredEdges() const { return fEdges.empty(); }
-  // The list itself, made when first asked as the getter makes it, reached
-  // without a virtual call or a handle (the edge views read it this way).
-  typename RecordList< ::TRAMEL::GraphEdge>::List& storedEdges() { return fEdges.get(); }
+  // The list itself (made when first asked, as the getter makes it, unless
+  // the record keeps it), reached without a virtual call or a handle (the
+  // edge views read it this way).
+  NIMBA::MultiIndexImpl< ::TRAMEL::GraphEdge>& storedEdges() { return fEdges.get(); }
   // The field holds an object of its type: its handle needs no cast.
   void setSemanticModel(NIMBA::Deviant, const ::TRAMEL::SemanticModelBridge& h) override {
     fSemanticModel = h.getIntf();
@@ -61,7 +64,7 @@ class GraphElementFields : public Base {
 
  private:
   RecordList< ::TRAMEL::DiagramElement> fContained;
-  RecordList< ::TRAMEL::GraphEdge> fEdges;
+  InRecordList< ::TRAMEL::GraphEdge> fEdges;
   NIMBA::CountedPtr<NSInterface::SemanticModelBridgeIntf> fSemanticModel;
 };
 
@@ -74,15 +77,17 @@ class GraphElementFieldsWithoutSemanticModel : public Base {
   }
   // Whether the list holds nothing, asked without making it.
   bool hasNoStoredContained() const { return fContained.empty(); }
-  // The list itself, made when first asked as the getter makes it, reached
-  // without a virtual call or a handle (the edge views read it this way).
-  typename RecordList< ::TRAMEL::DiagramElement>::List& storedContained() { return fContained.get(); }
+  // The list itself (made when first asked, as the getter makes it, unless
+  // the record keeps it), reached without a virtual call or a handle (the
+  // edge views read it this way).
+  NIMBA::MultiIndexImpl< ::TRAMEL::DiagramElement>& storedContained() { return fContained.get(); }
   NIMBA::Sequence< ::TRAMEL::GraphEdge> getEdges(NIMBA::Deviant d) override { return embeddedSequence(fEdges, d); }
   // Whether the list holds nothing, asked without making it.
   bool hasNoStoredEdges() const { return fEdges.empty(); }
-  // The list itself, made when first asked as the getter makes it, reached
-  // without a virtual call or a handle (the edge views read it this way).
-  typename RecordList< ::TRAMEL::GraphEdge>::List& storedEdges() { return fEdges.get(); }
+  // The list itself (made when first asked, as the getter makes it, unless
+  // the record keeps it), reached without a virtual call or a handle (the
+  // edge views read it this way).
+  NIMBA::MultiIndexImpl< ::TRAMEL::GraphEdge>& storedEdges() { return fEdges.get(); }
 
   // The stored values of o's record, the groups above first, each list
   // assigned as the list unit of the copy does it.
@@ -94,7 +99,7 @@ class GraphElementFieldsWithoutSemanticModel : public Base {
 
  private:
   RecordList< ::TRAMEL::DiagramElement> fContained;
-  RecordList< ::TRAMEL::GraphEdge> fEdges;
+  InRecordList< ::TRAMEL::GraphEdge> fEdges;
 };
 
 }  // namespace NSImplementation

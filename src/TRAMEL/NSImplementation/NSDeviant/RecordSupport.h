@@ -3,6 +3,7 @@
 // the values NIMBA keeps outside the record in its sparse maps (keyed by the
 // record). Reference fields are NIMBA::CountedPtr.
 #include <map>
+#include <new>
 
 #include "TRAMEL/Export.h"
 #include "nimba/NIMBA/Asserter.h"
@@ -78,6 +79,7 @@ NIMBA::Sequence<T> sparseSequence(SparseSequenceMap& map, NIMBA::NSInterface::Cl
 template <class T>
 class RecordList {
  public:
+  typedef T Element;
   typedef NIMBA::MultiIndexImpl<T> List;
 
   RecordList() : fList(nullptr) {}
@@ -103,11 +105,41 @@ class RecordList {
   List* fList;
 };
 
+// A record's own list of T kept inside the record, for a list read on
+// every pass (the edge list, which the edge views read): reading it reaches
+// its elements without the list's own block in between, at the cost of the
+// list's size in every record. Its element type need not be complete where
+// the record is only named: the list is made and ended with the record, in
+// the units that make records.
+template <class T>
+class InRecordList {
+ public:
+  typedef T Element;
+  typedef NIMBA::MultiIndexImpl<T> List;
+
+  InRecordList() {
+    static_assert(sizeof(List) == sizeof(fStorage) && alignof(List) == alignof(Storage),
+                  "a list of objects is its reference level");
+    ::new (static_cast<void*>(fStorage)) List();
+  }
+  InRecordList(const InRecordList&) = delete;
+  InRecordList& operator=(const InRecordList&) = delete;
+  ~InRecordList() { get().~List(); }
+
+  bool empty() const { return const_cast<InRecordList*>(this)->get().isEmpty(); }
+  bool empty(NIMBA::Deviant) const { return empty(); }
+  List& get() { return *std::launder(reinterpret_cast<List*>(fStorage)); }
+
+ private:
+  typedef NIMBA::MultiIndexImplInternal::RefsBase Storage;
+  alignas(Storage) unsigned char fStorage[sizeof(Storage)];
+};
+
 // A handle on a record's own list, bound to d; takes no reference on the
 // list.
-template <class T>
-NIMBA::Sequence<T> embeddedSequence(RecordList<T>& list, NIMBA::Deviant d) {
-  return NIMBA::Sequence<T>(&list.get(), d);
+template <class L>
+NIMBA::Sequence<typename L::Element> embeddedSequence(L& list, NIMBA::Deviant d) {
+  return NIMBA::Sequence<typename L::Element>(&list.get(), d);
 }
 
 namespace copy {
@@ -125,11 +157,10 @@ void unit(F&& body) {
 
 // The assignment of listField when a list is not empty: out of line, so that
 // copying a record's empty lists costs two tests each.
-template <class T>
-__attribute__((noinline)) void assignListField(RecordList<T>& t, const RecordList<T>& s, NIMBA::Deviant td,
-                                               NIMBA::Deviant sd) {
+template <class L>
+__attribute__((noinline)) void assignListField(L& t, const L& s, NIMBA::Deviant td, NIMBA::Deviant sd) {
   unit([&] {
-    auto source = embeddedSequence(const_cast<RecordList<T>&>(s), sd);
+    auto source = embeddedSequence(const_cast<L&>(s), sd);
     auto target = embeddedSequence(t, td);
     if (!target.equals(source)) target.assign(source);
   });
@@ -137,8 +168,8 @@ __attribute__((noinline)) void assignListField(RecordList<T>& t, const RecordLis
 
 // A record's own list assigned from another's: only when they differ
 // (objects or order); two empty lists are equal without the full comparison.
-template <class T>
-inline void listField(RecordList<T>& t, const RecordList<T>& s, NIMBA::Deviant td, NIMBA::Deviant sd) {
+template <class L>
+inline void listField(L& t, const L& s, NIMBA::Deviant td, NIMBA::Deviant sd) {
   if (s.empty(sd) && t.empty(td)) return;
   assignListField(t, s, td, sd);
 }

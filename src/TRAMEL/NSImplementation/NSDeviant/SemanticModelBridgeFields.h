@@ -9,7 +9,8 @@
 // classes), so that the fields lie in property-id order and destruction
 // releases them in reverse order of declaration. Value fields store copies; a
 // reference field holds one counted reference while set; a list is the
-// record's own (made when first handed out), handed out bound to the deviant.
+// record's own (made when first handed out, or kept in the record where the
+// schema says so), handed out bound to the deviant.
 // The handles of the lists are declared only: a unit that makes or copies a
 // record includes those of its record's classes.
 #include "NSTemplates/Sequences.h"

@@ -208,10 +208,7 @@ class NIMBA_EXPORT DirectCursor {
   // described view keeps (recipe.keptReadHolds(d)); a view with a test keeps
   // the description, as one read through DirectList does.
   DirectCursor(const ViewRecipe& recipe, const Deviant& d, bool atEnd)
-      : fAlive(recipe.readLife),
-        fShown(recipe.shown),
-        fContext(recipe.context),
-        fViewIdentity(recipe.identity) {
+      : fAlive(recipe.readLife), fShown(recipe.shown), fContext(recipe.context), fViewIdentity(recipe.identity) {
     if (fShown != nullptr) fDescribed = recipe;
     fAt.place(*fAlive, atEnd ? Position::kEnd : 0);
     if (fShown != nullptr && !atEnd) settleShown(d);
