@@ -106,11 +106,11 @@ class RecordList {
 };
 
 // A record's own list of T kept inside the record, for a list read on
-// every pass (the edge list, which the edge views read): reading it reaches
-// its elements without the list's own block in between, at the cost of the
-// list's size in every record. Its element type need not be complete where
-// the record is only named: the list is made and ended with the record, in
-// the units that make records.
+// every pass (the edge list, which the edge views read): reading it goes
+// from the record straight to the list's block, without an allocation of the
+// list's own in between, at the cost of the list's size in every record. Its
+// element type need not be complete where the record is only named: the list
+// is made and ended with the record, in the units that make records.
 template <class T>
 class InRecordList {
  public:
