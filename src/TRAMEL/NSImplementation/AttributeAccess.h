@@ -105,9 +105,9 @@ class OwnAttributeRules : public Base {
   }
   template <class Record, auto Field, auto Get, auto Set, class T>
   void ownSet(NIMBA::Deviant d, const T& value) {
-    auto* s = this->deviations.rootRecordToWrite(d, this->fRootDeviant);
-    if (s && isSurelyOwnRecord<Record>(s)) {
-      T& field = static_cast<Record*>(s)->*Field;
+    if (Record* r =
+            const_cast<Record*>(recordOfType<Record>(this->deviations.rootRecordToWrite(d, this->fRootDeviant)))) {
+      T& field = r->*Field;
       if (!accessors::sameAttribute(field, value)) field = value;
       return;
     }
@@ -132,7 +132,7 @@ class OwnAttributeRules : public Base {
     }
   }
   template <class Record, class S>
-  static const Record* recordOfType(const S* s) {
+  inline __attribute__((always_inline)) static const Record* recordOfType(const S* s) {
     return s && isSurelyOwnRecord<Record>(s) ? static_cast<const Record*>(s) : nullptr;
   }
   template <class Record, class S>

@@ -126,9 +126,10 @@ class InRecordList {
   InRecordList& operator=(const InRecordList&) = delete;
   ~InRecordList() { get().~List(); }
 
-  bool empty() const { return const_cast<InRecordList*>(this)->get().isEmpty(); }
+  bool empty() const { return get().isEmpty(); }
   bool empty(NIMBA::Deviant) const { return empty(); }
   List& get() { return *std::launder(reinterpret_cast<List*>(fStorage)); }
+  const List& get() const { return *std::launder(reinterpret_cast<const List*>(fStorage)); }
 
  private:
   typedef NIMBA::MultiIndexImplInternal::RefsBase Storage;

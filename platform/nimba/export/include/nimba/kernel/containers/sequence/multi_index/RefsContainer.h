@@ -201,8 +201,7 @@ class NIMBA_EXPORT DirectCursor {
         fViewIdentity(list.viewIdentity != 0 ? list.viewIdentity : reinterpret_cast<uintptr_t>(list.view.get())),
         fView(std::move(list.view)) {
     if (list.described != nullptr) fDescribed = *list.described;
-    fAt.place(*fAlive, atEnd ? Position::kEnd : 0);
-    if (fShown != nullptr && !atEnd) settleShown(d);
+    start(d, atEnd);
   }
   // At the first shown element, or the end, of the list whose read the
   // described view keeps (recipe.keptReadHolds(d)); a view with a test keeps
@@ -210,8 +209,7 @@ class NIMBA_EXPORT DirectCursor {
   DirectCursor(const ViewRecipe& recipe, const Deviant& d, bool atEnd)
       : fAlive(recipe.readLife), fShown(recipe.shown), fContext(recipe.context), fViewIdentity(recipe.identity) {
     if (fShown != nullptr) fDescribed = recipe;
-    fAt.place(*fAlive, atEnd ? Position::kEnd : 0);
-    if (fShown != nullptr && !atEnd) settleShown(d);
+    start(d, atEnd);
   }
   // At a position of the list whose life is alive (a plain list's).
   DirectCursor(const Position& at, MultiIndexImplInternal::LifeHandle alive) : fAt(at), fAlive(std::move(alive)) {}
@@ -285,6 +283,11 @@ class NIMBA_EXPORT DirectCursor {
     if (!fAt.inStep(*fAlive)) catchUp();
   }
   [[gnu::cold]] void catchUp() const;
+  // At the list's first shown element, or at its end.
+  [[gnu::always_inline]] void start(const Deviant& d, bool atEnd) {
+    fAt.place(*fAlive, atEnd ? Position::kEnd : 0);
+    if (fShown != nullptr && !atEnd) settleShown(d);
+  }
   bool samePositionCaughtUp(const DirectCursor& other) const;
   // Moves past the elements the view leaves out. The test reads each element
   // itself: the next one is fetched while it runs.
